@@ -1,0 +1,34 @@
+#pragma once
+// EncryptedPrefs is the key-value preference store for values that must not lie on disk in clear (the access token,
+// the current match, the last transaction, the update path). The whole store is one libsodium secretbox
+// (XSalsa20-Poly1305) in "prefs.enc", sealed with a fresh random nonce on every write under the device key in
+// "device.key" (see DeviceKey). Any change to the file, or a key that is not the one it was sealed with, fails the
+// authentication and the store starts empty (logged, never a value). Owned by whoever opens it; main thread only.
+#include <memory>
+
+#include "platform/store/PrefsStore.h"
+
+namespace zt {
+
+class DeviceKey;
+
+class EncryptedPrefs final : public PrefsStore {
+  public:
+    static constexpr const char* kFileName = "prefs.enc";
+    static constexpr const char* kKeyFileName = "device.key";
+
+    // Opens (reads) the store in `folder`, which must exist (DataFolder::Ensure()). The key file is created on the
+    // first save when it does not exist yet.
+    explicit EncryptedPrefs(const std::filesystem::path& folder);
+    ~EncryptedPrefs() override;
+
+  protected:
+    std::optional<std::string> Unseal(std::string_view fileBytes, std::string* reason) override;
+    std::optional<std::string> Seal(std::string_view text, std::string* reason) override;
+
+  private:
+    std::filesystem::path keyFile_;
+    std::unique_ptr<DeviceKey> key_;
+};
+
+}  // namespace zt
