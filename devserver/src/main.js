@@ -1,0 +1,193 @@
+'use strict';
+// Entry point of the development server: parses options (flags or ZT_* environment variables), opens the
+// database, and serves REST plus the three Socket.IO namespaces (matchmaking on "/", Ludo on "/gameserver",
+// Rummy on "/rummyserver") on one HTTP server. createServer() is also what the tests start in-process.
+const fs = require('node:fs');
+const path = require('node:path');
+const http = require('node:http');
+const { Server: IOServer } = require('socket.io');
+
+const { openDb } = require('./db');
+const { socketAuth } = require('./auth');
+const { seed } = require('./seed');
+const { createStore } = require('./rest/store');
+const { createApp } = require('./rest/app');
+const { attachMatchmaking } = require('./matchmaking');
+const { createBotFiller } = require('./botfill');
+
+const OPTION_SPECS = {
+  port: { env: 'ZT_PORT', type: 'int', def: 3000 },
+  db: { env: 'ZT_DB', type: 'string', def: 'devserver.sqlite' },
+  fixedOtp: { flag: 'fixed-otp', env: 'ZT_FIXED_OTP', type: 'string', def: null },
+  botCommand: { flag: 'bot-command', env: 'ZT_BOT_COMMAND', type: 'string', def: null },
+  botFillAfter: { flag: 'bot-fill-after', env: 'ZT_BOT_FILL_AFTER', type: 'number', def: 10 },
+  host: { env: 'ZT_HOST', type: 'string', def: '127.0.0.1' },
+  readyFile: { flag: 'ready-file', env: 'ZT_READY_FILE', type: 'string', def: null },
+  appVersion: { flag: 'app-version', env: 'ZT_APP_VERSION', type: 'string', def: '1.0.0' },
+  maintenance: { env: 'ZT_MAINTENANCE', type: 'bool', def: false },
+  dataDir: { flag: 'data-dir', env: 'ZT_DATA_DIR', type: 'string', def: null },
+  ludoGraceSeconds: { flag: 'ludo-grace-seconds', env: 'ZT_LUDO_GRACE_SECONDS', type: 'number', def: undefined },
+  rummyTurnLimit: { flag: 'rummy-turn-limit', env: 'ZT_RUMMY_TURN_LIMIT', type: 'number', def: undefined },
+};
+
+function flagName(key, spec) {
+  return spec.flag || key;
+}
+
+function convert(key, spec, raw) {
+  if (spec.type === 'bool') {
+    if (raw === true) return true;
+    return !/^(0|false|no|off|)$/i.test(String(raw));
+  }
+  if (spec.type === 'int' || spec.type === 'number') {
+    const n = Number(raw);
+    if (!Number.isFinite(n) || (spec.type === 'int' && !Number.isInteger(n)) || n < 0) {
+      throw new Error(`--${flagName(key, spec)} needs a non-negative number, got "${raw}"`);
+    }
+    return n;
+  }
+  return String(raw);
+}
+
+/**
+ * Options from argv (e.g. ["--port", "0", "--maintenance"]) over the environment over the defaults. Unknown
+ * flags are kept under their camel-cased name so a game server can read options nobody here knows about.
+ */
+function parseOptions(argv = [], env = {}) {
+  const opts = {};
+  for (const [key, spec] of Object.entries(OPTION_SPECS)) {
+    opts[key] = env[spec.env] !== undefined && env[spec.env] !== '' ? convert(key, spec, env[spec.env]) : spec.def;
+  }
+  for (let i = 0; i < argv.length; i++) {
+    const arg = argv[i];
+    if (!arg.startsWith('--')) throw new Error(`unexpected argument "${arg}"`);
+    let name = arg.slice(2);
+    let value;
+    const eq = name.indexOf('=');
+    if (eq >= 0) {
+      value = name.slice(eq + 1);
+      name = name.slice(0, eq);
+    }
+    const entry = Object.entries(OPTION_SPECS).find(([key, spec]) => flagName(key, spec) === name);
+    const key = entry ? entry[0] : name.replace(/-([a-z])/g, (_, c) => c.toUpperCase());
+    const spec = entry ? entry[1] : { type: 'string' };
+    if (value === undefined) {
+      if (spec.type === 'bool') value = true;
+      else if (i + 1 < argv.length && (entry || !argv[i + 1].startsWith('--'))) value = argv[++i];
+      else if (!entry) value = true;
+      else throw new Error(`--${name} needs a value`);
+    }
+    opts[key] = value === true && spec.type !== 'bool' ? true : convert(key, spec, value);
+  }
+  if (opts.fixedOtp !== null && !/^\d{6}$/.test(opts.fixedOtp)) throw new Error('--fixed-otp needs six digits');
+  return opts;
+}
+
+/**
+ * Builds and starts the whole server. Resolves once listening with
+ * { url, port, server, io, db, ctx, store, close() }.
+ */
+async function createServer(options) {
+  const opts = { ...parseOptions([], {}), ...options };
+  const log = opts.quiet ? () => {} : (...args) => console.log('[devserver]', ...args);
+  const dataDir = opts.dataDir || (opts.db === ':memory:' ? fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'zt-devserver-')) : path.join(path.dirname(path.resolve(opts.db)), 'devserver-data'));
+  fs.mkdirSync(dataDir, { recursive: true });
+  opts.dataDir = dataDir;
+
+  const db = openDb(opts.db, seed);
+  const store = createStore(db, { log });
+  const httpServer = http.createServer();
+  const io = new IOServer(httpServer, { cors: { origin: '*' }, maxHttpBufferSize: 1e6 });
+  const authMiddleware = socketAuth(db);
+  for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
+
+  const ctx = {
+    matches: {
+      get: (id) => store.getMatch(id),
+      finish: (id, winners) => store.finishMatch(id, winners),
+      cancel: (id) => store.cancelMatch(id),
+    },
+    contests: { get: (id) => store.getContest(id) },
+    users: { get: (id) => store.getUserPublic(id) },
+    admin: {
+      banUser: (id) => store.setUserStatus(id, 'banned'),
+      unbanUser: (id) => store.setUserStatus(id, 'active'),
+      setKyc: (id, state) => store.setKyc(id, state),
+      addBalance: (id, column, amount) => store.db.transaction(() => store.moveBalance(id, column, amount))(),
+    },
+    options: opts,
+    log,
+  };
+
+  const botFiller = createBotFiller({ opts, log });
+  const matchmaking = attachMatchmaking(io.of('/'), { store, log, botFiller, opts });
+  ctx.onlinePlayers = matchmaking.onlinePlayers;
+  ctx.matchmaking = matchmaking;
+
+  const app = createApp({ db, store, opts, log, matchmaking, botFiller });
+  httpServer.on('request', app);
+
+  for (const game of ['ludo', 'rummy']) {
+    const file = path.join(__dirname, 'games', `${game}.js`);
+    if (!fs.existsSync(file)) continue;
+    const mod = require(file);
+    if (typeof mod.attach === 'function') {
+      mod.attach(io.of(game === 'ludo' ? '/gameserver' : '/rummyserver'), { ...ctx, log: (...a) => log(`[${game}]`, ...a) });
+    }
+  }
+
+  await new Promise((resolve, reject) => {
+    httpServer.once('error', reject);
+    httpServer.listen(opts.port, opts.host, () => {
+      httpServer.off('error', reject);
+      resolve();
+    });
+  });
+  const port = httpServer.address().port;
+  const url = `http://127.0.0.1:${port}/`;
+  botFiller.setServerUrl(url);
+
+  let closed = false;
+  async function close() {
+    if (closed) return;
+    closed = true;
+    matchmaking.close();
+    botFiller.close();
+    await new Promise((resolve) => io.close(() => resolve()));
+    await new Promise((resolve) => httpServer.close(() => resolve()));
+    db.close();
+  }
+
+  return { url, port, server: httpServer, io, db, ctx, store, opts, close };
+}
+
+async function main() {
+  let opts;
+  try {
+    opts = parseOptions(process.argv.slice(2), process.env);
+  } catch (err) {
+    console.error(`devserver: ${err.message}`);
+    process.exit(2);
+  }
+  const srv = await createServer(opts);
+  console.log(`devserver listening on ${srv.url}`);
+  if (opts.readyFile) fs.writeFileSync(opts.readyFile, srv.url);
+  let stopping = false;
+  const stop = () => {
+    if (stopping) return;
+    stopping = true;
+    srv.close().then(() => process.exit(0));
+    setTimeout(() => process.exit(0), 3000).unref();
+  };
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
+}
+
+if (require.main === module) {
+  main().catch((err) => {
+    console.error('devserver failed to start:', err);
+    process.exit(1);
+  });
+}
+
+module.exports = { createServer, parseOptions };

@@ -1,0 +1,149 @@
+'use strict';
+// Matchmaking on the default Socket.IO namespace. The handshake query (playerId, contestId) is the request to
+// join a contest's queue; leaving is disconnecting. When a contest's seats are filled (2 or 4 for Ludo by its
+// gameType, 2 for Rummy) the match is formed, with every entry fee taken in one transaction, and each matched
+// player gets "match_found" {matchId}. Also keeps the online-players list. Owned by main.js; event loop only.
+const { newId } = require('./db');
+
+const PLAYING_LIST_HOURS = 3;
+
+function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
+  const queues = new Map(); // contestId -> [{ id, userId, socket, since }]
+  const fillTimers = new Map(); // contestId -> timeout
+  const pendingBots = new Map(); // contestId -> number of bots started but not yet queued
+
+  function seatsOf(contest) {
+    if (contest.game === 'Rummy') return 2;
+    const n = Number.parseInt(contest.gameType, 10);
+    return n === 4 ? 4 : 2;
+  }
+
+  function leave(entry) {
+    const q = queues.get(entry.contestId);
+    if (!q) return;
+    const i = q.indexOf(entry);
+    if (i >= 0) q.splice(i, 1);
+    if (q.length === 0) {
+      queues.delete(entry.contestId);
+      clearTimeout(fillTimers.get(entry.contestId));
+      fillTimers.delete(entry.contestId);
+    }
+  }
+
+  function refuse(socket, message) {
+    socket.emit('match_refused', { message });
+    socket.disconnect(true);
+  }
+
+  function tryForm(contestId) {
+    const contest = store.getContestRow(contestId);
+    const q = queues.get(contestId);
+    if (!contest || !q) return;
+    const seats = seatsOf(contest);
+    while (q.length >= seats) {
+      const group = q.slice(0, seats);
+      // Anyone whose balance changed while waiting is dropped from the queue before the match is formed.
+      const broke = group.filter((e) => !store.canPay(e.userId, contest.bet));
+      if (broke.length > 0) {
+        for (const e of broke) {
+          leave(e);
+          refuse(e.socket, 'Insufficient Balance');
+        }
+        continue;
+      }
+      let match;
+      try {
+        match = store.createMatch(contestId, group.map((e) => e.userId));
+      } catch (err) {
+        if (!(err instanceof store.MoneyError)) throw err;
+        log(`match on ${contestId} not formed: ${err.message}`);
+        for (const e of group) {
+          if (!store.canPay(e.userId, contest.bet)) {
+            leave(e);
+            refuse(e.socket, 'Insufficient Balance');
+          }
+        }
+        continue;
+      }
+      for (const e of group) leave(e);
+      log(`match ${match._id} formed on ${contest.game} ${contest.gameMode} ${contest.gameType}: ${match.players.join(', ')}`);
+      for (const e of group) e.socket.emit('match_found', { matchId: match._id, contestId });
+    }
+    scheduleFill(contestId, contest);
+  }
+
+  function scheduleFill(contestId, contest) {
+    if (!botFiller.enabled || !queues.has(contestId) || fillTimers.has(contestId)) return;
+    const timer = setTimeout(() => {
+      fillTimers.delete(contestId);
+      const q = queues.get(contestId);
+      if (!q) return;
+      const missing = seatsOf(contest) - q.length - (pendingBots.get(contestId) || 0);
+      if (missing > 0) {
+        const started = botFiller.spawnBots(contestId, missing);
+        pendingBots.set(contestId, (pendingBots.get(contestId) || 0) + started);
+        // A bot that never arrives stops counting after a while, so a later fill can try again.
+        setTimeout(() => {
+          const n = (pendingBots.get(contestId) || 0) - started;
+          if (n > 0) pendingBots.set(contestId, n);
+          else pendingBots.delete(contestId);
+        }, 60000).unref();
+      }
+    }, Math.max(0, opts.botFillAfter) * 1000);
+    timer.unref();
+    fillTimers.set(contestId, timer);
+  }
+
+  nsp.on('connection', (socket) => {
+    const userId = socket.data.userId;
+    const contestId = socket.handshake.query.contestId;
+    const contest = typeof contestId === 'string' ? store.getContestRow(contestId) : null;
+    if (!contest) return refuse(socket, 'Contest not found');
+    if (contest.isActive !== 1) return refuse(socket, 'Contest is not active');
+    const user = store.getUserRow(userId);
+    if (!user || user.status !== 'active') return refuse(socket, 'Your account is not active');
+    if (!store.canPay(userId, contest.bet)) return refuse(socket, 'Insufficient Balance');
+
+    // One place in one queue per player: a new request replaces an older one.
+    for (const q of [...queues.values()]) {
+      for (const e of [...q]) {
+        if (e.userId === userId) {
+          leave(e);
+          e.socket.disconnect(true);
+        }
+      }
+    }
+    const entry = { id: newId(), userId, contestId, socket, since: Date.now() };
+    if (user.isBot || botFiller.isBotPhone(user.mobileNumber)) {
+      const n = (pendingBots.get(contestId) || 0) - 1;
+      if (n > 0) pendingBots.set(contestId, n);
+      else pendingBots.delete(contestId);
+    }
+    if (!queues.has(contestId)) queues.set(contestId, []);
+    queues.get(contestId).push(entry);
+    socket.on('disconnect', () => leave(entry));
+    tryForm(contestId);
+  });
+
+  /** Who waits on or plays which contest, as OnlinePlayerData. */
+  function onlinePlayers() {
+    const out = [];
+    for (const q of queues.values()) for (const e of q) out.push({ _id: e.id, playerId: e.userId, contestId: e.contestId });
+    const since = new Date(Date.now() - PLAYING_LIST_HOURS * 3600 * 1000).toISOString();
+    const rows = store.db.prepare("SELECT id, tableId, players FROM matches WHERE status = 'playing' AND gameStartedDate >= ?").all(since);
+    for (const r of rows) {
+      JSON.parse(r.players).forEach((p, i) => out.push({ _id: `${r.id}-${i}`, playerId: p, contestId: r.tableId }));
+    }
+    return out;
+  }
+
+  function close() {
+    for (const t of fillTimers.values()) clearTimeout(t);
+    fillTimers.clear();
+    queues.clear();
+  }
+
+  return { onlinePlayers, close, queueLength: (id) => (queues.get(id) || []).length };
+}
+
+module.exports = { attachMatchmaking };

@@ -1,0 +1,147 @@
+'use strict';
+// Identity checks: the document upload (multipart form, stored on disk under a server-chosen name) and the
+// sandbox Aadhaar OTP and PAN checks. KYC states in users.kycVerified: "false" (nothing sent), "pending"
+// (documents waiting for review), "approved" (an automatic check passed, or a reviewer approved).
+const fs = require('node:fs');
+const path = require('node:path');
+const crypto = require('node:crypto');
+const Busboy = require('busboy');
+const { ok, fail, str } = require('./envelope');
+const { newId, nowIso, } = require('../db');
+const { hashToken } = require('../auth');
+
+const MAX_FILE_BYTES = 5 * 1024 * 1024;
+const DOCUMENT_TYPES = ['Aadhaar', 'Pancard', 'Driving License'];
+const PAN_PATTERN = /^[a-zA-Z]{3}[pPcChHfFaAtTbBlLjJgG][A-Za-z]\d{4}[A-Za-z]$/;
+const AADHAAR_OTP_TTL_MS = 10 * 60 * 1000;
+const AADHAAR_MAX_ATTEMPTS = 5;
+
+// Only pictures are kept, recognised by their first bytes (never by the name or type the client gave).
+function pictureExtension(head) {
+  if (head.length >= 8 && head.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))) return '.png';
+  if (head.length >= 3 && head[0] === 0xff && head[1] === 0xd8 && head[2] === 0xff) return '.jpg';
+  if (head.length >= 6 && /^GIF8[79]a$/.test(head.subarray(0, 6).toString('latin1'))) return '.gif';
+  return null;
+}
+
+/** Reads a multipart form: text fields, and the one file "documentImage" held in memory (bounded). */
+function readForm(req) {
+  return new Promise((resolve) => {
+    let bb;
+    try {
+      bb = Busboy({ headers: req.headers, limits: { fileSize: MAX_FILE_BYTES, files: 1, fields: 20, fieldSize: 1024, parts: 25 } });
+    } catch (err) {
+      resolve({ error: 'Expected a multipart form' });
+      return;
+    }
+    const fields = {};
+    let file = null;
+    let error = null;
+    bb.on('field', (name, value, info) => {
+      if (info.valueTruncated) error = error || `Field ${name} is too long`;
+      fields[name] = value;
+    });
+    bb.on('file', (name, stream, info) => {
+      if (name !== 'documentImage') {
+        stream.resume();
+        return;
+      }
+      const parts = [];
+      stream.on('data', (d) => parts.push(d));
+      stream.on('limit', () => { error = error || `The picture is larger than ${MAX_FILE_BYTES / (1024 * 1024)} MB`; });
+      stream.on('end', () => { file = { data: Buffer.concat(parts), clientName: info.filename || '' }; });
+    });
+    bb.on('filesLimit', () => { error = error || 'Only one file may be sent'; });
+    bb.on('partsLimit', () => { error = error || 'Too many form parts'; });
+    bb.on('fieldsLimit', () => { error = error || 'Too many form fields'; });
+    bb.on('error', () => resolve({ error: 'Malformed multipart form' }));
+    bb.on('close', () => resolve(error ? { error } : { fields, file }));
+    req.pipe(bb);
+  });
+}
+
+function kycRoutes(router, { db, store, opts, log, requireAuth }) {
+  const kycDir = path.join(opts.dataDir, 'kyc');
+  fs.mkdirSync(kycDir, { recursive: true });
+
+  router.post('/user/submitKyc', requireAuth, async (req, res) => {
+    const form = await readForm(req);
+    if (form.error) return fail(res, 400, form.error);
+    const { fields, file } = form;
+    const documentType = typeof fields.documentType === 'string' ? fields.documentType.trim() : '';
+    if (!DOCUMENT_TYPES.includes(documentType)) return fail(res, 400, `documentType must be one of ${DOCUMENT_TYPES.join(', ')}`);
+    const kept = { documentType };
+    if (documentType === 'Driving License') {
+      const fullName = (fields.fullName || '').trim();
+      if (!fullName || fullName.length > 100) return fail(res, 400, 'Please Enter your name.');
+      kept.fullName = fullName;
+    } else {
+      const number = (fields.documentNumber || '').trim();
+      if (documentType === 'Aadhaar' && !/^\d{12}$/.test(number)) return fail(res, 400, 'AADHAR Number should be 12 Digit');
+      if (documentType === 'Pancard' && !PAN_PATTERN.test(number)) return fail(res, 400, 'Enter a Valid Pancard Number');
+      kept.documentNumber = number;
+    }
+    if (!file || file.data.length === 0) return fail(res, 400, 'Please select a photo of the document');
+    const ext = pictureExtension(file.data.subarray(0, 16));
+    if (!ext) return fail(res, 400, 'The document photo must be a JPEG, PNG or GIF picture');
+    const id = newId();
+    const storedName = `${id}${ext}`;
+    fs.writeFileSync(path.join(kycDir, storedName), file.data, { flag: 'wx' });
+    db.transaction(() => {
+      db.prepare('INSERT INTO kyc_documents (id, userId, fields, files, status, createdAt) VALUES (?, ?, ?, ?, ?, ?)').run(
+        id, req.user.id, JSON.stringify(kept),
+        JSON.stringify([{ field: 'documentImage', storedName, clientName: path.basename(file.clientName).slice(0, 200), bytes: file.data.length }]),
+        'pending', nowIso());
+      db.prepare("UPDATE users SET kycVerified = 'pending' WHERE id = ? AND kycVerified <> 'approved'").run(req.user.id);
+    })();
+    log(`KYC ${documentType} from ${req.user.id} stored as ${storedName}`);
+    ok(res, 'KYC submitted successfully');
+  });
+
+  router.post('/user/generateAadharOTP', requireAuth, (req, res) => {
+    const number = str(req.body, 'aadhaar_number', { max: 20 });
+    if (number === null || number === '') return fail(res, 400, 'Please Enter Aadhar Number');
+    // A real Aadhaar number is twelve digits and never starts with 0 or 1.
+    if (!/^[2-9]\d{11}$/.test(number)) return fail(res, 400, 'Invalid Aadhaar number');
+    const refId = String(crypto.randomInt(10000000, 99999999));
+    const code = opts.fixedOtp || String(crypto.randomInt(0, 1000000)).padStart(6, '0');
+    db.prepare('INSERT INTO aadhaar_requests (refId, userId, aadhaarLast4, codeHash, createdAt) VALUES (?, ?, ?, ?, ?)')
+      .run(refId, req.user.id, number.slice(-4), hashToken(code), Date.now());
+    log(`Aadhaar OTP for ${req.user.id} (ref ${refId}): ${code}`);
+    ok(res, 'OTP sent successfully', { ref_id: refId });
+  });
+
+  router.post('/user/verifyAadharOTP', requireAuth, (req, res) => {
+    const refId = str(req.body, 'ref_id', { max: 20 });
+    const otp = str(req.body, 'otp', { max: 10 });
+    if (!refId) return fail(res, 400, 'ref_id is required');
+    if (!otp || !/^\d{6}$/.test(otp)) return fail(res, 400, 'OTP Should be 6 Digits');
+    const outcome = db.transaction(() => {
+      const row = db.prepare('SELECT * FROM aadhaar_requests WHERE refId = ? AND userId = ?').get(refId, req.user.id);
+      if (!row || row.used) return 'Invalid reference. Request a new OTP';
+      if (Date.now() - row.createdAt > AADHAAR_OTP_TTL_MS) return 'OTP expired. Request a new OTP';
+      if (row.attempts >= AADHAAR_MAX_ATTEMPTS) return 'Too many wrong attempts. Request a new OTP';
+      if (row.codeHash !== hashToken(otp)) {
+        db.prepare('UPDATE aadhaar_requests SET attempts = attempts + 1 WHERE refId = ?').run(refId);
+        return 'Invalid OTP';
+      }
+      db.prepare('UPDATE aadhaar_requests SET used = 1 WHERE refId = ?').run(refId);
+      db.prepare("UPDATE users SET aadhaarVerified = 1, kycVerified = 'approved' WHERE id = ?").run(req.user.id);
+      return null;
+    })();
+    if (outcome) return fail(res, 400, outcome);
+    ok(res, 'Aadhaar verified');
+  });
+
+  router.post('/user/verifyPAN', requireAuth, (req, res) => {
+    const pan = str(req.body, 'pan', { max: 20 });
+    if (!pan) return fail(res, 400, 'Please Enter Pancard Number');
+    if (!PAN_PATTERN.test(pan)) return fail(res, 400, 'Enter a Valid Pancard Number');
+    // Sandbox register: a PAN whose four digits are 0000 is one the register does not know.
+    if (pan.slice(5, 9) === '0000') return fail(res, 400, 'PAN not found');
+    db.prepare("UPDATE users SET panVerified = 1, kycVerified = 'approved' WHERE id = ?").run(req.user.id);
+    ok(res, 'PAN verified');
+  });
+}
+
+module.exports = { kycRoutes, pictureExtension, MAX_FILE_BYTES };

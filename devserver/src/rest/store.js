@@ -1,0 +1,256 @@
+'use strict';
+// Data access for everything the REST routes, matchmaking and the game servers share: users and their
+// balances, contests, matches and the money that moves with them. Every money movement is one SQLite
+// transaction with its transaction-history rows; the CHECK constraints on the balance columns are the last
+// line of defence against a balance going negative.
+const { newId, nowIso } = require('../db');
+
+const USER_KEYS = [
+  'mobileNumber', 'username', 'status', 'type', 'verified', 'emailVerified', 'kycVerified', 'mobileVerified',
+];
+
+function userData(row) {
+  if (!row) return null;
+  const out = { _id: row.id };
+  for (const k of USER_KEYS) out[k] = row[k];
+  out.refercode = null;
+  out.cashBonus = row.cashBonus;
+  out.totalBalance = row.depositBalance + row.winningBalance + row.cashBonus;
+  out.winningBalance = row.winningBalance;
+  out.depositBalance = row.depositBalance;
+  out.fcmToken = null;
+  out.fcmDevice = null;
+  out.firsttime = row.firsttime === 1;
+  out.totalCoins = row.depositBalance + row.winningBalance + row.cashBonus;
+  out.profilePhotoIndex = row.profilePhotoIndex;
+  out.backdropIndex = row.backdropIndex;
+  out.TwoPlayer_Win = row.TwoPlayer_Win;
+  out.FourPlayer_Win = row.FourPlayer_Win;
+  return out;
+}
+
+function tableData(row) {
+  if (!row) return null;
+  return {
+    _id: row.id,
+    bet: row.bet,
+    totalBet: row.totalBet,
+    rake: row.rake,
+    rakePercentage: row.rakePercentage,
+    wonCoin: row.wonCoin,
+    isActive: row.isActive === 1,
+    gameMode: row.gameMode,
+    gameType: row.gameType,
+    game: row.game,
+    pointValue: row.pointValue,
+  };
+}
+
+function matchData(row) {
+  if (!row) return null;
+  return {
+    _id: row.id,
+    tableId: row.tableId,
+    players: JSON.parse(row.players),
+    gameStartedDate: row.gameStartedDate,
+    winner: JSON.parse(row.winner),
+    status: row.status,
+    __v: 0,
+  };
+}
+
+function transactionData(row) {
+  return {
+    _id: row.id,
+    userId: row.userId,
+    merchantTransactionId: row.merchantTransactionId,
+    amount: row.amount,
+    status: row.status,
+    title: row.title,
+    description: row.description,
+    transactionType: row.transactionType,
+    transactionInto: row.transactionInto,
+    bonusDetails: { bonusPercentage: row.bonusPercentage, bonusAmount: row.bonusAmount },
+    createdAt: row.createdAt,
+  };
+}
+
+class MoneyError extends Error {}
+
+function createStore(db, { log = () => {} } = {}) {
+  const q = {
+    userById: db.prepare('SELECT * FROM users WHERE id = ?'),
+    contestById: db.prepare('SELECT * FROM contests WHERE id = ?'),
+    matchById: db.prepare('SELECT * FROM matches WHERE id = ?'),
+    insertTx: db.prepare(`INSERT INTO transactions (id, userId, merchantTransactionId, amount, status, title, description,
+      transactionType, transactionInto, bonusPercentage, bonusAmount, matchId, createdAt)
+      VALUES (@id, @userId, @merchantTransactionId, @amount, @status, @title, @description, @transactionType,
+      @transactionInto, @bonusPercentage, @bonusAmount, @matchId, @createdAt)`),
+    addBalance: {
+      depositBalance: db.prepare('UPDATE users SET depositBalance = depositBalance + ? WHERE id = ?'),
+      winningBalance: db.prepare('UPDATE users SET winningBalance = winningBalance + ? WHERE id = ?'),
+      cashBonus: db.prepare('UPDATE users SET cashBonus = cashBonus + ? WHERE id = ?'),
+    },
+    settings: db.prepare('SELECT * FROM payment_settings WHERE id = 1'),
+  };
+
+  /** Appends one row to a user's transaction history (call inside the transaction that moves the money). */
+  function recordTransaction(t) {
+    const row = {
+      id: newId(),
+      merchantTransactionId: t.merchantTransactionId || `ZT${Date.now()}${newId().slice(0, 8)}`,
+      status: 'Success',
+      description: '',
+      transactionInto: 'wallet',
+      bonusPercentage: 0,
+      bonusAmount: 0,
+      matchId: null,
+      createdAt: nowIso(),
+      ...t,
+    };
+    q.insertTx.run(row);
+    return row;
+  }
+
+  /** Adds (or, negative, takes) whole rupees on one balance column; throws MoneyError if it would go negative. */
+  function moveBalance(userId, column, amount) {
+    if (!Number.isInteger(amount)) throw new MoneyError('amount must be whole rupees');
+    const user = q.userById.get(userId);
+    if (!user) throw new MoneyError('unknown user');
+    if (user[column] + amount < 0) throw new MoneyError('insufficient balance');
+    q.addBalance[column].run(amount, userId);
+  }
+
+  /**
+   * The entry fee of one player: taken from the deposit balance first and the winnings for the rest. Returns
+   * false (changing nothing) when the two together do not cover it.
+   */
+  function canPay(userId, fee) {
+    const user = q.userById.get(userId);
+    return !!user && user.status === 'active' && user.depositBalance + user.winningBalance >= fee;
+  }
+
+  function chargeFee(userId, fee, contest, matchId) {
+    const user = q.userById.get(userId);
+    if (!user || user.status !== 'active') throw new MoneyError('player cannot play');
+    const fromDeposit = Math.min(user.depositBalance, fee);
+    const fromWinning = fee - fromDeposit;
+    if (fromWinning > user.winningBalance) throw new MoneyError('insufficient balance');
+    if (fromDeposit > 0) moveBalance(userId, 'depositBalance', -fromDeposit);
+    if (fromWinning > 0) moveBalance(userId, 'winningBalance', -fromWinning);
+    recordTransaction({
+      userId,
+      amount: fee,
+      title: `${contest.game} entry fee`,
+      description: `${contest.gameMode} ${contest.gameType} contest`,
+      transactionType: 'fee',
+      transactionInto: fromWinning > 0 ? (fromDeposit > 0 ? 'deposit+winning' : 'winning') : 'deposit',
+      matchId,
+    });
+  }
+
+  /**
+   * Forms a match of `players` (seat order) on `contestId`, taking every entry fee in the same transaction.
+   * Returns the match, or throws MoneyError (nothing changed) if a player cannot pay.
+   */
+  const createMatch = db.transaction((contestId, players) => {
+    const contest = q.contestById.get(contestId);
+    if (!contest) throw new MoneyError('unknown contest');
+    const id = newId();
+    db.prepare('INSERT INTO matches (id, tableId, players, gameStartedDate) VALUES (?, ?, ?, ?)').run(
+      id, contestId, JSON.stringify(players), nowIso());
+    for (const p of players) if (contest.bet > 0) chargeFee(p, contest.bet, contest, id);
+    return matchData(q.matchById.get(id));
+  });
+
+  const finishMatchTx = db.transaction((matchId, winnerIds) => {
+    const row = q.matchById.get(matchId);
+    if (!row || row.status !== 'playing') return false;
+    const players = JSON.parse(row.players);
+    const contest = q.contestById.get(row.tableId);
+    db.prepare("UPDATE matches SET status = 'finished', winner = ?, finishedAt = ? WHERE id = ?").run(
+      JSON.stringify(winnerIds), nowIso(), matchId);
+    const first = winnerIds[0];
+    if (contest && contest.wonCoin > 0) {
+      moveBalance(first, 'winningBalance', contest.wonCoin);
+      recordTransaction({
+        userId: first,
+        amount: contest.wonCoin,
+        title: `${contest.game} prize`,
+        description: `Won the ${contest.gameMode} ${contest.gameType} contest`,
+        transactionType: 'prize',
+        transactionInto: 'winning',
+        matchId,
+      });
+    }
+    if (contest && contest.game === 'Ludo') {
+      const col = players.length >= 4 ? 'FourPlayer_Win' : 'TwoPlayer_Win';
+      db.prepare(`UPDATE users SET ${col} = ${col} + 1 WHERE id = ?`).run(first);
+    }
+    return true;
+  });
+
+  /**
+   * Stores the finishing order and credits the prize to its first entry. Idempotent: false when the match is
+   * unknown, already over, or the winner list is not a non-empty list of distinct players of the match.
+   */
+  function finishMatch(matchId, winnerIds) {
+    if (typeof matchId !== 'string' || !Array.isArray(winnerIds) || winnerIds.length === 0) return false;
+    const row = q.matchById.get(matchId);
+    if (!row) return false;
+    const players = JSON.parse(row.players);
+    if (new Set(winnerIds).size !== winnerIds.length || !winnerIds.every((w) => players.includes(w))) {
+      log(`finish of match ${matchId} refused: winners ${JSON.stringify(winnerIds)} are not its players`);
+      return false;
+    }
+    return finishMatchTx(matchId, winnerIds);
+  }
+
+  /** Calls off a match that is still playing and gives every player the entry fee back. */
+  const cancelMatch = db.transaction((matchId) => {
+    const row = typeof matchId === 'string' ? q.matchById.get(matchId) : null;
+    if (!row || row.status !== 'playing') return false;
+    db.prepare("UPDATE matches SET status = 'cancelled', finishedAt = ? WHERE id = ?").run(nowIso(), matchId);
+    const fees = db.prepare("SELECT * FROM transactions WHERE matchId = ? AND transactionType = 'fee'").all(matchId);
+    for (const fee of fees) {
+      const fromWinning = fee.transactionInto === 'winning' ? fee.amount : 0;
+      // A fee split over both balances goes back to the deposit balance whole: nobody loses money by it.
+      moveBalance(fee.userId, fromWinning ? 'winningBalance' : 'depositBalance', fee.amount);
+      recordTransaction({
+        userId: fee.userId,
+        amount: fee.amount,
+        title: 'Entry fee refund',
+        description: 'The match was called off',
+        transactionType: 'refund',
+        transactionInto: fromWinning ? 'winning' : 'deposit',
+        matchId,
+      });
+    }
+    return true;
+  });
+
+  return {
+    db,
+    MoneyError,
+    recordTransaction,
+    moveBalance,
+    canPay,
+    createMatch,
+    finishMatch,
+    cancelMatch,
+    getUserRow: (id) => (typeof id === 'string' ? q.userById.get(id) || null : null),
+    getUserPublic: (id) => (typeof id === 'string' ? userData(q.userById.get(id)) : null),
+    getContestRow: (id) => (typeof id === 'string' ? q.contestById.get(id) || null : null),
+    getContest: (id) => (typeof id === 'string' ? tableData(q.contestById.get(id)) : null),
+    getMatch: (id) => (typeof id === 'string' ? matchData(q.matchById.get(id)) : null),
+    paymentSettings: () => q.settings.get(),
+    setUserStatus(id, status) {
+      return db.prepare('UPDATE users SET status = ? WHERE id = ?').run(status, id).changes === 1;
+    },
+    setKyc(id, state) {
+      return db.prepare('UPDATE users SET kycVerified = ? WHERE id = ?').run(state, id).changes === 1;
+    },
+  };
+}
+
+module.exports = { createStore, userData, tableData, matchData, transactionData, MoneyError };

@@ -1,0 +1,182 @@
+'use strict';
+// Login and account paths: OTP send/resend, sign-up, token check, profile, profile editing, other players'
+// public profiles, game history and player statistics.
+const crypto = require('node:crypto');
+const { ok, fail, str, int } = require('./envelope');
+const { issueToken, hashToken } = require('../auth');
+const { newId, nowIso } = require('../db');
+const { userData, matchData } = require('./store');
+
+const OTP_TTL_MS = 5 * 60 * 1000;
+const OTP_MAX_ATTEMPTS = 5;
+const OTP_MAX_SENDS = 5;
+const OTP_SEND_WINDOW_MS = 15 * 60 * 1000;
+const NEW_USER_DEPOSIT = 100;
+
+function otpText(n) {
+  return String(n).padStart(6, '0');
+}
+
+function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
+  const getOtp = db.prepare('SELECT * FROM otps WHERE mobileNumber = ?');
+
+  router.post('/user/sendOtp', (req, res) => {
+    const mobileNumber = str(req.body, 'mobileNumber', { max: 20 });
+    if (!mobileNumber || !/^\d{10}$/.test(mobileNumber)) return fail(res, 400, 'Enter a valid 10 digit mobile number');
+    const now = Date.now();
+    const prev = getOtp.get(mobileNumber);
+    let sends = 1;
+    if (prev && now - prev.createdAt < OTP_SEND_WINDOW_MS) {
+      if (prev.sends >= OTP_MAX_SENDS) return fail(res, 429, 'Too many OTP requests. Try again later');
+      sends = prev.sends + 1;
+    }
+    const code = opts.fixedOtp || (botFiller && botFiller.otpFor(mobileNumber)) || otpText(crypto.randomInt(0, 1000000));
+    db.prepare(`INSERT INTO otps (mobileNumber, codeHash, attempts, sends, expiresAt, createdAt) VALUES (?, ?, 0, ?, ?, ?)
+      ON CONFLICT(mobileNumber) DO UPDATE SET codeHash = excluded.codeHash, attempts = 0, sends = excluded.sends,
+      expiresAt = excluded.expiresAt, createdAt = CASE WHEN excluded.sends = 1 THEN excluded.createdAt ELSE otps.createdAt END`)
+      .run(mobileNumber, hashToken(code), sends, now + OTP_TTL_MS, now);
+    log(`OTP for ${mobileNumber}: ${code}`);
+    const resend = req.body && req.body.resend === true;
+    ok(res, resend ? 'OTP resent successfully' : 'OTP sent successfully');
+  });
+
+  router.post('/user/signup', (req, res) => {
+    const mobileNumber = str(req.body, 'mobileNumber', { max: 20 });
+    if (!mobileNumber || !/^\d{10}$/.test(mobileNumber)) return fail(res, 400, 'Enter a valid 10 digit mobile number');
+    // The client sends the OTP as a JSON number, so a leading zero is lost on the way: compare as six digits.
+    const raw = req.body.otp;
+    let otp = null;
+    if (typeof raw === 'number' && Number.isInteger(raw) && raw >= 0 && raw < 1000000) otp = otpText(raw);
+    else if (typeof raw === 'string' && /^\d{1,6}$/.test(raw)) otp = otpText(Number(raw));
+    if (otp === null) return fail(res, 400, 'Invalid OTP');
+    const result = db.transaction(() => {
+      const row = getOtp.get(mobileNumber);
+      if (!row || row.expiresAt < Date.now()) return { error: 'OTP expired or not requested. Request a new OTP' };
+      if (row.attempts >= OTP_MAX_ATTEMPTS) return { error: 'Too many wrong attempts. Request a new OTP' };
+      if (!crypto.timingSafeEqual(Buffer.from(row.codeHash, 'hex'), Buffer.from(hashToken(otp), 'hex'))) {
+        db.prepare('UPDATE otps SET attempts = attempts + 1 WHERE mobileNumber = ?').run(mobileNumber);
+        return { error: 'Invalid OTP' };
+      }
+      db.prepare('DELETE FROM otps WHERE mobileNumber = ?').run(mobileNumber);
+      let user = db.prepare('SELECT * FROM users WHERE mobileNumber = ?').get(mobileNumber);
+      let created = false;
+      if (!user) {
+        const id = newId();
+        const isBot = botFiller && botFiller.isBotPhone(mobileNumber) ? 1 : 0;
+        db.prepare('INSERT INTO users (id, mobileNumber, username, isBot, createdAt) VALUES (?, ?, ?, ?, ?)')
+          .run(id, mobileNumber, '', isBot, nowIso());
+        store.moveBalance(id, 'depositBalance', NEW_USER_DEPOSIT);
+        store.recordTransaction({
+          userId: id, amount: NEW_USER_DEPOSIT, title: 'Welcome deposit', description: 'Starting balance of a new account',
+          transactionType: 'deposit', transactionInto: 'deposit',
+        });
+        user = store.getUserRow(id);
+        created = true;
+      }
+      return { user, created, token: issueToken(db, user.id) };
+    })();
+    if (result.error) return fail(res, 400, result.error);
+    ok(res, result.created ? 'Signup successful' : 'Login successful', {
+      username: result.user.username,
+      mobileNumber: result.user.mobileNumber,
+      userId: result.user.id,
+      accessToken: result.token,
+    });
+  });
+
+  router.get('/user/verifytoken', requireAuth, (req, res) => ok(res, 'Token is valid'));
+
+  router.get('/user/profile', requireAuth, (req, res) => ok(res, 'User profile', userData(store.getUserRow(req.user.id))));
+
+  router.put('/user/editProfile', requireAuth, (req, res) => {
+    const body = req.body;
+    if (!body || typeof body !== 'object' || Array.isArray(body)) return fail(res, 400, 'Invalid request body');
+    const username = str(body, 'username', { max: 40 });
+    if (username === null || username.length === 0) return fail(res, 400, 'Enter your Name');
+    if (/[\u0000-\u001f\u007f]/.test(username)) return fail(res, 400, 'The name has characters that are not allowed');
+    const updates = { username };
+    for (const key of ['profilePhotoIndex', 'backdropIndex']) {
+      if (body[key] === undefined) continue;
+      const n = int(body, key, { allowString: true });
+      if (n === null || n < 0 || n > 999) return fail(res, 400, `${key} must be a whole number from 0`);
+      updates[key] = n;
+    }
+    const sets = Object.keys(updates).map((k) => `${k} = @${k}`).join(', ');
+    db.prepare(`UPDATE users SET ${sets}, firsttime = 0 WHERE id = @id`).run({ ...updates, id: req.user.id });
+    ok(res, 'Profile updated successfully');
+  });
+
+  router.get('/user/userProfiles/:id', requireAuth, (req, res) => {
+    const user = store.getUserPublic(req.params.id);
+    if (!user) return fail(res, 404, 'User not found');
+    // Another player's public card: no balances, no phone number.
+    if (req.params.id !== req.user.id) {
+      for (const k of ['cashBonus', 'totalBalance', 'winningBalance', 'depositBalance', 'totalCoins']) user[k] = 0;
+      user.mobileNumber = maskMobile(user.mobileNumber);
+    }
+    ok(res, 'User profile', user);
+  });
+
+  const finishedOf = db.prepare(`SELECT matches.*, contests.bet, contests.wonCoin, contests.game, contests.gameType
+    FROM matches JOIN contests ON contests.id = matches.tableId
+    WHERE matches.status = 'finished' AND EXISTS (SELECT 1 FROM json_each(matches.players) WHERE value = ?)
+    ORDER BY matches.finishedAt DESC`);
+
+  router.get('/user/games', requireAuth, (req, res) => {
+    const rows = finishedOf.all(req.user.id);
+    const cache = new Map();
+    const person = (id) => {
+      if (!cache.has(id)) {
+        const u = store.getUserPublic(id);
+        if (u) for (const k of ['cashBonus', 'totalBalance', 'winningBalance', 'depositBalance', 'totalCoins']) u[k] = 0;
+        cache.set(id, u || { _id: id, username: '' });
+      }
+      return cache.get(id);
+    };
+    const games = rows.map((r) => {
+      const m = matchData(r);
+      return {
+        _id: m._id,
+        players: m.players.map(person),
+        tableId: m.tableId,
+        winner: m.winner.map(person),
+        gameStartedDate: m.gameStartedDate,
+        createdAt: m.gameStartedDate,
+        updatedAt: r.finishedAt,
+        gameWonDate: r.finishedAt,
+      };
+    });
+    ok(res, 'Games history', games);
+  });
+
+  router.get('/user/playerProfile', requireAuth, (req, res) => {
+    const rows = finishedOf.all(req.user.id);
+    const lists = { player2Wins: [], player4Wins: [], player2Rummy: [], player6Rummy: [] };
+    let gamesWon = 0;
+    for (const r of rows) {
+      const winners = JSON.parse(r.winner);
+      if (winners[0] !== req.user.id) continue;
+      gamesWon++;
+      const four = Number.parseInt(r.gameType, 10) >= 4;
+      const key = r.game === 'Rummy' ? (four ? 'player6Rummy' : 'player2Rummy') : four ? 'player4Wins' : 'player2Wins';
+      lists[key].push({ bet: r.bet, wonCoin: r.wonCoin, gameWonDate: r.finishedAt });
+    }
+    const earnings = db.prepare("SELECT COALESCE(SUM(amount), 0) AS s FROM transactions WHERE userId = ? AND transactionType = 'prize'").get(req.user.id).s;
+    const total = rows.length;
+    ok(res, 'Player profile', {
+      user: { success: true, message: 'User profile', data: userData(store.getUserRow(req.user.id)) },
+      totalEarnings: earnings,
+      totalGamesPlayed: total,
+      gamesWon,
+      winRate: total > 0 ? Math.round((gamesWon / total) * 10000) / 100 : 0,
+      ...lists,
+    });
+  });
+}
+
+function maskMobile(m) {
+  if (typeof m !== 'string' || m.length < 4) return '';
+  return 'X'.repeat(m.length - 4) + m.slice(-4);
+}
+
+module.exports = { userRoutes, NEW_USER_DEPOSIT };
