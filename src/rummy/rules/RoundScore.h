@@ -1,0 +1,24 @@
+#pragma once
+// RoundScore is the arithmetic of the round-end screen: each side's deadwood and the round's points for the
+// winner, the loser's deadwood minus the winner's, plus GIN_SCORE for a gin. The score shows this client's view
+// of the hands; the contest's real result is the server's. Stateless.
+#include <string>
+#include <vector>
+
+#include "rummy/rules/RummyTypes.h"
+
+namespace Rummy {
+
+class Card;
+
+class RoundScore {
+  public:
+    // The sum of the cards' points.
+    [[nodiscard]] static int SumPoints(const std::vector<Card*>& cards);
+    // `totalScore` of the round.
+    [[nodiscard]] static int CalculatePoints(int winnerDeadwood, int loserDeadwood, WinType winType);
+    // The message shown for a positive round bonus: "Round bonus  +" + bonus + " score"; empty otherwise.
+    [[nodiscard]] static std::string BonusMessage(int bonusPoints);
+};
+
+}  // namespace Rummy
