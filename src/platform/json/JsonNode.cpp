@@ -1,0 +1,210 @@
+#include "platform/json/JsonNode.h"
+
+#include <cmath>
+
+#include "platform/json/JsonText.h"
+#include "platform/json/detail/JsonTree.h"
+
+namespace zt::json {
+namespace {
+
+using detail::TreeKind;
+using detail::TreeNode;
+
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void DumpInto(const detail::JsonTree& tree, std::uint32_t index, std::string& out) {
+    // Depth is bounded by JsonDocument::kMaxDepth, so plain recursion is safe here.
+    const TreeNode& node = tree.nodes[index];
+    switch (node.kind) {
+        case TreeKind::Null:
+            out.append("null");
+            return;
+        case TreeKind::Bool:
+            out.append(node.boolean ? "true" : "false");
+            return;
+        case TreeKind::Integer:
+            AppendInteger(out, node.integer);
+            return;
+        case TreeKind::Unsigned:
+            AppendUnsigned(out, node.unsignedValue);
+            return;
+        case TreeKind::Float:
+            out.append(node.text);
+            return;
+        case TreeKind::String:
+            AppendQuoted(out, node.text);
+            return;
+        case TreeKind::Array:
+        case TreeKind::Object: {
+            bool object = node.kind == TreeKind::Object;
+            out.push_back(object ? '{' : '[');
+            for (std::uint32_t i = 0; i < node.count; ++i) {
+                if (i > 0) out.push_back(',');
+                const detail::TreeChild& child = tree.children[node.first + i];
+                if (object) {
+                    AppendQuoted(out, child.key);
+                    out.push_back(':');
+                }
+                DumpInto(tree, child.node, out);
+            }
+            out.push_back(object ? '}' : ']');
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::string_view KindName(JsonKind kind) {
+    switch (kind) {
+        case JsonKind::Absent:
+            return "nothing";
+        case JsonKind::Null:
+            return "null";
+        case JsonKind::Bool:
+            return "bool";
+        case JsonKind::Integer:
+            return "integer";
+        case JsonKind::Float:
+            return "number with a fraction";
+        case JsonKind::String:
+            return "string";
+        case JsonKind::Array:
+            return "array";
+        case JsonKind::Object:
+            return "object";
+    }
+    return "?";
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+}
+
+JsonKind JsonNode::Kind() const {
+    if (!tree_) return JsonKind::Absent;
+    switch (tree_->nodes[index_].kind) {
+        case TreeKind::Null:
+            return JsonKind::Null;
+        case TreeKind::Bool:
+            return JsonKind::Bool;
+        case TreeKind::Integer:
+        case TreeKind::Unsigned:
+            return JsonKind::Integer;
+        case TreeKind::Float:
+            return JsonKind::Float;
+        case TreeKind::String:
+            return JsonKind::String;
+        case TreeKind::Array:
+            return JsonKind::Array;
+        case TreeKind::Object:
+            return JsonKind::Object;
+    }
+    return JsonKind::Null;
+}
+
+std::optional<bool> JsonNode::AsBool() const {
+    if (!tree_ || tree_->nodes[index_].kind != TreeKind::Bool) return std::nullopt;
+    return tree_->nodes[index_].boolean;
+}
+
+std::optional<int> JsonNode::AsInt32() const {
+    if (!tree_) return std::nullopt;
+    const TreeNode& node = tree_->nodes[index_];
+    constexpr std::int64_t kMin = -2147483648LL, kMax = 2147483647LL;
+    switch (node.kind) {
+        case TreeKind::Integer:
+            if (node.integer < kMin || node.integer > kMax) return std::nullopt;
+            return static_cast<int>(node.integer);
+        case TreeKind::Unsigned:
+            if (node.unsignedValue > static_cast<std::uint64_t>(kMax)) return std::nullopt;
+            return static_cast<int>(node.unsignedValue);
+        case TreeKind::Float:
+            if (!std::isfinite(node.number) || node.number != std::trunc(node.number)) return std::nullopt;
+            if (node.number < static_cast<double>(kMin) || node.number > static_cast<double>(kMax)) {
+                return std::nullopt;
+            }
+            return static_cast<int>(node.number);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<double> JsonNode::AsDouble() const {
+    if (!tree_) return std::nullopt;
+    const TreeNode& node = tree_->nodes[index_];
+    switch (node.kind) {
+        case TreeKind::Integer:
+            return static_cast<double>(node.integer);
+        case TreeKind::Unsigned:
+            return static_cast<double>(node.unsignedValue);
+        case TreeKind::Float:
+            if (!std::isfinite(node.number)) return std::nullopt;
+            return node.number;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string_view> JsonNode::AsString() const {
+    if (!tree_ || tree_->nodes[index_].kind != TreeKind::String) return std::nullopt;
+    return std::string_view(tree_->nodes[index_].text);
+}
+
+std::optional<std::string> JsonNode::AsText() const {
+    if (!tree_) return std::nullopt;
+    const TreeNode& node = tree_->nodes[index_];
+    switch (node.kind) {
+        case TreeKind::String:
+        case TreeKind::Float:
+            return node.text;
+        case TreeKind::Bool:
+            return std::string(node.boolean ? "true" : "false");
+        case TreeKind::Integer:
+            return std::to_string(node.integer);
+        case TreeKind::Unsigned:
+            return std::to_string(node.unsignedValue);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::size_t JsonNode::Size() const {
+    if (!tree_) return 0;
+    const TreeNode& node = tree_->nodes[index_];
+    return (node.kind == TreeKind::Array || node.kind == TreeKind::Object) ? node.count : 0;
+}
+
+JsonNode JsonNode::At(std::size_t i) const {
+    if (i >= Size()) return {};
+    return JsonNode(tree_, tree_->children[tree_->nodes[index_].first + i].node);
+}
+
+std::string_view JsonNode::KeyAt(std::size_t i) const {
+    if (i >= Size()) return {};
+    return tree_->children[tree_->nodes[index_].first + i].key;
+}
+
+JsonNode JsonNode::Member(std::string_view key) const {
+    if (Kind() != JsonKind::Object) return {};
+    JsonNode found;
+    for (std::size_t i = 0, n = Size(); i < n; ++i) {
+        if (EqualsIgnoringCase(KeyAt(i), key)) found = At(i);
+    }
+    return found;
+}
+
+std::string JsonNode::Dump() const {
+    std::string out;
+    if (tree_) DumpInto(*tree_, index_, out);
+    return out;
+}
+
+}  // namespace zt::json
