@@ -146,6 +146,7 @@ async function createServer(options) {
   const port = httpServer.address().port;
   const url = `http://127.0.0.1:${port}/`;
   botFiller.setServerUrl(url);
+  opts.publicUrl = opts.publicUrl || url;
 
   let closed = false;
   async function close() {

@@ -50,7 +50,8 @@ function walletRoutes(router, { db, store, opts, log, requireAuth }) {
     const s = settings();
     const bonusAmount = Math.floor((amount * s.bonus) / 100);
     const transactionId = `ZT${Date.now()}${crypto.randomBytes(10).toString('hex')}`;
-    const base = `${req.protocol}://${req.get('host')}/`;
+    // The server's own address, never the request's Host header.
+    const base = opts.publicUrl;
     db.transaction(() => {
       db.prepare('INSERT INTO deposit_orders (transactionId, userId, amount, credit, bonusAmount, createdAt) VALUES (?, ?, ?, ?, ?, ?)')
         .run(transactionId, req.user.id, amount, amount, bonusAmount, nowIso());
@@ -66,6 +67,7 @@ function walletRoutes(router, { db, store, opts, log, requireAuth }) {
       merchantUserId: req.user.id,
       amount: amount * 100, // paise, as the gateway counts
       redirectUrl: `${base}sandbox/checkout/${transactionId}`,
+      sandboxCheckoutUrl: `${base}sandbox/checkout/${transactionId}`,
       redirectMode: 'REDIRECT',
       paymentInstrument: { type: 'PAY_PAGE' },
     };

@@ -1,0 +1,84 @@
+'use strict';
+// How the Ludo server turns the clients' end-of-game verdicts into one result. The clients run the rules; each
+// sends Game_Finished with its own verdict: "won" (that player has all four tokens home), "misstry" (that
+// player has missed three turns and is out) or "time_runout" (the winner on points when the time is up).
+// The server sees the dice and who left, not the board, so a player's progress here is the pips they rolled.
+
+const REASONS = new Set(['won', 'misstry', 'time_runout']);
+
+function orderIndex(players, id) {
+  const i = players.indexOf(id);
+  return i < 0 ? Number.MAX_SAFE_INTEGER : i;
+}
+
+/** `ids` sorted by progress, most first; equal progress keeps the match's player order. */
+function byProgress(ids, players, progress) {
+  return [...ids].sort((a, b) => (progress.get(b) || 0) - (progress.get(a) || 0) || orderIndex(players, a) - orderIndex(players, b));
+}
+
+/**
+ * The seat after `from` in the match's player order that is still in the game, wrapping around; null when
+ * no other seat is. Every client rotates the same list to start with itself, so this is the clients' order.
+ */
+function nextInGame(players, from, inGame) {
+  const i = players.indexOf(from);
+  if (i < 0) return null;
+  for (let k = 1; k < players.length; k++) {
+    const p = players[(i + k) % players.length];
+    if (inGame(p)) return p;
+  }
+  return null;
+}
+
+/**
+ * The winner one verdict implies. "misstry" names the player who is out: the best of the others by progress
+ * wins. `out` holds the players no longer in the game.
+ */
+function winnerOf(verdict, { players, out, progress }) {
+  if (verdict.reason !== 'misstry') return verdict.playerId;
+  const others = players.filter((p) => p !== verdict.playerId && !out.has(p));
+  return others.length ? byProgress(others, players, progress)[0] : null;
+}
+
+/**
+ * One result from the verdicts of the reporting clients (each reporter's first verdict). Returns
+ * { winner, reason, misstry: [ids named out] } or null when no verdict yields a winner.
+ * - All imply the same winner: that one.
+ * - All are "time_runout" naming different winners: a tie on points, which every client breaks by its own seat
+ *   order (itself first); the server breaks it by the match's player order, so the earliest named player wins.
+ * - Otherwise the winner most verdicts imply; equal counts go by the match's player order.
+ */
+function decideOutcome(verdicts, { players, out, progress }) {
+  const implied = verdicts
+    .map((v) => ({ v, winner: winnerOf(v, { players, out, progress }) }))
+    .filter((x) => x.winner !== null);
+  if (implied.length === 0) return null;
+  const misstry = [...new Set(verdicts.filter((v) => v.reason === 'misstry').map((v) => v.playerId))];
+  let winner;
+  if (implied.every((x) => x.v.reason === 'time_runout')) {
+    winner = implied.map((x) => x.winner).sort((a, b) => orderIndex(players, a) - orderIndex(players, b))[0];
+  } else {
+    const counts = new Map();
+    for (const x of implied) counts.set(x.winner, (counts.get(x.winner) || 0) + 1);
+    winner = [...counts.keys()].sort((a, b) => counts.get(b) - counts.get(a) || orderIndex(players, a) - orderIndex(players, b))[0];
+  }
+  const reason = implied.find((x) => x.winner === winner).v.reason;
+  return { winner, reason, misstry: misstry.filter((p) => p !== winner) };
+}
+
+/**
+ * The finishing order stored as the match's winner list: the winner, then the players still in the game by
+ * progress, then those named out by "misstry", then those who left, the last to leave first.
+ */
+function finishingOrder({ players, winner, left, misstry = [], progress }) {
+  const order = [winner];
+  const leftSet = new Set(left);
+  const outSet = new Set(misstry);
+  const staying = players.filter((p) => p !== winner && !leftSet.has(p) && !outSet.has(p));
+  order.push(...byProgress(staying, players, progress));
+  order.push(...byProgress(misstry.filter((p) => p !== winner && !leftSet.has(p)), players, progress));
+  order.push(...[...left].reverse().filter((p) => p !== winner));
+  return order;
+}
+
+module.exports = { REASONS, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };

@@ -1,0 +1,253 @@
+'use strict';
+// Money over REST: deposits through the sandbox checkout, withdrawals (KYC, limits, concurrency), fund accounts,
+// KYC upload and the sandbox Aadhaar/PAN checks, and the history and statistics a finished match leaves.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { startServer, login, request } = require('./helpers/server');
+
+const wallet = async (srv, u) => (await request(srv.url, 'GET', 'wallet/userWallet', { token: u.token })).body.data;
+const post = (srv, u, p, body) => request(srv.url, 'POST', p, { token: u.token, body });
+
+/** Sum of every user's balances: money only enters by deposit or prize and leaves by fee or withdrawal. */
+function totalMoney(db) {
+  return db.prepare('SELECT SUM(depositBalance + winningBalance + cashBonus) AS s FROM users').get().s;
+}
+
+async function approvedUser(srv) {
+  const u = await login(srv.url);
+  const r = await post(srv, u, 'user/verifyPAN', { pan: 'ABCPE1234F' });
+  assert.equal(r.body.success, true, JSON.stringify(r.body));
+  return u;
+}
+
+const PNG_1X1 = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944415408d763f8cfc000000301010018dd8db00000000049454e44ae426082', 'hex');
+
+test('money', async (t) => {
+  const srv = await startServer();
+  t.after(() => srv.close());
+
+  await t.test('a deposit order is pending until the sandbox page pays it, and is credited once', async () => {
+    const u = await login(srv.url);
+    const order = await post(srv, u, 'user/requestDeposit', { amount: 500 });
+    assert.equal(order.body.success, true);
+    const { transactionId, base64Payload, checksum } = order.body.data;
+    const payload = JSON.parse(Buffer.from(base64Payload, 'base64').toString('utf8'));
+    assert.equal(payload.amount, 50000);
+    assert.equal(payload.merchantTransactionId, transactionId);
+    assert.match(checksum, /^[0-9a-f]{64}###1$/);
+
+    const pending = await request(srv.url, 'GET', `user/checkTransaction/${transactionId}`, { token: u.token });
+    assert.equal(pending.body.success, false);
+    assert.equal((await wallet(srv, u)).depositBalance, 100);
+
+    const pageRes = await fetch(payload.sandboxCheckoutUrl);
+    assert.match(await pageRes.text(), /Pay/);
+    const paid = await request(srv.url, 'POST', `sandbox/checkout/${transactionId}/pay`, { headers: { Accept: 'application/json' } });
+    assert.equal(paid.body.success, true);
+    const again = await request(srv.url, 'POST', `sandbox/checkout/${transactionId}/pay`, { headers: { Accept: 'application/json' } });
+    assert.equal(again.body.success, false);
+    const late = await request(srv.url, 'POST', `sandbox/checkout/${transactionId}/fail`, { headers: { Accept: 'application/json' } });
+    assert.equal(late.body.success, false);
+
+    const done = (await request(srv.url, 'GET', `user/checkTransaction/${transactionId}`, { token: u.token })).body;
+    assert.equal(done.success, true);
+    assert.equal(done.message.toLowerCase(), 'success');
+    assert.equal(done.data.amount + done.data.bonusDetails.bonusAmount, 500);
+    assert.equal((await wallet(srv, u)).depositBalance, 600);
+
+    const other = await login(srv.url);
+    const peek = await request(srv.url, 'GET', `user/checkTransaction/${transactionId}`, { token: other.token });
+    assert.equal(peek.status, 404);
+  });
+
+  await t.test('a failed payment credits nothing and reads as a failure', async () => {
+    const u = await login(srv.url);
+    const { transactionId } = (await post(srv, u, 'user/requestDeposit', { amount: 100 })).body.data;
+    await request(srv.url, 'POST', `sandbox/checkout/${transactionId}/fail`, { headers: { Accept: 'application/json' } });
+    const r = (await request(srv.url, 'GET', `user/checkTransaction/${transactionId}`, { token: u.token })).body;
+    assert.equal(r.success, true);
+    assert.notEqual(r.message.toLowerCase(), 'success');
+    assert.equal((await wallet(srv, u)).depositBalance, 100);
+    const tx = (await request(srv.url, 'GET', 'user/transactions', { token: u.token })).body.data;
+    assert.equal(tx.find((x) => x.merchantTransactionId === transactionId).status, 'Failed');
+    for (const amount of [0, 10, 100001]) {
+      assert.equal((await post(srv, u, 'user/requestDeposit', { amount })).body.success, false, `amount ${amount}`);
+    }
+  });
+
+  await t.test('fund accounts: a bank account and a UPI address, validated; a new one of a kind replaces the old', async () => {
+    const u = await login(srv.url);
+    const bad = [
+      { accountNumber: '12345678', ifsc: 'ABCD0123456', accountType: 'bank_account', fullname: 'A' },
+      { accountNumber: '123456789012', ifsc: 'ABCD1123456', accountType: 'bank_account', fullname: 'A' },
+      { vpa: 'a@upi', accountType: 'vpa', fullname: 'A' },
+      { vpa: 'ab@upi', accountType: 'vpa', fullname: '' },
+    ];
+    for (const body of bad) assert.equal((await post(srv, u, 'user/createFunds&Pay', body)).body.success, false, JSON.stringify(body));
+    assert.equal((await post(srv, u, 'user/createFunds&Pay', { accountNumber: '123456789012', ifsc: 'abcd0XYZ12a', accountType: 'bank_account', fullname: 'Asha' })).body.success, true);
+    assert.equal((await post(srv, u, 'user/createFunds&Pay', { vpa: 'rahul.k@okaxis', accountType: 'vpa', fullname: 'Asha' })).body.success, true);
+    assert.equal((await post(srv, u, 'user/createFunds&Pay', { vpa: 'asha@ybl', accountType: 'vpa', fullname: 'Asha' })).body.success, true);
+    const list = (await request(srv.url, 'GET', 'user/getFundAccount', { token: u.token })).body.data;
+    const active = list.filter((a) => a.active);
+    assert.equal(active.length, 2);
+    const bank = active.find((a) => a.accountType === 'bank_account');
+    assert.equal(bank.bankAccount.account_number, '123456789012');
+    assert.equal(active.find((a) => a.accountType === 'vpa').vpa.address, 'asha@ybl');
+    for (const k of ['_id', 'userId', 'fundAccountId', 'entity', 'contactId', 'accountType', 'active', '__v']) assert.ok(k in bank, k);
+  });
+
+  await t.test('withdrawals need approved KYC, a own account, and winnings within the limits', async () => {
+    const plain = await login(srv.url);
+    srv.ctx.admin.addBalance(plain.userId, 'winningBalance', 200);
+    await post(srv, plain, 'user/createFunds&Pay', { vpa: 'ab@upi', accountType: 'vpa', fullname: 'A' });
+    const acc = (await request(srv.url, 'GET', 'user/getFundAccount', { token: plain.token })).body.data[0];
+    const noKyc = await post(srv, plain, 'user/requestWithdrawalManual', { amount: 100, fundAccountId: acc._id, accountType: 'vpa' });
+    assert.equal(noKyc.body.success, false);
+    assert.match(noKyc.body.message, /KYC/);
+
+    const u = await approvedUser(srv);
+    srv.ctx.admin.addBalance(u.userId, 'winningBalance', 200);
+    await post(srv, u, 'user/createFunds&Pay', { vpa: 'cd@upi', accountType: 'vpa', fullname: 'C' });
+    const mine = (await request(srv.url, 'GET', 'user/getFundAccount', { token: u.token })).body.data[0];
+    const refused = [
+      [{ amount: 100, fundAccountId: acc._id, accountType: 'vpa' }, /account/], // someone else's account
+      [{ amount: 49, fundAccountId: mine._id, accountType: 'vpa' }, /less than 50/],
+      [{ amount: 201, fundAccountId: mine._id, accountType: 'vpa' }, /enough/], // deposit balance is not withdrawable
+      [{ amount: '100', fundAccountId: mine._id, accountType: 'vpa' }, /amount/],
+    ];
+    for (const [body, msg] of refused) {
+      const r = await post(srv, u, 'user/requestWithdrawalManual', body);
+      assert.equal(r.body.success, false, JSON.stringify(body));
+      assert.match(r.body.message, msg);
+    }
+    assert.equal((await wallet(srv, u)).winningBalance, 200);
+    const okR = await post(srv, u, 'user/requestWithdrawalManual', { amount: 200, fundAccountId: mine._id, accountType: 'vpa' });
+    assert.equal(okR.body.success, true);
+    const w = await wallet(srv, u);
+    assert.deepEqual([w.winningBalance, w.depositBalance], [0, 100]);
+    const tx = (await request(srv.url, 'GET', 'user/transactions', { token: u.token })).body.data;
+    assert.equal(tx[0].transactionType, 'withdrawal');
+    assert.equal(tx[0].amount, 200);
+  });
+
+  await t.test('concurrent withdrawals cannot spend the same winnings twice', async () => {
+    const u = await approvedUser(srv);
+    srv.ctx.admin.addBalance(u.userId, 'winningBalance', 150);
+    await post(srv, u, 'user/createFunds&Pay', { vpa: 'ef@upi', accountType: 'vpa', fullname: 'E' });
+    const acc = (await request(srv.url, 'GET', 'user/getFundAccount', { token: u.token })).body.data[0];
+    const before = totalMoney(srv.db);
+    const results = await Promise.all(Array.from({ length: 12 }, () =>
+      post(srv, u, 'user/requestWithdrawalManual', { amount: 60, fundAccountId: acc._id, accountType: 'vpa' })));
+    const succeeded = results.filter((r) => r.body.success).length;
+    assert.equal(succeeded, 2);
+    assert.equal((await wallet(srv, u)).winningBalance, 30);
+    assert.equal(totalMoney(srv.db), before - 120);
+  });
+
+  await t.test('a match takes every fee and pays one prize; history, statistics and leaderboard follow', async () => {
+    const a = await login(srv.url);
+    const b = await login(srv.url);
+    const contests = (await request(srv.url, 'GET', 'user/allTables', { token: a.token })).body.data;
+    const contest = contests.find((c) => c.game === 'Ludo' && c.gameType === '2 Player' && c.bet === 25);
+    const before = totalMoney(srv.db);
+    const match = srv.store.createMatch(contest._id, [a.userId, b.userId]);
+    assert.equal(totalMoney(srv.db), before - 50);
+    assert.equal(srv.ctx.matches.finish(match._id, ['stranger']), false);
+    assert.equal(srv.ctx.matches.finish(match._id, [a.userId, a.userId]), false);
+    assert.equal(srv.ctx.matches.finish(match._id, [a.userId, b.userId]), true);
+    assert.equal(srv.ctx.matches.finish(match._id, [b.userId, a.userId]), false);
+    assert.equal(totalMoney(srv.db), before - 50 + contest.wonCoin);
+    assert.equal((await wallet(srv, a)).winningBalance, contest.wonCoin);
+
+    const games = (await request(srv.url, 'GET', 'user/games/', { token: b.token })).body.data;
+    assert.equal(games.length, 1);
+    assert.equal(games[0].tableId, contest._id);
+    assert.deepEqual(games[0].winner.map((w) => w._id), [a.userId, b.userId]);
+    assert.ok(games[0].gameWonDate);
+    const pa = (await request(srv.url, 'GET', 'user/playerProfile', { token: a.token })).body.data;
+    assert.deepEqual([pa.totalGamesPlayed, pa.gamesWon, pa.winRate, pa.totalEarnings], [1, 1, 100, contest.wonCoin]);
+    assert.deepEqual(pa.player2Wins.map((w) => [w.bet, w.wonCoin]), [[25, contest.wonCoin]]);
+    const pb = (await request(srv.url, 'GET', 'user/playerProfile', { token: b.token })).body.data;
+    assert.deepEqual([pb.totalGamesPlayed, pb.gamesWon, pb.winRate], [1, 0, 0]);
+    assert.equal((await request(srv.url, 'GET', 'user/profile', { token: a.token })).body.data.TwoPlayer_Win, 1);
+    const board = (await request(srv.url, 'GET', 'user/leaderboard', { token: b.token })).body.data;
+    assert.deepEqual(board.map((x) => [x.userId, x.wins]), [[a.userId, 1]]);
+
+    // A match the game server calls off gives the fees back.
+    const m2 = srv.store.createMatch(contest._id, [a.userId, b.userId]);
+    assert.equal(srv.ctx.matches.cancel(m2._id), true);
+    assert.equal(srv.ctx.matches.cancel(m2._id), false);
+    assert.equal(srv.ctx.matches.finish(m2._id, [a.userId, b.userId]), false);
+    assert.equal(totalMoney(srv.db), before - 50 + contest.wonCoin);
+
+    const poor = await login(srv.url);
+    srv.ctx.admin.addBalance(poor.userId, 'depositBalance', -90);
+    const mid = totalMoney(srv.db);
+    assert.throws(() => srv.store.createMatch(contest._id, [a.userId, poor.userId]), /insufficient/);
+    assert.equal(totalMoney(srv.db), mid, 'a refused match takes no fee from anyone');
+    assert.equal((await wallet(srv, a)).winningBalance, contest.wonCoin);
+  });
+
+  await t.test('KYC upload is stored under a server name; bad forms are refused', async () => {
+    const u = await login(srv.url);
+    const kycDir = path.join(srv.ctx.options.dataDir, 'kyc');
+    const send = async (fields, file, name = '../../../../tmp/evil.png', type = 'image/png') => {
+      const form = new FormData();
+      for (const [k, v] of Object.entries(fields)) form.append(k, v);
+      if (file) form.append('documentImage', new Blob([file], { type }), name);
+      return request(srv.url, 'POST', 'user/submitKyc', { token: u.token, rawBody: form });
+    };
+    const before = fs.readdirSync(kycDir).length;
+    const refused = [
+      [{ documentType: 'Passport', documentNumber: '1' }, PNG_1X1],
+      [{ documentType: 'Aadhaar', documentNumber: '12345' }, PNG_1X1],
+      [{ documentType: 'Pancard', documentNumber: 'ABCDE1234F' }, PNG_1X1],
+      [{ documentType: 'Driving License', fullName: '' }, PNG_1X1],
+      [{ documentType: 'Aadhaar', documentNumber: '234567890123' }, null],
+      [{ documentType: 'Aadhaar', documentNumber: '234567890123' }, Buffer.from('#!/bin/sh\necho hi\n')],
+      [{ documentType: 'Aadhaar', documentNumber: '234567890123' }, Buffer.concat([PNG_1X1, Buffer.alloc(6 * 1024 * 1024)])],
+    ];
+    for (const [fields, file] of refused) {
+      const r = await send(fields, file);
+      assert.equal(r.body.success, false, JSON.stringify(fields));
+    }
+    const notForm = await request(srv.url, 'POST', 'user/submitKyc', { token: u.token, body: { documentType: 'Aadhaar' } });
+    assert.equal(notForm.body.success, false);
+    assert.equal(fs.readdirSync(kycDir).length, before);
+    assert.equal((await request(srv.url, 'GET', 'user/profile', { token: u.token })).body.data.kycVerified, 'false');
+
+    const r = await send({ documentType: 'Driving License', fullName: 'Asha K' }, PNG_1X1);
+    assert.equal(r.body.success, true, JSON.stringify(r.body));
+    const files = fs.readdirSync(kycDir);
+    assert.equal(files.length, before + 1);
+    assert.ok(files.every((f) => /^[0-9a-f]{24}\.(png|jpg|gif)$/.test(f)));
+    assert.equal(fs.existsSync('/tmp/evil.png'), false);
+    assert.equal((await request(srv.url, 'GET', 'user/profile', { token: u.token })).body.data.kycVerified, 'pending');
+  });
+
+  await t.test('sandbox Aadhaar OTP and PAN checks approve KYC; wrong codes do not', async () => {
+    const u = await login(srv.url);
+    for (const n of ['12345678901', '123456789012', 'abcdefghijkl']) {
+      assert.equal((await post(srv, u, 'user/generateAadharOTP', { aadhaar_number: n })).body.success, false, n);
+    }
+    const gen = (await post(srv, u, 'user/generateAadharOTP', { aadhaar_number: '234567890123' })).body;
+    assert.equal(gen.success, true);
+    const refId = gen.data.ref_id;
+    assert.equal(typeof refId, 'string');
+    assert.equal((await post(srv, u, 'user/verifyAadharOTP', { ref_id: refId, otp: '654321' })).body.success, false);
+    const stranger = await login(srv.url);
+    assert.equal((await post(srv, stranger, 'user/verifyAadharOTP', { ref_id: refId, otp: '123456' })).body.success, false);
+    assert.equal((await request(srv.url, 'GET', 'user/profile', { token: u.token })).body.data.kycVerified, 'false');
+    assert.equal((await post(srv, u, 'user/verifyAadharOTP', { ref_id: refId, otp: '123456' })).body.success, true);
+    assert.equal((await request(srv.url, 'GET', 'user/profile', { token: u.token })).body.data.kycVerified, 'approved');
+    assert.equal((await post(srv, u, 'user/verifyAadharOTP', { ref_id: refId, otp: '123456' })).body.success, false, 'a reference is used once');
+
+    const p = await login(srv.url);
+    for (const pan of ['ABCDE1234F', 'ABCP1234EF', 'ABCPE0000F', '']) {
+      assert.equal((await post(srv, p, 'user/verifyPAN', { pan })).body.success, false, pan);
+    }
+    assert.equal((await post(srv, p, 'user/verifyPAN', { pan: 'abcpe1234f' })).body.success, true);
+  });
+});
