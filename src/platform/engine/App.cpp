@@ -1,0 +1,210 @@
+#include "platform/engine/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Tween.h"
+#include "platform/log/Log.h"
+
+namespace zt {
+namespace {
+App* g_app = nullptr;
+}
+
+App::App() : App(Options{}) {}
+
+App::App(Options options) : options_(options), canvasSize_(options.canvasSize), previous_(g_app) {
+    g_app = this;
+    scheduler_ = std::make_unique<Scheduler>();
+    tweens_ = std::make_unique<TweenManager>();
+    events_ = std::make_unique<EventSystem>(*this);
+    routines_ = std::make_unique<RoutineOwner>();
+    persistentRoot_ = std::make_unique<Node>("Persistent");
+    persistentRoot_->Stretch();
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+App::~App() {
+    routines_.reset();
+    scenes_.reset();
+    persistentRoot_.reset();
+    tweens_.reset();
+    events_.reset();
+    scheduler_.reset();
+    if (g_app == this) g_app = previous_;
+}
+
+App* App::Current() {
+    return g_app;
+}
+
+void App::Step(double deltaTime) {
+    deltaTime = std::clamp(deltaTime, 0.0, options_.maxDeltaTime);
+    ++frame_;
+    unscaledDeltaTime_ = deltaTime;
+    deltaTime_ = deltaTime * timeScale;
+    unscaledTime_ += unscaledDeltaTime_;
+    time_ += deltaTime_;
+
+    events_->BeginFrame();
+    if (platform_) platform_->PumpEvents(*this);
+    pumps_.Emit();
+    RunComponentStarts();
+    RunUpdates(static_cast<float>(deltaTime_));
+    scheduler_->Tick(time_, unscaledTime_, frame_);
+    tweens_->Tick(static_cast<float>(deltaTime_), static_cast<float>(unscaledDeltaTime_));
+    onLateUpdate.Emit();
+    FlushDestroyed();
+    scenes_->ProcessPendingLoad();
+    FlushDestroyed();
+    if (platform_) platform_->Render(*this);
+}
+
+bool App::RunUntil(const std::function<bool()>& predicate, double limitSeconds, double deltaTime) {
+    double end = unscaledTime_ + limitSeconds;
+    while (!predicate()) {
+        if (unscaledTime_ >= end || quitRequested_) return predicate();
+        Step(deltaTime);
+    }
+    return true;
+}
+
+void App::RunFor(double seconds, double deltaTime) {
+    double end = unscaledTime_ + seconds - 1e-9;
+    while (unscaledTime_ < end) Step(deltaTime);
+}
+
+bool App::RunTask(Task<void> task, double limitSeconds, double deltaTime) {
+    bool done = false;
+    auto wrapper = [](Task<void> inner, bool& finished) -> Task<void> {
+        co_await inner;
+        finished = true;
+    };
+    auto handle = routines_->StartRoutine(wrapper(std::move(task), done));
+    if (!done) RunUntil([&] { return done; }, limitSeconds, deltaTime);
+    if (!done) routines_->StopRoutine(handle);
+    return done;
+}
+
+void App::Run() {
+    if (!platform_) {
+        Log::Error("App::Run needs a platform");
+        return;
+    }
+    double last = platform_->Now();
+    while (!quitRequested_) {
+        double frameStart = platform_->Now();
+        Step(frameStart - last);
+        last = frameStart;
+        double budget = 1.0 / std::max(1, targetFrameRate);
+        double spent = platform_->Now() - frameStart;
+        if (spent < budget) platform_->Sleep(budget - spent);
+    }
+}
+
+std::vector<Node*> App::Layers() const {
+    struct Entry {
+        int order;
+        int root;
+        int sibling;
+        Node* node;
+    };
+    std::vector<Entry> entries;
+    auto collect = [&entries](Node* root, int rootIndex) {
+        if (!root) return;
+        int sibling = 0;
+        for (auto& child : root->Children()) {
+            auto* canvas = child->GetComponent<Canvas>();
+            entries.push_back({canvas ? canvas->sortingOrder : 0, rootIndex, sibling++, child.get()});
+        }
+    };
+    collect(scenes_->Root(), 0);
+    collect(persistentRoot_.get(), 1);
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.root != b.root) return a.root < b.root;
+        return a.sibling < b.sibling;
+    });
+    std::vector<Node*> layers;
+    layers.reserve(entries.size());
+    for (auto& entry : entries) layers.push_back(entry.node);
+    return layers;
+}
+
+void App::UnregisterService(Component* instance) {
+    std::erase_if(services_, [instance](const auto& entry) { return entry.second == instance; });
+}
+
+void App::QueueStart(Component* component) {
+    if (std::find(pendingStarts_.begin(), pendingStarts_.end(), component) == pendingStarts_.end())
+        pendingStarts_.push_back(component);
+}
+
+void App::RegisterUpdate(Component* component) {
+    if (component->registeredForUpdate_) return;
+    component->registeredForUpdate_ = true;
+    updating_.push_back(component);
+}
+
+void App::ForgetComponent(Component* component) {
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), component, static_cast<Component*>(nullptr));
+    std::replace(updating_.begin(), updating_.end(), component, static_cast<Component*>(nullptr));
+    UnregisterService(component);
+    component->registeredForUpdate_ = false;
+}
+
+void App::QueueDestroy(Node* node) {
+    pendingDestroy_.emplace_back(node, node->LifeToken());
+}
+
+void App::RunComponentStarts() {
+    // Start may add components (and so more starts); those run in the same pass.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* component = pendingStarts_[i];
+        if (!component || component->started_ || !component->ActiveAndEnabled()) continue;
+        component->started_ = true;
+        component->Start();
+    }
+    std::erase_if(pendingStarts_, [](Component* c) { return !c || c->started_; });
+}
+
+void App::RunUpdates(float deltaTime) {
+    size_t count = updating_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = updating_[i];
+        if (!component || !component->wantsUpdate_ || !component->started_ || !component->ActiveAndEnabled()) continue;
+        component->Update(deltaTime);
+    }
+    std::erase_if(updating_, [](Component* c) {
+        if (c && !c->wantsUpdate_) c->registeredForUpdate_ = false;
+        return !c || !c->wantsUpdate_;
+    });
+}
+
+void App::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        // Nodes already freed with an ancestor are skipped through their life token; of the rest, a node whose
+        // queued ancestor will free it is left to that ancestor.
+        std::vector<Node*> alive;
+        for (auto& [node, life] : batch)
+            if (!life.expired()) alive.push_back(node);
+        std::vector<Node*> roots;
+        for (Node* node : alive) {
+            bool underQueued = std::any_of(alive.begin(), alive.end(), [node](Node* other) {
+                return other != node && node->IsDescendantOf(other);
+            });
+            if (!underQueued && std::find(roots.begin(), roots.end(), node) == roots.end()) roots.push_back(node);
+        }
+        for (Node* node : roots) node->DestroyImmediate();
+    }
+}
+
+}  // namespace zt

@@ -1,0 +1,16 @@
+#pragma once
+// Canvas marks a root of drawing: a node directly under the scene root or the persistent root whose subtree is
+// drawn as one layer. Layers are drawn in ascending sortingOrder (ties: scene before persistent, then sibling
+// order) and hit-tested top-most first.
+#include "platform/engine/Component.h"
+
+namespace zt {
+
+class Canvas : public Component {
+  public:
+    Canvas() = default;
+    explicit Canvas(int order) : sortingOrder(order) {}
+    int sortingOrder = 0;
+};
+
+}  // namespace zt

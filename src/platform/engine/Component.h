@@ -1,0 +1,75 @@
+#pragma once
+// Component is behaviour or appearance attached to a Node. Subclasses override the hooks they need: Awake (when
+// added), Start (before the first frame it is active), Update (every frame, only if the component opted in with
+// SetUpdateEnabled), OnEnable/OnDisable (the node's activity in the hierarchy changed), OnDestroy (before it is
+// freed), and the pointer hooks. Components are owned by their node. Main thread only.
+#include "platform/engine/Math.h"
+
+namespace zt {
+
+class Node;
+class App;
+
+struct PointerEvent {
+    Vec2 position;       // canvas coordinates
+    Vec2 pressPosition;  // where the press began
+    Vec2 delta;          // movement since the last event
+    Node* pointerPress = nullptr;
+    Node* pointerDrag = nullptr;
+    bool used = false;
+};
+
+class Component {
+  public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    [[nodiscard]] Node* node() const { return node_; }
+    [[nodiscard]] bool ActiveAndEnabled() const;
+    [[nodiscard]] bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // Opts in to (or out of) Update every frame.
+    void SetUpdateEnabled(bool enabled);
+    [[nodiscard]] bool UpdateEnabled() const { return wantsUpdate_; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update(float /*deltaTime*/) {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Pointer hooks; a component that returns true from the matching Handles... receives the event.
+    virtual bool HandlesPointerDown() const { return false; }
+    virtual bool HandlesPointerUp() const { return false; }
+    virtual bool HandlesClick() const { return false; }
+    virtual bool HandlesDrag() const { return false; }
+    virtual bool HandlesDrop() const { return false; }
+    virtual bool HandlesScroll() const { return false; }
+    virtual void OnPointerDown(PointerEvent&) {}
+    virtual void OnPointerUp(PointerEvent&) {}
+    virtual void OnPointerClick(PointerEvent&) {}
+    virtual void OnPointerEnter(PointerEvent&) {}
+    virtual void OnPointerExit(PointerEvent&) {}
+    virtual void OnBeginDrag(PointerEvent&) {}
+    virtual void OnDrag(PointerEvent&) {}
+    virtual void OnEndDrag(PointerEvent&) {}
+    virtual void OnDrop(PointerEvent&) {}
+    virtual void OnScroll(PointerEvent&, float /*amount*/) {}
+    // A graphic that the pointer can hit (images with raycastTarget on).
+    virtual bool IsRaycastTarget() const { return false; }
+
+  private:
+    friend class Node;
+    friend class App;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool wantsUpdate_ = false;
+    bool started_ = false;
+    bool registeredForUpdate_ = false;
+};
+
+}  // namespace zt

@@ -1,0 +1,73 @@
+#pragma once
+// EventSystem turns pointer, key and text input into calls on the node tree: it hit-tests the drawing layers
+// top-most first (respecting CanvasGroup raycast blocking and RectMask clipping), finds the nearest component
+// above the hit that handles the event, and runs press, click, drag and drop, and scroll. It keeps the focused
+// InputField for typed text; the back key (Escape on the desktop) raises App::onBackKey. Tests and the bot drive
+// the screens through Tap and Drag here, exactly as a person's pointer would. Main thread only.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace zt {
+
+class App;
+class Node;
+class InputField;
+
+enum class Key { Escape, Enter, Backspace, Tab, Left, Right, Up, Down };
+
+class EventSystem {
+  public:
+    explicit EventSystem(App& app);
+
+    void BeginFrame();
+
+    void PointerDown(Vec2 position);
+    void PointerMove(Vec2 position);
+    void PointerUp(Vec2 position);
+    void Scroll(Vec2 position, float amount);
+    void KeyDown(Key key);
+    void TextInput(std::string_view text);
+    [[nodiscard]] bool KeyPressedThisFrame(Key key) const;
+
+    // Presses and releases at the centre of `node` as a finger would; returns the node whose handler took the
+    // click (null if nothing did), which may be another node covering it.
+    Node* Tap(Node* node);
+    Node* TapAt(Vec2 position);
+    // Presses on `node`, moves to `to` in `steps` moves, releases there.
+    void Drag(Node* node, Vec2 to, int steps = 8);
+
+    // The top-most node under `position` that can be hit, or null.
+    [[nodiscard]] Node* Raycast(Vec2 position) const;
+    // Whether `node` would be reached by a tap at its centre (it or one of its descendants is hit first).
+    [[nodiscard]] bool IsReachable(const Node* node) const;
+
+    void SetFocus(InputField* field);
+    void ClearFocus(InputField* field);
+    [[nodiscard]] InputField* Focused() const;
+
+    [[nodiscard]] bool PointerIsDown() const { return pressed_; }
+    float dragThreshold = 10.f;
+
+  private:
+    struct Target {
+        Component* component = nullptr;
+        std::weak_ptr<void> life;
+        [[nodiscard]] Component* Get() const { return life.expired() ? nullptr : component; }
+    };
+    static Target MakeTarget(Component* component);
+    bool HitNode(Node* node, Vec2 position, Node*& hit) const;
+
+    App& app_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    Vec2 pressPosition_{0, 0};
+    Vec2 lastPosition_{0, 0};
+    Target downTarget_, clickTarget_, dragTarget_, focused_;
+    std::vector<Key> keysThisFrame_;
+};
+
+}  // namespace zt

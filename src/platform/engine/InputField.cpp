@@ -1,0 +1,178 @@
+#include "platform/engine/InputField.h"
+
+#include "platform/engine/App.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+
+namespace zt {
+
+size_t Utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (size_t at = 0; at < text.size();) {
+        Utf8Next(text, at);
+        ++count;
+    }
+    return count;
+}
+
+char32_t Utf8Next(std::string_view text, size_t& at) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char first = byte(at);
+    int extra = first < 0x80 ? 0 : (first >> 5) == 0x6 ? 1 : (first >> 4) == 0xE ? 2 : (first >> 3) == 0x1E ? 3 : -1;
+    if (extra == 0) {
+        ++at;
+        return first;
+    }
+    if (extra < 0 || at + extra >= text.size()) {
+        ++at;
+        return 0xFFFD;
+    }
+    char32_t c = first & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            ++at;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    at += extra + 1;
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < kMin[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0xFFFD;
+    return c;
+}
+
+void Utf8Append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool InputField::IsInteractable() const {
+    return interactable && !readOnly && ActiveAndEnabled() && CanvasGroup::InteractableAt(node());
+}
+
+bool InputField::Accepts(std::string_view current, char32_t c) const {
+    if (c < 0x20 || c == 0x7F || c == 0xFFFD) return false;  // no control characters, no broken bytes
+    auto isDigit = [](char32_t ch) { return ch >= '0' && ch <= '9'; };
+    auto isLetter = [](char32_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+    switch (contentType) {
+        case ContentType::Standard:
+        case ContentType::Password:
+            return true;
+        case ContentType::Pin:
+            return isDigit(c);
+        case ContentType::IntegerNumber:
+            return isDigit(c) || (c == '-' && current.empty());
+        case ContentType::DecimalNumber:
+            return isDigit(c) || (c == '-' && current.empty()) ||
+                   (c == '.' && current.find('.') == std::string_view::npos);
+        case ContentType::Alphanumeric:
+            return isDigit(c) || isLetter(c);
+        case ContentType::Name:
+            return isLetter(c) || c == ' ' || c == '.' || c == '\'' || c >= 0x80;
+        case ContentType::EmailAddress:
+            return isDigit(c) || isLetter(c) ||
+                   std::u32string_view(U"@.!#$%&'*+-/=?^_`{|}~").find(c) != std::u32string_view::npos;
+    }
+    return true;
+}
+
+std::string InputField::Filter(std::string_view current, std::string_view typed) const {
+    std::string result(current);
+    size_t length = Utf8Length(result);
+    for (size_t at = 0; at < typed.size();) {
+        char32_t c = Utf8Next(typed, at);
+        if (characterLimit > 0 && length >= static_cast<size_t>(characterLimit)) break;
+        if (!Accepts(result, c)) continue;
+        Utf8Append(result, c);
+        ++length;
+    }
+    return result;
+}
+
+void InputField::Change(std::string text, bool notify) {
+    if (text == text_) {
+        RefreshLabels();
+        return;
+    }
+    text_ = std::move(text);
+    RefreshLabels();
+    if (notify) onValueChanged.Emit(text_);
+}
+
+void InputField::SetText(std::string_view text) {
+    Change(Filter("", text), true);
+}
+
+void InputField::SetTextWithoutNotify(std::string_view text) {
+    Change(Filter("", text), false);
+}
+
+void InputField::InsertText(std::string_view typed) {
+    if (!IsInteractable()) return;
+    Change(Filter(text_, typed), true);
+}
+
+void InputField::Backspace() {
+    if (!IsInteractable() || text_.empty()) return;
+    size_t cut = text_.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
+    Change(text_.substr(0, cut), true);
+}
+
+void InputField::Submit() {
+    if (!focused_) return;
+    onSubmit.Emit(text_);
+    DeactivateInputField();
+}
+
+void InputField::ActivateInputField() {
+    if (!IsInteractable() || focused_) return;
+    if (App* app = App::Current()) app->Events().SetFocus(this);
+    focused_ = true;
+    onSelect.Emit();
+}
+
+void InputField::DeactivateInputField() {
+    if (!focused_) return;
+    focused_ = false;
+    if (App* app = App::Current()) app->Events().ClearFocus(this);
+    onEndEdit.Emit(text_);
+    onDeselect.Emit();
+}
+
+void InputField::OnPointerClick(PointerEvent&) {
+    ActivateInputField();
+}
+
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
+
+void InputField::RefreshLabels() {
+    if (textLabel) {
+        if (contentType == ContentType::Password) {
+            textLabel->text = std::string(Utf8Length(text_), '*');
+        } else {
+            textLabel->text = text_;
+        }
+    }
+    if (placeholder && placeholder->node()) placeholder->node()->SetActive(text_.empty());
+}
+
+}  // namespace zt

@@ -1,0 +1,76 @@
+#pragma once
+// InputField is an editable single-line text: a tap focuses it (the system keyboard opens on a phone; on the
+// desktop typed text arrives through the EventSystem), typed characters are filtered by the content type and cut at
+// the character limit, and onValueChanged / onEndEdit / onSubmit report changes. `textLabel` shows the text (or
+// dots for passwords) and `placeholder` shows when it is empty.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
+
+namespace zt {
+
+class Label;
+
+enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+enum class KeyboardType { Default, NumberPad, PhonePad, EmailAddress };
+
+class InputField : public Component {
+  public:
+    InputField() = default;
+
+    bool HandlesPointerDown() const override { return true; }
+    bool HandlesClick() const override { return true; }
+    void OnPointerClick(PointerEvent& event) override;
+    void OnDisable() override;
+
+    [[nodiscard]] const std::string& Text() const { return text_; }
+    // Sets the text (filtered and cut like typed text) and raises onValueChanged if it changed.
+    void SetText(std::string_view text);
+    // Sets the text without raising onValueChanged.
+    void SetTextWithoutNotify(std::string_view text);
+    // Typed text (UTF-8) at the end of the field.
+    void InsertText(std::string_view typed);
+    void Backspace();
+    // The return key: raises onSubmit and onEndEdit, and leaves the field.
+    void Submit();
+
+    void ActivateInputField();
+    void DeactivateInputField();
+    [[nodiscard]] bool IsFocused() const { return focused_; }
+    [[nodiscard]] bool IsInteractable() const;
+
+    // Whether `c` (a code point) is accepted at the end of `current` by the content type.
+    [[nodiscard]] bool Accepts(std::string_view current, char32_t c) const;
+
+    ContentType contentType = ContentType::Standard;
+    KeyboardType keyboardType = KeyboardType::Default;
+    int characterLimit = 0;  // 0: no limit; counted in characters, not bytes
+    bool interactable = true;
+    bool readOnly = false;
+    Label* textLabel = nullptr;
+    Label* placeholder = nullptr;
+
+    Signal<const std::string&> onValueChanged;
+    Signal<const std::string&> onEndEdit;
+    Signal<const std::string&> onSubmit;
+    Signal<> onSelect;
+    Signal<> onDeselect;
+
+  private:
+    std::string Filter(std::string_view current, std::string_view typed) const;
+    void RefreshLabels();
+    void Change(std::string text, bool notify);
+
+    std::string text_;
+    bool focused_ = false;
+};
+
+// UTF-8 helpers shared by text components.
+size_t Utf8Length(std::string_view text);
+// Decodes one code point at `at` and advances it; invalid bytes decode as U+FFFD one byte at a time.
+char32_t Utf8Next(std::string_view text, size_t& at);
+void Utf8Append(std::string& out, char32_t c);
+
+}  // namespace zt

@@ -1,0 +1,154 @@
+#pragma once
+// Node is one object of the scene tree: a name, a tag, an active flag, a parent that owns it and ordered children
+// (the sibling index is the drawing order: later siblings are drawn on top), a rectangle transform in the usual UI
+// terms, and components. Everything visible is state on nodes, so tests assert on it and the renderer only draws.
+//
+// Rect transform: the node's rectangle is placed inside its parent's rectangle by anchors (min/max, fractions of
+// the parent's size), a pivot (fraction of its own size), an anchored position (offset of the pivot from the anchor
+// reference point) and a size delta (size beyond the anchors' span); local scale and Euler rotation apply around the
+// pivot (rotation about x or y shrinks the drawing along y or x, which is how a card flip looks).
+//
+// Lifetime: parents own children. Destroy() is deferred to the end of the frame (the node stops taking input and
+// its routines stop at once); DestroyImmediate() is for owners that know no code of the node is running. Destroying
+// a node destroys its components (and so their connections), its routines and its children. Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+
+namespace zt {
+
+class Component;
+
+class Node : public RoutineOwner {
+  public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+
+    // --- tree ---
+    Node* AddChild(std::unique_ptr<Node> child);
+    Node* CreateChild(std::string name);
+    // Moves this node under `parent` (null: no parent; the caller must then own it). Keeps local values.
+    std::unique_ptr<Node> DetachFromParent();
+    void SetParent(Node* parent);
+    [[nodiscard]] Node* Parent() const { return parent_; }
+    [[nodiscard]] size_t ChildCount() const { return children_.size(); }
+    [[nodiscard]] Node* Child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    [[nodiscard]] int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // A direct child by name, or a path "a/b/c".
+    [[nodiscard]] Node* Find(std::string_view path) const;
+    // Depth-first search of all descendants by name.
+    [[nodiscard]] Node* FindDeep(std::string_view name) const;
+    [[nodiscard]] Node* Root();
+    [[nodiscard]] bool IsDescendantOf(const Node* ancestor) const;
+
+    // --- identity and activity ---
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetActive(bool active);
+    [[nodiscard]] bool ActiveSelf() const { return active_; }
+    [[nodiscard]] bool ActiveInHierarchy() const;
+    void Destroy();
+    void DestroyImmediate();
+    [[nodiscard]] bool DestroyPending() const { return destroyPending_; }
+    // A token that expires when the node is destroyed; lets tweens and callbacks outlive-check it.
+    [[nodiscard]] std::weak_ptr<void> LifeToken() const { return life_; }
+
+    // --- components ---
+    template <class C, class... Args>
+    C* AddComponent(Args&&... args) {
+        auto component = std::make_unique<C>(std::forward<Args>(args)...);
+        C* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <class C>
+    [[nodiscard]] C* GetComponent() const {
+        for (auto& component : components_)
+            if (auto* c = dynamic_cast<C*>(component.get())) return c;
+        return nullptr;
+    }
+    template <class C>
+    [[nodiscard]] C* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* c = n->GetComponent<C>()) return c;
+        return nullptr;
+    }
+    template <class C>
+    [[nodiscard]] C* GetComponentInChildren(bool includeInactive = false) const {
+        if (auto* c = GetComponent<C>()) return c;
+        for (auto& child : children_) {
+            if (!includeInactive && !child->active_) continue;
+            if (auto* c = child->GetComponentInChildren<C>(includeInactive)) return c;
+        }
+        return nullptr;
+    }
+    template <class C>
+    void GetComponentsInChildren(std::vector<C*>& out, bool includeInactive = false) const {
+        if (auto* c = GetComponent<C>()) out.push_back(c);
+        for (auto& child : children_)
+            if (includeInactive || child->active_) child->GetComponentsInChildren<C>(out, includeInactive);
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    void RemoveComponent(Component* component);
+
+    // --- rect transform ---
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec3 localScale{1, 1, 1};
+    Vec3 localEulerAngles{0, 0, 0};
+
+    // Size of the rectangle (size delta plus the anchors' share of the parent's size).
+    [[nodiscard]] Vec2 Size() const;
+    // Sets the size for the current anchors (adjusts sizeDelta).
+    void SetSize(Vec2 size);
+    // Convenience: anchors and pivot in one call.
+    void SetAnchors(Vec2 min, Vec2 max, Vec2 pivotValue);
+    // Fills the parent: anchors 0..1, no offsets.
+    void Stretch();
+    // The local rectangle relative to the pivot (x, y: bottom-left corner).
+    [[nodiscard]] Rect LocalRect() const;
+    [[nodiscard]] Affine LocalToParent() const;
+    [[nodiscard]] Affine LocalToWorld() const;
+    // The pivot's position on the canvas.
+    [[nodiscard]] Vec2 WorldPosition() const;
+    void SetWorldPosition(Vec2 position);
+    // The canvas point as a point of this node's local space (relative to its pivot).
+    [[nodiscard]] Vec2 WorldToLocal(Vec2 world) const;
+    [[nodiscard]] bool ContainsWorldPoint(Vec2 world) const;
+    // The node's combined scale on the canvas (product of the ancestors' scales, including flips).
+    [[nodiscard]] Vec2 LossyScale() const;
+
+  private:
+    friend class App;
+    void Attach(std::unique_ptr<Component> component);
+    void NotifyActiveChanged(bool nowActive);
+    void StopRoutinesDeep();
+    [[nodiscard]] Vec2 ParentSize() const;
+
+    std::string name_;
+    std::string tag_;
+    bool active_ = true;
+    bool destroyPending_ = false;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace zt

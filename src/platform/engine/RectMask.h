@@ -1,0 +1,12 @@
+#pragma once
+// RectMask clips its node's descendants to the node's rectangle, for drawing and for pointer hits (list viewports).
+#include "platform/engine/Component.h"
+
+namespace zt {
+
+class RectMask : public Component {
+  public:
+    RectMask() = default;
+};
+
+}  // namespace zt

@@ -1,0 +1,56 @@
+#pragma once
+// The Scheduler resumes suspended routines: timed waits, next-frame waits and predicate waits. It belongs to the
+// App and is ticked once per frame; awaiters find it through Scheduler::Current(). A wait whose routine has been
+// stopped or whose owner is gone is dropped without resuming anything. Main thread only.
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+class Routine;
+
+class Scheduler {
+  public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // The scheduler of the running App (the last one constructed and not yet destroyed).
+    static Scheduler* Current();
+
+    void Tick(double time, double unscaledTime, uint64_t frame);
+
+    void AddTimed(std::coroutine_handle<> handle, double seconds, bool realtime);
+    void AddNextFrame(std::coroutine_handle<> handle);
+    void AddPredicate(std::coroutine_handle<> handle, std::function<bool()> predicate);
+
+    // Resumes `handle` on behalf of `routine`, then finishes the routine's bookkeeping (end, stop, errors).
+    static void Resume(const std::shared_ptr<Routine>& routine, std::coroutine_handle<> handle);
+    // The routine whose code is running right now (null outside routines).
+    static std::shared_ptr<Routine> CurrentRoutine();
+
+    [[nodiscard]] size_t PendingCount() const { return waits_.size(); }
+
+  private:
+    enum class Kind { Timed, Realtime, NextFrame, Predicate };
+    struct WaitEntry {
+        std::weak_ptr<Routine> routine;
+        std::coroutine_handle<> handle;
+        Kind kind;
+        double due = 0;
+        uint64_t frame = 0;
+        std::function<bool()> predicate;
+    };
+    void Add(WaitEntry entry);
+
+    std::vector<WaitEntry> waits_;
+    std::vector<WaitEntry> ticking_;
+    double time_ = 0, unscaledTime_ = 0;
+    uint64_t frame_ = 0;
+    Scheduler* previous_ = nullptr;
+};
+
+}  // namespace zt

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Task.h"
+#include "platform/log/Log.h"
+
+namespace zt {
+namespace {
+
+Task<int> AddLater(int a, int b) {
+    co_await Wait(0.5);
+    co_return a + b;
+}
+
+Task<void> Record(std::vector<std::string>& log) {
+    log.push_back("start");
+    co_await NextFrame();
+    log.push_back("frame");
+    co_await Wait(1.0);
+    log.push_back("waited");
+    int sum = co_await AddLater(2, 3);
+    log.push_back("sum " + std::to_string(sum));
+}
+
+TEST(Routine, WaitsResumeOnTheFrameLoopInOrder) {
+    App app;
+    std::vector<std::string> log;
+    Node node("owner");
+    node.StartRoutine(Record(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"start"}));  // runs to its first suspension at once
+    app.Step(0.1);
+    EXPECT_EQ(log.back(), "frame");
+    app.RunFor(0.9, 0.1);
+    EXPECT_EQ(log.back(), "frame");  // 0.9 s after the wait began
+    app.Step(0.1);
+    EXPECT_EQ(log.back(), "waited");  // a wait of 1 s ends on the tenth frame of 0.1 s
+    app.RunFor(0.5, 0.1);
+    EXPECT_EQ(log.back(), "sum 5");
+    EXPECT_EQ(node.RunningRoutineCount(), 0u);
+}
+
+TEST(Routine, DestroyedOwnerNeverResumesItsRoutine) {
+    App app;
+    auto counter = std::make_shared<int>(0);
+    auto loop = [](std::shared_ptr<int> count) -> Task<void> {
+        for (;;) {
+            co_await Wait(0.1);
+            ++*count;
+        }
+    };
+    Node root("root");
+    Node* child = root.CreateChild("child");
+    child->StartRoutine(loop(counter));
+    app.RunFor(0.35, 0.05);
+    int seen = *counter;
+    EXPECT_GE(seen, 3);
+    child->DestroyImmediate();
+    app.RunFor(1.0, 0.05);
+    EXPECT_EQ(*counter, seen);
+    EXPECT_EQ(counter.use_count(), 1);  // the frame (and its captured pointer) is gone
+}
+
+TEST(Routine, StopFromInsideEndsAtNextSuspension) {
+    App app;
+    Node node("n");
+    int steps = 0;
+    RoutineHandle self;
+    auto body = [](Node& owner, RoutineHandle& handle, int& count) -> Task<void> {
+        co_await NextFrame();
+        ++count;
+        owner.StopRoutine(handle);
+        ++count;  // still runs: the stop takes effect when the routine suspends
+        co_await NextFrame();
+        ++count;
+    };
+    self = node.StartRoutine(body(node, self, steps));
+    app.RunFor(0.2, 0.05);
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(self.Running());
+}
+
+TEST(Routine, WaitUntilAndExceptionsAreContained) {
+    App app;
+    Node node("n");
+    bool flag = false, resumed = false;
+    auto waiter = [](bool& f, bool& r) -> Task<void> {
+        co_await WaitUntil([&f] { return f; });
+        r = true;
+    };
+    node.StartRoutine(waiter(flag, resumed));
+    app.RunFor(0.5);
+    EXPECT_FALSE(resumed);
+    flag = true;
+    app.Step(1.0 / 60);
+    EXPECT_TRUE(resumed);
+
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    auto thrower = []() -> Task<void> {
+        co_await NextFrame();
+        throw std::runtime_error("boom");
+    };
+    node.StartRoutine(thrower());
+    app.Step(1.0 / 60);
+    Log::SetSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("boom"), std::string::npos);
+}
+
+TEST(Routine, RunTaskReturnsValueOrNothingOnTimeout) {
+    App app;
+    EXPECT_EQ(app.RunTask(AddLater(20, 22), 2.0), std::optional<int>(42));
+    auto never = []() -> Task<int> {
+        co_await WaitUntil([] { return false; });
+        co_return 1;
+    };
+    EXPECT_EQ(app.RunTask(never(), 0.5), std::nullopt);
+}
+
+TEST(Routine, TimeScaleScalesWaitsButNotRealtimeWaits) {
+    App app;
+    app.timeScale = 4.0;
+    Node node("n");
+    bool scaled = false, real = false;
+    auto a = [](bool& done) -> Task<void> {
+        co_await Wait(2.0);
+        done = true;
+    };
+    auto b = [](bool& done) -> Task<void> {
+        co_await WaitRealtime(2.0);
+        done = true;
+    };
+    node.StartRoutine(a(scaled));
+    node.StartRoutine(b(real));
+    app.RunFor(0.6, 0.05);
+    EXPECT_TRUE(scaled);
+    EXPECT_FALSE(real);
+}
+
+}  // namespace
+}  // namespace zt
