@@ -133,6 +133,12 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view body, std::string& error) {
+    // A raw NUL byte is never valid JSON (inside a string it must be escaped), but nlohmann's lexer takes it for the
+    // end of input and would accept "{...}\0anything".
+    if (auto nul = body.find('\0'); nul != std::string_view::npos) {
+        error = "at byte " + std::to_string(nul + 1) + ": NUL byte in the text";
+        return std::nullopt;
+    }
     auto tree = std::make_unique<JsonTree>();
     tree->nodes.reserve(body.size() / 16 + 1);
     TreeBuilder builder(*tree);
