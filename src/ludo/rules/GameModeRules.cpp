@@ -1,0 +1,49 @@
+#include "ludo/rules/GameModeRules.h"
+
+namespace zt::ludo {
+
+int GameModeRules::OnlineCount(const std::vector<SeatState>& seats) {
+    int count = 0;
+    for (const SeatState& seat : seats) count += seat.online ? 1 : 0;
+    return count;
+}
+
+std::optional<int> GameModeRules::NextSeat(const std::vector<SeatState>& seats, int lastSeat) {
+    const int n = static_cast<int>(seats.size());
+    if (OnlineCount(seats) < 2 || lastSeat < 0 || lastSeat >= n) return std::nullopt;
+    for (int step = 1; step <= n; ++step) {
+        const int candidate = (lastSeat + step) % n;
+        if (seats[candidate].online) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool GameModeRules::TurboTurnsUsedUp(const std::vector<SeatState>& seats) {
+    bool any = false;
+    for (const SeatState& seat : seats) {
+        if (!seat.online) continue;
+        any = true;
+        if (seat.moves < TotalNumberMoved) return false;
+    }
+    return any;
+}
+
+int GameModeRules::TimeRunoutScore(const SeatState& seat, GameMode mode) {
+    if (mode == GameMode::Turbo) return seat.points + 5 * (TotalNumberMoved - seat.moves);
+    return seat.points;
+}
+
+int GameModeRules::TimeRunoutWinner(const std::vector<SeatState>& seats, GameMode mode) {
+    int winner = -1;
+    int best = 0;
+    for (int i = 0; i < static_cast<int>(seats.size()); ++i) {
+        const int score = TimeRunoutScore(seats[i], mode);
+        if (winner < 0 || score > best) {  // strictly more: a tie keeps the earlier seat
+            winner = i;
+            best = score;
+        }
+    }
+    return winner;
+}
+
+}  // namespace zt::ludo

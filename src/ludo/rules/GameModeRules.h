@@ -1,0 +1,27 @@
+#pragma once
+// GameModeRules holds the turn-order and end-of-game decisions that depend only on the seats: the next seat to play,
+// whether the Turbo mode's turns are used up, and the winner of the end-of-time decision. Stateless; main thread.
+#include <optional>
+#include <vector>
+
+#include "ludo/rules/LudoTypes.h"
+#include "ludo/rules/SeatState.h"
+
+namespace zt::ludo {
+
+class GameModeRules {
+  public:
+    // The seat after `lastSeat` in seat order, cyclically, skipping seats that are offline; nothing when fewer than
+    // two seats are online.
+    [[nodiscard]] static std::optional<int> NextSeat(const std::vector<SeatState>& seats, int lastSeat);
+    [[nodiscard]] static int OnlineCount(const std::vector<SeatState>& seats);
+    // Turbo: every seat still online has started its 30 turns. (A disconnected seat never plays again, so waiting for
+    // its turns would keep the game from ever ending.)
+    [[nodiscard]] static bool TurboTurnsUsedUp(const std::vector<SeatState>& seats);
+    // End-of-time winner: the most points (Timer) or points + 5 per Turbo turn not taken (Turbo); a tie goes to the
+    // seat first in seat order. -1 with no seats.
+    [[nodiscard]] static int TimeRunoutWinner(const std::vector<SeatState>& seats, GameMode mode);
+    [[nodiscard]] static int TimeRunoutScore(const SeatState& seat, GameMode mode);
+};
+
+}  // namespace zt::ludo

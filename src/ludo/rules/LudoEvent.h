@@ -1,0 +1,61 @@
+#pragma once
+// LudoEvent is one thing the rules ask the table to show, play or send. LudoRules queues them in order; the scene
+// drains them once per frame (TakeEvents) and reports back when an animation it was asked to play has ended
+// (RollFinished, MoveFinished).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ludo/rules/MoveResult.h"
+
+namespace zt::ludo {
+
+enum class LudoEventKind {
+    TurnStarted,        // seat: its turn began (highlight, pointing hand, dice armed; pressable on the local seat)
+    TurnEnded,          // seat: FinishPlayerTurn took it back to Waiting (highlight stops)
+    TimerStarted,       // seat: the ring restarts empty
+    TimerStopped,       // seat: the ring is hidden
+    TimerWarning,       // seat: play "Warning" three times
+    RollStarted,        // seat, value: show a roll of `value`; call RollFinished(seat) when it has ended (0.9 s)
+    TokensActivated,    // seat, tokens: the roll is known; these tokens may move (maybe none); hide the hand
+    TokensDeactivated,  // seat: no token is selectable any more
+    DiceReset,          // seat: the dice shows its idle face
+    MoveStarted,        // seat, move: animate the move; call MoveFinished(seat) when it has ended
+    ExtraRoll,          // seat: play "Extra_Roll"; the same seat plays again
+    MissCounted,        // seat, value = Mistries: play "Beep", fill the miss indicators
+    PointsChanged,      // seat, value = points, amount = the "+N" label to release (0: no label)
+    DrawerAdvanced,     // value = the drawer's currentMove
+    MovesLeftChanged,   // value = the local player's remaining Turbo moves
+    OneMinuteLeft,      // the game clock turns red and shows the time-left notice
+    SeatDisconnected,   // seat: the disconnected look
+    DisconnectionView,  // a player left: show the panel, count down, go to the game-over screen
+    TimeRunout,         // seat = the winner of the end-of-time decision
+    GameEnded,          // the server ended the game: effect, 5 s, game-over screen
+    Send,               // message: emit it to the game server
+};
+
+// A game-server message: the event name and its text members in order.
+struct OutgoingMessage {
+    std::string event;
+    std::vector<std::pair<std::string, std::string>> fields;
+
+    [[nodiscard]] std::string Field(const std::string& key) const {
+        for (const auto& [name, value] : fields) {
+            if (name == key) return value;
+        }
+        return {};
+    }
+};
+
+struct LudoEvent {
+    LudoEventKind kind = LudoEventKind::Send;
+    int seat = -1;
+    int value = 0;
+    int amount = 0;
+    std::vector<int> tokens;
+    std::optional<MoveResult> move;
+    OutgoingMessage message;
+};
+
+}  // namespace zt::ludo

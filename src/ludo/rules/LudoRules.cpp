@@ -1,0 +1,648 @@
+#include "ludo/rules/LudoRules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "ludo/rules/GameModeRules.h"
+#include "ludo/rules/OddsController.h"
+#include "ludo/rules/TableSetup.h"
+#include "platform/log/Log.h"
+
+namespace zt::ludo {
+namespace {
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+LudoRules::LudoRules(LudoRulesConfig config, IUniformRandom& random)
+    : config_(config), random_(random), drawer_(config.drawerMoves) {}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Setting up
+
+int LudoRules::AddSeat(std::string id, BoardColors color, int section, bool isLocal) {
+    if (section < 0 || section >= kSectionCount || SeatOfSection(section)) {
+        Log::Error("LudoRules: cannot seat a player on section " + std::to_string(section));
+        return -1;
+    }
+    SeatState seat;
+    seat.id = std::move(id);
+    seat.color = color;
+    seat.section = section;
+    seat.hasAuthority = isLocal;
+    seats_.push_back(std::move(seat));
+    board_.CreateTokens(section, color);
+    return SeatCount() - 1;
+}
+
+void LudoRules::SetSeatId(int seat, std::string id) {
+    if (ValidSeat(seat)) seats_[seat].id = std::move(id);
+}
+
+void LudoRules::CompleteSetup() {
+    if (config_.mode != GameMode::Classic) {
+        for (const SeatState& seat : seats_) {
+            for (int id = 0; id < kTokensPerPlayer; ++id) board_.MoveTokenForce(seat.section, id, 1);
+        }
+        RefreshAllPoints();
+    }
+    if (config_.mode == GameMode::Turbo) {
+        drawer_.GenerateNumbers(random_);
+        Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
+    }
+    if (config_.mode == GameMode::Timer) clock_.Initialize(TableSetup::GameClockSeconds(SeatCount() > 2 ? 4 : 2));
+}
+
+bool LudoRules::Initialize(const std::string& firstPlayerId) {
+    if (started_) {
+        Log::Warning("LudoRules: the match has already started; start_match ignored");
+        return false;
+    }
+    started_ = true;
+    if (config_.mode == GameMode::Timer) clock_.StartTimer();
+    const std::optional<int> first = SeatOf(firstPlayerId);
+    if (!first) {
+        Log::Error("LudoRules: start_match names no seat of this table: " + firstPlayerId);
+        return false;
+    }
+    StartPlayerTurn(*first);
+    Pump();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Queries and helpers
+
+std::optional<int> LudoRules::SeatOf(const std::string& playerId) const {
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (seats_[i].id == playerId) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LudoRules::SeatOfSection(int section) const {
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (seats_[i].section == section) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LudoRules::TurnSeat() const {
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (seats_[i].currentState == LudoPlayerState::Turn) return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<LudoEvent> LudoRules::TakeEvents() {
+    return std::exchange(events_, {});
+}
+
+void LudoRules::Emit(LudoEventKind kind, int seat, int value) {
+    LudoEvent event;
+    event.kind = kind;
+    event.seat = seat;
+    event.value = value;
+    events_.push_back(std::move(event));
+}
+
+void LudoRules::Send(std::string name, std::vector<std::pair<std::string, std::string>> fields) {
+    LudoEvent event;
+    event.kind = LudoEventKind::Send;
+    event.message.event = std::move(name);
+    event.message.fields = std::move(fields);
+    events_.push_back(std::move(event));
+}
+
+std::optional<int> LudoRules::ParseInteger(std::string_view text) {
+    int value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (text.empty()) return std::nullopt;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Time
+
+void LudoRules::Advance(double seconds) {
+    for (int i = 0; i < SeatCount(); ++i) {
+        SeatState& seat = seats_[i];
+        if (!seat.timer.IsRunning()) continue;
+        const TurnTimerTick tick = seat.timer.Advance(seconds);
+        if (tick.warning) Emit(LudoEventKind::TimerWarning, i);
+        if (tick.ranOut) TimerRunout(i, true);
+    }
+    if (clock_.IsRunning()) {
+        const GameClockTick tick = clock_.Advance(seconds);
+        if (tick.oneMinuteLeft) Emit(LudoEventKind::OneMinuteLeft, -1);
+        if (tick.finished && !ending_) OnTimerRunout();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Turns (Gamemanager and LudoPlayer)
+
+void LudoRules::StartPlayerTurn(int index) {
+    if (!ValidSeat(index) || ending_) return;
+    SeatState& seat = seats_[index];
+    seat.turnReported = false;
+    if (config_.mode == GameMode::Turbo && seat.moves >= TotalNumberMoved) {
+        TurnFinished(index);  // its thirty turns are used: it does not play
+        return;
+    }
+    if (config_.mode == GameMode::Turbo) Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
+    seat.currentState = LudoPlayerState::Turn;
+    seat.markNext = true;
+    Emit(LudoEventKind::TurnStarted, index);
+    seat.moves += 1;
+    StartTurn(index);
+}
+
+void LudoRules::FinishPlayerTurn(int index) {
+    if (!ValidSeat(index)) return;
+    SeatState& seat = seats_[index];
+    if (config_.mode == GameMode::Turbo && seat.hasAuthority && seat.markNext) {
+        drawer_.MarkNextActive();  // once per turn, although the turn end may run more than once
+        Emit(LudoEventKind::DrawerAdvanced, -1, drawer_.currentMove);
+    }
+    seat.markNext = false;
+    if (seat.currentState == LudoPlayerState::Turn) {
+        seat.currentState = LudoPlayerState::Waiting;
+        Emit(LudoEventKind::TurnEnded, index);
+    }
+}
+
+void LudoRules::TurnFinished(int index) {
+    if (!ValidSeat(index) || ending_) return;
+    SeatState& seat = seats_[index];
+    if (seat.turnReported) return;  // one report per turn, however the turn ended
+    seat.turnReported = true;
+    if (config_.mode == GameMode::Turbo && seat.hasAuthority) {
+        Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
+    }
+    CheckForGameover();  // its Game_Finished messages go out before Turn_Finished2
+    Send("Turn_Finished2", {{"playerId", seat.id}});
+}
+
+void LudoRules::CheckForGameover() {
+    for (const SeatState& seat : seats_) {
+        if (seat.Mistries == kMaxMistries) Send("Game_Finished", {{"playerId", seat.id}, {"reason", "misstry"}});
+        if (board_.HasTokens(seat.section) && board_.TokensInPlay(seat.section).empty()) {
+            Send("Game_Finished", {{"playerId", seat.id}, {"reason", "won"}});
+        }
+    }
+    if (config_.mode == GameMode::Turbo && GameModeRules::TurboTurnsUsedUp(seats_)) OnTimerRunout();
+}
+
+void LudoRules::OnTimerRunout() {
+    for (int i = 0; i < SeatCount(); ++i) {
+        StopTimer(i);
+        FinishPlayerTurn(i);
+    }
+    const int winner = GameModeRules::TimeRunoutWinner(seats_, config_.mode);
+    if (winner < 0) return;
+    Emit(LudoEventKind::TimeRunout, winner);
+    Send("Game_Finished", {{"playerId", seats_[winner].id}, {"reason", "time_runout"}});
+}
+
+void LudoRules::OnNextTurn(const std::string& lastPlayerId) {
+    if (ending_) return;
+    inbox_.push_back(InboxEntry{InboxKind::NextTurn, lastPlayerId, 0});
+    Pump();
+}
+
+void LudoRules::ApplyNextTurn(int last) {
+    SeatState& lastSeat = seats_[last];
+    if (UsesPoints()) {
+        lastSeat.points = board_.CalculatePoints(lastSeat.section);
+        LudoEvent event;
+        event.kind = LudoEventKind::PointsChanged;
+        event.seat = last;
+        event.value = lastSeat.points;
+        event.amount = lastSeat.dice.LastValue().value_or(0);
+        events_.push_back(std::move(event));
+    }
+    for (int i = 0; i < SeatCount(); ++i) {
+        StopTimer(i);
+        FinishPlayerTurn(i);
+    }
+    if (GameModeRules::OnlineCount(seats_) <= 1) return;  // the disconnection view ends the game
+    if (lastSeat.ExtraTurn && lastSeat.online) {
+        lastSeat.ExtraTurn = false;
+        Emit(LudoEventKind::ExtraRoll, last);
+        StartPlayerTurn(last);
+        return;
+    }
+    if (const std::optional<int> next = GameModeRules::NextSeat(seats_, last)) StartPlayerTurn(*next);
+}
+
+void LudoRules::RefreshAllPoints() {
+    if (!UsesPoints()) return;
+    for (int i = 0; i < SeatCount(); ++i) {
+        seats_[i].points = board_.CalculatePoints(seats_[i].section);
+        Emit(LudoEventKind::PointsChanged, i, seats_[i].points);
+    }
+}
+
+void LudoRules::OnTurnMissed(const std::string& playerId) {
+    if (ending_) return;
+    const std::optional<int> seat = SeatOf(playerId);
+    if (!seat) {
+        Log::Warning("LudoRules: Turn_Missed for an unknown player dropped: " + playerId);
+        return;
+    }
+    // The local player's misses are counted by the local turn timer.
+    if (!seats_[*seat].hasAuthority) ReduceMisstry(*seat);
+}
+
+void LudoRules::OnPlayerDisconnected(const std::string& playerId) {
+    if (ending_) return;
+    const std::optional<int> index = SeatOf(playerId);
+    if (!index || seats_[*index].hasAuthority) return;
+    SeatState& seat = seats_[*index];
+    if (!seat.online) return;  // already handled
+    if (SeatCount() <= 2) {
+        ShowDisconnectionView();
+        return;
+    }
+    seat.online = false;
+    const bool wasPlaying = seat.currentState == LudoPlayerState::Turn;
+    EndTurnDisconnected(*index);
+    if (wasPlaying) {
+        FinishPlayerTurn(*index);
+        TurnFinished(*index);
+    }
+    if (GameModeRules::OnlineCount(seats_) <= 1) {
+        ShowDisconnectionView();
+        return;
+    }
+    Pump();
+}
+
+void LudoRules::ShowDisconnectionView() {
+    EndEverySeatsTurn();
+    ending_ = true;
+    inbox_.clear();
+    Emit(LudoEventKind::DisconnectionView, -1);
+}
+
+void LudoRules::OnGameFinished() {
+    if (finished_) return;  // the game ends once
+    finished_ = true;
+    EndEverySeatsTurn();
+    ending_ = true;
+    inbox_.clear();
+    clock_.StopTimer();
+    Emit(LudoEventKind::GameEnded, -1);
+}
+
+void LudoRules::EndEverySeatsTurn() {
+    for (int i = 0; i < SeatCount(); ++i) {
+        StopTimer(i);
+        DeactivateTokens(i);
+        FinishPlayerTurn(i);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A seat's turn (PlayerControls, DiceController, TokenMovement)
+
+void LudoRules::StartTurn(int index) {
+    SeatState& seat = seats_[index];
+    seat.diceRolled = false;
+    seat.tokenMoved = false;
+    seat.activeTokens.clear();
+    seat.pendingRelayedMove.reset();
+    if (config_.mode == GameMode::Turbo) {
+        seat.diceActive = true;
+        if (seat.hasAuthority) TimerRunout(index, true);  // presses the dice: the roll comes from the drawer
+        StartTimer(index);
+        return;
+    }
+    StartTimer(index);
+    seat.Odds = OddsController::SetOdds(board_, seat.section);
+    seat.diceActive = true;
+}
+
+void LudoRules::StartTimer(int index) {
+    const TurnTimerTick tick = seats_[index].timer.Start(TurnPeriod());
+    Emit(LudoEventKind::TimerStarted, index);
+    if (tick.warning) Emit(LudoEventKind::TimerWarning, index);
+}
+
+void LudoRules::StopTimer(int index) {
+    SeatState& seat = seats_[index];
+    if (!seat.timer.IsRunning()) return;
+    seat.timer.Stop();
+    Emit(LudoEventKind::TimerStopped, index);
+}
+
+void LudoRules::TimerRunout(int index, bool miss) {
+    SeatState& seat = seats_[index];
+    if (seat.currentState != LudoPlayerState::Turn) return;
+    if (!seat.diceRolled) {
+        // The dice is pressed for the player; on a remote seat nothing listens and the relayed roll is awaited.
+        if (seat.hasAuthority) PressDice(index);
+        return;
+    }
+    if (!seat.tokenMoved && !seat.diceBusy) {
+        // The roll's result is known (a remote roll still being shown has no tokens to choose from yet).
+        if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
+            OnMoveToken(index, *token, false);
+        }
+    }
+    if (miss && seat.hasAuthority) {
+        ReduceMisstry(index);
+        Send("Turn_Missed", {{"playerId", seat.id}});
+    }
+}
+
+bool LudoRules::OnLocalDicePressed() {
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (seats_[i].hasAuthority) return PressDice(i);
+    }
+    return false;
+}
+
+bool LudoRules::PressDice(int index) {
+    SeatState& seat = seats_[index];
+    if (ending_ || !seat.hasAuthority || seat.currentState != LudoPlayerState::Turn || !seat.diceActive ||
+        seat.diceBusy) {
+        return false;
+    }
+    int value = 0;
+    if (config_.mode == GameMode::Turbo) {
+        const std::optional<int> drawn = drawer_.GetCurrentValue();
+        if (!drawn) {
+            Log::Warning("LudoRules: the dice drawer has no value left");
+            return false;
+        }
+        value = *drawn;
+    } else {
+        value = seat.dice.GetDiceRollValue(seat.Odds, random_);
+    }
+    if (!StartRoll(index, value)) return false;
+    Send("Dice_Clicked", {{"playerId", seat.id}, {"value", std::to_string(value)}});
+    return true;
+}
+
+bool LudoRules::StartRoll(int index, int value) {
+    SeatState& seat = seats_[index];
+    if (!seat.diceActive || seat.diceBusy) return false;
+    seat.diceBusy = true;
+    seat.rollingValue = value;
+    seat.dice.Record(value);
+    Emit(LudoEventKind::RollStarted, index, value);
+    return true;
+}
+
+void LudoRules::RollFinished(int index) {
+    if (!ValidSeat(index) || !seats_[index].diceBusy) {
+        Log::Warning("LudoRules: RollFinished without a roll on seat " + std::to_string(index));
+        return;
+    }
+    SeatState& seat = seats_[index];
+    seat.diceBusy = false;
+    seat.diceActive = false;
+    if (seat.currentState == LudoPlayerState::Turn && !ending_) OnDiceRolled(index, seat.rollingValue);
+    Pump();
+}
+
+void LudoRules::OnDiceRolled(int index, int value) {
+    SeatState& seat = seats_[index];
+    seat.diceRolled = true;
+    StopTimer(index);
+    seat.activeTokens = board_.LegalTokens(seat.section, value);
+    LudoEvent activated;
+    activated.kind = LudoEventKind::TokensActivated;
+    activated.seat = index;
+    activated.value = value;
+    activated.tokens = seat.activeTokens;
+    events_.push_back(std::move(activated));
+
+    const std::optional<int> pending = std::exchange(seat.pendingRelayedMove, std::nullopt);
+    if (seat.activeTokens.empty()) {
+        // No legal token: the turn ends; a 6 without a move gives no extra turn.
+        Emit(LudoEventKind::DiceReset, index);
+        FinishPlayerTurn(index);
+        TurnFinished(index);
+        return;
+    }
+    if (seat.activeTokens.size() == 1) {
+        // A single choice is made by every client on its own and is not sent.
+        const int only = seat.activeTokens.front();
+        if (pending && *pending != only) {
+            Log::Warning("LudoRules: relayed move of token " + std::to_string(*pending) + " dropped; token " +
+                         std::to_string(only) + " is the only legal one");
+        }
+        OnMoveToken(index, only, true);
+        return;
+    }
+    StartTimer(index);  // the second period: choosing a token
+    if (pending) {
+        if (!OnMoveToken(index, *pending, false)) {
+            Log::Warning("LudoRules: relayed move of token " + std::to_string(*pending) + " dropped");
+        }
+    }
+}
+
+bool LudoRules::OnLocalTokenPressed(int tokenId) {
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (seats_[i].hasAuthority) return OnMoveToken(i, tokenId, false);
+    }
+    return false;
+}
+
+bool LudoRules::OnMoveToken(int index, int tokenId, bool forced) {
+    SeatState& seat = seats_[index];
+    // A seat moves at most once per turn, and only a token its roll made selectable.
+    if (ending_ || seat.currentState != LudoPlayerState::Turn || !seat.diceRolled || seat.tokenMoved || seat.diceBusy ||
+        !Contains(seat.activeTokens, tokenId)) {
+        return false;
+    }
+    if (seat.hasAuthority && !forced) Send("MoveToken", {{"playerId", seat.id}, {"tokenId", std::to_string(tokenId)}});
+    StopTimer(index);
+    DeactivateTokens(index);
+    seat.diceRolled = false;
+    seat.tokenMoved = true;
+    const int value = seat.dice.LastValue().value_or(0);
+    MoveResult result = board_.MoveToken(seat.section, tokenId, value, config_.mode);
+    if (!result.moved) {
+        // Cannot happen for an active token; end the turn rather than leave the seat waiting for a move end.
+        Log::Error("LudoRules: an active token could not move on seat " + std::to_string(index));
+        Emit(LudoEventKind::DiceReset, index);
+        FinishPlayerTurn(index);
+        TurnFinished(index);
+        return false;
+    }
+    if (result.extraTurn) seat.ExtraTurn = true;
+    seat.moving = true;
+    const bool captured = result.capture.has_value();
+    LudoEvent started;
+    started.kind = LudoEventKind::MoveStarted;
+    started.seat = index;
+    started.value = value;
+    started.move = std::move(result);
+    events_.push_back(std::move(started));
+    if (captured) RefreshAllPoints();
+    return true;
+}
+
+void LudoRules::MoveFinished(int index) {
+    if (!ValidSeat(index) || !seats_[index].moving) {
+        Log::Warning("LudoRules: MoveFinished without a move on seat " + std::to_string(index));
+        return;
+    }
+    seats_[index].moving = false;
+    if (!ending_) {
+        Emit(LudoEventKind::DiceReset, index);
+        FinishPlayerTurn(index);
+        TurnFinished(index);
+    }
+    Pump();
+}
+
+void LudoRules::DeactivateTokens(int index) {
+    SeatState& seat = seats_[index];
+    if (seat.activeTokens.empty()) return;
+    seat.activeTokens.clear();
+    Emit(LudoEventKind::TokensDeactivated, index);
+}
+
+void LudoRules::ReduceMisstry(int index) {
+    SeatState& seat = seats_[index];
+    seat.Mistries += 1;
+    Emit(LudoEventKind::MissCounted, index, seat.Mistries);
+}
+
+void LudoRules::EndTurnDisconnected(int index) {
+    SeatState& seat = seats_[index];
+    Emit(LudoEventKind::SeatDisconnected, index);
+    Emit(LudoEventKind::DiceReset, index);
+    StopTimer(index);
+    DeactivateTokens(index);
+    seat.diceRolled = false;
+    seat.tokenMoved = true;
+    seat.pendingRelayedMove.reset();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Relayed input and the inbox
+
+void LudoRules::OnRelayedDiceClicked(const std::string& playerId, std::string_view value) {
+    if (ending_) return;
+    const std::optional<int> seat = SeatOf(playerId);
+    if (!seat) {
+        Log::Warning("LudoRules: Dice_Clicked for an unknown player dropped: " + playerId);
+        return;
+    }
+    if (seats_[*seat].hasAuthority) return;  // the echo of the local player's own roll
+    const std::optional<int> number = ParseInteger(value);
+    const int highest = config_.mode == GameMode::Turbo ? 5 : 6;
+    if (!number || *number < 1 || *number > highest) {
+        Log::Warning("LudoRules: Dice_Clicked with an invalid value dropped: \"" + std::string(value) + "\"");
+        return;
+    }
+    inbox_.push_back(InboxEntry{InboxKind::Roll, playerId, *number});
+    Pump();
+}
+
+void LudoRules::OnRelayedMoveToken(const std::string& playerId, std::string_view tokenId) {
+    if (ending_) return;
+    const std::optional<int> seat = SeatOf(playerId);
+    if (!seat) {
+        Log::Warning("LudoRules: MoveToken for an unknown player dropped: " + playerId);
+        return;
+    }
+    if (seats_[*seat].hasAuthority) return;  // the local player's own move
+    const std::optional<int> number = ParseInteger(tokenId);
+    if (!number || *number < 0 || *number >= kTokensPerPlayer) {
+        Log::Warning("LudoRules: MoveToken with an invalid tokenId dropped: \"" + std::string(tokenId) + "\"");
+        return;
+    }
+    inbox_.push_back(InboxEntry{InboxKind::Move, playerId, *number});
+    Pump();
+}
+
+bool LudoRules::NextTurnMustWait(const InboxEntry& entry) const {
+    // The next turn waits until every move and roll this client is showing has ended and the named player's turn is
+    // over here, so that no seat starts a new turn (and possibly moves twice) while its last move is still running.
+    for (const SeatState& seat : seats_) {
+        if (seat.moving || seat.diceBusy) return true;
+    }
+    const std::optional<int> seat = SeatOf(entry.playerId);
+    return seat && seats_[*seat].currentState == LudoPlayerState::Turn;
+}
+
+void LudoRules::Pump() {
+    if (pumping_) return;
+    pumping_ = true;
+    while (!inbox_.empty() && started_ && !ending_) {
+        const InboxEntry entry = inbox_.front();
+        if (entry.kind == InboxKind::NextTurn) {
+            if (NextTurnMustWait(entry)) break;
+            inbox_.pop_front();
+            const std::optional<int> last = SeatOf(entry.playerId);
+            if (!last) {
+                Log::Warning("LudoRules: NextTurn for an unknown player dropped: " + entry.playerId);
+                continue;
+            }
+            ApplyNextTurn(*last);
+            continue;
+        }
+        inbox_.pop_front();
+        if (entry.kind == InboxKind::Roll) {
+            ApplyRelayedRoll(entry);
+        } else {
+            ApplyRelayedMove(entry);
+        }
+    }
+    if (ending_) inbox_.clear();
+    pumping_ = false;
+}
+
+void LudoRules::ApplyRelayedRoll(const InboxEntry& entry) {
+    const std::optional<int> index = SeatOf(entry.playerId);
+    if (!index) return;
+    SeatState& seat = seats_[*index];
+    if (!seat.online || seat.currentState != LudoPlayerState::Turn || seat.diceRolled || !seat.diceActive ||
+        seat.diceBusy) {
+        Log::Warning("LudoRules: Dice_Clicked dropped; it is not the turn of " + entry.playerId + " to roll");
+        return;
+    }
+    seat.diceRolled = true;
+    StartRoll(*index, entry.number);
+}
+
+void LudoRules::ApplyRelayedMove(const InboxEntry& entry) {
+    const std::optional<int> index = SeatOf(entry.playerId);
+    if (!index) return;
+    SeatState& seat = seats_[*index];
+    if (!seat.online || seat.currentState != LudoPlayerState::Turn || seat.tokenMoved || !seat.diceRolled) {
+        Log::Warning("LudoRules: MoveToken dropped; " + entry.playerId + " has no roll to move with");
+        return;
+    }
+    if (seat.diceBusy) {
+        // The roll is still being shown here: keep the move for its end if the rolled value allows it.
+        if (seat.pendingRelayedMove || !Contains(board_.LegalTokens(seat.section, seat.rollingValue), entry.number)) {
+            Log::Warning("LudoRules: MoveToken dropped; token " + std::to_string(entry.number) + " may not move for " +
+                         entry.playerId);
+            return;
+        }
+        seat.pendingRelayedMove = entry.number;
+        return;
+    }
+    if (!OnMoveToken(*index, entry.number, false)) {
+        Log::Warning("LudoRules: MoveToken dropped; token " + std::to_string(entry.number) + " may not move for " +
+                     entry.playerId);
+    }
+}
+
+}  // namespace zt::ludo

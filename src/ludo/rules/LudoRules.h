@@ -1,0 +1,163 @@
+#pragma once
+// LudoRules runs one Ludo table's game on this client without a window: the board, every seat's turn from start to
+// move (dice odds or the Turbo drawer, legal moves, the forced token, the two 15-second periods of the turn timer,
+// automatic roll and move, missed turns), the turn order with extra turns, disconnections, the end-of-game check of
+// each mode and the validation of the game server's relayed rolls and moves. It owns the rules half of the Gamemanager,
+// PlayerControls, TokenMovement, DiceController and DiceDrawerController objects; the scene components around it
+// only show its events and forward taps and server messages.
+//
+// Flow: the table adds its seats (seat 0 is the local player), calls CompleteSetup, and Initialize when the server
+// starts the match. Each frame it calls Advance(deltaTime) and drains TakeEvents. A RollStarted event is answered by
+// RollFinished(seat) when the dice animation ends, a MoveStarted event by MoveFinished(seat) when the token has
+// landed; the board already holds the move's outcome from the moment it is applied, so any check made during an
+// animation (odds, legal moves, points) sees the captured token back in its base or on its start square.
+//
+// Relayed input: a Dice_Clicked counts only for the remote seat whose turn it is, not yet rolled, with a value of 1-6
+// (1-5 in Turbo); a MoveToken only after that seat's roll, for a token that may move, and only once per turn. Other
+// relays are dropped and logged. Server messages that arrive while this client is still finishing a move, or before
+// the match has started here, wait in an ordered inbox and are applied in order once it is ready, so a roll or a
+// move relayed before this client has started that seat's turn is applied when the turn starts, not lost.
+//
+// Owner: the Ludo table scene (or a test, or the bot). Main thread only; nothing here blocks or reads a clock.
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ludo/rules/BoardModel.h"
+#include "ludo/rules/DiceDrawer.h"
+#include "ludo/rules/GameClock.h"
+#include "ludo/rules/LudoEvent.h"
+#include "ludo/rules/LudoTypes.h"
+#include "ludo/rules/SeatState.h"
+#include "platform/random/IUniformRandom.h"
+
+namespace zt::ludo {
+
+struct LudoRulesConfig {
+    GameMode mode = GameMode::Classic;
+    bool devMode = false;  // every turn period lasts 2 s
+    int drawerMoves = TotalNumberMoved;
+};
+
+class LudoRules {
+  public:
+    // `random` must outlive this object; it draws the dice values and shuffles the Turbo drawer.
+    LudoRules(LudoRulesConfig config, IUniformRandom& random);
+
+    // --- setting up -------------------------------------------------------------------------------------------
+    // Adds a seat in seat order (seat 0 is the local player's, `isLocal`); returns its number, or -1 when the section
+    // is taken or invalid. Creates the seat's four tokens in its base.
+    int AddSeat(std::string id, BoardColors color, int section, bool isLocal);
+    void SetSeatId(int seat, std::string id);
+    // Puts the tokens on their start squares in the Turbo and Timer modes, fills the Turbo drawer and sets the Timer
+    // mode's game clock (300 s for two seats, 420 s for four).
+    void CompleteSetup();
+
+    // Gamemanager.Initialize: the server started the match with this player. False for an unknown id.
+    bool Initialize(const std::string& firstPlayerId);
+
+    // --- time and the scene's reports ------------------------------------------------------------------------
+    // Runs the turn timers and the game clock for `seconds`.
+    void Advance(double seconds);
+    // The dice of `seat` has finished showing its roll.
+    void RollFinished(int seat);
+    // The move of `seat` has finished on screen.
+    void MoveFinished(int seat);
+
+    // --- the local player -------------------------------------------------------------------------------------
+    // The local dice was pressed. False (nothing sent) when it is not armed or a roll is already shown.
+    bool OnLocalDicePressed();
+    // The local player pressed a token. False when it may not move now.
+    bool OnLocalTokenPressed(int tokenId);
+
+    // --- the game server --------------------------------------------------------------------------------------
+    void OnRelayedDiceClicked(const std::string& playerId, std::string_view value);
+    void OnRelayedMoveToken(const std::string& playerId, std::string_view tokenId);
+    void OnNextTurn(const std::string& lastPlayerId);
+    void OnTurnMissed(const std::string& playerId);
+    void OnPlayerDisconnected(const std::string& playerId);
+    void OnGameFinished();
+
+    // --- reading the state ------------------------------------------------------------------------------------
+    [[nodiscard]] std::vector<LudoEvent> TakeEvents();
+    [[nodiscard]] const BoardModel& Board() const { return board_; }
+    [[nodiscard]] const std::vector<SeatState>& Seats() const { return seats_; }
+    [[nodiscard]] const SeatState& Seat(int seat) const { return seats_.at(static_cast<std::size_t>(seat)); }
+    [[nodiscard]] int SeatCount() const { return static_cast<int>(seats_.size()); }
+    [[nodiscard]] std::optional<int> SeatOf(const std::string& playerId) const;
+    [[nodiscard]] std::optional<int> SeatOfSection(int section) const;
+    // The seat in the Turn state, if any.
+    [[nodiscard]] std::optional<int> TurnSeat() const;
+    [[nodiscard]] const DiceDrawer& Drawer() const { return drawer_; }
+    [[nodiscard]] const GameClock& Clock() const { return clock_; }
+    [[nodiscard]] GameMode Mode() const { return config_.mode; }
+    [[nodiscard]] bool IsStarted() const { return started_; }
+    // The server ended the game or a disconnection ends it; no further turn is played.
+    [[nodiscard]] bool IsEnding() const { return ending_; }
+    // Server messages held until this client is ready for them.
+    [[nodiscard]] std::size_t PendingInbox() const { return inbox_.size(); }
+    [[nodiscard]] float TurnPeriod() const { return config_.devMode ? TDevTurnTimeout : TTurnTimeout; }
+
+    // A whole number written as decimal text ("6", "03"); nothing for anything else ("", "6.0", " 6", "x").
+    [[nodiscard]] static std::optional<int> ParseInteger(std::string_view text);
+
+  private:
+    enum class InboxKind { NextTurn, Roll, Move };
+    struct InboxEntry {
+        InboxKind kind;
+        std::string playerId;
+        int number = 0;
+    };
+
+    void Emit(LudoEventKind kind, int seat, int value = 0);
+    void Send(std::string event, std::vector<std::pair<std::string, std::string>> fields);
+
+    // Gamemanager / LudoPlayer
+    void StartPlayerTurn(int seat);
+    void FinishPlayerTurn(int seat);
+    void TurnFinished(int seat);
+    void CheckForGameover();
+    void OnTimerRunout();
+    void ApplyNextTurn(int lastSeat);
+    void RefreshAllPoints();
+    void ShowDisconnectionView();
+    void EndEverySeatsTurn();
+
+    // PlayerControls / DiceController / TokenMovement
+    void StartTurn(int seat);
+    void StartTimer(int seat);
+    void StopTimer(int seat);
+    void TimerRunout(int seat, bool miss);
+    bool PressDice(int seat);
+    bool StartRoll(int seat, int value);
+    void OnDiceRolled(int seat, int value);
+    bool OnMoveToken(int seat, int tokenId, bool forced);
+    void DeactivateTokens(int seat);
+    void ReduceMisstry(int seat);
+    void EndTurnDisconnected(int seat);
+
+    // Inbox of server messages.
+    void Pump();
+    [[nodiscard]] bool NextTurnMustWait(const InboxEntry& entry) const;
+    void ApplyRelayedRoll(const InboxEntry& entry);
+    void ApplyRelayedMove(const InboxEntry& entry);
+    [[nodiscard]] bool ValidSeat(int seat) const { return seat >= 0 && seat < SeatCount(); }
+    [[nodiscard]] bool UsesPoints() const { return config_.mode != GameMode::Classic; }
+
+    LudoRulesConfig config_;
+    IUniformRandom& random_;
+    BoardModel board_;
+    std::vector<SeatState> seats_;
+    DiceDrawer drawer_;
+    GameClock clock_;
+    std::deque<InboxEntry> inbox_;
+    std::vector<LudoEvent> events_;
+    bool started_ = false;
+    bool ending_ = false;
+    bool finished_ = false;
+    bool pumping_ = false;
+};
+
+}  // namespace zt::ludo
