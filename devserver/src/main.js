@@ -3,6 +3,7 @@
 // database, and serves REST plus the three Socket.IO namespaces (matchmaking on "/", Ludo on "/gameserver",
 // Rummy on "/rummyserver") on one HTTP server. createServer() is also what the tests start in-process.
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const http = require('node:http');
 const { Server: IOServer } = require('socket.io');
@@ -89,8 +90,13 @@ function parseOptions(argv = [], env = {}) {
  */
 async function createServer(options) {
   const opts = { ...parseOptions([], {}), ...options };
-  const log = opts.quiet ? () => {} : (...args) => console.log('[devserver]', ...args);
-  const dataDir = opts.dataDir || (opts.db === ':memory:' ? fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'zt-devserver-')) : path.join(path.dirname(path.resolve(opts.db)), 'devserver-data'));
+  const log = typeof opts.logger === 'function' ? opts.logger
+    : opts.quiet ? () => {} : (...args) => console.log('[devserver]', ...args);
+  // Uploaded KYC pictures live in the data folder: beside the database file, or a temporary folder (removed
+  // on close) for an in-memory database.
+  const tempDataDir = !opts.dataDir && opts.db === ':memory:';
+  const dataDir = opts.dataDir
+    || (tempDataDir ? fs.mkdtempSync(path.join(os.tmpdir(), 'zt-devserver-')) : path.join(path.dirname(path.resolve(opts.db)), 'devserver-data'));
   fs.mkdirSync(dataDir, { recursive: true });
   opts.dataDir = dataDir;
 
@@ -157,6 +163,7 @@ async function createServer(options) {
     await new Promise((resolve) => io.close(() => resolve()));
     await new Promise((resolve) => httpServer.close(() => resolve()));
     db.close();
+    if (tempDataDir) fs.rmSync(dataDir, { recursive: true, force: true });
   }
 
   return { url, port, server: httpServer, io, db, ctx, store, opts, close };

@@ -109,3 +109,53 @@ test('matchmaking', async (t) => {
     assert.equal((await balances(srv.url, poor)).depositBalance, dear.bet - 1);
   });
 });
+
+test('seat filling starts one bot per empty seat with --contest and --phone; bots log in with their own code', async (t) => {
+  const os = require('node:os');
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zt-fakebot-'));
+  const reportFile = path.join(dir, 'report.jsonl');
+  process.env.FAKEBOT_REPORT = reportFile;
+  const lines = [];
+  // No fixed OTP: the human reads the code from the console like a developer would.
+  const srv = await startServer({
+    fixedOtp: null,
+    botCommand: `${process.execPath} ${path.join(__dirname, 'helpers', 'fakebot.js')}`,
+    botFillAfter: 0.2,
+    logger: (...a) => lines.push(a.join(' ')),
+  });
+  t.after(async () => {
+    await srv.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+  const phone = '9800000001';
+  await request(srv.url, 'POST', 'user/sendOtp', { body: { mobileNumber: phone } });
+  const code = lines.map((l) => new RegExp(`OTP for ${phone}: (\\d{6})`).exec(l)).find(Boolean)[1];
+  const signed = (await request(srv.url, 'POST', 'user/signup', { body: { mobileNumber: phone, otp: Number(code) } })).body;
+  const me = { userId: signed.data.userId, token: signed.data.accessToken };
+  const contests = (await request(srv.url, 'GET', 'user/allTables', { token: me.token })).body.data;
+  const contest = contestOf(contests, 'Ludo', 'Timer', '4 Player', true);
+
+  const s = queue(srv.url, me, contest._id);
+  t.after(() => s.disconnect());
+  const found = await s.foundP;
+  const match = srv.ctx.matches.get(found.matchId);
+  assert.equal(match.players.length, 4);
+  assert.equal(match.players[0], me.userId);
+  while (fs.existsSync(reportFile) === false || fs.readFileSync(reportFile, 'utf8').trim().split('\n').length < 3) {
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  const bots = fs.readFileSync(reportFile, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+  assert.equal(bots.length, 3);
+  const phones = new Set();
+  for (const b of bots) {
+    assert.equal(b.loggedIn, true);
+    assert.equal(b.matchId, found.matchId);
+    assert.deepEqual(b.args.slice(0, 2), ['--contest', contest._id]);
+    assert.equal(b.args[2], '--phone');
+    assert.match(b.args[3], /^\d{10}$/);
+    phones.add(b.args[3]);
+  }
+  assert.equal(phones.size, 3);
+});
