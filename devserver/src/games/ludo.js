@@ -1,0 +1,530 @@
+'use strict';
+/*
+ * Ludo game server on the namespace "/gameserver". The clients run every rule; this server relays each
+ * player's actions to the others, releases each next turn, and turns the clients' verdicts into one result.
+ *
+ * Handshake: query playerId and matchId, CONNECT auth { token }. The token must belong to playerId (checked by
+ * the server's auth middleware) and playerId must be a player of the match, which must still be playing and be
+ * a Ludo match; otherwise the connection is refused with a CONNECT_ERROR. A player who has already lost this
+ * game (left, gave up, or stayed away past the grace) is refused too. A second connection of the same player
+ * replaces the first.
+ *
+ * Every payload is one JSON object whose members are text; numbers are decimal text ("6", "2").
+ *
+ * Client to server:
+ *   player_ready     null                               once the table waits; start_match follows when all are ready
+ *   Match_Cancelled  null                               the client gave up waiting: before the start it loses
+ *   Dice_Clicked     { playerId, value: "1".."6" }       the roller's own id; one roll per turn
+ *   MoveToken        { playerId, tokenId: "0".."3" }     the mover's own id, after its roll
+ *   Turn_Missed      { playerId }                       the player's own id, after its roll
+ *   Turn_Finished2   { playerId }                       the player whose turn ended; sent by every client
+ *   Game_Finished    { playerId, reason }               reason "won" | "misstry" | "time_runout" (a verdict)
+ *   emoji_sent       { playerId, value: "0".."999" }     the sender's own id
+ *
+ * Server to client:
+ *   start_match          { playerId }           to all, once: the player who moves first
+ *   Dice_Clicked         { playerId, value }    to the others
+ *   MoveToken            { playerId, tokenId }  to the others
+ *   Turn_Missed          { playerId }           to the others
+ *   Emoji_Reaction       { playerId, value }    to all, the sender included
+ *   NextTurn             { playerId }           to all: the player whose turn ended; sent once every connected
+ *                                               client has reported Turn_Finished2 for that turn (so no
+ *                                               client's move animation is overtaken), or after
+ *                                               ludoTurnWaitSeconds (10) if a client never reports
+ *   player_disconnected  { playerId }           to all: that player is out of the game (left, or away longer
+ *                                               than ludoGraceSeconds (10)); sent no earlier than one second
+ *                                               after start_match, so the tables are listening
+ *   Game_Finished        { playerId, reason }   to all, exactly once: the winner, and "won" | "misstry" |
+ *                                               "time_runout" | "player_left"
+ *
+ * Rules of this server:
+ * - The first player is drawn at random among the connected players when everyone is ready. A player who has
+ *   not sent player_ready within ludoStartTimeoutSeconds (30) of the first connection is out; the others start.
+ * - Turns: after NextTurn naming X, the next actor is X (an extra turn) or the next player in the game after X;
+ *   the first of them to roll holds the turn. Actions of anyone else, a second roll, a move before the roll,
+ *   and malformed payloads are ignored and logged.
+ * - The game ends when every connected client has sent a verdict (or, once one has, when nothing else happens
+ *   for ludoVerdictWaitSeconds (20)); one client alone cannot end a game the others keep playing. Verdicts that
+ *   differ only by who wins a tie on time are settled by the match's player order (see ludoRules.js).
+ * - Leaving on purpose loses at once; a lost connection loses after the grace. With one player left, that
+ *   player wins. The finishing order (winner first) is stored as the match's winner list, which also credits
+ *   the prize, once.
+ */
+const crypto = require('node:crypto');
+const rules = require('./ludoRules');
+const { textMember, intMember, optionMs, timer, matchGuard, onEvent, isDeliberate } = require('./common');
+
+// The tables subscribe to the turn events one frame after start_match; notices wait this long after it.
+const LATE_NOTICE_MS = 1000;
+const DISPOSE_AFTER_MS = 10 * 60 * 1000;
+
+/** One match being played: its seats, its turn and its verdicts. Owned by attach()'s registry. */
+class LudoMatch {
+  constructor(nsp, ctx, match, registry) {
+    this.nsp = nsp;
+    this.ctx = ctx;
+    this.registry = registry;
+    this.id = match._id;
+    this.players = [...match.players];
+    this.room = `ludo:${this.id}`;
+    const o = ctx.options || {};
+    this.graceMs = optionMs(o, 'ludoGraceSeconds', 10);
+    this.turnWaitMs = optionMs(o, 'ludoTurnWaitSeconds', 10);
+    this.verdictWaitMs = optionMs(o, 'ludoVerdictWaitSeconds', 20);
+    this.sockets = new Map(); // userId -> the player's live socket
+    this.ready = new Set();
+    this.left = []; // players out of the game, in the order they went
+    this.announced = new Set();
+    this.graceTimers = new Map();
+    this.progress = new Map(); // userId -> pips rolled
+    this.verdicts = new Map(); // userId -> [{ reason, playerId }] in the order sent
+    this.owed = new Map(); // userId -> names of turns that moved on without that client's report
+    this.syncedFrom = new Map(); // userId -> first turn its reports are waited for
+    this.started = false;
+    this.finished = false;
+    this.turn = null;
+    this.announceAt = 0;
+    this.lastActivity = Date.now();
+    this.turnTimer = null;
+    this.verdictTimer = null;
+    this.noticeTimer = null;
+    this.startTimer = timer(optionMs(o, 'ludoStartTimeoutSeconds', 30), () => this.onStartDeadline());
+  }
+
+  log(...args) {
+    this.ctx.log(`match ${this.id}:`, ...args);
+  }
+
+  inGame(id) {
+    return this.players.includes(id) && !this.left.includes(id);
+  }
+
+  remaining() {
+    return this.players.filter((p) => this.inGame(p));
+  }
+
+  connectedInGame() {
+    return this.remaining().filter((p) => this.sockets.has(p));
+  }
+
+  accepts(userId) {
+    return !this.finished && this.inGame(userId);
+  }
+
+  join(socket) {
+    const userId = socket.data.userId;
+    const previous = this.sockets.get(userId);
+    this.sockets.set(userId, socket);
+    if (previous && previous !== socket) {
+      this.log(`${userId} connected again; closing the older connection`);
+      previous.disconnect(true);
+    }
+    const grace = this.graceTimers.get(userId);
+    if (grace) {
+      clearTimeout(grace);
+      this.graceTimers.delete(userId);
+      this.log(`${userId} is back`);
+    }
+    socket.join(this.room);
+    // A client that comes back mid-turn may never report this turn: wait for its reports from the next one.
+    this.syncedFrom.set(userId, this.turn ? this.turn.seq + 1 : 0);
+    this.owed.delete(userId);
+
+    const on = (event, handler) =>
+      onEvent(socket, this.ctx.log, event, (payload) => {
+        if (this.sockets.get(userId) !== socket) return;
+        handler(userId, payload, socket);
+      });
+    on('player_ready', (u) => this.onReady(u));
+    on('Match_Cancelled', (u) => this.onCancelled(u));
+    on('Dice_Clicked', (u, p, s) => this.onDice(u, p, s));
+    on('MoveToken', (u, p, s) => this.onMove(u, p, s));
+    on('Turn_Missed', (u, p, s) => this.onMissed(u, p, s));
+    on('Turn_Finished2', (u, p) => this.onTurnFinished(u, p));
+    on('Game_Finished', (u, p) => this.onVerdict(u, p));
+    on('emoji_sent', (u, p) => this.onEmoji(u, p));
+    socket.on('disconnect', (reason) => {
+      try {
+        this.onDisconnect(socket, reason);
+      } catch (err) {
+        this.log(`disconnect of ${userId} failed: ${err.stack}`);
+      }
+    });
+  }
+
+  ignore(userId, event, payload, why) {
+    let text;
+    try {
+      text = JSON.stringify(payload);
+    } catch {
+      text = String(payload);
+    }
+    this.log(`ignored ${event} from ${userId}: ${why}; payload ${String(text).slice(0, 200)}`);
+  }
+
+  // --- start ---------------------------------------------------------------------------------------------
+
+  onReady(userId) {
+    if (this.started || this.finished || !this.inGame(userId)) return;
+    this.ready.add(userId);
+    this.maybeStart();
+  }
+
+  onCancelled(userId) {
+    if (this.started || this.finished) {
+      this.ignore(userId, 'Match_Cancelled', null, 'the game has started');
+      return;
+    }
+    this.eliminate(userId, 'gave up waiting');
+  }
+
+  maybeStart() {
+    if (this.started || this.finished) return;
+    const rest = this.remaining();
+    if (rest.length > 0 && rest.every((p) => this.ready.has(p))) this.start();
+  }
+
+  start() {
+    this.started = true;
+    clearTimeout(this.startTimer);
+    const rest = this.remaining();
+    const connected = rest.filter((p) => this.sockets.has(p));
+    const pool = connected.length ? connected : rest;
+    const first = pool[crypto.randomInt(pool.length)];
+    this.turn = this.newTurn(0, [first]);
+    this.announceAt = Date.now() + LATE_NOTICE_MS;
+    this.lastActivity = Date.now();
+    this.nsp.to(this.room).emit('start_match', { playerId: first });
+    this.log(`started; ${first} moves first`);
+    if (this.left.length) this.announce();
+  }
+
+  onStartDeadline() {
+    if (this.started || this.finished) return;
+    for (const p of this.remaining()) if (!this.ready.has(p)) this.eliminate(p, 'did not join in time');
+  }
+
+  // --- turns ---------------------------------------------------------------------------------------------
+
+  newTurn(seq, candidates) {
+    return { seq, candidates, actor: null, rolled: false, moved: false, missed: false, named: null, reporters: new Set() };
+  }
+
+  playing(userId) {
+    return this.started && !this.finished && this.inGame(userId);
+  }
+
+  relay(socket, event, payload) {
+    this.lastActivity = Date.now();
+    socket.to(this.room).emit(event, payload);
+  }
+
+  onDice(userId, payload, socket) {
+    if (!this.playing(userId)) return this.ignore(userId, 'Dice_Clicked', payload, 'no game in play');
+    const value = intMember(payload, 'value', 1, 6);
+    if (value === null || textMember(payload, 'playerId') !== userId) {
+      return this.ignore(userId, 'Dice_Clicked', payload, 'malformed');
+    }
+    const t = this.turn;
+    if (t.rolled || t.named !== null) return this.ignore(userId, 'Dice_Clicked', payload, 'this turn has had its roll');
+    if (t.actor === null ? !t.candidates.includes(userId) : t.actor !== userId) {
+      return this.ignore(userId, 'Dice_Clicked', payload, 'not their turn');
+    }
+    t.actor = userId;
+    t.rolled = true;
+    this.progress.set(userId, (this.progress.get(userId) || 0) + value);
+    this.relay(socket, 'Dice_Clicked', { playerId: userId, value: String(value) });
+  }
+
+  onMove(userId, payload, socket) {
+    if (!this.playing(userId)) return this.ignore(userId, 'MoveToken', payload, 'no game in play');
+    const tokenId = intMember(payload, 'tokenId', 0, 3);
+    if (tokenId === null || textMember(payload, 'playerId') !== userId) {
+      return this.ignore(userId, 'MoveToken', payload, 'malformed');
+    }
+    const t = this.turn;
+    if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'MoveToken', payload, 'not their turn, or no roll yet');
+    if (t.moved) return this.ignore(userId, 'MoveToken', payload, 'this turn has had its move');
+    t.moved = true;
+    this.relay(socket, 'MoveToken', { playerId: userId, tokenId: String(tokenId) });
+  }
+
+  onMissed(userId, payload, socket) {
+    if (!this.playing(userId)) return this.ignore(userId, 'Turn_Missed', payload, 'no game in play');
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Turn_Missed', payload, 'malformed');
+    const t = this.turn;
+    if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'Turn_Missed', payload, 'not their turn');
+    if (t.missed) return this.ignore(userId, 'Turn_Missed', payload, 'already counted this turn');
+    t.missed = true;
+    this.relay(socket, 'Turn_Missed', { playerId: userId });
+  }
+
+  onTurnFinished(userId, payload) {
+    if (!this.playing(userId)) return this.ignore(userId, 'Turn_Finished2', payload, 'no game in play');
+    const named = textMember(payload, 'playerId');
+    if (!named || !this.players.includes(named)) return this.ignore(userId, 'Turn_Finished2', payload, 'malformed');
+    const owed = this.owed.get(userId);
+    if (owed && owed.length) {
+      // The turn this client is reporting already moved on without it; a report naming another player
+      // means it never reports that turn at all, so stop waiting for it.
+      const late = owed.shift();
+      if (late === named) return this.log(`late Turn_Finished2 from ${userId} for ${named}'s earlier turn`);
+      owed.length = 0;
+    }
+    const t = this.turn;
+    this.lastActivity = Date.now();
+    if (t.named === null) {
+      const ok = t.actor !== null ? named === t.actor : t.candidates.includes(named);
+      if (!ok) return this.ignore(userId, 'Turn_Finished2', payload, 'names a player whose turn it is not');
+      t.named = named;
+      if (t.actor === null) t.actor = named;
+      this.turnTimer = timer(this.turnWaitMs, () => this.onTurnWaitOver(t));
+    } else if (named !== t.named) {
+      return this.ignore(userId, 'Turn_Finished2', payload, `this turn is ${t.named}'s`);
+    }
+    if (t.reporters.has(userId)) return this.ignore(userId, 'Turn_Finished2', payload, 'already reported');
+    t.reporters.add(userId);
+    this.checkTurnComplete();
+  }
+
+  waitedFor(t) {
+    return this.connectedInGame().filter((p) => (this.syncedFrom.get(p) || 0) <= t.seq);
+  }
+
+  checkTurnComplete() {
+    const t = this.turn;
+    if (!t || t.named === null || this.finished) return;
+    if (this.waitedFor(t).every((p) => t.reporters.has(p))) this.advance();
+  }
+
+  onTurnWaitOver(t) {
+    if (this.finished || this.turn !== t) return;
+    const missing = this.waitedFor(t).filter((p) => !t.reporters.has(p));
+    this.log(`no Turn_Finished2 from ${missing.join(', ')} for ${t.named}'s turn; moving on`);
+    this.advance();
+  }
+
+  advance() {
+    const t = this.turn;
+    clearTimeout(this.turnTimer);
+    for (const p of this.waitedFor(t)) {
+      if (t.reporters.has(p)) continue;
+      if (!this.owed.has(p)) this.owed.set(p, []);
+      this.owed.get(p).push(t.named);
+    }
+    this.nsp.to(this.room).emit('NextTurn', { playerId: t.named });
+    const candidates = this.inGame(t.named) ? [t.named] : [];
+    const next = rules.nextInGame(this.players, t.named, (p) => this.inGame(p));
+    if (next && !candidates.includes(next)) candidates.push(next);
+    this.turn = this.newTurn(t.seq + 1, candidates);
+  }
+
+  // --- verdicts and the end ------------------------------------------------------------------------------
+
+  onVerdict(userId, payload) {
+    if (!this.playing(userId)) return this.ignore(userId, 'Game_Finished', payload, 'no game in play');
+    const reason = textMember(payload, 'reason');
+    const named = textMember(payload, 'playerId');
+    if (!rules.REASONS.has(reason) || !this.players.includes(named)) {
+      return this.ignore(userId, 'Game_Finished', payload, 'malformed');
+    }
+    const list = this.verdicts.get(userId) || [];
+    if (!list.some((v) => v.reason === reason && v.playerId === named)) list.push({ reason, playerId: named });
+    this.verdicts.set(userId, list);
+    if (!this.verdictTimer) this.armVerdictTimer(this.verdictWaitMs);
+    this.checkVerdicts();
+  }
+
+  armVerdictTimer(ms) {
+    this.verdictTimer = timer(ms, () => {
+      this.verdictTimer = null;
+      if (this.finished) return;
+      // Only a game that has gone quiet is decided without everyone's verdict: clients that keep playing
+      // disagree with the verdicts sent so far.
+      const quiet = Date.now() - this.lastActivity;
+      if (quiet < this.verdictWaitMs) {
+        this.armVerdictTimer(this.verdictWaitMs - quiet);
+        return;
+      }
+      this.decide(true);
+    });
+  }
+
+  checkVerdicts() {
+    if (!this.started || this.finished || this.verdicts.size === 0) return;
+    const required = this.connectedInGame();
+    if (required.length > 0 && required.every((p) => this.verdicts.has(p))) this.decide(false);
+  }
+
+  decide(timedOut) {
+    const reporters = this.remaining().filter((p) => this.verdicts.has(p));
+    if (reporters.length === 0) return;
+    const outcome = rules.decideOutcome(
+      reporters.map((p) => this.verdicts.get(p)[0]),
+      { players: this.players, out: new Set(this.left), progress: this.progress },
+    );
+    if (!outcome) {
+      this.log('the verdicts name no winner; the game goes on');
+      return;
+    }
+    if (timedOut) this.log(`deciding on the verdicts of ${reporters.join(', ')} only`);
+    this.finish(outcome.winner, outcome.reason, outcome.misstry);
+  }
+
+  onEmoji(userId, payload) {
+    if (!this.playing(userId)) return this.ignore(userId, 'emoji_sent', payload, 'no game in play');
+    const value = intMember(payload, 'value', 0, 999);
+    if (value === null || textMember(payload, 'playerId') !== userId) {
+      return this.ignore(userId, 'emoji_sent', payload, 'malformed');
+    }
+    this.nsp.to(this.room).emit('Emoji_Reaction', { playerId: userId, value: String(value) });
+  }
+
+  onDisconnect(socket, reason) {
+    const userId = socket.data.userId;
+    if (this.sockets.get(userId) !== socket) return;
+    this.sockets.delete(userId);
+    if (this.finished) {
+      this.maybeDispose();
+      return;
+    }
+    if (!this.inGame(userId)) return;
+    if (isDeliberate(reason)) {
+      this.eliminate(userId, 'left the game');
+      return;
+    }
+    this.log(`${userId} lost the connection (${reason}); waiting ${this.graceMs / 1000}s for it to come back`);
+    this.graceTimers.set(
+      userId,
+      timer(this.graceMs, () => {
+        this.graceTimers.delete(userId);
+        if (!this.sockets.has(userId)) this.eliminate(userId, 'stayed away');
+      }),
+    );
+    // Nobody waits for a client that is not there.
+    this.checkTurnComplete();
+    this.checkVerdicts();
+  }
+
+  eliminate(userId, why) {
+    if (this.finished || !this.inGame(userId)) return;
+    this.left.push(userId);
+    clearTimeout(this.graceTimers.get(userId));
+    this.graceTimers.delete(userId);
+    this.verdicts.delete(userId);
+    const socket = this.sockets.get(userId);
+    if (socket) socket.leave(this.room);
+    this.log(`${userId} is out of the game: ${why}`);
+    if (!this.started) {
+      this.maybeStart();
+      if (!this.started && this.remaining().length === 0) this.abandon();
+      return;
+    }
+    this.announce();
+  }
+
+  announce() {
+    if (!this.started || this.finished) return;
+    const wait = this.announceAt - Date.now();
+    if (wait > 0) {
+      if (!this.noticeTimer) {
+        this.noticeTimer = timer(wait, () => {
+          this.noticeTimer = null;
+          this.announce();
+        });
+      }
+      return;
+    }
+    for (const p of this.left) {
+      if (this.announced.has(p)) continue;
+      this.announced.add(p);
+      this.nsp.to(this.room).emit('player_disconnected', { playerId: p });
+    }
+    const rest = this.remaining();
+    if (rest.length === 1) this.finish(rest[0], 'player_left');
+    else if (rest.length === 0) this.abandon();
+    else {
+      this.checkTurnComplete();
+      this.checkVerdicts();
+    }
+  }
+
+  stopTimers() {
+    for (const t of [this.startTimer, this.turnTimer, this.verdictTimer, this.noticeTimer]) clearTimeout(t);
+    for (const t of this.graceTimers.values()) clearTimeout(t);
+    this.graceTimers.clear();
+  }
+
+  finish(winner, reason, misstry = []) {
+    if (this.finished) return;
+    this.finished = true;
+    this.stopTimers();
+    const order = rules.finishingOrder({ players: this.players, winner, left: this.left, misstry, progress: this.progress });
+    let stored = false;
+    try {
+      stored = this.ctx.matches.finish(this.id, order);
+    } catch (err) {
+      this.log(`storing the result failed: ${err.stack}`);
+    }
+    this.log(`finished (${reason}); order ${order.join(', ')}${stored ? '' : '; the match was not open any more'}`);
+    this.nsp.to(this.room).emit('Game_Finished', { playerId: winner, reason });
+    timer(DISPOSE_AFTER_MS, () => this.registry.delete(this.id));
+    this.maybeDispose();
+  }
+
+  /** Nobody is left to win: the match is called off (entry fees back) where the store offers that. */
+  abandon() {
+    if (this.finished) return;
+    this.finished = true;
+    this.stopTimers();
+    let cancelled = false;
+    try {
+      if (typeof this.ctx.matches.cancel === 'function') cancelled = this.ctx.matches.cancel(this.id);
+    } catch (err) {
+      this.log(`calling the match off failed: ${err.stack}`);
+    }
+    this.log(`abandoned: nobody is left${cancelled ? '; called off' : ''}`);
+    timer(DISPOSE_AFTER_MS, () => this.registry.delete(this.id));
+    this.maybeDispose();
+  }
+
+  maybeDispose() {
+    if (this.finished && this.sockets.size === 0) this.registry.delete(this.id);
+  }
+}
+
+/**
+ * Mounts the Ludo game server on `nsp` (io.of('/gameserver')). Returns { matches }, the live matches by id,
+ * for inspection.
+ */
+function attach(nsp, ctx) {
+  const registry = new Map();
+  nsp.use(matchGuard(ctx, 'Ludo'));
+  nsp.use((socket, next) => {
+    const m = registry.get(socket.data.matchId);
+    if (m && !m.accepts(socket.data.userId)) next(new Error('no longer in this game'));
+    else next();
+  });
+  nsp.on('connection', (socket) => {
+    try {
+      const matchId = socket.data.matchId;
+      let m = registry.get(matchId);
+      if (!m) {
+        const match = ctx.matches.get(matchId);
+        if (!match || match.status !== 'playing') {
+          socket.disconnect(true);
+          return;
+        }
+        m = new LudoMatch(nsp, ctx, match, registry);
+        registry.set(matchId, m);
+      }
+      m.join(socket);
+    } catch (err) {
+      ctx.log(`connection failed: ${err.stack}`);
+      socket.disconnect(true);
+    }
+  });
+  return { matches: registry };
+}
+
+module.exports = { attach, LudoMatch };
