@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 
@@ -28,7 +29,12 @@ void ReadError::AddKey(std::string_view key) {
 }
 
 void ReadError::AddIndex(std::size_t index) {
-    path_.push_back("[" + std::to_string(index) + "]");
+    // Built by hand: g++ 12 warns falsely (-Wrestrict) about "[" + std::to_string(index).
+    char buffer[24];
+    buffer[0] = '[';
+    char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, index).ptr;
+    *end++ = ']';
+    path_.emplace_back(buffer, end);
 }
 
 std::string ReadError::Where() const {
