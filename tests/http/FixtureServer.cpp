@@ -16,11 +16,15 @@ extern char** environ;
 namespace zt::test {
 
 FixtureServer* FixtureServer::Shared() {
-    static std::unique_ptr<FixtureServer> server(new FixtureServer());
+    static std::unique_ptr<FixtureServer> server(new FixtureServer({}));
     return server.get();
 }
 
-FixtureServer::FixtureServer() {
+std::unique_ptr<FixtureServer> FixtureServer::Start(const std::vector<std::string>& arguments) {
+    return std::unique_ptr<FixtureServer>(new FixtureServer(arguments));
+}
+
+FixtureServer::FixtureServer(const std::vector<std::string>& arguments) {
     int toChild[2];
     int fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -32,8 +36,12 @@ FixtureServer::FixtureServer() {
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
     std::string script = std::string(ZT_SOURCE_DIR) + "/tests/http/fixture_server.js";
-    char* argv[] = {const_cast<char*>("node"), script.data(), nullptr};
-    int spawned = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv, environ);
+    std::vector<std::string> words = {"node", script};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int spawned = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);
     ::close(fromChild[1]);
@@ -71,8 +79,8 @@ FixtureServer::~FixtureServer() {
     }
 }
 
-std::string FixtureServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+std::string FixtureServer::Url(const std::string& path, const std::string& scheme) const {
+    return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 }  // namespace zt::test

@@ -307,3 +307,40 @@ TEST_F(HttpTest, DestroyingTheClientCancelsWhatIsRunning) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+// The fixture speaks https with a freshly made self-signed certificate that nothing trusts: the transfer must fail
+// at the TLS step instead of reaching the server.
+TEST_F(HttpTest, AnUntrustedCertificateIsRefused) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zt-http-tls-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path folder = pattern;
+    std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "openssl is not installed: no certificate for the https fixture";
+    }
+    auto tlsServer =
+        test::FixtureServer::Start({"--tls", (folder / "key.pem").string(), (folder / "cert.pem").string()});
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(tlsServer->Running()) << tlsServer->StartError();
+
+    HttpRequest request;
+    request.url = tlsServer->Url("/echo", "https");
+    request.headers = {{"Authorization", "Bearer must-not-leave"}};
+    auto transfer = client_->Send(request);
+    RunToEnd(transfer);
+    EXPECT_EQ(transfer->Result(), HttpResult::TransportFailure);
+    EXPECT_EQ(transfer->Status(), 0);
+    EXPECT_EQ(transfer->Error().rfind("tls: ", 0), 0u) << transfer->Error();
+    EXPECT_NE(transfer->Error().find("certificate"), std::string::npos) << transfer->Error();
+    EXPECT_EQ(transfer->Body(), "");
+}
+
+}  // namespace
+}  // namespace zt

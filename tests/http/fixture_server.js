@@ -1,7 +1,10 @@
 'use strict';
-// Loopback HTTP fixture for the HttpClient tests: node's built-in http module only. Listens on a free port of
-// 127.0.0.1, prints "PORT <n>" on stdout, and exits when its stdin closes (the test process went away).
+// Loopback HTTP fixture for the HttpClient tests: node's built-in http and https modules only. Listens on a free
+// port of 127.0.0.1, prints "PORT <n>" on stdout, and exits when its stdin closes (the test process went away).
+// With "--tls KEY CERT" it speaks https with that key and certificate.
+const fs = require('node:fs');
 const http = require('node:http');
+const https = require('node:https');
 
 const PNG = Buffer.from(
   '89504e470d0a1a0a0000000d4948445200000001000000010806000000' +
@@ -107,7 +110,7 @@ async function handle(req, res, body) {
   res.end('unknown fixture path ' + path);
 }
 
-const server = http.createServer((req, res) => {
+function onRequest(req, res) {
   const chunks = [];
   req.on('data', (c) => chunks.push(c));
   req.on('end', () => {
@@ -116,7 +119,13 @@ const server = http.createServer((req, res) => {
       else res.destroy();
     });
   });
-});
+}
+
+const tls = process.argv.indexOf('--tls');
+const server = tls < 0
+  ? http.createServer(onRequest)
+  : https.createServer({ key: fs.readFileSync(process.argv[tls + 1]), cert: fs.readFileSync(process.argv[tls + 2]) },
+    onRequest);
 
 server.listen(0, '127.0.0.1', () => {
   process.stdout.write(`PORT ${server.address().port}\n`);
