@@ -50,5 +50,17 @@ TEST_F(PlainPrefsTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextWrite) {
     }
 }
 
+TEST_F(PlainPrefsTest, AStoreThatCannotBeReadIsMovedAsideNotOverwritten) {
+    std::filesystem::create_directory(StoreFile());  // read fails (a folder where the file should be)
+    WriteBytes(StoreFile() / "inside", "kept");
+    {
+        PlainPrefs prefs(folder_);
+        EXPECT_EQ(WarningCount(), 1) << AllLogText();
+        EXPECT_TRUE(prefs.SetString("KPlayerColorSelect", "Yellow"));
+    }
+    EXPECT_EQ(PlainPrefs(folder_).GetString("KPlayerColorSelect"), "Yellow");
+    EXPECT_EQ(ReadBytes(folder_ / "prefs.txt.bad" / "inside"), "kept");
+}
+
 }  // namespace
 }  // namespace zt

@@ -14,7 +14,7 @@ void PrefsStore::Load() {
     AtomicFile::ReadResult read = AtomicFile::Read(file_);
     if (read.status == AtomicFile::ReadStatus::Missing) return;  // first start
     if (read.status == AtomicFile::ReadStatus::Failed) {
-        Log::Warning(kind_ + ": cannot read the store, starting empty: " + read.error);
+        SetAside(read.error);  // moved aside rather than overwritten by the next save
         return;
     }
     std::string reason;
