@@ -32,7 +32,7 @@ async function balances(url, player) {
   return (await request(url, 'GET', 'wallet/userWallet', { token: player.token })).body.data;
 }
 
-test('matchmaking', async (t) => {
+test('matchmaking', { timeout: 30000 }, async (t) => {
   const srv = await startServer();
   t.after(() => srv.close());
   const a = await login(srv.url);
@@ -90,6 +90,26 @@ test('matchmaking', async (t) => {
     assert.deepEqual(match.players, players.slice(1).map((p) => p.userId));
   });
 
+  await t.test('a player queued twice holds one place and is never matched with himself', async () => {
+    const contest = contestOf(contests, 'Rummy', 'Deals', '2 Player', true);
+    const solo = await login(srv.url);
+    const first = queue(srv.url, solo, contest._id);
+    sockets.push(first);
+    await first.connectedP;
+    const firstGone = new Promise((resolve) => first.on('disconnect', resolve));
+    const second = queue(srv.url, solo, contest._id);
+    sockets.push(second);
+    await second.connectedP;
+    await firstGone;
+    assert.equal(srv.ctx.matchmaking.queueLength(contest._id), 1);
+    const other = await login(srv.url);
+    const rival = queue(srv.url, other, contest._id);
+    sockets.push(rival);
+    const found = await second.foundP;
+    assert.deepEqual(srv.ctx.matches.get(found.matchId).players, [solo.userId, other.userId]);
+    assert.equal(first.events.found, null);
+  });
+
   await t.test('refusals: no entry fee, unknown or inactive contest, wrong token', async () => {
     const poor = await login(srv.url);
     const dear = contests.filter((c) => c.game === 'Ludo' && c.isActive).sort((x, y) => y.bet - x.bet)[0];
@@ -110,7 +130,7 @@ test('matchmaking', async (t) => {
   });
 });
 
-test('seat filling starts one bot per empty seat with --contest and --phone; bots log in with their own code', async (t) => {
+test('seat filling starts one bot per empty seat with --contest and --phone; bots log in with their own code', { timeout: 30000 }, async (t) => {
   const os = require('node:os');
   const fs = require('node:fs');
   const path = require('node:path');

@@ -24,7 +24,7 @@ async function approvedUser(srv) {
 
 const PNG_1X1 = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944415408d763f8cfc000000301010018dd8db00000000049454e44ae426082', 'hex');
 
-test('money', async (t) => {
+test('money', { timeout: 30000 }, async (t) => {
   const srv = await startServer();
   t.after(() => srv.close());
 

@@ -36,7 +36,7 @@ function isEnvelope(body, success) {
   assert.ok(body.message.length > 0);
 }
 
-test('REST', async (t) => {
+test('REST', { timeout: 30000 }, async (t) => {
   const srv = await startServer();
   t.after(() => srv.close());
   const me = await login(srv.url);
