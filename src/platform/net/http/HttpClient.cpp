@@ -345,14 +345,16 @@ void HttpClient::Poll() {
                 }
             } else {
                 transfer.result_ = HttpResult::TransportFailure;
-                std::string detail = !active->writeError.empty() ? active->writeError
-                                     : active->errorBuffer[0]    ? std::string(active->errorBuffer)
-                                                                 : std::string(curl_easy_strerror(code));
-                long osError = 0;
-                curl_easy_getinfo(active->easy, CURLINFO_OS_ERRNO, &osError);
-                if (osError != 0 && active->writeError.empty())
-                    detail += std::string(" (") + std::strerror(osError) + ")";
-                transfer.error_ = std::string(StepOf(code)) + ": " + detail;
+                if (!active->writeError.empty()) {
+                    transfer.error_ = active->writeError;  // the download file's own step and reason
+                } else {
+                    std::string detail =
+                        active->errorBuffer[0] ? std::string(active->errorBuffer) : curl_easy_strerror(code);
+                    long osError = 0;
+                    curl_easy_getinfo(active->easy, CURLINFO_OS_ERRNO, &osError);
+                    if (osError != 0) detail += std::string(" (") + std::strerror(static_cast<int>(osError)) + ")";
+                    transfer.error_ = std::string(StepOf(code)) + ": " + detail;
+                }
             }
             if (active->file) active->file->Discard();  // no-op after a commit
             transfer.client_ = nullptr;
