@@ -1,0 +1,271 @@
+'use strict';
+// Whole Ludo games on "/gameserver" of the real development server, with socket.io-client as the players.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { io } = require('socket.io-client');
+const { startServer, login } = require('./helpers/server');
+
+/** A player's connection that records every event and lets a test wait for the next one of a kind. */
+class Player {
+  constructor(socket, user) {
+    this.socket = socket;
+    this.id = user.userId;
+    this.events = [];
+    this.queues = new Map();
+    this.waiters = [];
+    socket.onAny((event, payload) => {
+      this.events.push({ event, payload });
+      const w = this.waiters.find((x) => x.event === event && x.pred(payload));
+      if (w) {
+        this.waiters.splice(this.waiters.indexOf(w), 1);
+        clearTimeout(w.timeout);
+        w.resolve(payload);
+        return;
+      }
+      if (!this.queues.has(event)) this.queues.set(event, []);
+      this.queues.get(event).push(payload);
+    });
+  }
+
+  /** The next `event` (satisfying `pred`) not yet taken by an earlier wait. */
+  next(event, pred = () => true) {
+    const q = this.queues.get(event) || [];
+    const i = q.findIndex(pred);
+    if (i >= 0) return Promise.resolve(q.splice(i, 1)[0]);
+    return new Promise((resolve, reject) => {
+      const w = { event, pred, resolve };
+      w.timeout = setTimeout(() => {
+        this.waiters.splice(this.waiters.indexOf(w), 1);
+        reject(new Error(`${this.id} saw no ${event}; saw ${this.events.map((e) => e.event).join(', ')}`));
+      }, 5000);
+      this.waiters.push(w);
+    });
+  }
+
+  all(event) {
+    return this.events.filter((e) => e.event === event).map((e) => e.payload);
+  }
+
+  emit(event, payload = null) {
+    this.socket.emit(event, payload);
+  }
+}
+
+function connect(url, user, matchId, token = user.token) {
+  const socket = io(`${url}gameserver`, {
+    auth: { token },
+    query: { playerId: user.userId, matchId },
+    transports: ['websocket'],
+    reconnection: false,
+    forceNew: true,
+  });
+  return new Promise((resolve, reject) => {
+    const player = new Player(socket, user);
+    socket.once('connect', () => resolve(player));
+    socket.once('connect_error', (err) => {
+      socket.close();
+      reject(err);
+    });
+  });
+}
+
+async function newMatch(srv, n, mode = 'Classic') {
+  const users = [];
+  for (let i = 0; i < n; i++) users.push(await login(srv.url));
+  for (const u of users) srv.store.moveBalance(u.userId, 'depositBalance', 1000);
+  const contest = srv.db
+    .prepare("SELECT * FROM contests WHERE game = 'Ludo' AND gameMode = ? AND gameType = ? AND bet = 10")
+    .get(mode, `${n} Player`);
+  const match = srv.store.createMatch(contest.id, users.map((u) => u.userId));
+  return { users, contest, match };
+}
+
+/** Every player sends a reaction and waits until every player has seen all of them: a barrier that proves
+ * the server has handled everything each player sent before it. */
+let barrierValue = 100;
+async function barrier(players) {
+  const values = players.map(() => String(barrierValue++));
+  players.forEach((p, i) => p.emit('emoji_sent', { playerId: p.id, value: values[i] }));
+  await Promise.all(players.flatMap((p) => players.map((q, i) => p.next('Emoji_Reaction', (e) => e.playerId === q.id && e.value === values[i]))));
+}
+
+const settle = () => new Promise((r) => setTimeout(r, 100));
+
+async function startGame(players) {
+  for (const p of players) p.emit('player_ready');
+  const starts = await Promise.all(players.map((p) => p.next('start_match')));
+  assert.ok(starts.every((s) => s.playerId === starts[0].playerId), 'everyone is told the same first player');
+  return players.find((p) => p.id === starts[0].playerId);
+}
+
+/** One whole turn of `actor`: a roll, a move, and every client's Turn_Finished2; resolves to the NextTurn. */
+async function playTurn(players, actor, value = '4') {
+  actor.emit('Dice_Clicked', { playerId: actor.id, value });
+  await Promise.all(players.filter((p) => p !== actor).map((p) => p.next('Dice_Clicked', (e) => e.playerId === actor.id)));
+  for (const p of players) p.emit('Turn_Finished2', { playerId: actor.id });
+  const nexts = await Promise.all(players.map((p) => p.next('NextTurn')));
+  for (const n of nexts) assert.deepEqual(n, { playerId: actor.id });
+}
+
+test('ludo: a two-player game from handshake to a single Game_Finished and one prize', async (t) => {
+  const srv = await startServer({ ludoGraceSeconds: 0.3 });
+  t.after(() => srv.close());
+  const { users, contest, match } = await newMatch(srv, 2);
+  const outsider = await login(srv.url);
+
+  await assert.rejects(connect(srv.url, outsider, match._id), /not a player of this match/);
+  await assert.rejects(connect(srv.url, users[0], 'no-such-match'), /unknown match/);
+  await assert.rejects(connect(srv.url, users[0], match._id, outsider.token), /unauthorized/);
+
+  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const first = await startGame(players);
+  const second = players.find((p) => p !== first);
+
+  // Relays: the roll, the move and the miss go to the other player only; reactions come back to the sender.
+  first.emit('Dice_Clicked', { playerId: first.id, value: '6' });
+  second.emit('Dice_Clicked', { playerId: second.id, value: '5' }); // not its turn
+  first.emit('Dice_Clicked', { playerId: first.id, value: '3' }); // a second roll in one turn
+  first.emit('MoveToken', { playerId: first.id, tokenId: '2' });
+  first.emit('Turn_Missed', { playerId: first.id });
+  assert.deepEqual(await second.next('Dice_Clicked'), { playerId: first.id, value: '6' });
+  assert.deepEqual(await second.next('MoveToken'), { playerId: first.id, tokenId: '2' });
+  assert.deepEqual(await second.next('Turn_Missed'), { playerId: first.id });
+
+  // NextTurn waits for both clients' Turn_Finished2.
+  first.emit('Turn_Finished2', { playerId: first.id });
+  await barrier(players);
+  assert.equal(second.all('NextTurn').length + first.all('NextTurn').length, 0, 'no NextTurn before every client reported');
+  assert.equal(second.all('Dice_Clicked').length, 1, 'the out-of-turn and the repeated roll were not relayed');
+  assert.equal(first.all('Dice_Clicked').length, 0, 'no echo of the own roll');
+  second.emit('Turn_Finished2', { playerId: first.id });
+  assert.deepEqual(await first.next('NextTurn'), { playerId: first.id });
+  assert.deepEqual(await second.next('NextTurn'), { playerId: first.id });
+
+  // An extra turn for the first player, then the second player's turn.
+  await playTurn(players, first, '2');
+  await playTurn(players, second, '5');
+
+  // One verdict alone does not end the game; the second client's agreement does, once.
+  first.emit('Game_Finished', { playerId: first.id, reason: 'won' });
+  await barrier(players);
+  assert.equal(second.all('Game_Finished').length, 0);
+  second.emit('Game_Finished', { playerId: first.id, reason: 'won' });
+  for (const p of players) assert.deepEqual(await p.next('Game_Finished'), { playerId: first.id, reason: 'won' });
+  for (const p of players) {
+    p.emit('Game_Finished', { playerId: p.id, reason: 'won' });
+    p.emit('Turn_Finished2', { playerId: second.id });
+  }
+  await settle();
+  for (const p of players) {
+    assert.equal(p.all('Game_Finished').length, 1);
+    assert.equal(p.all('NextTurn').length, 3);
+  }
+
+  const stored = srv.store.getMatch(match._id);
+  assert.equal(stored.status, 'finished');
+  assert.deepEqual(stored.winner, [first.id, second.id]);
+  const prizes = srv.db.prepare("SELECT * FROM transactions WHERE matchId = ? AND transactionType = 'prize'").all(match._id);
+  assert.equal(prizes.length, 1);
+  assert.equal(prizes[0].userId, first.id);
+  assert.equal(srv.store.getUserRow(first.id).winningBalance, contest.wonCoin);
+  assert.equal(srv.store.getUserRow(second.id).winningBalance, 0);
+  await assert.rejects(connect(srv.url, users[0], match._id), /the match is over/);
+});
+
+test('ludo: four players; NextTurn does not wait for a dropped client, who loses after the grace; leavers lose', async (t) => {
+  const srv = await startServer({ ludoGraceSeconds: 0.3 });
+  t.after(() => srv.close());
+  const { users, match } = await newMatch(srv, 4);
+  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const first = await startGame(players);
+  const order = match.players.map((id) => players.find((p) => p.id === id));
+  const after = (p, k = 1) => order[(order.indexOf(p) + k) % 4];
+
+  // The seat after the first player loses its line while the others finish the first turn.
+  const dropped = after(first);
+  first.emit('Dice_Clicked', { playerId: first.id, value: '3' });
+  for (const p of players) if (p !== dropped) p.emit('Turn_Finished2', { playerId: first.id });
+  await barrier(players.filter((p) => p !== dropped));
+  assert.equal(first.all('NextTurn').length, 0, 'still waiting for the dropped client');
+  dropped.socket.io.engine.close();
+  const rest = players.filter((p) => p !== dropped);
+  for (const p of rest) assert.deepEqual(await p.next('NextTurn'), { playerId: first.id });
+  for (const p of rest) assert.deepEqual(await p.next('player_disconnected'), { playerId: dropped.id });
+  await assert.rejects(connect(srv.url, users[order.indexOf(dropped)], match._id), /no longer in this game/);
+
+  // The tables had started the dropped seat's turn; told it is out, they end that turn for it. Its own
+  // the turn after it goes to the next seat.
+  for (const p of rest) p.emit('Turn_Finished2', { playerId: dropped.id });
+  for (const p of rest) assert.deepEqual(await p.next('NextTurn'), { playerId: dropped.id });
+  const successor = after(first, 2);
+  await playTurn(rest, successor, '1');
+
+  // Two leave on purpose; the last one in wins, and the finishing order puts the last to leave first.
+  const [quitter1, quitter2] = rest.filter((p) => p !== first);
+  quitter1.socket.disconnect();
+  for (const p of [first, quitter2]) assert.deepEqual(await p.next('player_disconnected'), { playerId: quitter1.id });
+  quitter2.socket.disconnect();
+  assert.deepEqual(await first.next('player_disconnected'), { playerId: quitter2.id });
+  assert.deepEqual(await first.next('Game_Finished'), { playerId: first.id, reason: 'player_left' });
+  assert.deepEqual(srv.store.getMatch(match._id).winner, [first.id, quitter2.id, quitter1.id, dropped.id]);
+});
+
+test('ludo: a tie on time is settled by the match order; one client alone cannot end the game', async (t) => {
+  const srv = await startServer({});
+  t.after(() => srv.close());
+  const { users, match } = await newMatch(srv, 2, 'Timer');
+  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const first = await startGame(players);
+  const [a, b] = match.players.map((id) => players.find((p) => p.id === id));
+
+  // b's table claims the win on time while a's keeps playing: the game goes on.
+  b.emit('Game_Finished', { playerId: b.id, reason: 'time_runout' });
+  await playTurn(players, first, '5');
+  assert.equal(a.all('Game_Finished').length, 0);
+  // Each table names itself on the tie; the first player of the match wins.
+  a.emit('Game_Finished', { playerId: a.id, reason: 'time_runout' });
+  for (const p of players) assert.deepEqual(await p.next('Game_Finished'), { playerId: a.id, reason: 'time_runout' });
+  assert.deepEqual(srv.store.getMatch(match._id).winner, [a.id, b.id]);
+});
+
+test('ludo: a player who never joins loses; the one who came is started and wins', async (t) => {
+  const srv = await startServer({ ludoStartTimeoutSeconds: 0.3 });
+  t.after(() => srv.close());
+  const { users, match } = await newMatch(srv, 2);
+  const present = await connect(srv.url, users[0], match._id);
+  t.after(() => present.socket.close());
+  present.emit('player_ready');
+  assert.deepEqual(await present.next('start_match'), { playerId: present.id });
+  assert.deepEqual(await present.next('player_disconnected'), { playerId: users[1].userId });
+  assert.deepEqual(await present.next('Game_Finished'), { playerId: present.id, reason: 'player_left' });
+  assert.deepEqual(srv.store.getMatch(match._id).winner, [present.id, users[1].userId]);
+});
+
+test('ludo: malformed and untimely payloads are ignored and the game goes on', async (t) => {
+  const srv = await startServer({});
+  t.after(() => srv.close());
+  const { users, match } = await newMatch(srv, 2);
+  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const junk = [null, 7, 'x', [], [1, 2], {}, { playerId: 5 }, { playerId: 'x'.repeat(100000) }, { value: { a: 1 } }];
+  const events = ['Dice_Clicked', 'MoveToken', 'Turn_Missed', 'Turn_Finished2', 'Game_Finished', 'emoji_sent', 'Match_Cancelled', 'Dice_Rolled', 'unknown'];
+  // Before the start nothing of the game is accepted.
+  players[0].emit('Dice_Clicked', { playerId: players[0].id, value: '6' });
+  players[0].emit('Game_Finished', { playerId: players[0].id, reason: 'won' });
+  const first = await startGame(players);
+  const other = players.find((p) => p !== first);
+  for (const event of events.filter((e) => e !== 'Match_Cancelled')) for (const payload of junk) first.emit(event, payload);
+  first.emit('Dice_Clicked', { playerId: other.id, value: '6' }); // on behalf of someone else
+  first.emit('Dice_Clicked', { playerId: first.id, value: '0' });
+  first.emit('Dice_Clicked', { playerId: first.id, value: '2.5' });
+  first.emit('MoveToken', { playerId: first.id, tokenId: '4' }); // before the roll, and out of range
+  first.emit('Game_Finished', { playerId: first.id, reason: 'bored' });
+  first.emit('Match_Cancelled'); // after the start: not a way out
+  await playTurn(players, first, '6');
+  assert.deepEqual(other.all('Dice_Clicked'), [{ playerId: first.id, value: '6' }]);
+  assert.equal(other.all('MoveToken').length, 0);
+  assert.equal(other.all('Game_Finished').length, 0);
+});
