@@ -1,0 +1,253 @@
+#include "rummy/rules/RoundState.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "rummy/rules/Card.h"
+#include "rummy/rules/CardsExtensions.h"
+#include "rummy/rules/Hand.h"
+#include "rummy/rules/Randomizer.h"
+
+namespace Rummy {
+
+RoundState::RoundState(std::string localPlayerId, std::string opponentId) {
+    seats_[kLocalSeat].playerId = std::move(localPlayerId);
+    seats_[kOpponentSeat].playerId = std::move(opponentId);
+    for (int index : {kLocalSeat, kOpponentSeat}) {
+        TurnTimer& timer = MutableSeat(index).turnTimer;
+        timer.OnTimerFinishedCB = [this, index] { PerformAction(index); };
+        timer.OnTimerIsEndingCB = [this] { ShakeValidDeck(); };
+    }
+}
+
+void RoundState::StartNewGame() {
+    if (gamePhase_ != GamePhase::GameEnded) CloseThisGame();
+    SetPhase(GamePhase::CardsDealing);
+    hasFetchedCard_ = false;
+    roundEndShown_ = false;
+    roundWinner_.reset();
+    StartNewMatch();
+}
+
+void RoundState::StartNewMatch() {
+    if (gamePhase_ == GamePhase::GameEnded) return;
+    turnPhases_ = {GamePhase::TakeStockPile, GamePhase::Discard};
+    indexOfCurrentPlayer_ = kLocalSeat;
+    for (Seat& seat : seats_) {
+        seat.inAction = false;
+        seat.lastCardIsTakenFromDeck = false;
+        seat.cardOnAction.clear();
+        seat.cardTakenFromDiscard.clear();
+        seat.turnTimer.StopTimer();
+    }
+}
+
+void RoundState::OnDealFinished() {
+    Send(RoundMessage::cards_received);
+}
+
+void RoundState::CloseThisGame() {
+    for (Seat& seat : seats_) seat.turnTimer.StopTimer();
+    SetPhase(GamePhase::GameEnded);
+}
+
+void RoundState::GameEndged() {
+    winType_ = WinType::Gin;
+    roundWinner_ = indexOfCurrentPlayer_;
+    SetPhase(GamePhase::RoundEnded);
+    EndThisGame();
+}
+
+void RoundState::EndThisGame() {
+    for (Seat& seat : seats_) seat.turnTimer.StopTimer();
+    // A move landing after the end must not open the round-end screen a second time.
+    if (roundEndShown_) return;
+    roundEndShown_ = true;
+    if (onRoundEnded) onRoundEnded();
+}
+
+std::optional<int> RoundState::SeatOf(std::string_view playerId) const {
+    for (int index : {kLocalSeat, kOpponentSeat}) {
+        if (seat(index).playerId == playerId) return index;
+    }
+    return std::nullopt;
+}
+
+bool RoundState::StartTurn(std::string_view playerId) {
+    return BeginTurn(playerId, false);
+}
+
+bool RoundState::NextTurn(std::string_view playerId) {
+    return BeginTurn(playerId, true);
+}
+
+bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
+    if (playerId == seat(kLocalSeat).playerId && !hasFetchedCard_) Send(RoundMessage::request_card);
+    const auto index = SeatOf(playerId);
+    if (!index) {
+        zt::Log::Warning("Rummy turn: \"" + std::string{playerId} + "\" is neither seat of this table");
+        return false;
+    }
+    indexOfCurrentPlayer_ = *index;
+    if (!isNextTurn && gamePhase_ == GamePhase::GameEnded) return true;
+    for (Seat& seat : seats_) seat.turnTimer.StopTimer();
+    Seat& current = MutableSeat(*index);
+    current.cardTakenFromDiscard.clear();
+    current.turnTimer.StartTimer();
+    if (isNextTurn) turnPhases_ = {GamePhase::TakeCard, GamePhase::Discard};
+    StartNextPhase();
+    return true;
+}
+
+void RoundState::StartNextPhase() {
+    if (gamePhase_ == GamePhase::RoundEnded) {
+        EndThisGame();
+        return;
+    }
+    if (turnPhases_.empty()) {
+        FinishTurn();
+        return;
+    }
+    const GamePhase next = turnPhases_.front();
+    turnPhases_.pop_front();
+    SetPhase(next);
+    if (seat(indexOfCurrentPlayer_).turnTimer.IsTimeOver()) PerformAction(indexOfCurrentPlayer_);
+}
+
+void RoundState::FinishTurn() {
+    MutableSeat(indexOfCurrentPlayer_).turnTimer.StopTimer();
+    if (indexOfCurrentPlayer_ == kLocalSeat) Send(RoundMessage::end_turn);
+}
+
+void RoundState::TurnPassed() {
+    MutableSeat(indexOfCurrentPlayer_).turnTimer.StopTimer();
+}
+
+void RoundState::Update(float deltaTime) {
+    for (Seat& seat : seats_) seat.turnTimer.Update(deltaTime);
+}
+
+bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {
+    return indexOfCurrentPlayer_ == kLocalSeat && !seat(kLocalSeat).turnTimer.IsTimeOver();
+}
+
+bool RoundState::CanTakeFromStock() const {
+    return (gamePhase_ == GamePhase::TakeCard || gamePhase_ == GamePhase::TakeStockPile) &&
+           IsThisGamePlayerAndTimeIsNotOver();
+}
+
+bool RoundState::CanTakeFromDiscardPile() const {
+    return (gamePhase_ == GamePhase::TakeCard || gamePhase_ == GamePhase::PassTakeDiscard) &&
+           IsThisGamePlayerAndTimeIsNotOver();
+}
+
+bool RoundState::IsValidTimeToDiscard() const {
+    return gamePhase_ == GamePhase::Discard && IsThisGamePlayerAndTimeIsNotOver();
+}
+
+bool RoundState::IsValidDiscard(int seatIndex, std::string_view cardCode) const {
+    const Seat& s = seat(seatIndex);
+    return !cardCode.empty() && (s.cardTakenFromDiscard.empty() || s.cardTakenFromDiscard != cardCode);
+}
+
+bool RoundState::IsStockGreyed() const {
+    if (indexOfCurrentPlayer_ != kLocalSeat) return true;
+    return gamePhase_ == GamePhase::Discard || gamePhase_ == GamePhase::PassTakeDiscard;
+}
+
+bool RoundState::IsDiscardPileGreyed() const {
+    if (indexOfCurrentPlayer_ != kLocalSeat) return true;
+    return gamePhase_ == GamePhase::TakeStockPile;
+}
+
+void RoundState::TakeCard(int seatIndex, bool fromStock, std::optional<std::string> cardCode, bool automatic) {
+    Seat& s = MutableSeat(seatIndex);
+    if (seatIndex == kLocalSeat && !fromStock && !automatic && cardCode) {
+        Send(RoundMessage::card_taken_from_discard, *cardCode);
+    }
+    s.lastCardIsTakenFromDeck = fromStock;
+    s.inAction = true;
+    if (!cardCode) return;  // an empty pile: the seat stays in action
+    s.cardOnAction = *cardCode;
+    if (!fromStock) s.cardTakenFromDiscard = *cardCode;
+}
+
+void RoundState::DiscardCard(int seatIndex, std::string_view cardCode) {
+    Seat& s = MutableSeat(seatIndex);
+    s.cardOnAction = std::string{cardCode};
+    s.inAction = true;
+    if (indexOfCurrentPlayer_ == kLocalSeat) Send(RoundMessage::drop_card, std::string{cardCode});
+}
+
+void RoundState::DeclareCard(std::string_view cardCode) {
+    Seat& s = MutableSeat(kLocalSeat);
+    s.cardOnAction = std::string{cardCode};
+    s.inAction = true;
+    Send(RoundMessage::game_ended);
+}
+
+void RoundState::FinishMove(int seatIndex) {
+    MutableSeat(seatIndex).inAction = false;
+    if (seatIndex == kLocalSeat) StartNextPhase();
+}
+
+AutomaticAction RoundState::PerformAction(int seatIndex) {
+    if (seat(seatIndex).inAction || gamePhase_ == GamePhase::GameEnded) return AutomaticAction::None;
+    AutomaticAction action = AutomaticAction::None;
+    switch (gamePhase_) {
+        case GamePhase::TakeStockPile:
+            action = AutomaticAction::TakeFromStock;
+            break;
+        case GamePhase::TakeCard:
+            action =
+                Randomizer::GetRandomDecision() ? AutomaticAction::TakeFromStock : AutomaticAction::TakeFromDiscardPile;
+            break;
+        case GamePhase::Discard:
+            action = AutomaticAction::DiscardRandomCard;
+            break;
+        default:
+            break;
+    }
+    if (action != AutomaticAction::None && onAutomaticAction) onAutomaticAction(seatIndex, action);
+    return action;
+}
+
+Card* RoundState::ChooseRandomDiscard(int seatIndex, const Hand& hand) const {
+    const auto valid = [&](const Card* card) { return IsValidDiscard(seatIndex, card->cardCode()); };
+    std::vector<Card*> candidates = hand.GetNotSequencedCards();
+    std::erase_if(candidates, [&](const Card* card) { return !valid(card); });
+    if (candidates.empty()) {
+        // Only valid cards are drawn from, so a hand whose one card may not be discarded cannot loop forever.
+        candidates = hand.GetCardsFromZone();
+        std::erase_if(candidates, [&](const Card* card) { return !valid(card); });
+    }
+    return CardsExtensions::GetRandomElementFromList(candidates).value_or(nullptr);
+}
+
+void RoundState::SetPhase(GamePhase phase) {
+    gamePhase_ = phase;
+    if (gameStateUpdated) gameStateUpdated(phase);
+}
+
+void RoundState::Send(RoundMessage event, std::string cardCode) {
+    if (onSend) onSend(OutgoingMessage{event, std::move(cardCode)});
+}
+
+void RoundState::ShakeValidDeck() {
+    switch (gamePhase_) {
+        case GamePhase::PassTakeDiscard:
+        case GamePhase::Discard:
+            if (onShakeValidDeck) onShakeValidDeck(false, true);
+            break;
+        case GamePhase::TakeCard:
+            if (onShakeValidDeck) onShakeValidDeck(true, true);
+            break;
+        case GamePhase::TakeStockPile:
+            if (onShakeValidDeck) onShakeValidDeck(true, false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Rummy

@@ -1,0 +1,135 @@
+#pragma once
+// RoundState is the pure state of one game at the table: the phase, whose turn it is, the phases left in the
+// turn, each seat's move in progress and its turn timer, and the rules on taking and discarding (the first turn
+// takes only from the stock; a card taken from the discard pile cannot be discarded the same turn). It decides
+// nothing about winning: the server deals, gives turns and ends the game. The round controller drives it with one
+// call per server message, tap and landed move, and carries out what it asks for (messages to send, automatic
+// moves). Seat 0 is the local player, seat 1 the opponent. Main thread only.
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rummy/rules/RummyTypes.h"
+#include "rummy/rules/TurnTimer.h"
+
+namespace Rummy {
+
+class Card;
+class Hand;
+
+// What the round asks the server connection to send; each member is named after its event.
+enum class RoundMessage { cards_received, request_card, card_taken_from_discard, drop_card, end_turn, game_ended };
+
+struct OutgoingMessage {
+    RoundMessage event;
+    std::string cardCode;  // "cardCode" of card_taken_from_discard and drop_card; empty otherwise
+};
+
+// The move a seat plays by itself when its time has run out.
+enum class AutomaticAction { None, TakeFromStock, TakeFromDiscardPile, DiscardRandomCard };
+
+class RoundState {
+  public:
+    static constexpr int kLocalSeat = 0;
+    static constexpr int kOpponentSeat = 1;
+
+    struct Seat {
+        std::string playerId;
+        bool inAction = false;
+        bool lastCardIsTakenFromDeck = false;
+        std::string cardOnAction;          // code of the card being taken or discarded
+        std::string cardTakenFromDiscard;  // this turn's take from the discard pile, which may not be discarded
+        TurnTimer turnTimer;
+    };
+
+    RoundState(std::string localPlayerId, std::string opponentId);
+    RoundState(const RoundState&) = delete;  // the timers call back into this object
+    RoundState& operator=(const RoundState&) = delete;
+
+    // Callbacks for the round controller.
+    std::function<void(const OutgoingMessage&)> onSend;
+    std::function<void(GamePhase)> gameStateUpdated;
+    // A seat's automatic move, to be played after AUTOTURN_DELAY unless the game closes first.
+    std::function<void(int seat, AutomaticAction)> onAutomaticAction;
+    // A timer is ending: shake these piles.
+    std::function<void(bool shakeStock, bool shakeDiscardPile)> onShakeValidDeck;
+    // The round has ended (after `on_game_ended`, once the current move settles): open the round-end screen.
+    std::function<void()> onRoundEnded;
+
+    // Game and round.
+    void StartNewGame();
+    void StartNewMatch();
+    // The deal has been shown: sends cards_received.
+    void OnDealFinished();
+    void CloseThisGame();
+    // `on_game_ended`: the current seat wins with Gin.
+    void GameEndged();
+
+    // Turns (`start_turn`, `next_turn`). False when the id names neither seat (logged; nothing changes).
+    bool StartTurn(std::string_view playerId);
+    bool NextTurn(std::string_view playerId);
+    void StartNextPhase();
+    // `card_fetched`: the stock holds the local player's card from now on.
+    void CardFetched() { hasFetchedCard_ = true; }
+    // `turn_passed`: the current seat's timer stops.
+    void TurnPassed();
+    // Advances both seats' timers.
+    void Update(float deltaTime);
+
+    // What the local player may do now.
+    [[nodiscard]] bool IsThisGamePlayerAndTimeIsNotOver() const;
+    [[nodiscard]] bool CanTakeFromStock() const;
+    [[nodiscard]] bool CanTakeFromDiscardPile() const;
+    [[nodiscard]] bool IsValidTimeToDiscard() const;
+    [[nodiscard]] bool IsValidDiscard(int seat, std::string_view cardCode) const;
+    // Whether an opponent move from the server is shown now (only outside the local player's turn).
+    [[nodiscard]] bool AppliesOpponentMoves() const { return indexOfCurrentPlayer_ != kLocalSeat; }
+    // Pile greying for the current phase and seat.
+    [[nodiscard]] bool IsStockGreyed() const;
+    [[nodiscard]] bool IsDiscardPileGreyed() const;
+
+    // Moves of a seat. A take with no card (empty pile) leaves the seat in action. A local tap on the discard pile
+    // sends card_taken_from_discard; an automatic take does not. A discard in the local turn sends drop_card.
+    void TakeCard(int seat, bool fromStock, std::optional<std::string> cardCode, bool automatic = false);
+    void DiscardCard(int seat, std::string_view cardCode);
+    void DeclareCard(std::string_view cardCode);
+    // A move of the seat has landed; for the local seat the next phase starts.
+    void FinishMove(int seat);
+    // The seat's automatic move for the current phase (also raised through onAutomaticAction).
+    AutomaticAction PerformAction(int seat);
+    // The card a random discard picks from `hand`: an unmelded one when there is one besides the card taken from
+    // the discard pile, else any valid card; none when the hand holds no valid discard.
+    [[nodiscard]] Card* ChooseRandomDiscard(int seat, const Hand& hand) const;
+
+    [[nodiscard]] GamePhase gamePhase() const { return gamePhase_; }
+    [[nodiscard]] int indexOfCurrentPlayer() const { return indexOfCurrentPlayer_; }
+    [[nodiscard]] const Seat& seat(int index) const { return seats_[static_cast<std::size_t>(index & 1)]; }
+    [[nodiscard]] const std::deque<GamePhase>& turnPhases() const { return turnPhases_; }
+    [[nodiscard]] std::optional<int> roundWinner() const { return roundWinner_; }
+    [[nodiscard]] WinType winType() const { return winType_; }
+    [[nodiscard]] std::optional<int> SeatOf(std::string_view playerId) const;
+
+  private:
+    Seat& MutableSeat(int index) { return seats_[static_cast<std::size_t>(index & 1)]; }
+    bool BeginTurn(std::string_view playerId, bool isNextTurn);
+    void SetPhase(GamePhase phase);
+    void FinishTurn();
+    void Send(RoundMessage event, std::string cardCode = {});
+    void ShakeValidDeck();
+    void EndThisGame();
+
+    std::array<Seat, 2> seats_;
+    GamePhase gamePhase_ = GamePhase::GameEnded;
+    int indexOfCurrentPlayer_ = kLocalSeat;
+    std::deque<GamePhase> turnPhases_;
+    bool hasFetchedCard_ = false;
+    bool roundEndShown_ = false;
+    std::optional<int> roundWinner_;
+    WinType winType_ = WinType::Gin;
+};
+
+}  // namespace Rummy

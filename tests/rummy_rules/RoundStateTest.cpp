@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "TestCards.h"
+#include "rummy/rules/CardPool.h"
+#include "rummy/rules/Hand.h"
+#include "rummy/rules/Randomizer.h"
+#include "rummy/rules/RoundState.h"
+
+namespace Rummy {
+namespace {
+
+constexpr int kMe = RoundState::kLocalSeat;
+constexpr int kThem = RoundState::kOpponentSeat;
+
+std::string Name(RoundMessage event) {
+    switch (event) {
+        case RoundMessage::cards_received:
+            return "cards_received";
+        case RoundMessage::request_card:
+            return "request_card";
+        case RoundMessage::card_taken_from_discard:
+            return "card_taken_from_discard";
+        case RoundMessage::drop_card:
+            return "drop_card";
+        case RoundMessage::end_turn:
+            return "end_turn";
+        case RoundMessage::game_ended:
+            return "game_ended";
+    }
+    return "?";
+}
+
+// A round with its outgoing messages, automatic moves and phase changes written down.
+struct Recorder {
+    RoundState round{"me", "them"};
+    std::vector<std::string> sent;
+    std::vector<std::pair<int, AutomaticAction>> automatic;
+    std::vector<GamePhase> phases;
+    std::vector<std::pair<bool, bool>> shakes;
+    int roundEnds = 0;
+
+    Recorder() {
+        round.onSend = [this](const OutgoingMessage& m) {
+            sent.push_back(Name(m.event) + (m.cardCode.empty() ? "" : " " + m.cardCode));
+        };
+        round.onAutomaticAction = [this](int seat, AutomaticAction a) { automatic.emplace_back(seat, a); };
+        round.gameStateUpdated = [this](GamePhase p) { phases.push_back(p); };
+        round.onShakeValidDeck = [this](bool stock, bool discard) { shakes.emplace_back(stock, discard); };
+        round.onRoundEnded = [this] { ++roundEnds; };
+    }
+    std::vector<std::string> TakeSent() { return std::exchange(sent, {}); }
+};
+
+using Sent = std::vector<std::string>;
+
+TEST(RoundState, TurnsTakesAndDiscardLocks) {
+    Recorder r;
+    RoundState& round = r.round;
+    round.StartNewGame();
+    EXPECT_EQ(round.gamePhase(), GamePhase::CardsDealing);
+    round.OnDealFinished();
+    EXPECT_EQ(r.TakeSent(), (Sent{"cards_received"}));
+
+    // First turn: the stock only.
+    ASSERT_TRUE(round.StartTurn("me"));
+    EXPECT_EQ(r.TakeSent(), (Sent{"request_card"}));
+    EXPECT_EQ(round.gamePhase(), GamePhase::TakeStockPile);
+    EXPECT_TRUE(round.CanTakeFromStock());
+    EXPECT_FALSE(round.CanTakeFromDiscardPile());
+    EXPECT_FALSE(round.IsValidTimeToDiscard());
+    EXPECT_FALSE(round.IsStockGreyed());
+    EXPECT_TRUE(round.IsDiscardPileGreyed());
+    round.CardFetched();
+    round.TakeCard(kMe, true, "6H");
+    round.FinishMove(kMe);
+    EXPECT_EQ(round.gamePhase(), GamePhase::Discard);
+    EXPECT_TRUE(round.IsStockGreyed());
+    EXPECT_FALSE(round.IsDiscardPileGreyed());
+    EXPECT_TRUE(round.IsValidDiscard(kMe, "6H"));  // a card from the stock may go straight back out
+    round.DiscardCard(kMe, "6H");
+    round.FinishMove(kMe);
+    EXPECT_EQ(r.TakeSent(), (Sent{"drop_card 6H", "end_turn"}));
+
+    // The opponent's turn: nothing for the local player, both piles greyed, its moves send nothing.
+    ASSERT_TRUE(round.NextTurn("them"));
+    EXPECT_EQ(round.gamePhase(), GamePhase::TakeCard);
+    EXPECT_TRUE(round.AppliesOpponentMoves());
+    EXPECT_FALSE(round.CanTakeFromStock() || round.CanTakeFromDiscardPile());
+    EXPECT_TRUE(round.IsStockGreyed() && round.IsDiscardPileGreyed());
+    round.TakeCard(kThem, false, "6H");
+    round.DiscardCard(kThem, "9C");
+    round.FinishMove(kThem);
+    EXPECT_EQ(round.gamePhase(), GamePhase::TakeCard);  // only next_turn moves the opponent's turn on here
+    EXPECT_TRUE(r.TakeSent().empty());
+
+    // A later turn: no second request_card; a card from the discard pile may not be discarded this turn.
+    ASSERT_TRUE(round.NextTurn("me"));
+    EXPECT_FALSE(round.AppliesOpponentMoves());
+    EXPECT_TRUE(round.CanTakeFromStock() && round.CanTakeFromDiscardPile());
+    round.TakeCard(kMe, false, "9C");
+    round.FinishMove(kMe);
+    EXPECT_EQ(r.TakeSent(), (Sent{"card_taken_from_discard 9C"}));
+    EXPECT_FALSE(round.IsValidDiscard(kMe, "9C"));
+    EXPECT_TRUE(round.IsValidDiscard(kMe, "2D"));
+    round.DeclareCard("2D");
+    round.FinishMove(kMe);
+    EXPECT_EQ(r.TakeSent(), (Sent{"game_ended", "end_turn"}));
+
+    // The next turn clears the lock on the card taken from the pile.
+    ASSERT_TRUE(round.NextTurn("me"));
+    EXPECT_TRUE(round.IsValidDiscard(kMe, "9C"));
+
+    // A turn for a stranger changes nothing.
+    EXPECT_FALSE(round.NextTurn("stranger"));
+    EXPECT_EQ(round.indexOfCurrentPlayer(), kMe);
+}
+
+TEST(RoundState, ExpiredTurnIsPlayedAutomatically) {
+    Recorder r;
+    RoundState& round = r.round;
+    round.StartNewGame();
+    round.CardFetched();
+    ASSERT_TRUE(round.StartTurn("me"));
+
+    round.Update(12.5F);  // 7.5 s left: not ending yet
+    EXPECT_TRUE(r.shakes.empty());
+    round.Update(3.0F);  // 4.5 s left
+    ASSERT_EQ(r.shakes.size(), 1U);
+    EXPECT_EQ(r.shakes[0], std::make_pair(true, false));  // first turn: the stock shakes
+    round.Update(0.5F);
+    EXPECT_EQ(r.shakes.size(), 1U);  // the next shake waits 2 to 4 s
+    for (int i = 0; i < 45; ++i) round.Update(0.1F);  // past zero
+    EXPECT_GE(r.shakes.size(), 2U);
+    EXPECT_LE(r.shakes.size(), 3U);
+    ASSERT_EQ(r.automatic.size(), 1U);
+    EXPECT_EQ(r.automatic[0], std::make_pair(kMe, AutomaticAction::TakeFromStock));
+    EXPECT_FALSE(round.IsThisGamePlayerAndTimeIsNotOver());
+    EXPECT_FALSE(round.CanTakeFromStock());
+
+    // The automatic take lands; the discard phase starts its own automatic move at once.
+    round.TakeCard(kMe, true, "4S", true);
+    EXPECT_EQ(round.PerformAction(kMe), AutomaticAction::None);  // in action
+    round.FinishMove(kMe);
+    ASSERT_EQ(r.automatic.size(), 2U);
+    EXPECT_EQ(r.automatic[1], std::make_pair(kMe, AutomaticAction::DiscardRandomCard));
+    round.DiscardCard(kMe, "4S");
+    round.FinishMove(kMe);
+    EXPECT_EQ(r.TakeSent(), (Sent{"drop_card 4S", "end_turn"}));
+
+    // A take from an empty pile leaves the seat in action: its automatic moves do nothing.
+    ASSERT_TRUE(round.NextTurn("me"));
+    round.TakeCard(kMe, true, std::nullopt);
+    round.Update(25.0F);
+    EXPECT_EQ(r.automatic.size(), 2U);
+    EXPECT_EQ(round.gamePhase(), GamePhase::TakeCard);
+}
+
+TEST(RoundState, RoundEndNewGameAndClose) {
+    Recorder r;
+    RoundState& round = r.round;
+    round.StartNewGame();
+    ASSERT_TRUE(round.StartTurn("them"));
+    round.GameEndged();
+    EXPECT_EQ(round.gamePhase(), GamePhase::RoundEnded);
+    EXPECT_EQ(round.roundWinner(), kThem);
+    EXPECT_EQ(round.winType(), WinType::Gin);
+    EXPECT_EQ(r.roundEnds, 1);
+    round.FinishMove(kMe);  // a move landing afterwards does not open the round end again
+    EXPECT_EQ(r.roundEnds, 1);
+
+    r.phases.clear();
+    round.StartNewGame();  // closes the running game first
+    EXPECT_EQ(r.phases, (std::vector<GamePhase>{GamePhase::GameEnded, GamePhase::CardsDealing}));
+    EXPECT_FALSE(round.roundWinner());
+    ASSERT_TRUE(round.StartTurn("me"));
+    EXPECT_EQ(r.TakeSent(), (Sent{"request_card"}));  // a new game has no fetched card yet
+
+    round.CloseThisGame();
+    EXPECT_EQ(round.PerformAction(kMe), AutomaticAction::None);
+    ASSERT_TRUE(round.StartTurn("me"));  // a closed game does not start turns
+    EXPECT_EQ(round.gamePhase(), GamePhase::GameEnded);
+}
+
+TEST(RoundState, RandomDiscardNeverPicksTheLockedCard) {
+    Recorder r;
+    RoundState& round = r.round;
+    round.StartNewGame();
+    round.CardFetched();
+    ASSERT_TRUE(round.NextTurn("me"));
+    round.TakeCard(kMe, false, "KD");
+    round.FinishMove(kMe);
+
+    CardPool pool;
+    Hand hand("me");
+    Testing::FillAndStart(hand, pool, "3C 4C 5C KD 9H");
+    Randomizer::SetUniformSeed(1);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(round.ChooseRandomDiscard(kMe, hand)->cardCode(), "9H");
+
+    Hand melded("me");
+    Testing::FillAndStart(melded, pool, "6H 7H 8H KS");
+    round.TakeCard(kMe, false, "KS");
+    for (int i = 0; i < 50; ++i) {
+        const std::string code = round.ChooseRandomDiscard(kMe, melded)->cardCode();
+        EXPECT_NE(code, "KS");  // only melded cards are left to choose from
+    }
+
+    Hand single("me");
+    Testing::FillAndStart(single, pool, "QS");
+    round.TakeCard(kMe, false, "QS");
+    EXPECT_EQ(round.ChooseRandomDiscard(kMe, single), nullptr);
+}
+
+}  // namespace
+}  // namespace Rummy
