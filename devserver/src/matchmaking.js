@@ -72,12 +72,17 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
     scheduleFill(contestId, contest);
   }
 
-  function scheduleFill(contestId, contest) {
+  function rearm(contestId, contest) {
+    scheduleFill(contestId, contest, Math.max(1, opts.botFillAfter));
+  }
+
+  function scheduleFill(contestId, contest, delaySeconds = Math.max(0, opts.botFillAfter)) {
     if (!botFiller.enabled || !queues.has(contestId) || fillTimers.has(contestId)) return;
     const timer = setTimeout(() => {
       fillTimers.delete(contestId);
       const q = queues.get(contestId);
-      if (!q) return;
+      // Seats are filled for people only: bots left waiting alone never call more bots.
+      if (!q || !q.some((e) => !e.isBot)) return;
       const missing = seatsOf(contest) - q.length - (pendingBots.get(contestId) || 0);
       if (missing > 0) {
         const started = botFiller.spawnBots(contestId, missing);
@@ -89,7 +94,9 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
           else pendingBots.delete(contestId);
         }, 60000).unref();
       }
-    }, Math.max(0, opts.botFillAfter) * 1000);
+      // Look again later in case a bot never arrives.
+      rearm(contestId, contest);
+    }, delaySeconds * 1000);
     timer.unref();
     fillTimers.set(contestId, timer);
   }
@@ -113,8 +120,9 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
         }
       }
     }
-    const entry = { id: newId(), userId, contestId, socket, since: Date.now() };
-    if (user.isBot || botFiller.isBotPhone(user.mobileNumber)) {
+    const isBot = user.isBot === 1 || botFiller.isBotPhone(user.mobileNumber);
+    const entry = { id: newId(), userId, contestId, socket, since: Date.now(), isBot };
+    if (isBot) {
       const n = (pendingBots.get(contestId) || 0) - 1;
       if (n > 0) pendingBots.set(contestId, n);
       else pendingBots.delete(contestId);

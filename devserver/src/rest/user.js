@@ -128,7 +128,10 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
     const person = (id) => {
       if (!cache.has(id)) {
         const u = store.getUserPublic(id);
-        if (u) for (const k of ['cashBonus', 'totalBalance', 'winningBalance', 'depositBalance', 'totalCoins']) u[k] = 0;
+        if (u && id !== req.user.id) {
+          for (const k of ['cashBonus', 'totalBalance', 'winningBalance', 'depositBalance', 'totalCoins']) u[k] = 0;
+          u.mobileNumber = maskMobile(u.mobileNumber);
+        }
         cache.set(id, u || { _id: id, username: '' });
       }
       return cache.get(id);
