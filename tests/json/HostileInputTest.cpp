@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileBodies, ::testing::ValuesIn(kHostile),
                          [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 TEST(HostileBodiesMore, NestingUpToTheLimitInAnAnyMemberIsKept) {
+    test::LogCapture log;
     // UserData.fcmDevice sits at depth 2; the limit is 64 levels for the whole body.
     std::string body = R"({"success":true,"data":{"fcmDevice":)" + Nested(60) + "}}";
     auto user = ReadJson<User>(body);

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "LogCapture.h"
 #include "platform/json/JsonArrayWriter.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/json/JsonRead.h"
@@ -21,6 +22,7 @@ TEST(JsonObjectWriter, KeepsInsertionOrderAndKinds) {
 }
 
 TEST(JsonObjectWriter, WritesNumbersAsTheServerExpects) {
+    test::LogCapture log;
     struct Case {
         double value;
         const char* written;
@@ -71,6 +73,7 @@ TEST(JsonObjectWriter, TextMapsAndNesting) {
 }
 
 TEST(GetMember, ReadsOneMemberWithTheKeyRules) {
+    test::LogCapture log;
     const char* payload = R"({"playerId":"u1","Value":"6","count":3,"ok":true,"card":{"code":"KS"},"none":null})";
     EXPECT_EQ(GetStringMember(payload, "playerId"), "u1");
     EXPECT_EQ(GetStringMember(payload, "value"), "6") << "case-insensitive";

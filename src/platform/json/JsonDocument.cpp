@@ -42,19 +42,19 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         TreeNode node;
         node.kind = TreeKind::Float;
         node.number = value;
-        node.text = written;
+        node.first = AddText(std::string(written));
         return AddScalar(std::move(node));
     }
     bool string(string_t& value) override {
         TreeNode node;
         node.kind = TreeKind::String;
-        node.text = std::move(value);
+        node.first = AddText(std::move(value));
         return AddScalar(std::move(node));
     }
     bool binary(binary_t&) override { return Fail("binary values are not JSON"); }
     bool start_object(std::size_t) override { return Open(TreeKind::Object); }
     bool key(string_t& key) override {
-        frames_[depth_ - 1].pendingKey = std::move(key);
+        frames_[depth_ - 1].pendingKey = AddText(std::move(key));
         return true;
     }
     bool end_object() override { return Close(); }
@@ -73,12 +73,17 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     struct Frame {
         std::uint32_t node = 0;
         std::vector<TreeChild> entries;
-        std::string pendingKey;
+        std::uint32_t pendingKey = TreeChild::kNoKey;
     };
 
     bool Fail(std::string reason) {
         if (error_.empty()) error_ = std::move(reason);
         return false;
+    }
+
+    std::uint32_t AddText(std::string&& text) {
+        tree_.texts.push_back(std::move(text));
+        return static_cast<std::uint32_t>(tree_.texts.size() - 1);
     }
 
     std::uint32_t Attach(TreeNode&& node) {
@@ -88,8 +93,8 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
             tree_.root = index;
         } else {
             Frame& parent = frames_[depth_ - 1];
-            parent.entries.push_back(TreeChild{std::move(parent.pendingKey), index});
-            parent.pendingKey.clear();
+            parent.entries.push_back(TreeChild{parent.pendingKey, index});
+            parent.pendingKey = TreeChild::kNoKey;
         }
         return index;
     }
@@ -111,7 +116,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         Frame& frame = frames_[depth_++];
         frame.node = index;
         frame.entries.clear();
-        frame.pendingKey.clear();
+        frame.pendingKey = TreeChild::kNoKey;
         return true;
     }
 
@@ -120,7 +125,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         TreeNode& node = tree_.nodes[frame.node];
         node.first = static_cast<std::uint32_t>(tree_.children.size());
         node.count = static_cast<std::uint32_t>(frame.entries.size());
-        for (TreeChild& entry : frame.entries) tree_.children.push_back(std::move(entry));
+        tree_.children.insert(tree_.children.end(), frame.entries.begin(), frame.entries.end());
         return true;
     }
 
@@ -140,7 +145,7 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view body, std::stri
         return std::nullopt;
     }
     auto tree = std::make_unique<JsonTree>();
-    tree->nodes.reserve(body.size() / 16 + 1);
+    tree->nodes.reserve(body.size() / 8 + 1);
     TreeBuilder builder(*tree);
     bool ok = false;
     try {

@@ -32,10 +32,10 @@ void DumpInto(const detail::JsonTree& tree, std::uint32_t index, std::string& ou
             AppendUnsigned(out, node.unsignedValue);
             return;
         case TreeKind::Float:
-            out.append(node.text);
+            out.append(tree.Text(node));
             return;
         case TreeKind::String:
-            AppendQuoted(out, node.text);
+            AppendQuoted(out, tree.Text(node));
             return;
         case TreeKind::Array:
         case TreeKind::Object: {
@@ -45,7 +45,7 @@ void DumpInto(const detail::JsonTree& tree, std::uint32_t index, std::string& ou
                 if (i > 0) out.push_back(',');
                 const detail::TreeChild& child = tree.children[node.first + i];
                 if (object) {
-                    AppendQuoted(out, child.key);
+                    AppendQuoted(out, tree.texts[child.key]);
                     out.push_back(':');
                 }
                 DumpInto(tree, child.node, out);
@@ -155,7 +155,7 @@ std::optional<double> JsonNode::AsDouble() const {
 
 std::optional<std::string_view> JsonNode::AsString() const {
     if (!tree_ || tree_->nodes[index_].kind != TreeKind::String) return std::nullopt;
-    return std::string_view(tree_->nodes[index_].text);
+    return std::string_view(tree_->Text(tree_->nodes[index_]));
 }
 
 std::optional<std::string> JsonNode::AsText() const {
@@ -164,7 +164,7 @@ std::optional<std::string> JsonNode::AsText() const {
     switch (node.kind) {
         case TreeKind::String:
         case TreeKind::Float:
-            return node.text;
+            return tree_->Text(node);
         case TreeKind::Bool:
             return std::string(node.boolean ? "true" : "false");
         case TreeKind::Integer:
@@ -189,7 +189,9 @@ JsonNode JsonNode::At(std::size_t i) const {
 
 std::string_view JsonNode::KeyAt(std::size_t i) const {
     if (i >= Size()) return {};
-    return tree_->children[tree_->nodes[index_].first + i].key;
+    std::uint32_t key = tree_->children[tree_->nodes[index_].first + i].key;
+    if (key == detail::TreeChild::kNoKey) return {};
+    return tree_->texts[key];
 }
 
 JsonNode JsonNode::Member(std::string_view key) const {
