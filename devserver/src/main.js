@@ -103,7 +103,7 @@ async function createServer(options) {
   const db = openDb(opts.db, seed);
   const store = createStore(db, { log });
   const httpServer = http.createServer();
-  const io = new IOServer(httpServer, { cors: { origin: '*' }, maxHttpBufferSize: 1e6 });
+  const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6 });
   const authMiddleware = socketAuth(db);
   for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
 
@@ -133,12 +133,16 @@ async function createServer(options) {
   const app = createApp({ db, store, opts, log, matchmaking, botFiller });
   httpServer.on('request', app);
 
+  // The game servers are optional: each is attached when its module exists. attach() may return an object
+  // with close(), called when the server stops.
+  const gameHandles = [];
   for (const game of ['ludo', 'rummy']) {
     const file = path.join(__dirname, 'games', `${game}.js`);
     if (!fs.existsSync(file)) continue;
     const mod = require(file);
     if (typeof mod.attach === 'function') {
-      mod.attach(io.of(game === 'ludo' ? '/gameserver' : '/rummyserver'), { ...ctx, log: (...a) => log(`[${game}]`, ...a) });
+      const nsp = io.of(game === 'ludo' ? '/gameserver' : '/rummyserver');
+      gameHandles.push(mod.attach(nsp, { ...ctx, log: (...a) => log(`[${game}]`, ...a) }));
     }
   }
 
@@ -160,6 +164,7 @@ async function createServer(options) {
     closed = true;
     matchmaking.close();
     botFiller.close();
+    for (const h of gameHandles) if (h && typeof h.close === 'function') h.close();
     await new Promise((resolve) => io.close(() => resolve()));
     await new Promise((resolve) => httpServer.close(() => resolve()));
     db.close();
@@ -187,6 +192,10 @@ async function main() {
     srv.close().then(() => process.exit(0));
     setTimeout(() => process.exit(0), 3000).unref();
   };
+  // A fault in one handler is logged and the server keeps serving; every money movement is a SQLite
+  // transaction, so a handler that dies half-way leaves no half-moved money behind.
+  process.on('uncaughtException', (err) => console.error('[devserver] uncaught:', err));
+  process.on('unhandledRejection', (err) => console.error('[devserver] unhandled rejection:', err));
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);
 }

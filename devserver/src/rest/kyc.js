@@ -7,7 +7,7 @@ const path = require('node:path');
 const crypto = require('node:crypto');
 const Busboy = require('busboy');
 const { ok, fail, str } = require('./envelope');
-const { newId, nowIso, } = require('../db');
+const { newId, nowIso } = require('../db');
 const { hashToken } = require('../auth');
 
 const MAX_FILE_BYTES = 5 * 1024 * 1024;
@@ -56,6 +56,8 @@ function readForm(req) {
     bb.on('fieldsLimit', () => { error = error || 'Too many form fields'; });
     bb.on('error', () => resolve({ error: 'Malformed multipart form' }));
     bb.on('close', () => resolve(error ? { error } : { fields, file }));
+    // A client that goes away mid-upload ends the wait too.
+    req.once('close', () => { if (!req.complete) resolve({ error: 'Upload aborted' }); });
     req.pipe(bb);
   });
 }
