@@ -1,0 +1,144 @@
+#include "core/APIServices.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/Debug.h"
+#include "platform/engine/App.h"
+#include "platform/net/http/HttpClient.h"
+
+namespace zt {
+
+APIServices::APIServices() : http_(std::make_unique<HttpClient>()) {}
+
+APIServices::~APIServices() = default;
+
+void APIServices::Awake() {
+    if (App* app = App::Current()) pump_ = app->AddPump([this] { http_->Poll(); });
+}
+
+void APIServices::Initialize(std::string baseURL, std::string token, std::string socketURL) {
+    if (baseURL.empty() || baseURL.back() != '/') baseURL += '/';
+    baseURL_ = std::move(baseURL);
+    socketURL_ = std::move(socketURL);
+    UpdateToken(std::move(token));
+}
+
+void APIServices::UpdateToken(std::string token) {
+    if (!token_.empty()) Log::ForgetSecret(token_);
+    token_ = std::move(token);
+    Log::AddSecret(token_);
+}
+
+std::string APIServices::GetContentTypeByExtension(std::string_view extension) {
+    std::string lower(extension);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == ".txt") return "text/plain";
+    if (lower == ".png") return "image/png";
+    if (lower == ".jpg" || lower == ".jpeg") return "image/jpeg";
+    if (lower == ".gif") return "image/gif";
+    return "application/octet-stream";
+}
+
+void APIServices::LogFailure(const std::string& url, const std::string& message) {
+    Debug::LogError("Endpoint: " + url);
+    Debug::LogError("Error: " + message);
+    Debug::LogError("StackTrace: ");
+}
+
+Task<APIServices::Outcome> APIServices::SendGet(std::string url, std::optional<TextPairs> attributes,
+                                                bool includeAuthorization) {
+    if (attributes && !attributes->empty()) {
+        bool first = true;
+        for (auto& [key, value] : *attributes) {
+            url += first ? "?" : "&";
+            url += key + "=" + value;
+            first = false;
+        }
+    }
+    if (includeAuthorization && token_.empty()) {
+        LogFailure(url, "Token Not Found : " + token_);
+        co_return Outcome{std::nullopt, url, {}};
+    }
+    HttpRequest request;
+    request.method = HttpMethod::Get;
+    request.url = baseURL_ + url;
+    if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
+    co_return co_await Finish(http_->Send(std::move(request)), Verb::Get, url);
+}
+
+Task<APIServices::Outcome> APIServices::SendBody(Verb verb, std::string url, std::string body,
+                                                 bool includeAuthorization) {
+    HttpRequest request;
+    request.method = verb == Verb::Put ? HttpMethod::Put : HttpMethod::Post;
+    request.url = baseURL_ + url;
+    request.body = std::move(body);
+    request.headers.emplace_back("Content-Type", "application/json");
+    if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
+    co_return co_await Finish(http_->Send(std::move(request)), verb, url);
+}
+
+Task<APIServices::Outcome> APIServices::SendForm(std::string url, TextPairs data, TextPairs files,
+                                                 bool includeAuthorization) {
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = baseURL_ + url;
+    for (auto& [name, value] : data) request.form.push_back(HttpFormPart::Text(name, value));
+    for (auto& [name, path] : files) {
+        std::filesystem::path file(path);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            LogFailure(url, "Could not find file '" + path + "'.");
+            co_return Outcome{std::nullopt, url, {}};
+        }
+        request.form.push_back(HttpFormPart::File(name, file, GetContentTypeByExtension(file.extension().string())));
+    }
+    if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
+    co_return co_await Finish(http_->Send(std::move(request)), Verb::Post, url);
+}
+
+Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url) {
+    while (!transfer->IsDone()) co_await WaitRealtime(0.01);
+    if (transfer->Answered()) {
+        if (transfer->IsHttpError()) {
+            Debug::LogWarning("Protocol Error : (URL: " + url + ")  \n(Responce: " + transfer->Body());
+        }
+        co_return Outcome{transfer->Body(), url, {}};
+    }
+    std::string message =
+        verb == Verb::Put
+            ? "HTTP request error: " + transfer->Error() + " (URL: " + url + ") \n(Responce: " + transfer->Body() + ")"
+            : "HTTP request error: " + transfer->Error() + " (URL: " + url + ")  \n(Responce: " + transfer->Body();
+    LogFailure(url, message);
+    co_return Outcome{std::nullopt, url, {}};
+}
+
+Task<bool> APIServices::DownloadFile(std::string url, std::filesystem::path path,
+                                     std::function<void(double)> onProgress) {
+    HttpRequest request;
+    request.url = baseURL_ + url;
+    request.downloadTo = path;
+    auto transfer = http_->Send(std::move(request));
+    if (onProgress) transfer->OnProgress([onProgress](HttpTransfer& t) { onProgress(t.Progress()); });
+    while (!transfer->IsDone()) co_await WaitRealtime(0.01);
+    if (transfer->Answered() && !transfer->IsHttpError()) {
+        if (onProgress) onProgress(1.0);
+        co_return true;
+    }
+    LogFailure(url, transfer->Answered() ? "HTTP status " + std::to_string(transfer->Status()) : transfer->Error());
+    co_return false;
+}
+
+Task<std::optional<std::string>> APIServices::DownloadBytes(std::string url) {
+    HttpRequest request;
+    bool absolute = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    request.url = absolute ? url : baseURL_ + url;
+    auto transfer = http_->Send(std::move(request));
+    while (!transfer->IsDone()) co_await WaitRealtime(0.01);
+    if (transfer->Answered() && !transfer->IsHttpError()) co_return transfer->Body();
+    LogFailure(url, transfer->Answered() ? "HTTP status " + std::to_string(transfer->Status()) : transfer->Error());
+    co_return std::nullopt;
+}
+
+}  // namespace zt

@@ -1,0 +1,101 @@
+#pragma once
+// APIServices is the client's one gateway to the REST server. It keeps the base address (always ending in "/"),
+// the Socket.IO address and the access token, adds the bearer header, builds query strings and multipart forms, and
+// turns every failure into a logged "no result": callers get the parsed answer (possibly with success false) or
+// nothing, never an exception. It never retries and sets no time limit of its own. A persistent single instance
+// (SingletonWithGameobject); its HTTP transport is polled once per frame by the App, and each request's routine
+// checks for completion every 10 ms. Main thread only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/Singletons.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Task.h"
+#include "platform/json/JsonRead.h"
+
+namespace zt {
+
+class HttpClient;
+class HttpTransfer;
+
+// Text pairs in enumeration order (query attributes, form fields, form files).
+using TextPairs = std::vector<std::pair<std::string, std::string>>;
+
+class APIServices : public Component, public SingletonWithGameobject<APIServices> {
+  public:
+    static constexpr const char* kTypeName = "APIServices";
+
+    APIServices();
+    ~APIServices() override;
+    void Awake() override;
+
+    void Initialize(std::string baseURL, std::string token, std::string socketURL);
+    void UpdateToken(std::string token);
+    [[nodiscard]] const std::string& GetBaseUrl() const { return baseURL_; }
+    [[nodiscard]] const std::string& GetSocketUrl() const { return socketURL_; }
+    [[nodiscard]] const std::string& GetToken() const { return token_; }
+
+    template <class T>
+    Task<std::optional<T>> GetAsync(std::string url, std::optional<TextPairs> attributes, bool includeAuthorization) {
+        return Read<T>(SendGet(std::move(url), std::move(attributes), includeAuthorization));
+    }
+    template <class T>
+    Task<std::optional<T>> PostAsync(std::string url, std::string bodyJson, bool includeAuthorization) {
+        return Read<T>(SendBody(Verb::Post, std::move(url), std::move(bodyJson), includeAuthorization));
+    }
+    template <class T>
+    Task<std::optional<T>> PutAsync(std::string url, std::string bodyJson, bool includeAuthorization) {
+        return Read<T>(SendBody(Verb::Put, std::move(url), std::move(bodyJson), includeAuthorization));
+    }
+    template <class T>
+    Task<std::optional<T>> PostForm(std::string url, TextPairs data, TextPairs files, bool includeAuthorization) {
+        return Read<T>(SendForm(std::move(url), std::move(data), std::move(files), includeAuthorization));
+    }
+
+    // Downloads `url` (relative to the base address) into `path`, reporting progress 0..1; true on success.
+    Task<bool> DownloadFile(std::string url, std::filesystem::path path, std::function<void(double)> onProgress);
+    // The raw bytes at an absolute or base-relative address (pictures); nothing on failure.
+    Task<std::optional<std::string>> DownloadBytes(std::string url);
+
+    [[nodiscard]] static std::string GetContentTypeByExtension(std::string_view extension);
+
+    // The transport, for the few callers that need it directly (the internet probe).
+    [[nodiscard]] HttpClient& Http() { return *http_; }
+
+  private:
+    enum class Verb { Get, Post, Put };
+    struct Outcome {
+        std::optional<std::string> body;  // the text to parse; nothing after a failure (already logged)
+        std::string url;                  // as quoted in log texts
+        std::string typeName;
+    };
+
+    template <class T>
+    static Task<std::optional<T>> Read(Task<Outcome> request) {
+        Outcome outcome = co_await request;
+        if (!outcome.body) co_return std::nullopt;
+        std::optional<T> parsed = ReadJson<T>(*outcome.body);
+        if (!parsed) LogFailure(outcome.url, "The answer could not be read as the expected model");
+        co_return parsed;
+    }
+
+    Task<Outcome> SendGet(std::string url, std::optional<TextPairs> attributes, bool includeAuthorization);
+    Task<Outcome> SendBody(Verb verb, std::string url, std::string body, bool includeAuthorization);
+    Task<Outcome> SendForm(std::string url, TextPairs data, TextPairs files, bool includeAuthorization);
+    Task<Outcome> Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url);
+    static void LogFailure(const std::string& url, const std::string& message);
+
+    std::string token_;
+    std::string baseURL_ = "/";
+    std::string socketURL_;
+    std::unique_ptr<HttpClient> http_;
+    Connection pump_;
+};
+
+}  // namespace zt

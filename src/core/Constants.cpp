@@ -1,0 +1,53 @@
+#include "core/Constants.h"
+
+namespace zt {
+
+void Constants::UseServer(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    ServerURL = url;
+    SocketURL = url;
+}
+
+bool Constants::ParseGameMode(const std::string& text, GameMode& mode) {
+    if (text == "Classic")
+        mode = GameMode::Classic;
+    else if (text == "Turbo")
+        mode = GameMode::Turbo;
+    else if (text == "Timer")
+        mode = GameMode::Timer;
+    else
+        return false;
+    return true;
+}
+
+const char* Constants::GameModeName(GameMode mode) {
+    switch (mode) {
+        case GameMode::Classic:
+            return "Classic";
+        case GameMode::Turbo:
+            return "Turbo";
+        case GameMode::Timer:
+            return "Timer";
+    }
+    return "Classic";
+}
+
+const char* SceneName(Scenes scene) {
+    switch (scene) {
+        case Scenes::Initialization:
+            return "Initialization";
+        case Scenes::Login:
+            return "Login";
+        case Scenes::MainMenu:
+            return "MainMenu";
+        case Scenes::GameScene:
+            return "GameScene";
+        case Scenes::GameOver:
+            return "GameOver";
+        case Scenes::Rummy:
+            return "Rummy";
+    }
+    return "";
+}
+
+}  // namespace zt

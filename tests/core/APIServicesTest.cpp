@@ -1,0 +1,149 @@
+// APIServices against a real HTTP server on loopback (the HTTP tests' fixture), through libcurl: no mocked transport.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../http/FixtureServer.h"
+#include "NetworkFrames.h"
+#include "core/APIServices.h"
+#include "core/models/SimpleBaseModel.h"
+#include "platform/engine/App.h"
+#include "platform/json/JsonReadImpl.h"
+#include "platform/json/JsonTypes.h"
+#include "platform/log/Log.h"
+
+namespace zt {
+
+// What the fixture's /echo and /form report about the request they received.
+struct EchoAnswer {
+    std::optional<std::string> method, url, body;
+    std::optional<JsonAny> headers;
+    std::optional<std::string> contentType;
+    std::optional<JsonAny> parts;
+    template <class V>
+    void Visit(V& v) {
+        v("method", method);
+        v("url", url);
+        v("body", body);
+        v("headers", headers);
+        v("contentType", contentType);
+        v("parts", parts);
+    }
+};
+template std::optional<EchoAnswer> ReadJson<EchoAnswer>(std::string_view);
+
+namespace {
+
+struct APIServicesTest : ::testing::Test {
+    App app;
+    test::FixtureServer* server = nullptr;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+
+    void SetUp() override {
+        server = test::FixtureServer::Shared();
+        if (!server->Running()) GTEST_SKIP() << "fixture server: " << server->StartError();
+        Log::SetSink([this](LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
+        api().Initialize(server->Url(""), "tok123", server->Url(""));
+    }
+    void TearDown() override { Log::SetSink(nullptr); }
+    static APIServices& api() { return APIServices::Instance(); }
+    template <class T>
+    std::optional<T> Run(Task<std::optional<T>> task) {
+        auto result = test::RunNetworkTask(app, std::move(task));
+        return result ? *result : std::nullopt;
+    }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (auto& [level, line] : lines)
+            if (level == LogLevel::Error) out.push_back(line);
+        return out;
+    }
+    int Warnings() const {
+        int n = 0;
+        for (auto& [level, line] : lines) n += level == LogLevel::Warning;
+        return n;
+    }
+};
+
+TEST_F(APIServicesTest, BaseAddressGetsOneSlashAndQueriesAndBearerGoOut) {
+    api().Initialize("http://example.invalid:1", "", "s");
+    EXPECT_EQ(api().GetBaseUrl(), "http://example.invalid:1/");
+    api().Initialize("http://example.invalid:1/", "", "s");
+    EXPECT_EQ(api().GetBaseUrl(), "http://example.invalid:1/");
+    api().Initialize(server->Url("/"), "tok123", "sock");
+    EXPECT_EQ(api().GetSocketUrl(), "sock");
+
+    auto echo = Run(api().GetAsync<EchoAnswer>("echo", TextPairs{{"a", "1"}, {"b", "x y"}}, true));
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->method, "GET");
+    EXPECT_EQ(echo->url, "/echo?a=1&b=x%20y");  // appended verbatim; only the blank is made sendable on the wire
+    EXPECT_NE(echo->headers->text.find("\"authorization\":\"Bearer tok123\""), std::string::npos);
+
+    auto plain = Run(api().GetAsync<EchoAnswer>("echo", TextPairs{}, false));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->url, "/echo");
+    EXPECT_EQ(plain->headers->text.find("authorization"), std::string::npos);
+}
+
+TEST_F(APIServicesTest, MissingTokenSendsNothingForGetButPostSendsBareBearer) {
+    api().UpdateToken("");
+    auto got = Run(api().GetAsync<EchoAnswer>("echo", std::nullopt, true));
+    EXPECT_FALSE(got);
+    ASSERT_EQ(Errors(), (std::vector<std::string>{"Endpoint: echo", "Error: Token Not Found : ", "StackTrace: "}));
+
+    auto posted = Run(api().PostAsync<EchoAnswer>("echo", R"({"k":"v"})", true));
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->body, R"({"k":"v"})");
+    EXPECT_NE(posted->headers->text.find("\"content-type\":\"application/json\""), std::string::npos);
+    EXPECT_NE(posted->headers->text.find("\"authorization\":\"Bearer"), std::string::npos);
+}
+
+TEST_F(APIServicesTest, ErrorStatusesAndTransportFailures) {
+    auto rejected = Run(api().PostAsync<SimpleBaseModel>("status/400", "{}", false));
+    ASSERT_TRUE(rejected);  // an error status with an envelope is an answer
+    EXPECT_FALSE(rejected->success);
+    EXPECT_EQ(rejected->message, "Invalid OTP");
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(Errors().empty());
+
+    EXPECT_FALSE(Run(api().GetAsync<SimpleBaseModel>("status/500", std::nullopt, true)));  // HTML does not parse
+    auto parseErrors = Errors();  // the reader's own line, then the three failure lines
+    ASSERT_GE(parseErrors.size(), 3u);
+    EXPECT_EQ(parseErrors[parseErrors.size() - 3], "Endpoint: status/500");
+    EXPECT_EQ(parseErrors.back(), "StackTrace: ");
+
+    lines.clear();
+    api().Initialize("http://127.0.0.1:9/", "tok", "");  // nothing listens on the discard port
+    EXPECT_FALSE(Run(api().PutAsync<SimpleBaseModel>("user/editProfile", "{}", true)));
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[1].rfind("Error: HTTP request error: ", 0), 0u) << errors[1];
+    EXPECT_NE(errors[1].find(" (URL: user/editProfile) \n(Responce: )"), std::string::npos) << errors[1];
+}
+
+TEST_F(APIServicesTest, MultipartFormsNameTheirPartsTypes) {
+    auto folder = std::filesystem::temp_directory_path() / ("zt-form-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "front.JPG") << "jpegbytes";
+    std::ofstream(folder / "doc.pdf") << "pdfbytes";
+    auto answer = Run(api().PostForm<EchoAnswer>(
+        "form", TextPairs{{"documentType", "aadhaar"}},
+        TextPairs{{"front", (folder / "front.JPG").string()}, {"back", (folder / "doc.pdf").string()}}, true));
+    ASSERT_TRUE(answer) << (Errors().empty() ? "" : Errors()[0]);
+    EXPECT_EQ(answer->contentType->rfind("multipart/form-data; boundary=", 0), 0u);
+    const std::string& parts = answer->parts->text;
+    EXPECT_NE(parts.find(R"({"name":"documentType","text":"aadhaar"})"), std::string::npos) << parts;
+    EXPECT_NE(parts.find(R"("filename":"front.JPG","type":"image/jpeg")"), std::string::npos) << parts;
+    EXPECT_NE(parts.find(R"("filename":"doc.pdf","type":"application/octet-stream")"), std::string::npos) << parts;
+
+    EXPECT_FALSE(
+        Run(api().PostForm<SimpleBaseModel>("form", {}, TextPairs{{"f", (folder / "nope.png").string()}}, true)));
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(APIServices::GetContentTypeByExtension(".JPEG"), "image/jpeg");
+    EXPECT_EQ(APIServices::GetContentTypeByExtension(".Txt"), "text/plain");
+    EXPECT_EQ(APIServices::GetContentTypeByExtension(".gif"), "image/gif");
+}
+
+}  // namespace
+}  // namespace zt
