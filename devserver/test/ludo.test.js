@@ -263,9 +263,37 @@ test('ludo: malformed and untimely payloads are ignored and the game goes on', a
   first.emit('Dice_Clicked', { playerId: first.id, value: '2.5' });
   first.emit('MoveToken', { playerId: first.id, tokenId: '4' }); // before the roll, and out of range
   first.emit('Game_Finished', { playerId: first.id, reason: 'bored' });
-  first.emit('Match_Cancelled'); // after the start: not a way out
   await playTurn(players, first, '6');
   assert.deepEqual(other.all('Dice_Clicked'), [{ playerId: first.id, value: '6' }]);
   assert.equal(other.all('MoveToken').length, 0);
   assert.equal(other.all('Game_Finished').length, 0);
+  // A table that missed start_match gives up after its wait: it has left, and the other player wins.
+  other.emit('Match_Cancelled');
+  assert.deepEqual(await first.next('player_disconnected'), { playerId: other.id });
+  assert.deepEqual(await first.next('Game_Finished'), { playerId: first.id, reason: 'player_left' });
+});
+
+test('ludo: a client that stops answering holds up neither the turns nor the end for long', async (t) => {
+  const srv = await startServer({ ludoTurnWaitSeconds: 0.3, ludoVerdictWaitSeconds: 0.3 });
+  t.after(() => srv.close());
+  const { users, match } = await newMatch(srv, 2, 'Timer');
+  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const first = await startGame(players);
+  const silent = players.find((p) => p !== first);
+
+  first.emit('Dice_Clicked', { playerId: first.id, value: '6' });
+  first.emit('Turn_Finished2', { playerId: first.id });
+  assert.deepEqual(await first.next('NextTurn'), { playerId: first.id });
+  // Its report for that turn comes late: it is not taken for the end of the turn now running.
+  silent.emit('Turn_Finished2', { playerId: first.id });
+  first.emit('Dice_Clicked', { playerId: first.id, value: '2' });
+  await silent.next('Dice_Clicked', (e) => e.value === '2');
+  for (const p of players) p.emit('Turn_Finished2', { playerId: first.id });
+  for (const p of players) assert.deepEqual(await p.next('NextTurn'), { playerId: first.id });
+
+  // Time is up on one table; the other says nothing more: once the game is quiet, the verdict stands.
+  first.emit('Game_Finished', { playerId: first.id, reason: 'time_runout' });
+  for (const p of players) assert.deepEqual(await p.next('Game_Finished'), { playerId: first.id, reason: 'time_runout' });
+  assert.deepEqual(srv.store.getMatch(match._id).winner, [first.id, silent.id]);
 });

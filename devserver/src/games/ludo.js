@@ -13,7 +13,7 @@
  *
  * Client to server:
  *   player_ready     null                               once the table waits; start_match follows when all are ready
- *   Match_Cancelled  null                               the client gave up waiting: before the start it loses
+ *   Match_Cancelled  null                               the client gave up waiting for start_match: it loses
  *   Dice_Clicked     { playerId, value: "1".."6" }       the roller's own id; one roll per turn
  *   MoveToken        { playerId, tokenId: "0".."3" }     the mover's own id, after its roll
  *   Turn_Missed      { playerId }                       the player's own id, after its roll
@@ -170,12 +170,11 @@ class LudoMatch {
     this.maybeStart();
   }
 
+  // Sent by a table that saw no start_match within its wait: that client has left for the lobby, and a seat
+  // nobody plays would hold every turn up, so it is out whether or not the game has started meanwhile.
   onCancelled(userId) {
-    if (this.started || this.finished) {
-      this.ignore(userId, 'Match_Cancelled', null, 'the game has started');
-      return;
-    }
-    this.eliminate(userId, 'gave up waiting');
+    if (this.finished) return;
+    this.eliminate(userId, 'gave up waiting for the start');
   }
 
   maybeStart() {

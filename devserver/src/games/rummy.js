@@ -14,7 +14,7 @@
  *
  * Client to server:
  *   player_ready                     null            the table waits; deal_cards follows when both are ready
- *   match_cancelled                  null            the client gave up waiting: before the deal it loses
+ *   match_cancelled                  null            the client gave up waiting for the deal: it loses
  *   cards_received                   null            the deal is laid out; start_turn follows when both are
  *   request_card                     null            any time: answered with card_fetched
  *   card_taken_from_discard          { cardCode }    the top of the discard pile, as the take of a turn
@@ -179,9 +179,9 @@ class RummyMatch {
     this.maybeDeal();
   }
 
+  // Sent by a table that saw no deal within its wait: that client has gone back to the lobby.
   onCancelled(userId) {
-    if (this.phase !== 'waiting') return this.ignore(userId, 'match_cancelled', null, 'the game has been dealt');
-    this.lose(userId, 'gave up waiting');
+    this.lose(userId, 'gave up waiting for the deal');
   }
 
   onStartDeadline() {
