@@ -26,7 +26,7 @@ std::string NodeProcess::MissingPrerequisite() {
 }
 
 std::unique_ptr<NodeProcess> NodeProcess::Start(const std::string& script, const std::vector<std::string>& args,
-                                                std::string* error) {
+                                                std::string* error, std::chrono::seconds limit) {
     int out[2];
     if (pipe(out) != 0) {
         *error = "pipe failed";
@@ -58,7 +58,7 @@ std::unique_ptr<NodeProcess> NodeProcess::Start(const std::string& script, const
 
     // Wait for the one line the script prints once it listens (node plus openssl take a moment).
     std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + limit;
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         pollfd fd{out[0], POLLIN, 0};
         if (::poll(&fd, 1, 100) <= 0) continue;
@@ -68,12 +68,15 @@ std::unique_ptr<NodeProcess> NodeProcess::Start(const std::string& script, const
         line.append(buffer, static_cast<std::size_t>(n));
     }
     close(out[0]);
-    auto at = line.find("\"port\":");
-    if (at == std::string::npos) {
-        *error = script + " did not report a port (output: " + line + ")";
+    auto newline = line.find('\n');
+    if (newline == std::string::npos) {
+        *error = script + " printed no line (output: " + line + ")";
         return nullptr;
     }
-    process->port_ = std::atoi(line.c_str() + at + 7);
+    process->firstLine_ = line.substr(0, newline);
+    if (auto at = process->firstLine_.find("\"port\":"); at != std::string::npos) {
+        process->port_ = std::atoi(process->firstLine_.c_str() + at + 7);
+    }
     return process;
 }
 

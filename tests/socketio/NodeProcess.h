@@ -1,6 +1,8 @@
 #pragma once
-// NodeProcess runs one node script for a test (a fixture server) and reads the {"port":N} line it prints when it
-// listens. The destructor stops it (SIGTERM, then SIGKILL) and reaps it. Test thread only.
+// NodeProcess runs one node script for a test or benchmark and reads the first line it prints: a fixture server's
+// {"port":N} once it listens, or a peer client's result. The destructor stops it (SIGTERM, then SIGKILL) and reaps
+// it. Calling thread only.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,14 +11,18 @@ namespace zt::test {
 
 class NodeProcess {
   public:
-    // script is relative to the source tree; nullptr (with error set) when node or the script cannot start.
+    // script is relative to the source tree; nullptr (with error set) when node or the script cannot start or
+    // prints no line within the time limit.
     static std::unique_ptr<NodeProcess> Start(const std::string& script, const std::vector<std::string>& args,
-                                              std::string* error);
+                                              std::string* error,
+                                              std::chrono::seconds limit = std::chrono::seconds(20));
     ~NodeProcess();
     NodeProcess(const NodeProcess&) = delete;
     NodeProcess& operator=(const NodeProcess&) = delete;
 
+    // The port of a {"port":N} first line, 0 when the line holds none.
     [[nodiscard]] int Port() const { return port_; }
+    [[nodiscard]] const std::string& FirstLine() const { return firstLine_; }
     // Kills the process at once and waits for it (a server crash, or the first half of a restart).
     void Kill();
 
@@ -27,6 +33,7 @@ class NodeProcess {
     NodeProcess() = default;
     int pid_ = -1;
     int port_ = 0;
+    std::string firstLine_;
 };
 
 }  // namespace zt::test

@@ -68,8 +68,8 @@ class ServerTest : public ::testing::Test {
     std::unique_ptr<NodeProcess> StartNode(const std::string& script, const std::vector<std::string>& args = {}) {
         std::string error;
         auto process = NodeProcess::Start(script, args, &error);
-        EXPECT_TRUE(process) << error;
-        return process;
+        EXPECT_TRUE(process && process->Port() > 0) << error;
+        return process && process->Port() > 0 ? std::move(process) : nullptr;
     }
     static std::string Url(int port, const std::string& nsp = "/", const char* scheme = "http",
                            const char* host = "127.0.0.1") {

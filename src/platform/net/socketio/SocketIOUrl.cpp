@@ -115,9 +115,13 @@ std::optional<SocketIOUrl> SocketIOUrl::Parse(std::string_view url, std::string*
 }
 
 std::string SocketIOUrl::HostHeader() const {
-    bool ipv6 = host.find(':') != std::string::npos;
-    std::string out = ipv6 ? "[" + host + "]" : host;
-    if (port != (secure ? 443 : 80)) out += ":" + std::to_string(port);
+    std::string out;
+    if (host.find(':') != std::string::npos) {
+        out.append(1, '[').append(host).append(1, ']');
+    } else {
+        out = host;
+    }
+    if (port != (secure ? 443 : 80)) out.append(1, ':').append(std::to_string(port));
     return out;
 }
 
