@@ -36,7 +36,7 @@ TEST_F(SocketIOClientTest, QueryAndNamespaceReachTheServer) {
     EXPECT_EQ(hello["query"]["transport"], "websocket");
     EXPECT_EQ(rec.connected, 1);
     EXPECT_TRUE(client.Connected());
-    EXPECT_FALSE(client.SessionId().empty());
+    EXPECT_EQ(client.SessionId(), hello["id"]);
 }
 
 TEST_F(SocketIOClientTest, AuthPayloadIsReadByTheServerAndCanBeRefused) {
@@ -263,14 +263,14 @@ TEST_F(SocketIOClientTest, DestroyingOrDisconnectingWhileConnectingIsSafe) {
 }
 
 TEST_F(SocketIOClientTest, AnswersPingsAndStaysConnected) {
-    auto fast = StartNode("tests/socketio/fixture_server.js", {"--ping-interval", "50", "--ping-timeout", "100"});
+    auto fast = StartNode("tests/socketio/fixture_server.js", {"--ping-interval", "100", "--ping-timeout", "400"});
     ASSERT_TRUE(fast);
     SocketIOClient client(ServerTest::Url(fast->Port()));
     Recorder rec;
     rec.Attach(client, {"echo"});
     client.Connect();
     ASSERT_TRUE(PollUntil([&] { return client.Connected(); }));
-    PollFor(800ms);  // about sixteen heartbeats
+    PollFor(1200ms);  // a dozen heartbeats, more than twice the 500 ms a silent server would be given
     EXPECT_TRUE(rec.disconnects.empty()) << ::testing::PrintToString(rec.disconnects);
     client.Emit("echo", R"({"still":"here"})");
     ASSERT_TRUE(PollUntil([&] { return rec.Count("echo") == 1; }));

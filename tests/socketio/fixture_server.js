@@ -38,7 +38,7 @@ const io = new Server(server, {
 
 function serve(nsp) {
   nsp.on('connection', (socket) => {
-    socket.emit('hello', { nsp: nsp.name, query: socket.handshake.query, auth: socket.handshake.auth });
+    socket.emit('hello', { id: socket.id, nsp: nsp.name, query: socket.handshake.query, auth: socket.handshake.auth });
     socket.on('echo', (...args) => {
       socket.emit('echoed', { arg: args[0] === undefined ? 'undefined' : args[0], isNull: args[0] === null,
                               count: args.length });

@@ -123,7 +123,9 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
     }
 
     [[nodiscard]] SocketIOState State() const { return state_; }
-    [[nodiscard]] std::string SessionId() const { return state_ == SocketIOState::Connected ? sid_ : std::string{}; }
+    [[nodiscard]] std::string SessionId() const {
+        return state_ == SocketIOState::Connected ? socketId_ : std::string{};
+    }
 
   private:
     struct Delivery {
@@ -250,6 +252,7 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
             case PacketType::Connect:
                 if (state_ != SocketIOState::Connecting) return;
                 state_ = SocketIOState::Connected;
+                socketId_ = StringMember(packet->json, "sid");
                 backoff_.Reset();
                 Log::Info("socket.io: joined namespace " + url_.nsp);
                 Queue({Delivery::Kind::Connected});
@@ -345,7 +348,7 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
     }
 
     void SendEvent(std::string frame, EmitDone done) {
-        if (frame.size() - 1 > maxPayload_) {
+        if (frame.size() > maxPayload_) {
             Log::Error("socket.io: emit dropped: " + std::to_string(frame.size()) +
                        " bytes is over the server's limit of " + std::to_string(maxPayload_));
             return Complete(std::move(done), false);
@@ -402,7 +405,8 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
     std::uint64_t generation_ = 0;  // bumped whenever a transport is let go, so its late news is ignored
     bool engineOpen_ = false;
     bool destroyed_ = false;
-    std::string sid_;
+    std::string sid_;       // the Engine.IO session
+    std::string socketId_;  // the namespace's socket id from the CONNECT answer
     std::size_t maxPayload_ = 1000000;
     std::chrono::milliseconds heartbeat_{45000};
     Clock::time_point attemptDeadline_{};

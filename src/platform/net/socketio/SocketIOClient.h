@@ -76,7 +76,7 @@ class SocketIOClient {
 
     [[nodiscard]] SocketIOState State() const;
     [[nodiscard]] bool Connected() const { return State() == SocketIOState::Connected; }
-    // The Engine.IO session id of the current connection, "" when not connected.
+    // The socket id the server gave on joining the namespace (socket.id on the server), "" when not connected.
     [[nodiscard]] std::string SessionId() const;
 
     class Impl;

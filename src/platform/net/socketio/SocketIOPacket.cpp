@@ -339,14 +339,17 @@ std::optional<std::string> EncodeEvent(std::string_view nsp, std::string_view na
 }
 
 std::string ConnectErrorMessage(std::string_view text) {
-    if (JsonKind(text) == 0) return {};
+    if (JsonKind(text) == 's') return json::parse(text, nullptr, false).get<std::string>();
+    return StringMember(text, "message");
+}
+
+std::string StringMember(std::string_view text, std::string_view key) {
+    if (JsonKind(text) != 'o') return {};
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_string()) return doc.get<std::string>();
-    if (doc.is_object()) {
-        auto it = doc.find("message");
-        if (it != doc.end() && it->is_string()) return it->get<std::string>();
-    }
-    return {};
+    if (!doc.is_object()) return {};
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_string()) return {};
+    return it->get<std::string>();
 }
 
 bool IsJsonValue(std::string_view text) {

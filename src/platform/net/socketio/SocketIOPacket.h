@@ -78,6 +78,8 @@ inline constexpr int kMaxJsonDepth = 128;
 
 // The message of a CONNECT_ERROR payload ({"message":"..."} or a bare string); "" when it has none.
 [[nodiscard]] std::string ConnectErrorMessage(std::string_view json);
+// A string member of a JSON object text (the sid of a CONNECT answer); "" when absent or not a string.
+[[nodiscard]] std::string StringMember(std::string_view json, std::string_view key);
 // True when the text is exactly one JSON value no deeper than kMaxJsonDepth (surrounding whitespace allowed).
 [[nodiscard]] bool IsJsonValue(std::string_view text);
 // True when the text is one JSON object (the auth payload must be one).

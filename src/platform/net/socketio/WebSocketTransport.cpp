@@ -100,7 +100,7 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
     }
 
     void Send(std::string text, WebSocketTransport::Done done) override {
-        if (Stopped()) {
+        if (Stopped() || closing_) {
             if (done) done(false);
             return;
         }
