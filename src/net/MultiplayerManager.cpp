@@ -1,0 +1,62 @@
+#include "net/MultiplayerManager.h"
+
+#include <utility>
+
+#include "core/Constants.h"
+#include "core/Debug.h"
+#include "core/Preferences.h"
+#include "net/SocketPayload.h"
+#include "platform/store/PrefsStore.h"
+
+namespace zt {
+
+namespace {
+constexpr std::size_t kMaxIdentifierLength = 128;
+}
+
+MultiplayerManager::MultiplayerManager() : socket("MultiplayerManager") {}
+
+MultiplayerManager::~MultiplayerManager() = default;
+
+void MultiplayerManager::OnDestroy() {
+    socket.Close();
+}
+
+bool MultiplayerManager::IsPlainIdentifier(std::string_view matchId) {
+    if (matchId.empty() || matchId.size() > kMaxIdentifierLength) return false;
+    for (char c : matchId) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+void MultiplayerManager::ConnectServer(std::string url, std::string contestId) {
+    serverUrlLink = std::move(url);
+    auto playerId = SocketConnection::LoggedInPlayerId();
+    if (!playerId) {
+        Debug::LogError("MultiplayerManager: not connecting, no user is logged in");
+        socket.Close();
+        return;
+    }
+    SocketIOClient& client = socket.Open(serverUrlLink, {{"playerId", *playerId}, {"contestId", std::move(contestId)}},
+                                         SocketConnection::StoredToken());
+    client.On("match_found", [this](const std::string& json) {
+        auto map = SocketPayload::ReadTextMap(json);
+        auto matchId = map ? SocketPayload::Text(*map, "matchId") : std::nullopt;
+        if (!matchId || !IsPlainIdentifier(*matchId)) {
+            Debug::LogWarning("MultiplayerManager: dropped a malformed \"match_found\" payload");
+            return;
+        }
+        Preferences::Encrypted().SetString(Constants::KMatchId, *matchId);
+        // Raised last: a subscriber may disconnect or destroy this component from inside.
+        onMatchFound.Emit(*matchId);
+    });
+    socket.Connect();
+}
+
+void MultiplayerManager::Disconnect() {
+    socket.Disconnect();
+}
+
+}  // namespace zt

@@ -1,0 +1,108 @@
+#include "net/SocketConnection.h"
+
+#include <utility>
+
+#include "core/APIServices.h"
+#include "core/DataContexts.h"
+#include "core/Debug.h"
+#include "net/SocketPayload.h"
+#include "platform/engine/App.h"
+
+namespace zt {
+
+SocketConnection::SocketConnection(std::string logName) : logName_(std::move(logName)) {}
+
+SocketConnection::~SocketConnection() {
+    Close();
+}
+
+SocketIOClient& SocketConnection::Open(std::string url, SocketIOClient::Query query, std::string_view token) {
+    Close();
+    attempt_ = std::make_shared<Attempt>();
+    client_ = std::make_unique<SocketIOClient>(std::move(url), std::move(query), SocketPayload::AuthJson(token));
+    // Only this client's news reaches these handlers: a replaced client forgets them when it is destroyed.
+    client_->OnConnected([this] {
+        Debug::Log(logName_ + ": connected");
+        Finish(true);
+    });
+    client_->OnDisconnected(
+        [this](const std::string& reason) { Debug::Log(logName_ + ": disconnected (" + reason + ")"); });
+    client_->OnError([this](const std::string& text) {
+        Debug::LogWarning(logName_ + ": " + text);
+        Finish(false);
+    });
+    if (!pump_.Connected()) {
+        if (App* app = App::Current()) {
+            pump_ = app->AddPump([this] {
+                // Poll may run a handler that closes or replaces the client; it keeps what it needs alive itself.
+                if (client_) client_->Poll();
+            });
+        }
+    }
+    return *client_;
+}
+
+void SocketConnection::Connect() {
+    if (client_) client_->Connect();
+}
+
+void SocketConnection::Finish(bool connected) {
+    if (!attempt_ || attempt_->done) return;
+    attempt_->done = true;
+    attempt_->connected = connected;
+}
+
+Task<bool> SocketConnection::WaitForAttempt() {
+    // The attempt is shared so the wait never touches this object again, whatever happens to it meanwhile.
+    std::shared_ptr<Attempt> attempt = attempt_;
+    if (!attempt || !client_) co_return false;
+    co_await WaitUntil([attempt] { return attempt->done; });
+    co_return attempt->connected;
+}
+
+Task<bool> SocketConnection::Send(std::string event, std::string argumentJson) {
+    if (!client_) {
+        Debug::LogWarning(logName_ + ": \"" + std::string(event) + "\" not sent: no connection");
+        co_return false;
+    }
+    struct Outcome {
+        bool done = false;
+        bool written = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    client_->Emit(event, argumentJson, [outcome](bool written) {
+        outcome->done = true;
+        outcome->written = written;
+    });
+    // A client disposed of before it wrote the message never reports; the wait ends with it.
+    std::shared_ptr<Attempt> attempt = attempt_;
+    co_await WaitUntil([outcome, attempt] { return outcome->done || attempt->closed; });
+    co_return outcome->written;
+}
+
+std::optional<std::string> SocketConnection::LoggedInPlayerId() {
+    auto* context = UserDataContext::Existing();
+    if (!context || !context->UserData || !context->UserData->_id || context->UserData->_id->empty())
+        return std::nullopt;
+    return context->UserData->_id;
+}
+
+std::string SocketConnection::StoredToken() {
+    auto* api = APIServices::Existing();
+    return api ? api->GetToken() : std::string{};
+}
+
+void SocketConnection::Disconnect() {
+    if (client_) client_->Disconnect();
+}
+
+void SocketConnection::Close() {
+    if (attempt_) {
+        attempt_->done = true;  // a pending wait ends, unconnected unless it had already connected
+        attempt_->closed = true;
+    }
+    attempt_.reset();
+    client_.reset();
+}
+
+}  // namespace zt
