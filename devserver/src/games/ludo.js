@@ -64,6 +64,7 @@ class LudoMatch {
     this.nsp = nsp;
     this.ctx = ctx;
     this.registry = registry;
+    this.shutDown = false; // the whole server is stopping
     this.id = match._id;
     this.players = [...match.players];
     this.room = `ludo:${this.id}`;
@@ -380,6 +381,7 @@ class LudoMatch {
   }
 
   onDisconnect(socket, reason) {
+    if (this.shutDown) return;
     const userId = socket.data.userId;
     if (this.sockets.get(userId) !== socket) return;
     this.sockets.delete(userId);
@@ -448,6 +450,12 @@ class LudoMatch {
     }
   }
 
+  /** The server is stopping: no timer fires and the disconnects that follow change nothing. */
+  shutdown() {
+    this.shutDown = true;
+    this.stopTimers();
+  }
+
   stopTimers() {
     for (const t of [this.startTimer, this.turnTimer, this.verdictTimer, this.noticeTimer]) clearTimeout(t);
     for (const t of this.graceTimers.values()) clearTimeout(t);
@@ -493,8 +501,8 @@ class LudoMatch {
 }
 
 /**
- * Mounts the Ludo game server on `nsp` (io.of('/gameserver')). Returns { matches }, the live matches by id,
- * for inspection.
+ * Mounts the Ludo game server on `nsp` (io.of('/gameserver')). Returns { matches } (the live matches by id,
+ * for inspection) and close(), which stops every game's timers when the server stops.
  */
 function attach(nsp, ctx) {
   const registry = new Map();
@@ -523,7 +531,13 @@ function attach(nsp, ctx) {
       socket.disconnect(true);
     }
   });
-  return { matches: registry };
+  return {
+    matches: registry,
+    close() {
+      for (const m of registry.values()) m.shutdown();
+      registry.clear();
+    },
+  };
 }
 
 module.exports = { attach, LudoMatch };

@@ -13,7 +13,8 @@ function orderIndex(players, id) {
 
 /** `ids` sorted by progress, most first; equal progress keeps the match's player order. */
 function byProgress(ids, players, progress) {
-  return [...ids].sort((a, b) => (progress.get(b) || 0) - (progress.get(a) || 0) || orderIndex(players, a) - orderIndex(players, b));
+  const pips = (id) => progress.get(id) || 0;
+  return [...ids].sort((a, b) => pips(b) - pips(a) || orderIndex(players, a) - orderIndex(players, b));
 }
 
 /**
@@ -60,7 +61,10 @@ function decideOutcome(verdicts, { players, out, progress }) {
   } else {
     const counts = new Map();
     for (const x of implied) counts.set(x.winner, (counts.get(x.winner) || 0) + 1);
-    winner = [...counts.keys()].sort((a, b) => counts.get(b) - counts.get(a) || orderIndex(players, a) - orderIndex(players, b))[0];
+    const ranked = [...counts.keys()].sort(
+      (a, b) => counts.get(b) - counts.get(a) || orderIndex(players, a) - orderIndex(players, b),
+    );
+    winner = ranked[0];
   }
   const reason = implied.find((x) => x.winner === winner).v.reason;
   return { winner, reason, misstry: misstry.filter((p) => p !== winner) };

@@ -73,6 +73,7 @@ class RummyMatch {
     this.nsp = nsp;
     this.ctx = ctx;
     this.registry = registry;
+    this.shutDown = false; // the whole server is stopping
     this.shuffle = shuffle;
     this.id = match._id;
     this.players = [...match.players];
@@ -282,7 +283,9 @@ class RummyMatch {
     if (!t) return;
     const code = textMember(payload, 'cardCode');
     if (!isCardCode(code)) return this.ignore(userId, 'card_taken_from_discard', payload, 'malformed');
-    if (t.took !== null || t.declared) return this.ignore(userId, 'card_taken_from_discard', payload, 'this turn has had its take');
+    if (t.took !== null || t.declared) {
+      return this.ignore(userId, 'card_taken_from_discard', payload, 'this turn has had its take');
+    }
     if (t.first) return this.ignore(userId, 'card_taken_from_discard', payload, 'the first turn draws from the stock');
     if (this.discard[this.discard.length - 1] !== code) {
       return this.ignore(userId, 'card_taken_from_discard', payload, 'not the top of the discard pile');
@@ -376,6 +379,7 @@ class RummyMatch {
   // --- leaving and the end -------------------------------------------------------------------------------
 
   onDisconnect(socket, reason) {
+    if (this.shutDown) return;
     const userId = socket.data.userId;
     if (this.sockets.get(userId) !== socket) return;
     this.sockets.delete(userId);
@@ -422,6 +426,12 @@ class RummyMatch {
     else if (this.phase === 'dealt') {
       if (rest.every((p) => this.received.has(p))) this.onTablesUp(false);
     } else this.finish(rest[0], 'player_left', 'end_game');
+  }
+
+  /** The server is stopping: no timer fires and the disconnects that follow change nothing. */
+  shutdown() {
+    this.shutDown = true;
+    this.stopTimers();
   }
 
   stopTimers() {
@@ -478,7 +488,8 @@ class RummyMatch {
  * Mounts the Rummy game server on `nsp` (io.of('/rummyserver')). `deps.shuffle(deck) -> deck` may replace
  * the cryptographic shuffle of the deal (tests fix a deal with it): hands are cards 0-12 and 13-25 in the
  * match's player order, card 26 opens the discard pile and the last card is the top of the stock. A deal
- * that is not the 52 distinct cards is replaced by a secure shuffle. Returns { matches } for inspection.
+ * that is not the 52 distinct cards is replaced by a secure shuffle. Returns { matches } for inspection and
+ * close(), which stops every game's timers when the server stops.
  */
 function attach(nsp, ctx, deps = {}) {
   const shuffle = typeof deps.shuffle === 'function' ? deps.shuffle : secureShuffle;
@@ -513,7 +524,13 @@ function attach(nsp, ctx, deps = {}) {
       socket.disconnect(true);
     }
   });
-  return { matches: registry };
+  return {
+    matches: registry,
+    close() {
+      for (const m of registry.values()) m.shutdown();
+      registry.clear();
+    },
+  };
 }
 
 module.exports = { attach, RummyMatch };
