@@ -56,8 +56,8 @@ class Player {
   }
 }
 
-function connect(url, user, matchId) {
-  const socket = io(`${url}rummyserver`, {
+function connect(url, user, matchId, namespace = 'rummyserver') {
+  const socket = io(`${url}${namespace}`, {
     auth: { token: user.token },
     query: { playerId: user.userId, matchId },
     transports: ['websocket'],
@@ -160,6 +160,7 @@ test('rummy: deal, server-decided stock draws, discard takes, the reshuffle and 
   const srv = await startServer({ rummyTurnLimit: 30 });
   t.after(() => srv.close());
   const { users, match } = await realMatch(srv);
+  await assert.rejects(connect(srv.url, users[0], match._id, 'gameserver'), /not a Ludo match/);
   const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
   t.after(() => players.forEach((p) => p.socket.close()));
   const { deal, first, second } = await dealAndStart(players, match.players);
