@@ -1,0 +1,60 @@
+#include "startup/InitializationScene.h"
+
+#include "platform/engine/Button.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "startup/InitializationManager.h"
+#include "startup/InitializationView.h"
+#include "startup/StartupWidgets.h"
+#include "ui/UiStyle.h"
+
+namespace zt {
+
+void InitializationScene::Build(Node& root) {
+    using namespace startup;
+    Node* screen = MakeStretched(&root, "InitializationCanvas");
+    screen->AddComponent<Image>(UiStyle::BrandDark());
+    auto* title = MakeLabel(screen, "Title", "Zentaro", 120, Color::White(), {0, 300}, {900, 180});
+    title->bold = true;
+    MakeLabel(screen, "Tagline", "Ludo & Rummy", UiStyle::kHeadingSize, UiStyle::Accent(), {0, 160}, {900, 80});
+
+    Node* loading = MakeNode(screen, "LoadingView", {0, -500}, {860, 200});
+    auto* view = loading->AddComponent<InitializationView>();
+    MakePanel(loading, "Track", Color(1, 1, 1, 0.2f), {0, 40}, {860, 28}, 14)->raycastTarget = false;
+    view->slider = MakePanel(loading, "Fill", UiStyle::Accent(), {0, 40}, {860, 28}, 14);
+    view->slider->type = ImageType::Filled;
+    view->slider->fillMethod = FillMethod::Horizontal;
+    view->slider->fillAmount = 0;
+    view->slider->raycastTarget = false;
+    view->loadStatusLabel = MakeLabel(loading, "Status", "", UiStyle::kBodySize, Color::White(), {0, -40}, {860, 70});
+
+    auto* version = MakeLabel(screen, "Version", "", UiStyle::kCaptionSize, Color(1, 1, 1, 0.7f), {0, 0}, {600, 60});
+    version->node()->SetAnchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0});
+    version->node()->anchoredPosition = {0, 60};
+
+    // The update offer: a dimmed backdrop and a card with the update button.
+    Node* update = MakeStretched(screen, "AppUpdateView");
+    update->AddComponent<CanvasGroup>();
+    update->AddComponent<Image>(Color(0, 0, 0, 0.6f));
+    Node* content = MakeStretched(update, "Content");
+    MakePanel(content, "Card", UiStyle::Surface(), {0, 0}, {900, 700}, 48);
+    auto* heading = MakeLabel(content, "Title", "Update Available", UiStyle::kHeadingSize, UiStyle::TextPrimary(),
+                              {0, 220}, {800, 90});
+    heading->bold = true;
+    MakeLabel(content, "Message", "A new version of Zentaro is available.\nUpdate now to keep playing.",
+              UiStyle::kBodySize, UiStyle::TextSecondary(), {0, 60}, {800, 200});
+    Button* updateButton =
+        MakeButton(content, "UpdateButton", "Update", {0, -200}, {600, 140}, UiStyle::Brand(), Color::White());
+
+    Node* managerNode = MakeStretched(&root, "InitializationManager");
+    auto* manager = managerNode->AddComponent<InitializationManager>();
+    manager->loadingView = view;
+    manager->AppUpdateView = update;
+    manager->appUpdateContent = content;
+    manager->updateButton = updateButton;
+    manager->versionLabel = version;
+}
+
+}  // namespace zt

@@ -1,0 +1,93 @@
+#include "startup/LoginScene.h"
+
+#include "core/SceneComponents.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "startup/BusyButton.h"
+#include "startup/LoginScreenController.h"
+#include "startup/MultiTextInput.h"
+#include "startup/StartupWidgets.h"
+#include "ui/UiStyle.h"
+
+namespace zt {
+namespace {
+
+using namespace startup;
+
+Node* MakeView(Node* parent, const std::string& name, const std::string& heading, const std::string& subtitle) {
+    Node* view = MakeStretched(parent, name);
+    view->AddComponent<Image>(UiStyle::Background());
+    auto* title =
+        MakeLabel(view, "Heading", heading, UiStyle::kTitleSize, UiStyle::TextPrimary(), {0, 620}, {940, 110});
+    title->bold = true;
+    MakeLabel(view, "Subtitle", subtitle, UiStyle::kBodySize, UiStyle::TextSecondary(), {0, 500}, {940, 120});
+    return view;
+}
+
+BusyButton* MakeBusyButton(Node* parent, const std::string& name, const std::string& caption, Vec2 position) {
+    Button* button = MakeButton(parent, name, caption, position, {880, 150}, UiStyle::Brand(), Color::White());
+    Node* spin = MakeSpinner(button->node(), "Spinner", {0, 0}, 80, Color::White());
+    auto* busy = button->node()->AddComponent<BusyButton>();
+    busy->Bind(button, button->node()->Find("Label")->GetComponent<Label>(), spin);
+    return busy;
+}
+
+}  // namespace
+
+void LoginScene::Build(Node& root) {
+    Node* canvas = MakeStretched(&root, "LoginCanvas");
+    auto* controller = canvas->AddComponent<LoginScreenController>();
+
+    // "Login": the phone number.
+    Node* login = MakeView(canvas, "Login", "Welcome to Zentaro", "Enter your mobile number to get started");
+    MakeLabel(login, "CountryCode", "+91", UiStyle::kBodySize, UiStyle::TextPrimary(), {-370, 260}, {120, 130});
+    controller->phoneNumberInput = MakeTextField(login, "PhoneNumber", "Mobile Number", {70, 260}, {740, 130});
+    controller->phoneNumberInput->inputField->contentType = ContentType::IntegerNumber;
+    controller->phoneNumberInput->inputField->keyboardType = KeyboardType::PhonePad;
+    controller->phoneNumberInput->inputField->characterLimit = 10;
+    controller->GetStartedButton = MakeBusyButton(login, "GetStartedButton", "Get Started", {0, 20});
+
+    // "Verification": reading the OTP from the SMS.
+    Node* verification = MakeView(canvas, "Verification", "Verifying", "Reading the OTP sent to your number");
+    controller->spinner = MakeSpinner(verification, "Spinner", {0, 150}, 160, UiStyle::Brand());
+
+    // "OTP": typing it.
+    Node* otp = MakeView(canvas, "OTP", "Enter OTP", "We have sent a six digit code to");
+    controller->phNoLabel =
+        MakeLabel(otp, "PhoneNumberLabel", "", UiStyle::kBodySize, UiStyle::TextPrimary(), {-60, 420}, {500, 70});
+    controller->phNoLabel->bold = true;
+    controller->changeNumberButton = MakeButton(otp, "ChangeNumberButton", "Change", {300, 420}, {200, 80},
+                                                UiStyle::SurfaceMuted(), UiStyle::Brand());
+    Node* boxes = MakeNode(otp, "OtpInput", {0, 240}, {900, 150});
+    auto* multi = boxes->AddComponent<MultiTextInput>();
+    multi->keyboard = boxes->AddComponent<InputField>();
+    for (int i = 0; i < 6; ++i) {
+        Node* box = MakeNode(boxes, "Box" + std::to_string(i), {-375.f + i * 150.f, 0}, {120, 150});
+        box->AddComponent<Image>(UiStyle::Surface())->cornerRadius = 20;
+        controller->otpBoxButtons.push_back(box->AddComponent<Button>());
+        auto* digit = MakeStretched(box, "Digit")->AddComponent<Label>("", UiStyle::kTitleSize, UiStyle::TextPrimary());
+        digit->bold = true;
+        multi->inputFields.push_back(digit);
+    }
+    multi->errorText =
+        MakeLabel(boxes, "ErrorText", "", UiStyle::kCaptionSize, UiStyle::Danger(), {0, -120}, {900, 50});
+    controller->otpInput = multi;
+    controller->VerifyButton = MakeBusyButton(otp, "VerifyButton", "Verify", {0, -20});
+    controller->ResendOTPTimerLabel =
+        MakeLabel(otp, "ResendOTPTimer", "00:15", UiStyle::kBodySize, UiStyle::TextSecondary(), {0, -180}, {400, 70});
+    controller->resendButton =
+        MakeButton(otp, "ResendOTPView", "Resend OTP", {0, -180}, {400, 90}, UiStyle::SurfaceMuted(), UiStyle::Brand());
+    controller->ResendOTPView = controller->resendButton->node();
+    controller->ResendOTPView->SetActive(false);
+
+    // "Done".
+    Node* done = MakeView(canvas, "Done", "Done", "You are logged in");
+    MakePanel(done, "Tick", UiStyle::Success(), {0, 150}, {220, 220}, 110);
+
+    controller->animatedViews = {login, verification, otp, done};
+}
+
+}  // namespace zt

@@ -1,0 +1,76 @@
+#pragma once
+// LoginScreenController runs the login scene: it pre-fills the number from the phone's number picker, requests
+// the OTP, tries to read it from the incoming SMS, falls back to typing it with a resend countdown, verifies it,
+// keeps the returned token, loads the user's data and opens the main menu. Four views ("Login", "Verification",
+// "OTP", "Done") slide in turn. The scene's controller, owned by the Login scene; main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Task.h"
+#include "startup/ViewSlider.h"
+
+namespace zt {
+
+class AdvancedInputField;
+class Button;
+class Label;
+class MultiTextInput;
+class Node;
+namespace startup {
+class BusyButton;
+}
+
+class LoginScreenController : public Component {
+  public:
+    void Start() override;
+
+    void onGetStartedPresses();
+    void OnVerifyPressed();
+    void OnChangePhoneNumberPressed();
+    void OnResendOTPPressed();
+
+    // The first run of exactly six digits in an SMS text, or "" when there is none.
+    static std::string ExtractOtp(const std::string& sms);
+    // The phone field's value for a number from the picker: its last ten characters.
+    static std::string LastTenCharacters(const std::string& number);
+    // Exactly ten ASCII digits.
+    static bool IsValidPhoneNumber(const std::string& number);
+
+    std::vector<Node*> animatedViews;
+    AdvancedInputField* phoneNumberInput = nullptr;
+    startup::BusyButton* GetStartedButton = nullptr;
+    Node* spinner = nullptr;
+    MultiTextInput* otpInput = nullptr;
+    startup::BusyButton* VerifyButton = nullptr;
+    Node* ResendOTPView = nullptr;
+    Label* ResendOTPTimerLabel = nullptr;
+    Label* phNoLabel = nullptr;
+    Button* changeNumberButton = nullptr;
+    Button* resendButton = nullptr;
+    std::vector<Button*> otpBoxButtons;
+    startup::ViewSlider transitionManager;
+
+  private:
+    Task<void> Begin();
+    Task<void> SendOtp(std::string number);
+    Task<void> AutoFetchOtp();
+    Task<void> Verify(std::string otp);
+    Task<void> ResendCountdown();
+    Task<void> KeyboardWatcher();
+    Task<void> Resend();
+    void OpenManualEntry(const std::string& error);
+    void StartCountdown();
+    void ForgetToken();
+
+    std::string mobileNumber_;
+    int counter_ = 0;
+    bool verifying_ = false;
+    RoutineHandle countdown_, watcher_;
+    ConnectionBag connections_;
+};
+
+}  // namespace zt

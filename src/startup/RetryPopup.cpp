@@ -1,0 +1,107 @@
+#include "startup/RetryPopup.h"
+
+#include "platform/engine/App.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Tween.h"
+#include "startup/StartupWidgets.h"
+#include "startup/TurningSpinner.h"
+#include "ui/UiStyle.h"
+
+namespace zt {
+namespace {
+
+constexpr float kPanelHeight = 760;
+
+template <class T>
+T* CreatePopup(Node& parent, const char* resource, const std::string& title, const std::string& message) {
+    Node* root = parent.CreateChild(resource);
+    root->Stretch();
+    root->SetActive(false);  // first activation plays the slide-in
+    root->AddComponent<Canvas>(UiStyle::kPopoverLayer);
+    T* popup = root->AddComponent<T>();
+    popup->Build(title, message, "Retry");
+    root->SetActive(true);
+    return popup;
+}
+
+}  // namespace
+
+NoInternetView* NoInternetView::Create(Node& parent) {
+    return CreatePopup<NoInternetView>(parent, "NoInternetPopup", "No Internet Connection",
+                                       "Please check your internet connection and try again.");
+}
+
+PopupControls* PopupControls::Create(Node& parent) {
+    return CreatePopup<PopupControls>(parent, "NoServerPopup", "Server Unavailable",
+                                      "Our servers are busy or under maintenance.\nPlease try again in a while.");
+}
+
+void RetryPopup::Build(const std::string& title, const std::string& message, const std::string& retryCaption) {
+    using namespace startup;
+    Node* root = node();
+    Node* back = MakeStretched(root, "Overlay");
+    overlay = back->AddComponent<Image>(Color(0, 0, 0, 0));  // also swallows taps meant for the scene below
+
+    Popup = root->CreateChild("Popup");
+    Popup->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
+    Popup->sizeDelta = {0, kPanelHeight};
+    Popup->AddComponent<Image>(UiStyle::Surface())->cornerRadius = 48;
+    auto* titleLabel =
+        MakeLabel(Popup, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, 250}, {900, 90});
+    titleLabel->bold = true;
+    MakeLabel(Popup, "Message", message, UiStyle::kBodySize, UiStyle::TextSecondary(), {0, 90}, {900, 200});
+    RetryBtn = MakeButton(Popup, "RetryButton", retryCaption, {0, -180}, {600, 140}, UiStyle::Brand(), Color::White());
+    Spinner = MakeSpinner(Popup, "Spinner", {0, -180}, 110, UiStyle::Brand());
+    Spinner->SetActive(false);
+    click_ = RetryBtn->onClick.Connect([this] { OnRetryPressed(); });
+
+    popupPosition = Popup->anchoredPosition;
+    float screenHeight = App::Current() ? App::Current()->CanvasSize().y : 1920;
+    Popup->anchoredPosition = {popupPosition.x, popupPosition.y - screenHeight};
+}
+
+void RetryPopup::OnEnable() {
+    if (shownOnce_ || !Popup) return;
+    shownOnce_ = true;
+    App* app = App::Current();
+    app->Tweens().MoveAnchored(Popup, popupPosition, 0.5f).SetEase(Ease::OutQuad);
+    app->Tweens().Color(overlay, Color(0, 0, 0, 0.7f), 0.2f);
+}
+
+void RetryPopup::OnRetryPressed() {
+    if (hiding_ || !RetryBtn->node()->ActiveSelf()) return;
+    RetryBtn->node()->SetActive(false);
+    Spinner->SetActive(true);
+    Spinner->GetComponent<startup::TurningSpinner>()->SetTurning(true);
+    node()->StopRoutine(spinnerRoutine);
+    spinnerRoutine = node()->StartRoutine([](RetryPopup* self) -> Task<void> {
+        co_await Wait(1.0);
+        self->RetryPressed.Emit();
+    }(this));
+}
+
+void RetryPopup::EnableRetryButton() {
+    node()->StopRoutine(spinnerRoutine);
+    RetryBtn->node()->SetActive(true);
+    Spinner->GetComponent<startup::TurningSpinner>()->SetTurning(false);
+    Spinner->SetActive(false);
+}
+
+void RetryPopup::HidePopup() {
+    if (hiding_) return;
+    hiding_ = true;
+    App* app = App::Current();
+    float screenHeight = app->CanvasSize().y;
+    app->Tweens().Kill(Popup);
+    app->Tweens().Kill(overlay->node());
+    app->Tweens().Color(overlay, Color(0, 0, 0, 0), 0.2f);
+    app->Tweens().MoveAnchored(Popup, {popupPosition.x, popupPosition.y - screenHeight}, 0.5f).SetEase(Ease::InBack);
+    Node* self = node();
+    app->Tweens().Delay(self, 0.6f).OnComplete([self] { self->Destroy(); });
+}
+
+}  // namespace zt

@@ -1,0 +1,22 @@
+#include "startup/StartupScenes.h"
+
+#include <memory>
+
+#include "core/Constants.h"
+#include "platform/engine/SceneManager.h"
+#include "startup/InitializationScene.h"
+#include "startup/LoginScene.h"
+#include "startup/MainMenuScene.h"
+
+namespace zt {
+
+void RegisterScenes(SceneManager& scenes) {
+    scenes.Register(static_cast<int>(Scenes::Initialization), SceneName(Scenes::Initialization),
+                    [] { return std::make_unique<InitializationScene>(); });
+    scenes.Register(static_cast<int>(Scenes::Login), SceneName(Scenes::Login),
+                    [] { return std::make_unique<LoginScene>(); });
+    scenes.Register(static_cast<int>(Scenes::MainMenu), SceneName(Scenes::MainMenu),
+                    [] { return std::make_unique<MainMenuScene>(); });
+}
+
+}  // namespace zt
