@@ -107,19 +107,22 @@ TEST_F(SocketIOClientTest, EventsRoundTripWithOneArgument) {
     EXPECT_EQ(rec.Last("two"), (json{{"first", "1"}}));
 }
 
-TEST_F(SocketIOClientTest, EmitThatIsNotJsonIsRefusedAndNothingIsSent) {
+TEST_F(SocketIOClientTest, EmitThatIsNotJsonOrTooLargeIsRefusedAndNothingIsSent) {
     SocketIOClient client(Url());
     Recorder rec;
     rec.Attach(client, {"echoed"});
     client.Connect();
     ASSERT_TRUE(PollUntil([&] { return client.Connected(); }));
     std::vector<int> results;
-    for (const char* bad : {"", "{", "{\"a\":1} {\"b\":2}", "undefined", "[1,]"}) {
+    // Over the server's maxPayload (1 MB): the server would drop the whole connection for it.
+    const std::string oversized = json(std::string(1000000, 'x')).dump();
+    for (const std::string& bad : {std::string(), std::string("{"), std::string("{\"a\":1} {\"b\":2}"),
+                                   std::string("undefined"), std::string("[1,]"), oversized}) {
         client.Emit("echo", bad, [&](bool ok) { results.push_back(ok); });
     }
     client.Emit("echo", R"({"marker":"1"})", [&](bool ok) { results.push_back(ok); });
     ASSERT_TRUE(PollUntil([&] { return rec.Count("echoed") == 1; }));
-    EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(rec.Last("echoed")["arg"], (json{{"marker", "1"}}));
     EXPECT_TRUE(client.Connected());  // the server never saw a broken packet
 }
