@@ -105,7 +105,7 @@ TEST(ToggleButton, TapFlipsThePictureAndListenersSeeTheNewState) {
     EXPECT_EQ(image->sprite, on);
 
     std::vector<bool> heard;
-    Connection handler = button->onClick.Connect([&] { heard.push_back(toggle->isON); });
+    Connection handler = button->onClick.Connect([&] { heard.push_back(toggle && toggle->isON); });
     app.Events().Tap(node);
     EXPECT_FALSE(toggle->isON);
     EXPECT_EQ(image->sprite, off);
@@ -116,6 +116,7 @@ TEST(ToggleButton, TapFlipsThePictureAndListenersSeeTheNewState) {
 
     EXPECT_EQ(button->onClick.Count(), 2u);
     node->RemoveComponent(toggle);
+    toggle = nullptr;
     EXPECT_EQ(button->onClick.Count(), 1u);  // its tap listener went with it
     app.Events().Tap(node);
     EXPECT_EQ(heard.size(), 2u);
