@@ -1,0 +1,58 @@
+'use strict';
+// The development server with a few knobs the start-up tests need and the server does not offer: banning a
+// number, and scripted failures of chosen paths. It runs the real server in-process (in-memory database) and wraps
+// its request handler: POST /__script {"ban":"<mobileNumber>"} bans that user, {"fail":{"method":"GET",
+// "path":"/user/profile","status":500}} makes that path answer the envelope {"success":false,...} with that status,
+// {"clear":true} removes the failures. Every other request goes to the server unchanged.
+// Usage: node scripted_server.js --ready-file F [server flags such as --fixed-otp 012345 --app-version 9.9.9]
+const fs = require('node:fs');
+const path = require('node:path');
+const { createServer, parseOptions } = require(path.join(__dirname, '../../devserver/src/main.js'));
+
+async function main() {
+  const opts = parseOptions(process.argv.slice(2), {});
+  const srv = await createServer({ ...opts, quiet: true, fixedOtp: opts.fixedOtp || '123456', port: 0, db: ':memory:' });
+  const failures = new Map(); // "GET /user/profile" -> status
+  const inner = srv.server.listeners('request');
+  srv.server.removeAllListeners('request');
+  srv.server.on('request', (req, res) => {
+    const url = new URL(req.url, 'http://local');
+    if (req.method === 'POST' && url.pathname === '/__script') {
+      let text = '';
+      req.on('data', (chunk) => { text += chunk; });
+      req.on('end', () => {
+        let answer = { ok: true };
+        try {
+          const cmd = JSON.parse(text);
+          if (cmd.ban) {
+            const row = srv.db.prepare('SELECT id FROM users WHERE mobileNumber = ?').get(cmd.ban);
+            answer.ok = !!row && srv.ctx.admin.banUser(row.id);
+          }
+          if (cmd.fail) failures.set(`${cmd.fail.method} ${cmd.fail.path}`, cmd.fail.status);
+          if (cmd.clear) failures.clear();
+        } catch (err) {
+          answer = { ok: false, error: String(err) };
+        }
+        res.writeHead(answer.ok ? 200 : 400, { 'Content-Type': 'application/json' });
+        res.end(JSON.stringify(answer));
+      });
+      return;
+    }
+    const status = failures.get(`${req.method} ${url.pathname}`);
+    if (status) {
+      res.writeHead(status, { 'Content-Type': 'application/json' });
+      res.end(JSON.stringify({ success: false, message: 'scripted failure' }));
+      return;
+    }
+    for (const handler of inner) handler.call(srv.server, req, res);
+  });
+  if (opts.readyFile) fs.writeFileSync(opts.readyFile, srv.url);
+  const stop = () => srv.close().then(() => process.exit(0));
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+}
+
+main().catch((err) => {
+  console.error(err);
+  process.exit(1);
+});
