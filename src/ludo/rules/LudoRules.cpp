@@ -206,6 +206,9 @@ void LudoRules::OnTimerRunout() {
         StopTimer(i);
         FinishPlayerTurn(i);
     }
+    // Points are counted from the board as it stands, so that the last turn before the decision counts too (the
+    // refresh at the next turn change would come after the verdict).
+    RefreshAllPoints();
     const int winner = GameModeRules::TimeRunoutWinner(seats_, config_.mode);
     if (winner < 0) return;
     Emit(LudoEventKind::TimeRunout, winner);

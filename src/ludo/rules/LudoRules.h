@@ -83,6 +83,8 @@ class LudoRules {
     // --- reading the state ------------------------------------------------------------------------------------
     [[nodiscard]] std::vector<LudoEvent> TakeEvents();
     [[nodiscard]] const BoardModel& Board() const { return board_; }
+    // For laying out a position before the match starts (tests, replays); the rules own the board afterwards.
+    [[nodiscard]] BoardModel& MutableBoard() { return board_; }
     [[nodiscard]] const std::vector<SeatState>& Seats() const { return seats_; }
     [[nodiscard]] const SeatState& Seat(int seat) const { return seats_.at(static_cast<std::size_t>(seat)); }
     [[nodiscard]] int SeatCount() const { return static_cast<int>(seats_.size()); }
