@@ -19,6 +19,10 @@ void ClickableBehaviour::Bind() {
     if (button_) click_ = button_->onClick.Connect([] { UiSound::PlayClickSound(); });
 }
 
+bool ClickableBehaviour::HandlesClick() const {
+    return node() && !node()->GetComponent<Button>();
+}
+
 void ClickableBehaviour::OnPointerClick(PointerEvent&) {
     Bind();
     if (button_) return;

@@ -14,7 +14,8 @@ class ClickableBehaviour : public Component {
   public:
     void Start() override;
 
-    bool HandlesClick() const override { return button_ == nullptr; }
+    // With a Button beside it the button takes the tap and this one listens to it.
+    bool HandlesClick() const override;
     void OnPointerClick(PointerEvent& event) override;
 
   private:
