@@ -107,19 +107,19 @@ struct StartupTest : ::testing::Test {
         for (double t = 0; t < seconds; t += 0.01) Frame(1);
     }
 
-    [[nodiscard]] Node* Find(const std::string& name) const {
+    [[nodiscard]] Node* Find(const std::string& name) {
         Node* root = app.Scenes().Root();
         return root ? root->FindDeep(name) : nullptr;
     }
-    [[nodiscard]] bool Visible(const std::string& name) const {
+    [[nodiscard]] bool Visible(const std::string& name) {
         Node* node = Find(name);
         return node && node->ActiveInHierarchy();
     }
-    [[nodiscard]] InitializationManager* Manager() const {
+    [[nodiscard]] InitializationManager* Manager() {
         Node* root = app.Scenes().Root();
         return root ? root->GetComponentInChildren<InitializationManager>(true) : nullptr;
     }
-    [[nodiscard]] std::string ActiveScene() const { return app.Scenes().ActiveName(); }
+    [[nodiscard]] std::string ActiveScene() { return app.Scenes().ActiveName(); }
     bool WaitForScene(const std::string& name) {
         return Pump([&] { return ActiveScene() == name && !app.Scenes().LoadPending(); });
     }
@@ -128,7 +128,7 @@ struct StartupTest : ::testing::Test {
     bool Tap(const std::string& name) { return Tap(Find(name)); }
 
     // The alert sheet on top, if one is showing.
-    [[nodiscard]] AlertSlider* TopAlert() const {
+    [[nodiscard]] AlertSlider* TopAlert() {
         AlertSlider* top = nullptr;
         for (auto& child : app.PersistentRoot().Children())
             if (auto* alert = child->GetComponent<AlertSlider>(); alert && alert->Showing()) top = alert;
