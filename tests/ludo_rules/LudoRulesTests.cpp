@@ -544,6 +544,42 @@ TEST(LudoRules, TimerTieAtTimeOutNamesEachClientsOwnFirstSeat) {
     }
 }
 
+TEST(LudoRules, EndOfTimeDecisionCountsTheLastMoveBeforeTheNextTurnChange) {
+    Table t(GameMode::Timer, 2, {0});
+    t.rules.CompleteSetup();
+    t.rules.Initialize("p1");
+    t.rules.OnRelayedDiceClicked("p1", "5");
+    t.rules.RollFinished(1);
+    t.rules.OnRelayedMoveToken("p1", "0");
+    t.rules.MoveFinished(1);  // p1 is 5 points ahead; no NextTurn has refreshed its points yet
+    t.rules.Advance(300.0);
+    t.Events();
+    const auto verdicts = Verdicts(t);
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_EQ(verdicts[0].Field("playerId"), "p1");
+    EXPECT_EQ(t.rules.Seat(1).points, 5);
+}
+
+TEST(LudoRules, SeatLeavingDuringItsMoveIsReportedFinishedOnce) {
+    Table t(GameMode::Turbo, 4, {0});
+    t.rules.CompleteSetup();
+    t.rules.Initialize("p1");
+    t.rules.OnRelayedDiceClicked("p1", "2");
+    t.rules.RollFinished(1);
+    t.rules.OnRelayedMoveToken("p1", "3");
+    ASSERT_TRUE(t.rules.Seat(1).moving);
+    t.rules.OnPlayerDisconnected("p1");
+    t.rules.MoveFinished(1);  // the jump ends after the seat has gone
+    t.Events();
+    int finished = 0;
+    for (const LudoEvent& e : t.log) {
+        finished += e.kind == K::Send && e.message.event == "Turn_Finished2" ? 1 : 0;
+    }
+    EXPECT_EQ(finished, 1);
+    t.rules.OnNextTurn("p1");
+    EXPECT_EQ(t.rules.TurnSeat(), 2);
+}
+
 TEST(LudoRules, TwoPlayerDisconnectionEndsTheGame) {
     Table t(GameMode::Classic, 2);
     t.rules.CompleteSetup();
