@@ -1,0 +1,220 @@
+#include "app/DemoScene.h"
+
+#include <string>
+
+#include "platform/art/AvatarArt.h"
+#include "platform/art/IconArt.h"
+#include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
+#include "platform/device/Toast.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+
+namespace zt {
+namespace {
+
+using C = Theme::Colors;
+using F = Theme::Fonts;
+using S = Theme::Sizes;
+
+// Animates the timer ring (a radial fill that runs down every 15 s) and turns the spinner.
+class DemoAnimator : public Component {
+  public:
+    Image* ring = nullptr;
+    Label* ringLabel = nullptr;
+    Node* spinner = nullptr;
+    void Start() override { SetUpdateEnabled(true); }
+    void Update(float deltaTime) override {
+        elapsed_ += deltaTime;
+        float left = 15.f - std::fmod(elapsed_, 15.f);
+        if (ring) {
+            ring->fillAmount = left / 15.f;
+            ring->color = left > 5 ? C::Success : C::Danger;
+        }
+        if (ringLabel) ringLabel->text = std::to_string(static_cast<int>(std::ceil(left)));
+        if (spinner) spinner->localEulerAngles.z -= 300.f * deltaTime;
+    }
+
+  private:
+    float elapsed_ = 0;
+};
+
+// A node placed from the top-left of its parent by its own top-left corner (layouts read top to bottom).
+Node* Place(Node* parent, const char* name, float x, float y, float w, float h) {
+    Node* node = parent->CreateChild(name);
+    node->SetAnchors({0, 1}, {0, 1}, {0, 1});
+    node->anchoredPosition = {x, -y};
+    node->sizeDelta = {w, h};
+    return node;
+}
+
+Image* Panel(Node* node, Color color, float radius) {
+    auto* image = node->AddComponent<Image>(ShapeArt::RoundedRect(radius), color);
+    image->type = ImageType::Sliced;
+    return image;
+}
+
+Label* Text(Node* node, std::string text, float size, Color color, TextAlign align = TextAlign::Center) {
+    auto* label = node->AddComponent<Label>(std::move(text), size, color);
+    label->alignment = align;
+    return label;
+}
+
+Node* Stretched(Node* parent, const char* name, float inset = 0) {
+    Node* node = parent->CreateChild(name);
+    node->Stretch();
+    node->sizeDelta = {-2 * inset, -2 * inset};
+    return node;
+}
+
+// A soft shadow under a panel at the same place; added before the panel so it is drawn beneath it.
+void DropShadow(Node* parent, float x, float y, float w, float h, float radius, float blur) {
+    Node* shadow = Place(parent, "Shadow", x - blur, y - blur + blur * 0.4f, w + 2 * blur, h + 2 * blur);
+    auto* image = shadow->AddComponent<Image>(ShapeArt::SoftShadow(radius, blur));
+    image->type = ImageType::Sliced;
+    image->raycastTarget = false;
+}
+
+Node* IconNode(Node* parent, Icon icon, float x, float y, float size, Color color) {
+    Node* node = Place(parent, "Icon", x, y, size, size);
+    auto* image = node->AddComponent<Image>(IconArt::Get(icon), color);
+    image->raycastTarget = false;
+    return node;
+}
+
+Button* MakeButton(Node* parent, const char* name, float x, float y, float w, std::string caption, Color fill,
+                   Color textColor, std::string toast) {
+    DropShadow(parent, x, y, w, S::ButtonHeight, Theme::Radius::Pill, 14);
+    Node* node = Place(parent, name, x, y, w, S::ButtonHeight);
+    Panel(node, fill, Theme::Radius::Pill);
+    Text(Stretched(node, "Caption"), "<b>" + caption + "</b>", F::Body, textColor);
+    auto* button = node->AddComponent<Button>();
+    button->onClick.Connect([toast] { Toast::Show(toast); }).Release();
+    return button;
+}
+
+}  // namespace
+
+void DemoScene::Build(Node& root) {
+    Node* canvas = root.CreateChild("DemoCanvas");
+    canvas->Stretch();
+    canvas->AddComponent<Canvas>(0);
+    auto* backdrop = canvas->AddComponent<Image>(ShapeArt::VerticalGradient(C::BackgroundTop, C::Background));
+    backdrop->raycastTarget = true;
+
+    // Header: back arrow, title, wallet chip.
+    Node* header = Place(canvas, "Header", 0, 0, 1080, S::HeaderHeight);
+    header->AddComponent<Image>(C::Background.WithAlpha(0.35f))->raycastTarget = false;
+    IconNode(header, Icon::BackArrow, S::PageMargin, (S::HeaderHeight - S::Icon) / 2, S::Icon, C::TextOnDark);
+    Text(Place(header, "Title", 160, 0, 420, S::HeaderHeight), "<b>Zentaro</b>", F::Title, C::TextOnDark,
+         TextAlign::Left);
+    Node* chip = Place(header, "Wallet", 1080 - S::PageMargin - 330, 40, 330, 90);
+    Panel(chip, C::SurfaceDark, 45);
+    IconNode(chip, Icon::Coin, 14, 13, 64, C::Accent);
+    Text(Place(chip, "Amount", 90, 0, 220, 90), "<b>₹1,250</b>", F::Heading, C::TextOnDark, TextAlign::Left);
+
+    // Profile card.
+    DropShadow(canvas, S::PageMargin, 210, 1080 - 2 * S::PageMargin, 300, Theme::Radius::Large, 24);
+    Node* card = Place(canvas, "ProfileCard", S::PageMargin, 210, 1080 - 2 * S::PageMargin, 300);
+    Panel(card, C::Surface, Theme::Radius::Large);
+    Node* photo = Place(card, "Avatar", 40, 50, S::Avatar, S::Avatar);
+    photo->AddComponent<Image>(ShapeArt::Circle(), AvatarArt::BackdropColors()[0]);
+    Stretched(photo, "Photo")->AddComponent<Image>(AvatarArt::Picture(0));
+    Text(Place(card, "Name", 280, 56, 680, 80), "<b>Ananya Sharma</b>", F::Heading, C::TextPrimary, TextAlign::Left);
+    Text(Place(card, "Details", 280, 136, 680, 110), "Winnings <b>₹8,420</b>  ·  Matches <b>57</b>\nKYC verified  ✓",
+         F::Caption, C::TextSecondary, TextAlign::TopLeft);
+
+    // Buttons.
+    float bw = (1080 - 2 * S::PageMargin - Theme::Space::M) / 2;
+    MakeButton(canvas, "PlayLudo", S::PageMargin, 560, bw, "Play Ludo", C::Primary, C::TextOnDark, "Coming Soon");
+    MakeButton(canvas, "PlayRummy", S::PageMargin + bw + Theme::Space::M, 560, bw, "Play Rummy", C::Secondary,
+               C::Primary, "Coming Soon");
+    MakeButton(canvas, "AddCash", S::PageMargin, 720, 1080 - 2 * S::PageMargin, "Add Cash  ₹", C::Success,
+               C::TextOnDark, "Deposit started");
+
+    // Phone-number field.
+    Node* field = Place(canvas, "PhoneField", S::PageMargin, 880, 1080 - 2 * S::PageMargin, S::FieldHeight);
+    Panel(field, C::Surface, Theme::Radius::Medium);
+    Text(Place(field, "Prefix", 36, 0, 120, S::FieldHeight), "<b>+91</b>", F::Body, C::TextPrimary, TextAlign::Left);
+    Node* placeholderNode = Place(field, "Placeholder", 150, 0, 780, S::FieldHeight);
+    auto* placeholder = Text(placeholderNode, "Enter mobile number", F::Body, C::TextSecondary, TextAlign::Left);
+    auto* value = Text(Place(field, "Text", 150, 0, 780, S::FieldHeight), "", F::Body, C::TextPrimary, TextAlign::Left);
+    auto* input = field->AddComponent<InputField>();
+    input->contentType = ContentType::IntegerNumber;
+    input->keyboardType = KeyboardType::PhonePad;
+    input->characterLimit = 10;
+    input->textLabel = value;
+    input->placeholder = placeholder;
+
+    // Avatar catalogue: two rows of eight on their backdrops.
+    Node* avatars = Place(canvas, "Avatars", S::PageMargin, 1040, 1080 - 2 * S::PageMargin, 250);
+    Panel(avatars, C::SurfaceDark, Theme::Radius::Large);
+    const auto& colors = AvatarArt::BackdropColors();
+    for (int i = 0; i < AvatarArt::kPictureCount; ++i) {
+        float x = 24 + (i % 8) * 120.f, y = 14 + (i / 8) * 116.f;
+        Node* a = Place(avatars, "Avatar", x, y, 106, 106);
+        a->AddComponent<Image>(ShapeArt::Circle(), colors[i % colors.size()])->raycastTarget = false;
+        Stretched(a, "Photo")->AddComponent<Image>(AvatarArt::Picture(i))->raycastTarget = false;
+    }
+
+    // Icon set, a timer ring and the spinner.
+    Node* icons = Place(canvas, "Icons", S::PageMargin, 1320, 1080 - 2 * S::PageMargin, 230);
+    Panel(icons, C::Surface, Theme::Radius::Large);
+    int count = static_cast<int>(Icon::Count) - 1;  // the spinner turns beside the ring instead
+    for (int i = 0; i < count; ++i) {
+        float x = 28 + (i % 11) * 63.f, y = 34 + (i / 11) * 92.f;
+        Color tint = i % 5 == 3 ? C::Accent : i % 5 == 1 ? C::Success : C::Primary;
+        IconNode(icons, static_cast<Icon>(i), x, y, 56, tint);
+    }
+    Node* ringNode = Place(icons, "TimerRing", 722, 36, 158, 158);
+    ringNode->AddComponent<Image>(ShapeArt::Ring(256, 0.18f), C::Divider)->raycastTarget = false;
+    Node* ringFill = Stretched(ringNode, "Fill");
+    auto* ring = ringFill->AddComponent<Image>(ShapeArt::Ring(256, 0.18f), C::Success);
+    ring->type = ImageType::Filled;
+    ring->fillMethod = FillMethod::Radial360;
+    auto* ringLabel = Text(Stretched(ringNode, "Seconds"), "15", F::Heading, C::TextPrimary);
+    ringLabel->bold = true;
+    // Centre pivot so the spinner turns in place.
+    Node* spinner = IconNode(icons, Icon::Spinner, 892, 75, 80, C::Primary);
+    spinner->pivot = {0.5f, 0.5f};
+    spinner->anchoredPosition = spinner->anchoredPosition + Vec2{40, -40};
+
+    // Card suits and the rupee sign must render.
+    Text(Place(canvas, "Suits", S::PageMargin, 1570, 1080 - 2 * S::PageMargin, 70), "♠ ♥ ♦ ♣   <b>₹ 500</b> prize pool",
+         F::Heading, C::TextOnDark);
+
+    // Tab bar.
+    Node* tabs = Place(canvas, "TabBar", 0, 1920 - S::TabBarHeight, 1080, S::TabBarHeight);
+    tabs->AddComponent<Image>(C::Surface);
+    struct Tab {
+        Icon icon;
+        const char* name;
+    };
+    const Tab tabList[] = {{Icon::Home, "Home"},
+                           {Icon::Store, "Store"},
+                           {Icon::Wallet, "Wallet"},
+                           {Icon::Profile, "Profile"},
+                           {Icon::Leaderboard, "Leaders"}};
+    for (int i = 0; i < 5; ++i) {
+        Node* tab = Place(tabs, tabList[i].name, i * 216.f, 0, 216, S::TabBarHeight);
+        Color tint = i == 0 ? C::Primary : C::TextSecondary;
+        IconNode(tab, tabList[i].icon, (216 - S::Icon) / 2, 22, S::Icon, tint);
+        Text(Place(tab, "Label", 0, 100, 216, 50),
+             i == 0 ? std::string("<b>") + tabList[i].name + "</b>" : tabList[i].name, F::Small + 2, tint);
+        tab->AddComponent<Image>(Color::Clear());
+        tab->AddComponent<Button>()
+            ->onClick.Connect([name = std::string(tabList[i].name)] { Toast::Show(name + " opens here"); })
+            .Release();
+    }
+
+    auto* animator = canvas->AddComponent<DemoAnimator>();
+    animator->ring = ring;
+    animator->ringLabel = ringLabel;
+    animator->spinner = spinner;
+}
+
+}  // namespace zt

@@ -1,0 +1,97 @@
+// The zentaro program: reads the command line, picks the platform pieces (a window or headless, real sound or
+// none), installs the device stand-ins, registers the scenes and runs the frame loop.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppConfig.h"
+#include "app/DemoScene.h"
+#include "core/Constants.h"
+#include "core/DeviceHooks.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SdlMixerBackend.h"
+#include "platform/device/LinkOpener.h"
+#include "platform/device/Toast.h"
+#include "platform/engine/App.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/log/Log.h"
+#include "platform/render/SdlPlatform.h"
+#include "platform/store/DataFolder.h"
+
+namespace {
+
+// The scene number of the theme demo; the client's own scenes use 0 to 5.
+constexpr int kDemoSceneIndex = 100;
+
+// Points the client at the configured servers before anything reads the addresses.
+void ApplyAddresses(const zt::AppConfig& config) {
+    if (config.serverUrl) {
+        zt::Constants::ServerURL = *config.serverUrl;
+        zt::Constants::SocketURL = *config.serverUrl;
+    }
+    if (config.probeUrl) zt::Constants::InternetProbeURL = *config.probeUrl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    zt::AppConfigResult parsed = zt::ParseAppConfig(args);
+    if (!parsed.config) {
+        std::fprintf(stderr, "zentaro: %s\n%s", parsed.error.c_str(), zt::AppConfigUsage().c_str());
+        return 2;
+    }
+    const zt::AppConfig& config = *parsed.config;
+    if (config.help) {
+        std::fputs(zt::AppConfigUsage().c_str(), stdout);
+        return 0;
+    }
+    zt::Log::SetVerbose(config.verbose);
+    if (config.dataDir) zt::DataFolder::SetExplicit(*config.dataDir);
+    ApplyAddresses(config);
+
+    zt::App app;
+    app.timeScale = config.timeScale;
+    app.targetFrameRate = 120;
+
+    zt::SdlPlatformOptions options;
+    options.headless = config.headless;
+    options.screenshotDir = config.screenshotDir;
+    options.width = config.width;
+    options.height = config.height;
+    std::string error;
+    std::unique_ptr<zt::SdlPlatform> platform = zt::SdlPlatform::Create(app, options, &error);
+    if (!platform) {
+        std::fprintf(stderr, "zentaro: cannot start the display: %s\n", error.c_str());
+        if (!config.headless) std::fprintf(stderr, "zentaro: --headless runs without a display\n");
+        return 1;
+    }
+
+    std::unique_ptr<zt::IAudioBackend> backend;
+    if (!config.headless) backend = zt::SdlMixerBackend::Create();
+    if (!backend) backend = std::make_unique<zt::NullAudioBackend>();
+    zt::AudioPlayer audio(std::move(backend));
+
+    zt::LinkOpener links;
+    zt::DeviceHooks::showToast = [](const std::string& text) { zt::Toast::Show(text); };
+    zt::DeviceHooks::openLink = [&links](const std::string& url) { return links.Open(url); };
+
+    app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
+    app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
+
+    zt::Connection limits;
+    if (config.frames || config.seconds) {
+        limits = app.onLateUpdate.Connect([&app, &config] {
+            if (config.frames && static_cast<long>(app.FrameCount()) >= *config.frames) app.Quit();
+            if (config.seconds && app.UnscaledTime() >= *config.seconds) app.Quit();
+        });
+    }
+    app.Run();
+
+    if (config.screenshotDir) platform->WriteScreenshot(app);
+    zt::DeviceHooks::showToast = nullptr;
+    zt::DeviceHooks::openLink = nullptr;
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Theme is the one look of the client: the palette, the type scale, corner radii, spacing and the standard sizes of
+// controls, all in canvas units of the 1080-wide portrait canvas. Screens take their colours and sizes from here so
+// that every page reads as one product. Plain constants; any thread.
+#include "platform/engine/Math.h"
+
+namespace zt {
+
+struct Theme {
+    // A calm navy-and-blue palette with gold reserved for money and wins, green for success, red for errors.
+    struct Colors {
+        static constexpr Color Background = Color::Hex(0x0E1A33);     // scene backdrop behind the pages
+        static constexpr Color BackgroundTop = Color::Hex(0x17305E);  // top of the header gradient
+        static constexpr Color Surface = Color::Hex(0xFFFFFF);        // cards, sheets, fields
+        static constexpr Color SurfaceAlt = Color::Hex(0xF2F5FA);     // page background inside cards, list rows
+        static constexpr Color SurfaceDark = Color::Hex(0x1B2A4A);    // panels on the dark backdrop
+        static constexpr Color Primary = Color::Hex(0x2F6BFF);        // main action buttons, selection
+        static constexpr Color PrimaryDark = Color::Hex(0x1F4FD1);    // pressed or emphasised primary
+        static constexpr Color Secondary = Color::Hex(0xE8EEFB);      // secondary buttons (primary text on it)
+        static constexpr Color Accent = Color::Hex(0xF5B82E);         // coins, prizes, highlights
+        static constexpr Color AccentDark = Color::Hex(0xC98A0C);
+        static constexpr Color Success = Color::Hex(0x1FA463);
+        static constexpr Color Warning = Color::Hex(0xF29D0C);
+        static constexpr Color Danger = Color::Hex(0xE5484D);
+        static constexpr Color TextPrimary = Color::Hex(0x111A2E);    // text on light surfaces
+        static constexpr Color TextSecondary = Color::Hex(0x5B6578);  // captions, hints on light surfaces
+        static constexpr Color TextOnDark = Color::Hex(0xFFFFFF);     // text on the backdrop and on primary
+        static constexpr Color TextMutedOnDark = Color::Hex(0xA9B6D3);
+        static constexpr Color Divider = Color::Hex(0xDDE3EE);
+        static constexpr Color Scrim = Color(0, 0, 0, 0.7f);  // dimming behind sheets and the loader
+        static constexpr Color ToastBackground = Color(0.07f, 0.1f, 0.18f, 0.92f);
+    };
+
+    // Type scale (font sizes in canvas pixels).
+    struct Fonts {
+        static constexpr float Display = 84;  // big amounts, results
+        static constexpr float Title = 60;    // screen titles
+        static constexpr float Heading = 46;  // section and card titles
+        static constexpr float Body = 38;     // running text, button captions
+        static constexpr float Caption = 30;  // secondary lines
+        static constexpr float Small = 24;    // fine print, badges
+    };
+
+    struct Radius {
+        static constexpr float Small = 14;
+        static constexpr float Medium = 28;
+        static constexpr float Large = 44;
+        static constexpr float Pill = 60;  // half the standard control height
+    };
+
+    struct Space {
+        static constexpr float XS = 8;
+        static constexpr float S = 16;
+        static constexpr float M = 32;
+        static constexpr float L = 48;
+        static constexpr float XL = 72;
+    };
+
+    struct Sizes {
+        static constexpr float ButtonHeight = 120;
+        static constexpr float FieldHeight = 120;
+        static constexpr float HeaderHeight = 170;
+        static constexpr float TabBarHeight = 170;
+        static constexpr float IconSmall = 48;
+        static constexpr float Icon = 72;
+        static constexpr float IconLarge = 110;
+        static constexpr float Avatar = 200;
+        static constexpr float PageMargin = 48;
+    };
+};
+
+}  // namespace zt

@@ -1,0 +1,94 @@
+#include "platform/render/InputMapper.h"
+
+#include <SDL.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/EventSystem.h"
+
+namespace zt {
+
+void InputMapper::SetPaused(App& app, bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    app.onPause.Emit(paused);
+}
+
+void InputMapper::Handle(const SDL_Event& event, App& app, const Letterbox& box, Vec2 pointScale) {
+    EventSystem& events = app.Events();
+    auto toCanvas = [&](int x, int y) { return box.WindowToCanvas({x * pointScale.x, y * pointScale.y}); };
+    switch (event.type) {
+        case SDL_QUIT:
+            app.Quit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            lastPointer_ = toCanvas(event.button.x, event.button.y);
+            events.PointerDown(lastPointer_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            lastPointer_ = toCanvas(event.button.x, event.button.y);
+            events.PointerUp(lastPointer_);
+            break;
+        case SDL_MOUSEMOTION:
+            lastPointer_ = toCanvas(event.motion.x, event.motion.y);
+            events.PointerMove(lastPointer_);
+            break;
+        case SDL_MOUSEWHEEL: {
+            float amount = event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+            events.Scroll(lastPointer_, amount);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            SDL_Keycode key = event.key.keysym.sym;
+            bool repeat = event.key.repeat != 0;
+            if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !repeat) {
+                events.KeyDown(Key::Escape);
+            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !repeat) {
+                events.KeyDown(Key::Enter);
+            } else if (key == SDLK_BACKSPACE) {
+                events.KeyDown(Key::Backspace);
+            } else if (key == SDLK_TAB) {
+                events.KeyDown(Key::Tab);
+            } else if (key == SDLK_LEFT) {
+                events.KeyDown(Key::Left);
+            } else if (key == SDLK_RIGHT) {
+                events.KeyDown(Key::Right);
+            } else if (key == SDLK_UP) {
+                events.KeyDown(Key::Up);
+            } else if (key == SDLK_DOWN) {
+                events.KeyDown(Key::Down);
+            } else if (key == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) && events.Focused()) {
+                if (char* clip = SDL_GetClipboardText()) {
+                    // Pasted text goes through the field's filter and limit like typed text; line breaks end it.
+                    std::string text(clip);
+                    SDL_free(clip);
+                    if (auto cut = text.find_first_of("\r\n"); cut != std::string::npos) text.resize(cut);
+                    events.TextInput(text);
+                }
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            events.TextInput(event.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                SetPaused(app, true);
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                     event.window.event == SDL_WINDOWEVENT_RESTORED)
+                SetPaused(app, false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(app, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(app, false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace zt

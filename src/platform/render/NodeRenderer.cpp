@@ -1,0 +1,307 @@
+#include "platform/render/NodeRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/art/ShapeArt.h"
+#include "platform/engine/App.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/RectMask.h"
+#include "platform/render/FontCache.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/render/TextureCache.h"
+
+namespace zt {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kInvisible = 0.002f;
+
+uint32_t PackColor(Color c, float alpha) {
+    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    // SDL_Color is r, g, b, a in memory order.
+    return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a * alpha) << 24);
+}
+
+Vec2 UvOf(Rect rect, Vec2 p) {
+    return {(p.x - rect.x) / rect.width, 1.f - (p.y - rect.y) / rect.height};
+}
+
+Rect FitAspect(Rect rect, float aspect) {
+    if (aspect <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
+    if (rect.width / rect.height > aspect) {
+        float w = rect.height * aspect;
+        return {rect.x + (rect.width - w) / 2, rect.y, w, rect.height};
+    }
+    float h = rect.width / aspect;
+    return {rect.x, rect.y + (rect.height - h) / 2, rect.width, h};
+}
+
+float AxisScale(const Affine& m) {
+    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+}  // namespace
+
+NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
+    : renderer_(renderer),
+      textures_(std::make_unique<TextureCache>(renderer)),
+      text_(std::make_unique<TextRenderer>(renderer, fonts)) {}
+
+NodeRenderer::~NodeRenderer() = default;
+
+void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
+    stats_ = {};
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(barColor.r), byte(barColor.g), byte(barColor.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    Rect view = box.Viewport();
+    Clip clip{std::floor(view.x), std::floor(view.y), std::ceil(view.x + view.width), std::ceil(view.y + view.height)};
+    currentClip_ = {0, 0, 0, 0};
+    ApplyClip(clip);
+    Affine canvasToWindow = box.CanvasToWindowTransform();
+    for (Node* layer : app.Layers()) {
+        Node* parent = layer->Parent();
+        if (parent && !parent->ActiveInHierarchy()) continue;
+        Affine parentToWindow = parent ? canvasToWindow * parent->LocalToWorld() : canvasToWindow;
+        float alpha = parent ? CanvasGroup::AlphaAt(parent) : 1.f;
+        DrawNode(*layer, parentToWindow, alpha, clip);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    textures_->EndFrame();
+    text_->EndFrame();
+}
+
+void NodeRenderer::ApplyClip(const Clip& clip) {
+    if (clip.x0 == currentClip_.x0 && clip.y0 == currentClip_.y0 && clip.x1 == currentClip_.x1 &&
+        clip.y1 == currentClip_.y1)
+        return;
+    currentClip_ = clip;
+    SDL_Rect rect{static_cast<int>(clip.x0), static_cast<int>(clip.y0), static_cast<int>(clip.x1 - clip.x0),
+                  static_cast<int>(clip.y1 - clip.y0)};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void NodeRenderer::DrawNode(Node& node, const Affine& parentToWindow, float parentAlpha, Clip clip) {
+    if (!node.ActiveSelf() || node.DestroyPending()) return;
+    ++stats_.nodes;
+    Affine toWindow = parentToWindow * node.LocalToParent();
+    float alpha = parentAlpha;
+    if (auto* group = node.GetComponent<CanvasGroup>(); group && group->Enabled())
+        alpha = (group->ignoreParentGroups ? 1.f : parentAlpha) * group->alpha;
+    if (alpha <= kInvisible) return;
+    Rect rect = node.LocalRect();
+
+    ApplyClip(clip);
+    for (auto& component : node.Components()) {
+        if (!component->Enabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(component.get())) {
+            DrawImage(*image, rect, toWindow, alpha);
+        } else if (auto* label = dynamic_cast<const Label*>(component.get())) {
+            DrawLabel(*label, rect, toWindow, alpha);
+        }
+    }
+
+    Clip childClip = clip;
+    if (auto* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (Vec2 corner : {Vec2{rect.x, rect.y}, Vec2{rect.x + rect.width, rect.y}, Vec2{rect.x, rect.y + rect.height},
+                            Vec2{rect.x + rect.width, rect.y + rect.height}}) {
+            Vec2 w = toWindow.Apply(corner);
+            x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+        }
+        childClip = {std::max(clip.x0, std::floor(x0)), std::max(clip.y0, std::floor(y0)),
+                     std::min(clip.x1, std::ceil(x1)), std::min(clip.y1, std::ceil(y1))};
+        if (childClip.x1 <= childClip.x0 || childClip.y1 <= childClip.y0) return;
+    }
+    for (auto& child : node.Children()) DrawNode(*child, toWindow, alpha, childClip);
+}
+
+void NodeRenderer::AddVertex(const Affine& toWindow, Vec2 p, Vec2 uv, uint32_t color) {
+    Vec2 w = toWindow.Apply(p);
+    xy_.push_back(w.x);
+    xy_.push_back(w.y);
+    uv_.push_back(uv.x);
+    uv_.push_back(uv.y);
+    colors_.push_back(color);
+}
+
+void NodeRenderer::AddQuadIndices(int first) {
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+}
+
+void NodeRenderer::Submit(SDL_Texture* texture) {
+    if (!indices_.empty()) {
+        SDL_RenderGeometryRaw(renderer_, texture, xy_.data(), 2 * sizeof(float),
+                              reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(uint32_t), uv_.data(),
+                              2 * sizeof(float), static_cast<int>(colors_.size()), indices_.data(),
+                              static_cast<int>(indices_.size()), sizeof(int));
+        stats_.triangles += static_cast<int>(indices_.size() / 3);
+    }
+    xy_.clear();
+    uv_.clear();
+    colors_.clear();
+    indices_.clear();
+}
+
+void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWindow, float alpha) {
+    float a = image.color.a * alpha;
+    if (a <= kInvisible || rect.width == 0 || rect.height == 0) return;
+    uint32_t color = PackColor(image.color, alpha);
+    SpritePtr sprite = image.sprite;
+    bool sliced = image.type == ImageType::Sliced;
+    if (!sprite && image.cornerRadius > 0) {
+        sprite = ShapeArt::RoundedRect(image.cornerRadius);
+        sliced = image.type != ImageType::Filled;
+    }
+    SDL_Texture* texture = sprite ? textures_->Get(sprite) : nullptr;
+    if (sprite && !texture) return;  // a broken picture draws nothing rather than a white box
+    ++stats_.images;
+    if (sprite && image.preserveAspect && image.type != ImageType::Sliced)
+        rect = FitAspect(rect, static_cast<float>(sprite->width) / sprite->height);
+
+    float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    const float* border = sprite ? sprite->border : nullptr;
+    bool hasBorder = border && (border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0);
+
+    if (sliced && texture && hasBorder) {
+        // Nine-slice: the border keeps its size (canvas units = sprite pixels), shrunk only when the rect is
+        // smaller than the two borders together; the middle stretches.
+        float l = border[0], b = border[1], r = border[2], t = border[3];
+        float w = std::fabs(rect.width), h = std::fabs(rect.height);
+        if (l + r > w && l + r > 0) {
+            float k = w / (l + r);
+            l *= k, r *= k;
+        }
+        if (b + t > h && b + t > 0) {
+            float k = h / (b + t);
+            b *= k, t *= k;
+        }
+        float tw = static_cast<float>(sprite->width), th = static_cast<float>(sprite->height);
+        float xs[4] = {x0, x0 + l, x1 - r, x1};
+        float ys[4] = {y0, y0 + b, y1 - t, y1};
+        float us[4] = {0, border[0] / tw, 1 - border[2] / tw, 1};
+        float vs[4] = {1, 1 - border[1] / th, border[3] / th, 0};
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) AddVertex(toWindow, {xs[i], ys[j]}, {us[i], vs[j]}, color);
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                int first = j * 4 + i;
+                for (int k : {first, first + 1, first + 5, first, first + 5, first + 4}) indices_.push_back(k);
+            }
+        }
+        Submit(texture);
+        return;
+    }
+
+    float fill = std::clamp(image.fillAmount, 0.f, 1.f);
+    if (image.type == ImageType::Filled && fill < 1.f) {
+        if (fill <= 0.f) return;
+        if (image.fillMethod == FillMethod::Horizontal) {
+            x1 = x0 + rect.width * fill;
+        } else if (image.fillMethod == FillMethod::Vertical) {
+            y1 = y0 + rect.height * fill;
+        } else {
+            // Radial sweep from 12 o'clock: a fan from the centre through the rect's corners to the end angle.
+            Vec2 centre = rect.Center();
+            float hw = rect.width / 2, hh = rect.height / 2;
+            float sign = image.fillClockwise ? 1.f : -1.f;
+            auto edgePoint = [&](float angle) {
+                float dx = std::sin(angle) * sign, dy = std::cos(angle);
+                float tx = std::fabs(dx) > 1e-6f ? std::fabs(hw / dx) : 1e30f;
+                float ty = std::fabs(dy) > 1e-6f ? std::fabs(hh / dy) : 1e30f;
+                float t = std::min(tx, ty);
+                return Vec2{centre.x + dx * t, centre.y + dy * t};
+            };
+            float end = fill * 2 * kPi;
+            float corner = std::atan2(std::fabs(hw), std::fabs(hh));
+            float angles[4] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner};
+            AddVertex(toWindow, centre, UvOf(rect, centre), color);
+            int count = 0;
+            auto add = [&](Vec2 p) {
+                AddVertex(toWindow, p, UvOf(rect, p), color);
+                ++count;
+            };
+            add(edgePoint(0));
+            for (float angle : angles)
+                if (angle < end) add(edgePoint(angle));
+            add(edgePoint(end));
+            for (int i = 1; i < count; ++i) {
+                indices_.push_back(0);
+                indices_.push_back(i);
+                indices_.push_back(i + 1);
+            }
+            Submit(texture);
+            return;
+        }
+    }
+    Rect full = rect;
+    Vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};  // top-left, top-right, bottom-right, bottom-left
+    for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(full, p), color);
+    AddQuadIndices(0);
+    Submit(texture);
+}
+
+void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha) {
+    float a = label.color.a * alpha;
+    if (a <= kInvisible || label.text.empty()) return;
+    float pixelScale = AxisScale(toWindow);
+    if (pixelScale <= 1e-4f) return;
+    const TextTexture* text = text_->Get(label, {std::fabs(rect.width), std::fabs(rect.height)}, pixelScale);
+    if (!text || !text->texture) return;
+    ++stats_.labels;
+    float w = text->width / pixelScale, h = text->height / pixelScale;
+    float x, y;
+    switch (label.alignment) {
+        case TextAlign::TopLeft:
+        case TextAlign::Left:
+        case TextAlign::BottomLeft:
+            x = rect.x;
+            break;
+        case TextAlign::TopRight:
+        case TextAlign::Right:
+        case TextAlign::BottomRight:
+            x = rect.x + rect.width - w;
+            break;
+        default:
+            x = rect.x + (rect.width - w) / 2;
+    }
+    switch (label.alignment) {
+        case TextAlign::TopLeft:
+        case TextAlign::Top:
+        case TextAlign::TopRight:
+            y = rect.y + rect.height - h;
+            break;
+        case TextAlign::BottomLeft:
+        case TextAlign::Bottom:
+        case TextAlign::BottomRight:
+            y = rect.y;
+            break;
+        default:
+            y = rect.y + (rect.height - h) / 2;
+    }
+    // Snap the text to whole window pixels when it is not rotated, so glyphs stay crisp.
+    if (std::fabs(toWindow.b) < 1e-6f && std::fabs(toWindow.c) < 1e-6f) {
+        Vec2 origin = toWindow.Apply({x, y + h});
+        Vec2 snapped{std::round(origin.x), std::round(origin.y)};
+        x += (snapped.x - origin.x) / toWindow.a;
+        y += (snapped.y - origin.y) / toWindow.d;
+    }
+    uint32_t color = PackColor(label.color, alpha);
+    Rect quad{x, y, w, h};
+    Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+    for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);
+    AddQuadIndices(0);
+    Submit(text->texture);
+}
+
+}  // namespace zt

@@ -1,0 +1,246 @@
+#include "platform/render/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/art/Theme.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/log/Log.h"
+#include "platform/render/FontCache.h"
+#include "platform/render/InputMapper.h"
+#include "platform/render/NodeRenderer.h"
+#include "platform/render/ScreenshotWriter.h"
+
+namespace zt {
+namespace {
+
+// A portrait window that fits a common laptop screen.
+constexpr int kDefaultWindowShort = 540;
+constexpr int kDefaultWindowLong = 960;
+
+bool Portrait(Vec2 size) {
+    return size.y >= size.x;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(App& app, SdlPlatformOptions options, std::string* error) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(app, std::move(options)));
+    if (!platform->Init(error)) return nullptr;
+    app.SetPlatform(platform.get());
+    return platform;
+}
+
+SdlPlatform::SdlPlatform(App& app, SdlPlatformOptions options) : app_(app), options_(std::move(options)) {}
+
+SdlPlatform::~SdlPlatform() {
+    if (app_.Platform() == this) app_.SetPlatform(nullptr);
+    nodes_.reset();
+    fonts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (ttfStarted_) TTF_Quit();
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+}
+
+bool SdlPlatform::Init(std::string* error) {
+    auto fail = [error](std::string what) {
+        Log::Error("SdlPlatform: " + what);
+        if (error) *error = std::move(what);
+        return false;
+    };
+    if (options_.headless) {
+        // No display and no sound card are needed: SDL's dummy drivers stand in.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return fail(std::string("SDL_Init: ") + SDL_GetError());
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Typed text arrives only while a field has focus.
+    SDL_StopTextInput();
+    input_ = std::make_unique<InputMapper>();
+
+    bool wantsPixels = !options_.headless || options_.screenshotDir.has_value();
+    if (wantsPixels) {
+        if (TTF_Init() != 0) return fail(std::string("TTF_Init: ") + TTF_GetError());
+        ttfStarted_ = true;
+        if (!CreateTarget(error)) return false;
+        fonts_ = std::make_unique<FontCache>();
+        nodes_ = std::make_unique<NodeRenderer>(renderer_, *fonts_);
+    }
+    if (options_.screenshotDir) {
+        screenshots_ = std::make_unique<ScreenshotWriter>(*options_.screenshotDir);
+        if (!screenshots_->Prepare())
+            return fail("cannot create the screenshot folder " + options_.screenshotDir->string());
+        sceneLoaded_ = app_.Scenes().sceneLoaded.Connect([this](int) { screenshots_->SceneChanged(Now()); });
+        if (app_.Scenes().ActiveScene()) screenshots_->SceneChanged(Now());
+    }
+    return true;
+}
+
+bool SdlPlatform::CreateTarget(std::string* error) {
+    Vec2 canvas = app_.CanvasSize();
+    bool portrait = Portrait(canvas);
+    if (options_.width > 0 && options_.height > 0) {
+        width_ = options_.width;
+        height_ = options_.height;
+        if (Portrait({static_cast<float>(width_), static_cast<float>(height_)}) != portrait) std::swap(width_, height_);
+    } else if (options_.headless) {
+        width_ = static_cast<int>(canvas.x);
+        height_ = static_cast<int>(canvas.y);
+    } else {
+        width_ = portrait ? kDefaultWindowShort : kDefaultWindowLong;
+        height_ = portrait ? kDefaultWindowLong : kDefaultWindowShort;
+    }
+    auto fail = [error](std::string what) {
+        Log::Error("SdlPlatform: " + what);
+        if (error) *error = std::move(what);
+        return false;
+    };
+    if (options_.headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) return fail(std::string("offscreen surface: ") + SDL_GetError());
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) return fail(std::string("software renderer: ") + SDL_GetError());
+        return true;
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail(std::string("window: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(std::string("renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("SdlPlatform: renderer ") + info.name);
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    return true;
+}
+
+void SdlPlatform::MatchOrientation(const App& app) {
+    bool portrait = Portrait(app.CanvasSize());
+    if (Portrait(TargetSize()) == portrait || width_ == height_) return;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_SetWindowSize(window_, h, w);
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    } else if (surface_) {
+        // A new offscreen target of the turned size; the renderer's textures die with it.
+        nodes_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        renderer_ = nullptr;
+        std::swap(width_, height_);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (renderer_)
+            nodes_ = std::make_unique<NodeRenderer>(renderer_, *fonts_);
+        else
+            Log::Error(std::string("SdlPlatform: cannot turn the offscreen target: ") + SDL_GetError());
+    }
+}
+
+Letterbox SdlPlatform::CurrentLetterbox(const App& app) const {
+    return Letterbox(app.CanvasSize(), TargetSize());
+}
+
+void SdlPlatform::UpdateTextInput(App& app) {
+    InputField* field = app.Events().Focused();
+    if (field && !textInputOn_) {
+        textInputOn_ = true;
+        if (window_ && field->node()) {
+            // Tell the input method where the field is, so candidate windows appear next to it.
+            Letterbox box = CurrentLetterbox(app);
+            Node* node = field->node();
+            Rect local = node->LocalRect();
+            Affine m = node->LocalToWorld();
+            Vec2 topLeft = box.CanvasToWindow(m.Apply({local.x, local.y + local.height}));
+            Vec2 bottomRight = box.CanvasToWindow(m.Apply({local.x + local.width, local.y}));
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            float sx = width_ > 0 ? static_cast<float>(ww) / width_ : 1,
+                  sy = height_ > 0 ? static_cast<float>(wh) / height_ : 1;
+            SDL_Rect rect{static_cast<int>(topLeft.x * sx), static_cast<int>(topLeft.y * sy),
+                          static_cast<int>((bottomRight.x - topLeft.x) * sx),
+                          static_cast<int>((bottomRight.y - topLeft.y) * sy)};
+            SDL_SetTextInputRect(&rect);
+        }
+        SDL_StartTextInput();
+    } else if (!field && textInputOn_) {
+        textInputOn_ = false;
+        SDL_StopTextInput();
+    }
+}
+
+void SdlPlatform::PumpEvents(App& app) {
+    if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    Letterbox box = CurrentLetterbox(app);
+    Vec2 pointScale{1, 1};
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) pointScale = {static_cast<float>(width_) / ww, static_cast<float>(height_) / wh};
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input_->Handle(event, app, box, pointScale);
+    UpdateTextInput(app);
+}
+
+void SdlPlatform::DrawFrame(App& app) {
+    if (!nodes_) return;
+    MatchOrientation(app);
+    if (!nodes_ || !renderer_) return;
+    nodes_->Draw(app, CurrentLetterbox(app), Theme::Colors::Background);
+}
+
+void SdlPlatform::Render(App& app) {
+    bool shoot = screenshots_ && screenshots_->Due(Now());
+    if (options_.headless && !shoot) return;  // nobody looks at a headless frame
+    if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) && !shoot) return;
+    DrawFrame(app);
+    if (shoot && renderer_) {
+        ScreenshotWriter::Save(renderer_, width_, height_, screenshots_->NextPath(app.Scenes().ActiveName()));
+    }
+    if (window_ && renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlPlatform::WriteScreenshot(App& app) {
+    if (!screenshots_) return false;
+    return SaveFrame(app, screenshots_->NextPath(app.Scenes().ActiveName()));
+}
+
+bool SdlPlatform::SaveFrame(App& app, const std::filesystem::path& path) {
+    DrawFrame(app);
+    return renderer_ && ScreenshotWriter::Save(renderer_, width_, height_, path);
+}
+
+int SdlPlatform::ScreenshotsWritten() const {
+    return screenshots_ ? screenshots_->Written() : 0;
+}
+
+double SdlPlatform::Now() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+void SdlPlatform::Sleep(double seconds) {
+    if (seconds <= 0) return;
+    SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+}  // namespace zt

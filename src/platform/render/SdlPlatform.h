@@ -1,0 +1,87 @@
+#pragma once
+// SdlPlatform is the desktop implementation of IPlatform on SDL2: the window (or, headless, no window at all: an
+// offscreen software target so screenshots still work without a display), the letterboxed drawing of the node
+// tree, input mapping, the real clock, and the --screenshot frames. Headless without screenshots draws nothing,
+// so bots and tests spend no time on pixels. The program creates one and attaches it to the App; it must outlive
+// the App's Run(). Main thread only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Signal.h"
+#include "platform/render/Letterbox.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace zt {
+
+class FontCache;
+class NodeRenderer;
+class InputMapper;
+class ScreenshotWriter;
+
+struct SdlPlatformOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> screenshotDir;
+    // Window (or headless target) size in pixels; 0 picks a default (a window that fits a laptop screen, or the
+    // canvas size headless). It turns with the canvas when a scene changes orientation.
+    int width = 0;
+    int height = 0;
+    std::string title = "Zentaro";
+};
+
+class SdlPlatform : public IPlatform {
+  public:
+    // Initialises SDL (video, events, timer) and creates the target; null and `error` set when that fails.
+    static std::unique_ptr<SdlPlatform> Create(App& app, SdlPlatformOptions options, std::string* error = nullptr);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void PumpEvents(App& app) override;
+    void Render(App& app) override;
+    double Now() override;
+    void Sleep(double seconds) override;
+
+    // Draws the current frame and writes it to the screenshot folder now (the program does this at exit).
+    bool WriteScreenshot(App& app);
+    // Draws the current frame and writes it to `path`.
+    bool SaveFrame(App& app, const std::filesystem::path& path);
+
+    [[nodiscard]] bool Headless() const { return options_.headless; }
+    // The target's size in pixels and the letterbox of the current canvas in it.
+    [[nodiscard]] Vec2 TargetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    [[nodiscard]] Letterbox CurrentLetterbox(const App& app) const;
+    [[nodiscard]] int ScreenshotsWritten() const;
+
+  private:
+    SdlPlatform(App& app, SdlPlatformOptions options);
+    bool Init(std::string* error);
+    bool CreateTarget(std::string* error);
+    // Turns the target when the canvas' orientation differs from it.
+    void MatchOrientation(const App& app);
+    void DrawFrame(App& app);
+    void UpdateTextInput(App& app);
+
+    App& app_;
+    SdlPlatformOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    int width_ = 0, height_ = 0;
+    bool sdlStarted_ = false;
+    bool ttfStarted_ = false;
+    bool textInputOn_ = false;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<NodeRenderer> nodes_;
+    std::unique_ptr<InputMapper> input_;
+    std::unique_ptr<ScreenshotWriter> screenshots_;
+    Connection sceneLoaded_;
+};
+
+}  // namespace zt
