@@ -60,6 +60,31 @@ TEST_F(InputFixture, TapClicksTheTopMostButtonOnly) {
     EXPECT_EQ(overClicks, 1);
 }
 
+struct HoverProbe : Component {
+    int enters = 0, exits = 0, clicks = 0;
+    bool HandlesHover() const override { return true; }
+    bool HandlesClick() const override { return true; }
+    void OnPointerEnter(PointerEvent&) override { ++enters; }
+    void OnPointerExit(PointerEvent&) override { ++exits; }
+    void OnPointerClick(PointerEvent&) override { ++clicks; }
+};
+
+TEST_F(InputFixture, EveryHandlerOnTheNodeReceivesAndHoverEntersAndExits) {
+    Node* n = Box(layer, "b", {0, 0}, {100, 100});
+    int buttonClicks = 0;
+    Connection c = n->AddComponent<Button>()->onClick.Connect([&] { ++buttonClicks; });
+    auto* probe = n->AddComponent<HoverProbe>();
+    app.Events().PointerMove({10, 10});
+    app.Events().PointerMove({540, 960});
+    EXPECT_EQ(probe->enters, 1);
+    app.Events().TapAt({540, 960});
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(probe->clicks, 1);
+    app.Events().PointerMove({10, 10});
+    EXPECT_EQ(probe->exits, 1);
+    EXPECT_EQ(probe->enters, 1);
+}
+
 TEST_F(InputFixture, ReleaseOutsideTheButtonIsNoClickAndDragScrolls) {
     Node* button = Box(layer, "b", {0, 0}, {100, 100});
     int clicks = 0;

@@ -114,6 +114,26 @@ TEST(Routine, WaitUntilAndExceptionsAreContained) {
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }
 
+struct StartsWaiting : Component {
+    uint64_t startedAt = 0, resumedAt = 0;
+    void Start() override {
+        startedAt = App::Current()->FrameCount();
+        node()->StartRoutine([](StartsWaiting* self) -> Task<void> {
+            co_await NextFrame();
+            self->resumedAt = App::Current()->FrameCount();
+        }(this));
+    }
+};
+
+TEST(Routine, NextFrameFromStartResumesOnTheFollowingFrame) {
+    App app;
+    Node node("n");
+    auto* probe = node.AddComponent<StartsWaiting>();
+    app.Step(0.016);
+    app.Step(0.016);
+    EXPECT_EQ(probe->resumedAt, probe->startedAt + 1);
+}
+
 TEST(Routine, RunTaskReturnsValueOrNothingOnTimeout) {
     App app;
     EXPECT_EQ(app.RunTask(AddLater(20, 22), 2.0), std::optional<int>(42));

@@ -52,12 +52,13 @@ void App::Step(double deltaTime) {
     unscaledTime_ += unscaledDeltaTime_;
     time_ += deltaTime_;
 
+    scheduler_->BeginFrame(time_, unscaledTime_, frame_);
     events_->BeginFrame();
     if (platform_) platform_->PumpEvents(*this);
     pumps_.Emit();
     RunComponentStarts();
     RunUpdates(static_cast<float>(deltaTime_));
-    scheduler_->Tick(time_, unscaledTime_, frame_);
+    scheduler_->Tick();
     tweens_->Tick(static_cast<float>(deltaTime_), static_cast<float>(unscaledDeltaTime_));
     onLateUpdate.Emit();
     FlushDestroyed();

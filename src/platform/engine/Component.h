@@ -49,6 +49,8 @@ class Component {
     virtual bool HandlesDrag() const { return false; }
     virtual bool HandlesDrop() const { return false; }
     virtual bool HandlesScroll() const { return false; }
+    // Receives OnPointerEnter/OnPointerExit (pointer and click handlers receive them too).
+    virtual bool HandlesHover() const { return false; }
     virtual void OnPointerDown(PointerEvent&) {}
     virtual void OnPointerUp(PointerEvent&) {}
     virtual void OnPointerClick(PointerEvent&) {}

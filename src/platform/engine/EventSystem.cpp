@@ -11,22 +11,62 @@
 namespace zt {
 namespace {
 
+// The nearest node at or above `from` with an enabled component that handles the event.
 template <class Pred>
-Component* FindHandler(Node* from, Pred handles) {
+Node* FindHandler(Node* from, Pred handles) {
     for (Node* n = from; n; n = n->Parent()) {
         for (auto& component : n->Components())
-            if (component->ActiveAndEnabled() && handles(*component)) return component.get();
+            if (component->ActiveAndEnabled() && handles(*component)) return n;
     }
     return nullptr;
+}
+
+// Calls `call` on every enabled component of `node` that handles the event (components added meanwhile wait).
+template <class Pred, class Call>
+void Dispatch(Node* node, Pred handles, Call call) {
+    if (!node) return;
+    std::weak_ptr<void> life = node->LifeToken();
+    std::vector<Component*> receivers;
+    for (auto& component : node->Components())
+        if (component->ActiveAndEnabled() && handles(*component)) receivers.push_back(component.get());
+    for (Component* component : receivers) {
+        if (life.expired()) return;
+        // A handler may remove a later component; only call those still attached.
+        bool attached = false;
+        for (auto& c : node->Components()) attached = attached || c.get() == component;
+        if (attached) call(*component);
+    }
+}
+
+bool HandlesDown(Component& c) {
+    return c.HandlesPointerDown();
+}
+bool HandlesUp(Component& c) {
+    return c.HandlesPointerUp();
+}
+bool HandlesClick(Component& c) {
+    return c.HandlesClick();
+}
+bool HandlesDrag(Component& c) {
+    return c.HandlesDrag();
+}
+bool HandlesDrop(Component& c) {
+    return c.HandlesDrop();
+}
+bool HandlesScroll(Component& c) {
+    return c.HandlesScroll();
+}
+bool HandlesHover(Component& c) {
+    return c.HandlesPointerDown() || c.HandlesClick() || c.HandlesHover();
 }
 
 }  // namespace
 
 EventSystem::EventSystem(App& app) : app_(app) {}
 
-EventSystem::Target EventSystem::MakeTarget(Component* component) {
-    if (!component || !component->node()) return {};
-    return {component, component->node()->LifeToken()};
+EventSystem::Target EventSystem::MakeTarget(Node* node) {
+    if (!node) return {};
+    return {node, node->LifeToken()};
 }
 
 void EventSystem::BeginFrame() {
@@ -72,6 +112,7 @@ bool EventSystem::IsReachable(const Node* node) const {
 
 void EventSystem::PointerDown(Vec2 position) {
     if (pressed_) PointerUp(lastPosition_);
+    UpdateHover(position);
     pressed_ = true;
     dragging_ = false;
     pressPosition_ = lastPosition_ = position;
@@ -82,31 +123,33 @@ void EventSystem::PointerDown(Vec2 position) {
         if (!hit || (hit != field->node() && !hit->IsDescendantOf(field->node()))) field->DeactivateInputField();
     }
 
-    downTarget_ = MakeTarget(FindHandler(hit, [](Component& c) { return c.HandlesPointerDown(); }));
-    clickTarget_ = MakeTarget(FindHandler(hit, [](Component& c) { return c.HandlesClick(); }));
-    dragTarget_ = MakeTarget(FindHandler(hit, [](Component& c) { return c.HandlesDrag(); }));
-    if (Component* down = downTarget_.Get()) {
-        PointerEvent event{.position = position, .pressPosition = position, .pointerPress = down->node()};
-        down->OnPointerDown(event);
+    downTarget_ = MakeTarget(FindHandler(hit, HandlesDown));
+    clickTarget_ = MakeTarget(FindHandler(hit, HandlesClick));
+    dragTarget_ = MakeTarget(FindHandler(hit, HandlesDrag));
+    if (Node* down = downTarget_.Get()) {
+        PointerEvent event{.position = position, .pressPosition = position, .pointerPress = down};
+        Dispatch(down, HandlesDown, [&](Component& c) { c.OnPointerDown(event); });
     }
 }
 
 void EventSystem::PointerMove(Vec2 position) {
     Vec2 delta = position - lastPosition_;
     lastPosition_ = position;
-    if (!pressed_) return;
-    Component* drag = dragTarget_.Get();
+    if (!pressed_) {
+        UpdateHover(position);
+        return;
+    }
+    Node* drag = dragTarget_.Get();
     if (!drag) return;
-    PointerEvent event{
-        .position = position, .pressPosition = pressPosition_, .delta = delta, .pointerDrag = drag->node()};
+    PointerEvent event{.position = position, .pressPosition = pressPosition_, .delta = delta, .pointerDrag = drag};
     if (!dragging_) {
         if ((position - pressPosition_).Length() < dragThreshold) return;
         dragging_ = true;
         event.delta = position - pressPosition_;
-        drag->OnBeginDrag(event);
+        Dispatch(drag, HandlesDrag, [&](Component& c) { c.OnBeginDrag(event); });
         if (!dragTarget_.Get()) return;
     }
-    drag->OnDrag(event);
+    Dispatch(drag, HandlesDrag, [&](Component& c) { c.OnDrag(event); });
 }
 
 void EventSystem::PointerUp(Vec2 position) {
@@ -114,34 +157,43 @@ void EventSystem::PointerUp(Vec2 position) {
     if (position != lastPosition_) PointerMove(position);
     pressed_ = false;
     PointerEvent event{.position = position, .pressPosition = pressPosition_};
-    if (Component* down = downTarget_.Get()) {
-        event.pointerPress = down->node();
-        down->OnPointerUp(event);
+    if (Node* down = downTarget_.Get()) {
+        event.pointerPress = down;
+        Dispatch(down, HandlesUp, [&](Component& c) { c.OnPointerUp(event); });
     }
     bool wasDragging = dragging_;
     dragging_ = false;
     if (wasDragging) {
-        if (Component* drag = dragTarget_.Get()) {
-            event.pointerDrag = drag->node();
+        if (Node* drag = dragTarget_.Get()) {
+            event.pointerDrag = drag;
             Node* under = Raycast(position);
-            if (Component* drop = FindHandler(under, [](Component& c) { return c.HandlesDrop(); })) {
-                drop->OnDrop(event);
-            }
-            if ((drag = dragTarget_.Get())) drag->OnEndDrag(event);
+            if (Node* drop = FindHandler(under, HandlesDrop))
+                Dispatch(drop, HandlesDrop, [&](Component& c) { c.OnDrop(event); });
+            if ((drag = dragTarget_.Get())) Dispatch(drag, HandlesDrag, [&](Component& c) { c.OnEndDrag(event); });
         }
-    } else if (Component* click = clickTarget_.Get()) {
+    } else if (Node* click = clickTarget_.Get()) {
         Node* under = Raycast(position);
-        Component* releaseClick = FindHandler(under, [](Component& c) { return c.HandlesClick(); });
-        if (releaseClick == click) click->OnPointerClick(event);
+        if (FindHandler(under, HandlesClick) == click)
+            Dispatch(click, HandlesClick, [&](Component& c) { c.OnPointerClick(event); });
     }
     downTarget_ = clickTarget_ = dragTarget_ = {};
 }
 
+void EventSystem::UpdateHover(Vec2 position) {
+    Node* now = FindHandler(Raycast(position), HandlesHover);
+    Node* before = hovered_.Get();
+    if (now == before) return;
+    PointerEvent event{.position = position};
+    hovered_ = MakeTarget(now);
+    if (before) Dispatch(before, HandlesHover, [&](Component& c) { c.OnPointerExit(event); });
+    if (now && hovered_.Get()) Dispatch(now, HandlesHover, [&](Component& c) { c.OnPointerEnter(event); });
+}
+
 void EventSystem::Scroll(Vec2 position, float amount) {
     Node* hit = Raycast(position);
-    if (Component* scroll = FindHandler(hit, [](Component& c) { return c.HandlesScroll(); })) {
+    if (Node* scroll = FindHandler(hit, HandlesScroll)) {
         PointerEvent event{.position = position};
-        scroll->OnScroll(event, amount);
+        Dispatch(scroll, HandlesScroll, [&](Component& c) { c.OnScroll(event, amount); });
     }
 }
 
@@ -174,8 +226,7 @@ bool EventSystem::KeyPressedThisFrame(Key key) const {
 
 Node* EventSystem::TapAt(Vec2 position) {
     PointerDown(position);
-    Component* click = clickTarget_.Get();
-    Node* clicked = click ? click->node() : nullptr;
+    Node* clicked = clickTarget_.Get();
     std::weak_ptr<void> life = clicked ? clicked->LifeToken() : std::weak_ptr<void>{};
     PointerUp(position);
     return life.expired() ? nullptr : clicked;
@@ -198,16 +249,20 @@ void EventSystem::Drag(Node* node, Vec2 to, int steps) {
 void EventSystem::SetFocus(InputField* field) {
     InputField* current = Focused();
     if (current == field) return;
-    focused_ = MakeTarget(field);
+    focusedField_ = field;
+    focusedLife_ = field && field->node() ? field->node()->LifeToken() : std::weak_ptr<void>{};
     if (current) current->DeactivateInputField();
 }
 
 void EventSystem::ClearFocus(InputField* field) {
-    if (Focused() == field) focused_ = {};
+    if (Focused() == field) {
+        focusedField_ = nullptr;
+        focusedLife_.reset();
+    }
 }
 
 InputField* EventSystem::Focused() const {
-    return static_cast<InputField*>(focused_.Get());
+    return focusedLife_.expired() ? nullptr : focusedField_;
 }
 
 }  // namespace zt

@@ -53,20 +53,24 @@ class EventSystem {
     float dragThreshold = 10.f;
 
   private:
+    // A node that handles an event; every enabled component on it that handles the event receives it.
     struct Target {
-        Component* component = nullptr;
+        Node* node = nullptr;
         std::weak_ptr<void> life;
-        [[nodiscard]] Component* Get() const { return life.expired() ? nullptr : component; }
+        [[nodiscard]] Node* Get() const { return life.expired() ? nullptr : node; }
     };
-    static Target MakeTarget(Component* component);
+    static Target MakeTarget(Node* node);
     bool HitNode(Node* node, Vec2 position, Node*& hit) const;
+    void UpdateHover(Vec2 position);
 
     App& app_;
     bool pressed_ = false;
     bool dragging_ = false;
     Vec2 pressPosition_{0, 0};
     Vec2 lastPosition_{0, 0};
-    Target downTarget_, clickTarget_, dragTarget_, focused_;
+    Target downTarget_, clickTarget_, dragTarget_, hovered_;
+    InputField* focusedField_ = nullptr;
+    std::weak_ptr<void> focusedLife_;
     std::vector<Key> keysThisFrame_;
 };
 

@@ -77,10 +77,15 @@ void Scheduler::AddPredicate(std::coroutine_handle<> handle, std::function<bool(
     Add(WaitEntry{.handle = handle, .kind = Kind::Predicate, .frame = frame_, .predicate = std::move(predicate)});
 }
 
-void Scheduler::Tick(double time, double unscaledTime, uint64_t frame) {
+void Scheduler::BeginFrame(double time, double unscaledTime, uint64_t frame) {
     time_ = time;
     unscaledTime_ = unscaledTime;
     frame_ = frame;
+}
+
+void Scheduler::Tick() {
+    const double time = time_, unscaledTime = unscaledTime_;
+    const uint64_t frame = frame_;
     ticking_.clear();
     ticking_.swap(waits_);
     for (auto& entry : ticking_) {

@@ -21,7 +21,11 @@ class Scheduler {
     // The scheduler of the running App (the last one constructed and not yet destroyed).
     static Scheduler* Current();
 
-    void Tick(double time, double unscaledTime, uint64_t frame);
+    // Sets the clock of the frame that begins (before anything of the frame runs, so a wait started in Start or
+    // Update counts from this frame).
+    void BeginFrame(double time, double unscaledTime, uint64_t frame);
+    // Resumes the routines whose wait is over.
+    void Tick();
 
     void AddTimed(std::coroutine_handle<> handle, double seconds, bool realtime);
     void AddNextFrame(std::coroutine_handle<> handle);
