@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Task.h"
 #include "platform/log/Log.h"
