@@ -1,1 +1,242 @@
-#include <gtest/gtest.h>
+// The login scene against the development server (and the scripted server where a branch needs a ban, a failing
+// profile or an OTP with a leading zero): typed numbers and OTPs, the resend countdown, the SMS reader's answers,
+// verification, the stored token, the banned alert and the hand-over to the main menu.
+#include "StartupHarness.h"
+#include "core/SceneComponents.h"
+#include "platform/engine/InputField.h"
+#include "startup/BusyButton.h"
+#include "startup/LoginScreenController.h"
+#include "startup/MultiTextInput.h"
+
+namespace zt::test {
+namespace {
+
+struct LoginFlow : StartupTest {
+    std::vector<std::string> started;  // activities the fake shell was asked to start
+    LoginScreenController* login = nullptr;
+
+    // Opens the login scene against `base` as the start-up sequence leaves it.
+    void OpenLogin(const std::string& base) {
+        UseServer(base);
+        APIServices::Instance().Initialize(base, "", base);
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::Login)));
+        login = app.Scenes().Root()->GetComponentInChildren<LoginScreenController>(true);
+        ASSERT_NE(login, nullptr);
+        Advance(0.1);
+    }
+    // A shell whose number picker and SMS reader wait for the test to answer.
+    void UseFakeShell() {
+        GetPhoneNumberHelper::startActivity = [this](const std::string& activity) { started.push_back(activity); };
+    }
+    void TearDown() override {
+        GetPhoneNumberHelper::startActivity = nullptr;
+        StartupTest::TearDown();
+    }
+    GetPhoneNumberHelper& Shell() { return GetPhoneNumberHelper::Instance(); }
+    void Type(const std::string& text) { app.Events().TextInput(text); }
+    std::string View() const { return login->transitionManager.CurrentViewName(); }
+    // Waits until `view` has arrived (its slide is over).
+    bool Arrives(const std::string& view) {
+        if (!Pump([&] { return View() == view; })) return false;
+        Advance(0.6);
+        return true;
+    }
+    std::string PhoneError() {
+        auto* field = login->phoneNumberInput;
+        return field->errorText->node()->ActiveInHierarchy() ? field->errorText->text : "";
+    }
+    std::string OtpError() { return login->otpInput->ErrorShown() ? login->otpInput->errorText->text : ""; }
+    std::string Boxes() {
+        std::string shown;
+        for (Label* box : login->otpInput->inputFields) shown += box->text.empty() ? "_" : box->text;
+        return shown;
+    }
+    // Types `phone` and asks for the OTP; the reader fails at once, so the OTP view opens.
+    bool RequestOtp(const std::string& phone) {
+        Tap("PhoneNumber");
+        Type(phone);
+        return Tap("GetStartedButton");
+    }
+};
+
+TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
+    OpenLogin(url);
+    std::string phone = FreshPhone();
+    EXPECT_TRUE(login->phoneNumberInput->inputField->IsFocused());  // no number picker: type it
+    Type(phone.substr(0, 9));
+    ASSERT_TRUE(Tap("GetStartedButton"));
+    EXPECT_EQ(PhoneError(), "Enter a Valid Phone Number");
+    ASSERT_TRUE(Tap("PhoneNumber"));  // the tap on the button left the field
+    Type(phone.substr(9));
+    ASSERT_TRUE(Tap("GetStartedButton"));
+    EXPECT_FALSE(login->GetStartedButton->Interactable());  // busy while the request runs
+    EXPECT_EQ(PhoneError(), "");
+
+    ASSERT_TRUE(Arrives("OTP"));
+    EXPECT_TRUE(login->GetStartedButton->Interactable());
+    EXPECT_EQ(login->phNoLabel->text, phone);
+    EXPECT_TRUE(login->otpInput->KeyboardOpen());
+    EXPECT_TRUE(login->ResendOTPTimerLabel->node()->ActiveSelf());
+    EXPECT_FALSE(login->ResendOTPView->ActiveSelf());
+
+    Type("123");
+    EXPECT_EQ(login->otpInput->text, "");  // taken from the keyboard on the next tick
+    Frame();
+    EXPECT_EQ(Boxes(), "123___");
+    ASSERT_TRUE(Tap("VerifyButton"));
+    EXPECT_EQ(OtpError(), "Invalid OTP");
+    EXPECT_FALSE(login->otpInput->KeyboardOpen());
+    ASSERT_TRUE(Tap("Box3"));  // a tap on the boxes brings the keyboard back
+    EXPECT_TRUE(login->otpInput->KeyboardOpen());
+    Type("4567");  // the seventh digit is cut
+    Advance(0.2);
+    EXPECT_EQ(Boxes(), "123456");
+    EXPECT_FALSE(login->otpInput->KeyboardOpen());  // six digits close it
+
+    ASSERT_TRUE(Tap("VerifyButton"));
+    ASSERT_TRUE(Pump([&] { return View() == "Done"; }));
+    EXPECT_EQ(OtpError(), "");
+    std::string token = StoredToken();
+    EXPECT_FALSE(token.empty());
+    EXPECT_EQ(APIServices::Instance().GetToken(), token);
+    ASSERT_TRUE(UserDataContext::Instance().UserData);
+    EXPECT_EQ(UserDataContext::Instance().UserData->mobileNumber, phone);
+    EXPECT_TRUE(WalletDataContext::Instance().WalletData);
+    Advance(3.8);
+    EXPECT_EQ(ActiveScene(), "Login");
+    Advance(0.3);
+    EXPECT_TRUE(WaitForScene("MainMenu"));
+}
+
+TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
+    OpenLogin(url);
+    ASSERT_TRUE(RequestOtp(FreshPhone()));
+    ASSERT_TRUE(Arrives("OTP"));
+    Advance(1.0);
+    EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:14");
+    Type("654321");
+    Frame();
+    ASSERT_TRUE(Tap("VerifyButton"));
+    ASSERT_TRUE(Pump([&] { return !OtpError().empty(); }));
+    EXPECT_EQ(OtpError(), "Enter a Valid OTP");
+    EXPECT_TRUE(login->VerifyButton->Interactable());
+    EXPECT_EQ(StoredToken(), "");
+
+    Advance(14.2);
+    EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:00");
+    EXPECT_FALSE(login->ResendOTPTimerLabel->node()->ActiveSelf());
+    ASSERT_TRUE(login->ResendOTPView->ActiveSelf());
+    ASSERT_TRUE(Tap("ResendOTPView"));
+    EXPECT_FALSE(login->VerifyButton->Interactable());
+    ASSERT_TRUE(Pump([&] { return login->VerifyButton->Interactable(); }));
+    EXPECT_TRUE(login->ResendOTPTimerLabel->node()->ActiveSelf());
+    EXPECT_FALSE(login->ResendOTPView->ActiveSelf());
+    Advance(1.05);
+    EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:14");
+
+    // Changing the number asks first, then goes back to the number.
+    ASSERT_TRUE(Tap("ChangeNumberButton"));
+    AlertSlider* alert = TopAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->label->text, "Do you want to change the Phone number ?");
+    EXPECT_EQ(alert->secondaryButtonLabel->text, "Cancel");
+    Advance(0.3);
+    ASSERT_EQ(app.Events().Tap(alert->primaryButton->node()), alert->primaryButton->node());
+    EXPECT_TRUE(Arrives("Login"));
+}
+
+TEST_F(LoginFlow, PickedNumberAndSmsOtpWithALeadingZeroLogInWithoutTyping) {
+    std::string scripted = StartScripted({"--fixed-otp", "012345"});
+    ASSERT_FALSE(scripted.empty());
+    UseFakeShell();
+    OpenLogin(scripted);
+    std::string phone = FreshPhone();
+    ASSERT_EQ(started, std::vector<std::string>{GetPhoneNumberHelper::kPhoneNumberActivity});
+    Shell().onSuccess("+91" + phone);
+    EXPECT_EQ(login->phoneNumberInput->text(), phone);
+    ASSERT_TRUE(Tap("GetStartedButton"));
+    ASSERT_TRUE(Arrives("Verification"));
+    ASSERT_TRUE(Pump([&] { return started.size() == 2; }));
+    EXPECT_EQ(started[1], GetPhoneNumberHelper::kReadOtpActivity);
+    // Sent as the JSON number 12345; the server reads it as six digits again.
+    Shell().onOTP("012345 is your Zentaro OTP. It is valid for 5 minutes");
+    EXPECT_TRUE(login->spinner->ActiveSelf());
+    EXPECT_EQ(Boxes(), "012345");
+    ASSERT_TRUE(Pump([&] { return View() == "Done"; }));
+    EXPECT_FALSE(StoredToken().empty());
+}
+
+TEST_F(LoginFlow, AnSmsOtpThatFailsOpensManualEntryWithItsErrorAndTheCountdown) {
+    struct Case {
+        const char* sms;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"Your Zentaro OTP is 999999", "Enter a Valid OTP"}, Case{"Your Zentaro OTP is 12345", "Invalid OTP"}}) {
+        SCOPED_TRACE(c.sms);
+        started.clear();
+        UseFakeShell();
+        OpenLogin(url);
+        Shell().onSuccess(FreshPhone());
+        ASSERT_TRUE(Tap("GetStartedButton"));
+        ASSERT_TRUE(Pump([&] { return started.size() == 2; }));
+        Shell().onOTP(c.sms);
+        ASSERT_TRUE(Arrives("OTP"));
+        EXPECT_EQ(OtpError(), c.error);
+        EXPECT_FALSE(login->spinner->ActiveInHierarchy());
+        EXPECT_TRUE(login->VerifyButton->Interactable());
+        Advance(1.05);
+        EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:14");
+    }
+}
+
+TEST_F(LoginFlow, ProfileFailureAfterAVerifiedOtpKeepsNoTokenAndNoOtherAccountsData) {
+    std::string scripted = StartScripted();
+    ASSERT_FALSE(scripted.empty());
+    OpenLogin(scripted);
+    UserData earlier;
+    earlier.mobileNumber = "9999999999";
+    UserDataContext::Instance().UserData = earlier;
+    ASSERT_TRUE(Script(scripted, R"({"fail":{"method":"GET","path":"/user/profile","status":500}})"));
+    ASSERT_TRUE(RequestOtp(FreshPhone()));
+    ASSERT_TRUE(Arrives("OTP"));
+    Type("123456");
+    Frame();
+    ASSERT_TRUE(Tap("VerifyButton"));
+    ASSERT_TRUE(Pump([&] { return !OtpError().empty(); }));
+    EXPECT_EQ(OtpError(), "Something went Wrong.");
+    EXPECT_EQ(StoredToken(), "");
+    EXPECT_EQ(APIServices::Instance().GetToken(), "");
+    EXPECT_FALSE(UserDataContext::Instance().UserData);
+    EXPECT_TRUE(login->VerifyButton->Interactable());
+    Advance(5);
+    EXPECT_EQ(ActiveScene(), "Login");
+    EXPECT_EQ(View(), "OTP");
+}
+
+TEST_F(LoginFlow, BannedAccountAlertClearsTheTokenAndReturnsToTheStartScene) {
+    std::string scripted = StartScripted();
+    ASSERT_FALSE(scripted.empty());
+    std::string phone = FreshPhone();
+    ASSERT_FALSE(LogIn(scripted, phone).empty());
+    ASSERT_TRUE(Script(scripted, R"({"ban":")" + phone + R"("})"));
+    OpenLogin(scripted);
+    ASSERT_TRUE(RequestOtp(phone));
+    ASSERT_TRUE(Arrives("OTP"));
+    Type("123456");
+    Frame();
+    ASSERT_TRUE(Tap("VerifyButton"));
+    ASSERT_TRUE(Pump([&] { return TopAlert() != nullptr; }));
+    AlertSlider* alert = TopAlert();
+    EXPECT_EQ(alert->label->text, "Your Account is Banned.\nPlease Contect support@zentaro.in");
+    Advance(0.3);
+    app.Events().TapAt({540, 1800});
+    Advance(0.5);
+    ASSERT_EQ(TopAlert(), alert);
+    ASSERT_EQ(app.Events().Tap(alert->primaryButton->node()), alert->primaryButton->node());
+    EXPECT_EQ(StoredToken(), "");
+    EXPECT_TRUE(WaitForScene("Initialization"));
+}
+
+}  // namespace
+}  // namespace zt::test
