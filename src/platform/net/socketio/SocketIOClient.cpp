@@ -66,8 +66,9 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
             FailBuffered();
             return;
         }
-        // Whatever arrived but was not handed out yet belongs to the connection being left.
-        std::erase_if(deliveries_, [](const Delivery& d) { return d.kind != Delivery::Kind::EmitDone; });
+        // Events that arrived but were not handed out yet belong to the connection being left; the notices about
+        // it (connected, lost, errors, emit results) still go out, in order, ahead of this disconnection.
+        std::erase_if(deliveries_, [](const Delivery& d) { return d.kind == Delivery::Kind::Event; });
         Leave(true);
         state_ = SocketIOState::Closed;
         FailBuffered();
