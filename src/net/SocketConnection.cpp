@@ -56,7 +56,10 @@ Task<bool> SocketConnection::WaitForAttempt() {
     // The attempt is shared so the wait never touches this object again, whatever happens to it meanwhile.
     std::shared_ptr<Attempt> attempt = attempt_;
     if (!attempt || !client_) co_return false;
-    co_await WaitUntil([attempt] { return attempt->done; });
+    // The predicate captures plain pointers only (this frame keeps the objects alive): g++ 12 mishandles the
+    // reference counts of shared pointers captured by a lambda made inside a co_await expression.
+    const Attempt* pending = attempt.get();
+    co_await WaitUntil([pending] { return pending->done; });
     co_return attempt->connected;
 }
 
@@ -76,7 +79,9 @@ Task<bool> SocketConnection::Send(std::string event, std::string argumentJson) {
     });
     // A client disposed of before it wrote the message never reports; the wait ends with it.
     std::shared_ptr<Attempt> attempt = attempt_;
-    co_await WaitUntil([outcome, attempt] { return outcome->done || attempt->closed; });
+    const Outcome* sent = outcome.get();
+    const Attempt* current = attempt.get();
+    co_await WaitUntil([sent, current] { return sent->done || current->closed; });
     co_return outcome->written;
 }
 

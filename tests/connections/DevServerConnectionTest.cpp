@@ -1,0 +1,201 @@
+// The three connections against the development server (ZT_TEST_SERVER_URL): two users, logged in through the real
+// REST calls, queue for a free contest, meet, join the game server and play; a connection with a token that is not
+// the player's is refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ConnectionFrames.h"
+#include "core/APIServices.h"
+#include "core/Constants.h"
+#include "core/DataContexts.h"
+#include "core/Preferences.h"
+#include "net/MultiplayerManager.h"
+#include "net/RummySocketServer.h"
+#include "net/SocketServer.h"
+#include "platform/store/PrefsStore.h"
+
+namespace zt {
+namespace {
+
+struct DevServerConnectionTest : ::testing::Test {
+    App app;
+    test::TempDataFolder data;
+    std::string url;  // ends in "/"
+    test::TestUser a, b;
+
+    void SetUp() override {
+        const char* env = std::getenv("ZT_TEST_SERVER_URL");
+        if (!env || !*env) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set (scripts/test starts the development server)";
+        url = env;
+        if (url.back() != '/') url += '/';
+        APIServices::Instance().Initialize(url, "", url);
+        auto first = test::LogInNewUser(app);
+        auto second = test::LogInNewUser(app);
+        ASSERT_TRUE(first && second) << "could not log in";
+        a = *first;
+        b = *second;
+    }
+
+    // The id of a free contest of `game` for two players.
+    std::string FreeTwoPlayerContest(const std::string& game) {
+        test::ActAs(a);
+        auto& contests = DataContext::Instance();
+        EXPECT_TRUE(test::RunFrames(app, contests.FetchData()).value_or(false));
+        std::string id;
+        for (const auto& t : contests.contestsData.value_or(std::vector<TableData>{})) {
+            bool two = game == "Rummy" || t.gameType == "2 Player";
+            if (t.game == game && two && t.bet == 0 && t.isActive && t._id) id = *t._id;  // the last one listed
+        }
+        EXPECT_FALSE(id.empty()) << "no free two-player " << game << " contest";
+        return id;
+    }
+
+    // Both users queue for the contest; the match id both were told, "" when they were not told the same one.
+    std::string Matchmake(const std::string& contestId) {
+        auto* findA = app.PersistentRoot().CreateChild("finder a")->AddComponent<MultiplayerManager>();
+        auto* findB = app.PersistentRoot().CreateChild("finder b")->AddComponent<MultiplayerManager>();
+        std::string foundA, foundB;
+        Connection ca = findA->onMatchFound.Connect([&](const std::string& id) {
+            foundA = id;
+            findA->Disconnect();  // what the popover does next, here from inside the handler
+        });
+        Connection cb = findB->onMatchFound.Connect([&](const std::string& id) { foundB = id; });
+        test::ActAs(a);
+        findA->ConnectServer(url, contestId);
+        EXPECT_TRUE(test::FramesUntil(app, [&] { return findA->IsConnected(); }));
+        test::ActAs(b);
+        findB->ConnectServer(url, contestId);
+        EXPECT_TRUE(test::FramesUntil(app, [&] { return !foundA.empty() && !foundB.empty(); }));
+        EXPECT_EQ(foundA, foundB);
+        EXPECT_EQ(Preferences::Encrypted().GetString(Constants::KMatchId), foundB);
+        findA->node()->Destroy();
+        findB->node()->Destroy();
+        return foundA == foundB ? foundA : std::string{};
+    }
+
+    template <class Server>
+    Server* Join(const test::TestUser& user, const std::string& nsp, const std::string& matchId) {
+        auto* server = app.PersistentRoot().CreateChild(user.id)->AddComponent<Server>();
+        server->Initialize(url + nsp);
+        test::ActAs(user);
+        // The handshake is made when the connection starts, so the next user may take over at once.
+        app.Routines().StartRoutine(
+            [](Server* s, std::string id) -> Task<void> { co_await s->ConnectServer(id); }(server, matchId));
+        return server;
+    }
+};
+
+TEST_F(DevServerConnectionTest, TwoPlayersMeetJoinTheLudoServerAndSeeEachOthersMoves) {
+    std::string contest = FreeTwoPlayerContest("Ludo");
+    std::string match = Matchmake(contest);
+    ASSERT_FALSE(match.empty());
+
+    SocketServer* serverA = Join<SocketServer>(a, "gameserver", match);
+    SocketServer* serverB = Join<SocketServer>(b, "gameserver", match);
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return serverA->IsConnected() && serverB->IsConnected(); }));
+
+    std::string firstA, firstB;
+    std::vector<TextMap> diceA, diceB, movesA, movesB;
+    ConnectionBag subs;
+    subs += serverA->onStartMatch.Connect([&](const std::string& id) { firstA = id; });
+    subs += serverB->onStartMatch.Connect([&](const std::string& id) { firstB = id; });
+    subs += serverA->onDiceClicked.Connect([&](const TextMap& m) { diceA.push_back(m); });
+    subs += serverB->onDiceClicked.Connect([&](const TextMap& m) { diceB.push_back(m); });
+    subs += serverA->onTokenMoved.Connect([&](const TextMap& m) { movesA.push_back(m); });
+    subs += serverB->onTokenMoved.Connect([&](const TextMap& m) { movesB.push_back(m); });
+
+    auto readyA = test::RunFrames(app, serverA->SendEvent("player_ready", std::nullopt));
+    auto readyB = test::RunFrames(app, serverB->SendEvent("player_ready", std::nullopt));
+    EXPECT_TRUE(readyA.value_or(false) && readyB.value_or(false));
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return !firstA.empty() && !firstB.empty(); }));
+    EXPECT_EQ(firstA, firstB);
+    ASSERT_TRUE(firstA == a.id || firstA == b.id) << firstA;
+
+    bool aFirst = firstA == a.id;
+    SocketServer* mover = aFirst ? serverA : serverB;
+    const std::string& moverId = aFirst ? a.id : b.id;
+    auto& seenDice = aFirst ? diceB : diceA;
+    auto& seenMoves = aFirst ? movesB : movesA;
+    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("Dice_Clicked", TextMap{{"playerId", moverId}, {"value", "6"}}))
+                    .value_or(false));
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenDice.empty(); }));
+    EXPECT_EQ(seenDice[0], (TextMap{{"playerId", moverId}, {"value", "6"}}));
+    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("MoveToken", TextMap{{"playerId", moverId}, {"tokenId", "2"}}))
+                    .value_or(false));
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenMoves.empty(); }));
+    EXPECT_EQ(seenMoves[0], (TextMap{{"playerId", moverId}, {"tokenId", "2"}}));
+    // The server relays to the others only: the mover hears no echo of its own roll.
+    EXPECT_TRUE((aFirst ? diceA : diceB).empty());
+
+    serverA->Disconnect();
+    serverB->Disconnect();
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return !serverA->IsConnected() && !serverB->IsConnected(); }));
+}
+
+TEST_F(DevServerConnectionTest, TwoPlayersMeetOnRummyAndAreDealtTheirHands) {
+    std::string contest = FreeTwoPlayerContest("Rummy");
+    std::string match = Matchmake(contest);
+    ASSERT_FALSE(match.empty());
+
+    RummySocketServer* serverA = Join<RummySocketServer>(a, "rummyserver", match);
+    RummySocketServer* serverB = Join<RummySocketServer>(b, "rummyserver", match);
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return serverA->IsConnected() && serverB->IsConnected(); }));
+    std::vector<PlayerCardsReponce> deals;
+    std::vector<std::string> startsA;
+    ConnectionBag subs;
+    subs += serverA->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.push_back(d); });
+    subs += serverB->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.push_back(d); });
+    subs += serverA->OnStartTurn.Connect([&](const std::string& id) { startsA.push_back(id); });
+
+    for (auto* s : {serverA, serverB}) {
+        EXPECT_TRUE(test::RunFrames(app, s->SendEvent(RummySocketEvents::player_ready, std::nullopt)).value_or(false));
+    }
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return deals.size() == 2; }));
+    for (const auto& deal : deals) {
+        ASSERT_TRUE(deal.players && deal.players->size() == 2);
+        for (const auto& p : *deal.players) {
+            EXPECT_TRUE(p.playerId == a.id || p.playerId == b.id);
+            ASSERT_TRUE(p.cards);
+            EXPECT_EQ(p.cards->size(), 13u);
+        }
+        ASSERT_TRUE(deal.lastCard && deal.lastCard->code);
+        EXPECT_EQ(deal.lastCard->code->size(), 2u);
+    }
+    for (auto* s : {serverA, serverB}) {
+        EXPECT_TRUE(
+            test::RunFrames(app, s->SendEvent(RummySocketEvents::cards_received, std::nullopt)).value_or(false));
+    }
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return !startsA.empty(); }));
+    EXPECT_TRUE(startsA[0] == a.id || startsA[0] == b.id);
+}
+
+TEST_F(DevServerConnectionTest, AConnectionWithSomeoneElsesTokenIsRefused) {
+    std::string contest = FreeTwoPlayerContest("Ludo");
+    test::TestUser impostor{a.id, b.token};  // b claims to be a
+    test::ActAs(impostor);
+
+    auto* finder = app.PersistentRoot().CreateChild("finder")->AddComponent<MultiplayerManager>();
+    bool found = false;
+    Connection c = finder->onMatchFound.Connect([&](const std::string&) { found = true; });
+    finder->ConnectServer(url, contest);
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return finder->socket.Client()->State() == SocketIOState::Closed; }));
+    EXPECT_FALSE(found);
+
+    auto* ludo = app.PersistentRoot().CreateChild("ludo")->AddComponent<SocketServer>();
+    ludo->Initialize(url + "gameserver");
+    EXPECT_FALSE(test::RunFrames(app, ludo->ConnectServer("any-match")).value_or(true));
+    auto* rummy = app.PersistentRoot().CreateChild("rummy")->AddComponent<RummySocketServer>();
+    rummy->Initialize(url + "rummyserver");
+    EXPECT_FALSE(test::RunFrames(app, rummy->ConnectServer("any-match")).value_or(true));
+
+    // The same request with the player's own token joins the queue.
+    test::ActAs(a);
+    finder->ConnectServer(url, contest);
+    EXPECT_TRUE(test::FramesUntil(app, [&] { return finder->IsConnected(); }));
+}
+
+}  // namespace
+}  // namespace zt
