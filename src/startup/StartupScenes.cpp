@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "core/Constants.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
+#include "startup/ApplicationPauseWatcher.h"
 #include "startup/InitializationScene.h"
 #include "startup/LoginScene.h"
 #include "startup/MainMenuScene.h"
@@ -17,6 +20,11 @@ void RegisterScenes(SceneManager& scenes) {
                     [] { return std::make_unique<LoginScene>(); });
     scenes.Register(static_cast<int>(Scenes::MainMenu), SceneName(Scenes::MainMenu),
                     [] { return std::make_unique<MainMenuScene>(); });
+}
+
+ApplicationPauseWatcher& InstallPauseWatcher(App& app) {
+    if (auto* existing = app.PersistentRoot().GetComponentInChildren<ApplicationPauseWatcher>(true)) return *existing;
+    return *app.PersistentRoot().CreateChild("ApplicationPauseWatcher")->AddComponent<ApplicationPauseWatcher>();
 }
 
 }  // namespace zt

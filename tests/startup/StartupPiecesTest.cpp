@@ -97,7 +97,7 @@ TEST(LoginText, OtpFromSmsAndPhoneNumbers) {
 
 TEST(ApplicationPauseWatcher, RunsEachRegistrationAndUnregistersOneAtATime) {
     App app;
-    app.PersistentRoot().CreateChild("PauseWatcher")->AddComponent<ApplicationPauseWatcher>();
+    EXPECT_EQ(&InstallPauseWatcher(app), &InstallPauseWatcher(app));  // one watcher, or callbacks would run twice
     int paused = 0, resumed = 0;
     auto onPause = std::make_shared<const std::function<void()>>([&] { ++paused; });
     auto onResume = std::make_shared<const std::function<void()>>([&] { ++resumed; });
