@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -580,6 +581,20 @@ TEST(LudoRules, SeatLeavingDuringItsMoveIsReportedFinishedOnce) {
     EXPECT_EQ(t.rules.TurnSeat(), 2);
 }
 
+TEST(LudoRules, SeatLeavingWhileItsRollIsShownDoesNotMoveAfterwards) {
+    Table t(GameMode::Turbo, 4, {0});
+    t.rules.CompleteSetup();
+    t.rules.Initialize("p2");
+    t.rules.OnRelayedDiceClicked("p2", "3");
+    t.rules.OnPlayerDisconnected("p2");
+    t.rules.RollFinished(2);
+    t.rules.Advance(30.0);
+    const auto events = t.Events();
+    EXPECT_FALSE(Table::Find(events, K::MoveStarted));
+    EXPECT_FALSE(Table::Find(events, K::TokensActivated, 2));
+    for (int id = 0; id < 4; ++id) EXPECT_EQ(t.rules.Board().Token(2, id)->index, 1);
+}
+
 TEST(LudoRules, TwoPlayerDisconnectionEndsTheGame) {
     Table t(GameMode::Classic, 2);
     t.rules.CompleteSetup();
@@ -642,6 +657,94 @@ TEST(LudoRules, GameFinishedFromTheServerEndsEveryTurnOnce) {
     EXPECT_FALSE(t.rules.TurnSeat());
     EXPECT_EQ(t.rules.Clock().LabelText(), "0:00");
     EXPECT_FALSE(t.rules.OnLocalDicePressed());
+}
+
+TEST(LudoRules, MessagesInAnyOrderKeepTheBoardConsistent) {
+    // Server messages and scene reports in a random order, valid or not, for every mode and table size: nothing
+    // may break the one-tile-per-token bookkeeping or let a seat move twice in one turn.
+    const char* values[] = {"1", "2", "3", "4", "5", "6", "0", "7", "x", ""};
+    const char* ids[] = {"me", "p1", "p2", "p3", "zz"};
+    int allMoves = 0;
+    for (GameMode mode : {GameMode::Classic, GameMode::Turbo, GameMode::Timer}) {
+        for (int players : {2, 4}) {
+            LogCapture quiet;
+            std::vector<std::uint32_t> script;
+            std::uint32_t x = 12345u + static_cast<std::uint32_t>(players) * 7u + static_cast<std::uint32_t>(mode);
+            for (int i = 0; i < 4096; ++i) script.push_back(x = x * 1664525u + 1013904223u);
+            Table t(mode, players, script);
+            t.rules.CompleteSetup();
+            t.rules.Initialize("p1");
+            int totalMoves = 0;
+            std::vector<int> movesThisTurn(4, 0);
+            for (int step = 0; step < 3000; ++step) {
+                x = x * 1664525u + 1013904223u;
+                const std::uint32_t r = x >> 8;
+                // Half of the messages go to the seat that is playing, so that real turns happen between the noise.
+                const std::optional<int> playing = t.rules.TurnSeat();
+                const bool aimed = playing && (r >> 20) % 2 == 0;
+                const std::string id = aimed ? t.rules.Seat(*playing).id : ids[r % 5];
+                const int seat = aimed ? *playing : static_cast<int>((r >> 4) % 5) - 1;
+                switch ((r >> 8) % 10) {
+                    case 0:
+                        t.rules.OnRelayedDiceClicked(id, values[(r >> 12) % 10]);
+                        break;
+                    case 1:
+                        t.rules.OnRelayedMoveToken(id, values[(r >> 12) % 10]);
+                        break;
+                    case 2:
+                        t.rules.OnNextTurn(id);
+                        break;
+                    case 3:
+                        t.rules.RollFinished(seat);
+                        break;
+                    case 4:
+                        t.rules.MoveFinished(seat);
+                        break;
+                    case 5:
+                        t.rules.OnLocalDicePressed();
+                        break;
+                    case 6:
+                        t.rules.OnLocalTokenPressed(static_cast<int>((r >> 12) % 5));
+                        break;
+                    case 7:
+                        t.rules.Advance(((r >> 12) % 40) * 0.5);
+                        break;
+                    case 8:
+                        t.rules.OnTurnMissed(id);
+                        break;
+                    case 9:
+                        if (step > 2500 && (r >> 12) % 20 == 0) t.rules.OnPlayerDisconnected(id);
+                        break;
+                }
+                for (const LudoEvent& e : t.Events()) {
+                    if (e.kind == K::TurnStarted) movesThisTurn[e.seat] = 0;
+                    if (e.kind != K::MoveStarted) continue;
+                    ++totalMoves;
+                    ASSERT_LE(++movesThisTurn[e.seat], 1) << "seat " << e.seat << " moved twice, step " << step;
+                }
+                int inTurn = 0;
+                for (const SeatState& s : t.rules.Seats()) inTurn += s.currentState == LudoPlayerState::Turn ? 1 : 0;
+                ASSERT_LE(inTurn, 1) << step;
+            }
+            EXPECT_GT(totalMoves, 0) << "the shuffle should reach real play";
+            allMoves += totalMoves;
+            for (const SeatState& s : t.rules.Seats()) {
+                for (int id = 0; id < 4; ++id) {
+                    const TokenState* token = t.rules.Board().Token(s.section, id);
+                    int listed = 0;
+                    for (int tile = 0; tile < BoardGeometry::kTileCount; ++tile) {
+                        const auto& occ = t.rules.Board().Tile(tile).Occupants;
+                        listed += static_cast<int>(std::count(occ.begin(), occ.end(), token->Ref()));
+                    }
+                    EXPECT_EQ(listed, token->IsInBase() ? 0 : 1);
+                    if (mode != GameMode::Classic) {
+                        EXPECT_GE(token->index, 1);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(allMoves, 60);
 }
 
 TEST(LudoRules, ParseInteger) {

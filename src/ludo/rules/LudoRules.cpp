@@ -574,14 +574,14 @@ void LudoRules::OnRelayedMoveToken(const std::string& playerId, std::string_view
     Pump();
 }
 
-bool LudoRules::NextTurnMustWait(const InboxEntry& entry) const {
-    // The next turn waits until every move and roll this client is showing has ended and the named player's turn is
-    // over here, so that no seat starts a new turn (and possibly moves twice) while its last move is still running.
+bool LudoRules::NextTurnMustWait(const InboxEntry&) const {
+    // The next turn waits until every roll and move this client is still showing has ended, so that no seat starts
+    // a new turn (and possibly moves twice) under a move that is still running. It does not wait for a turn that is
+    // merely undecided here: the server passes turns, and the relays of that turn were sent before its NextTurn.
     for (const SeatState& seat : seats_) {
         if (seat.moving || seat.diceBusy) return true;
     }
-    const std::optional<int> seat = SeatOf(entry.playerId);
-    return seat && seats_[*seat].currentState == LudoPlayerState::Turn;
+    return false;
 }
 
 void LudoRules::Pump() {

@@ -16,7 +16,8 @@
 // (1-5 in Turbo); a MoveToken only after that seat's roll, for a token that may move, and only once per turn. Other
 // relays are dropped and logged. Server messages that arrive while this client is still finishing a move, or before
 // the match has started here, wait in an ordered inbox and are applied in order once it is ready, so a roll or a
-// move relayed before this client has started that seat's turn is applied when the turn starts, not lost.
+// move relayed before this client has started that seat's turn is applied when the turn starts, not lost. A NextTurn
+// waits for every roll and move still shown on this client, whether or not the seat earned an extra turn.
 //
 // Owner: the Ludo table scene (or a test, or the bot). Main thread only; nothing here blocks or reads a clock.
 #include <deque>
