@@ -9,6 +9,14 @@
 // also from inside one of this client's own callbacks.
 //
 // Events with zero arguments reach their handler as "null"; of several arguments only the first is delivered.
+// Acknowledgements and binary packets are not used by this client's servers: they are logged and dropped.
+//
+//     zt::SocketIOClient socket(socketUrl + "/gameserver", {{"playerId", userId}, {"matchId", matchId}});
+//     socket.On("start_match", [](const std::string& json) { /* {"playerId":"..."} */ });
+//     socket.OnConnected([] { /* joined */ });
+//     socket.Connect();
+//     socket.Emit("player_ready", "null", [](bool written) { /* the awaiting SendEvent resumes */ });
+//     ... and once per frame: zt::SocketIOClient::PollAll();
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -66,7 +74,9 @@ class SocketIOClient {
 
     // Sends an event with one JSON argument (an object, a string map, "null"...). Before the namespace is joined,
     // and while reconnecting, emits wait in order and go out once joined. done (optional) reports whether the message
-    // was written to the socket; false when it was dropped (not JSON, too large, disconnected first).
+    // was written to the socket; false when it was dropped (not JSON, over the server's maxPayload, lost with the
+    // connection, or the client was disconnected: after Disconnect() or a server disconnect emits are refused until
+    // Connect()).
     void Emit(std::string_view event, std::string_view argumentJson, EmitDone done = {});
 
     // Runs the network and delivers this client's pending callbacks.
