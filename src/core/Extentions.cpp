@@ -22,8 +22,10 @@ std::optional<std::vector<int>> Extentions::ParseVersion(std::string_view versio
         parts.push_back(value);
         if (dot == std::string_view::npos) break;
         at = dot + 1;
-        if (parts.size() > 8) return std::nullopt;
+        if (parts.size() >= 4) return std::nullopt;
     }
+    // A version has two to four numbers (major.minor[.build[.revision]]).
+    if (parts.size() < 2) return std::nullopt;
     return parts;
 }
 
@@ -33,8 +35,9 @@ bool Extentions::CheckNewVersion(std::string_view appVersion, std::string_view c
     if (!app || !cloud) return false;
     size_t n = std::max(app->size(), cloud->size());
     for (size_t i = 0; i < n; ++i) {
-        int a = i < app->size() ? (*app)[i] : 0;
-        int c = i < cloud->size() ? (*cloud)[i] : 0;
+        // A missing part counts lower than any number: 1.2 is older than 1.2.0.
+        int a = i < app->size() ? (*app)[i] : -1;
+        int c = i < cloud->size() ? (*cloud)[i] : -1;
         if (a != c) return a < c;
     }
     return false;

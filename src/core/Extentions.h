@@ -15,10 +15,10 @@ namespace zt {
 using ArgumentList = std::vector<std::pair<std::string, std::any>>;
 
 struct Extentions {
-    // True when `appVersion` is a lower dotted version than `cloudVersion` ("1.2" < "1.10"); false when either
-    // does not read as dotted numbers.
+    // True when `appVersion` is a lower dotted version than `cloudVersion` ("1.2" < "1.10", "1.2" < "1.2.0");
+    // false when either does not read as two to four dotted numbers.
     static bool CheckNewVersion(std::string_view appVersion, std::string_view cloudVersion);
-    // The dotted numbers of a version text, or nothing when any part is not a plain number.
+    // The two to four dotted numbers of a version text, or nothing when it has another form.
     static std::optional<std::vector<int>> ParseVersion(std::string_view version);
     static std::string MaskMobile(const std::string& mobileNumber);
     static std::string ToTwoDecimalString(double value, bool forced);

@@ -28,7 +28,7 @@ TEST(Extentions, VersionComparison) {
     };
     const Case cases[] = {
         {"1.0.0", "1.0.1", true}, {"1.2", "1.10", true},     {"1.10", "1.2", false},
-        {"2.0", "2.0.0", false},  {"1.0", "1.0", false},     {"1.0", "", false},
+        {"2.0", "2.0.0", true}, {"2.0.0", "2.0", false}, {"1", "2", false}, {"1.0", "1.0.0.0.1", false},  {"1.0", "1.0", false},     {"1.0", "", false},
         {"1.0", "1.x", false},    {"1.0", "../../x", false}, {"1.0", "2.0-beta", false},
     };
     for (const auto& c : cases)
