@@ -33,7 +33,7 @@ class RummySocketServer : public Component, public SingletonWithGameobject<Rummy
     ~RummySocketServer() override;
     void OnDestroy() override;
 
-    // Sets the address to connect to: the socket base address followed by "rummyserver".
+    // Sets the address to connect to: the socket base address followed by "/rummyserver".
     void Initialize(std::string url);
     // Makes a new connection for the match (replacing any previous one) and completes when the attempt completes:
     // true when connected, false when refused or unreachable, or when no user is logged in.

@@ -28,7 +28,7 @@ class SocketServer : public Component, public SingletonWithGameobject<SocketServ
     ~SocketServer() override;
     void OnDestroy() override;
 
-    // Sets the address to connect to: the socket base address followed by "gameserver".
+    // Sets the address to connect to: the socket base address followed by "/gameserver".
     void Initialize(std::string url);
     // Makes a new connection for the match (replacing any previous one) and completes when the attempt completes:
     // true when connected, false when refused or unreachable, or when no user is logged in.

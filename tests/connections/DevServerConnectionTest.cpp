@@ -1,6 +1,6 @@
 // The three connections against the development server (ZT_TEST_SERVER_URL): two users, logged in through the real
-// REST calls, queue for a free contest, meet, join the game server and play; a connection with a token that is not
-// the player's is refused.
+// REST calls, queue for a free contest, meet, join the game server and play; a connection whose token is not the
+// player's is refused, by the matchmaking and by both game servers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,6 +76,17 @@ struct DevServerConnectionTest : ::testing::Test {
         return foundA == foundB ? foundA : std::string{};
     }
 
+    // Whether `b`, claiming to be `a` in the handshake, is let into the match on the game server.
+    template <class Server>
+    bool ImpostorJoins(const std::string& nsp, const std::string& matchId) {
+        auto* server = app.PersistentRoot().CreateChild("impostor")->AddComponent<Server>();
+        server->Initialize(url + nsp);
+        test::ActAs({a.id, b.token});
+        bool joined = test::RunFrames(app, server->ConnectServer(matchId)).value_or(false);
+        server->node()->Destroy();
+        return joined;
+    }
+
     template <class Server>
     Server* Join(const test::TestUser& user, const std::string& nsp, const std::string& matchId) {
         auto* server = app.PersistentRoot().CreateChild(user.id)->AddComponent<Server>();
@@ -92,6 +103,7 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetJoinTheLudoServerAndSeeEachOthersM
     std::string contest = FreeTwoPlayerContest("Ludo");
     std::string match = Matchmake(contest);
     ASSERT_FALSE(match.empty());
+    EXPECT_FALSE(ImpostorJoins<SocketServer>("gameserver", match));
 
     SocketServer* serverA = Join<SocketServer>(a, "gameserver", match);
     SocketServer* serverB = Join<SocketServer>(b, "gameserver", match);
@@ -139,6 +151,7 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetOnRummyAndAreDealtTheirHands) {
     std::string contest = FreeTwoPlayerContest("Rummy");
     std::string match = Matchmake(contest);
     ASSERT_FALSE(match.empty());
+    EXPECT_FALSE(ImpostorJoins<RummySocketServer>("rummyserver", match));
 
     RummySocketServer* serverA = Join<RummySocketServer>(a, "rummyserver", match);
     RummySocketServer* serverB = Join<RummySocketServer>(b, "rummyserver", match);
@@ -172,7 +185,8 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetOnRummyAndAreDealtTheirHands) {
     EXPECT_TRUE(startsA[0] == a.id || startsA[0] == b.id);
 }
 
-TEST_F(DevServerConnectionTest, AConnectionWithSomeoneElsesTokenIsRefused) {
+// (With the player's own token the same request joins the queue: the tests above.)
+TEST_F(DevServerConnectionTest, AQueueRequestWithSomeoneElsesTokenIsRefused) {
     std::string contest = FreeTwoPlayerContest("Ludo");
     test::TestUser impostor{a.id, b.token};  // b claims to be a
     test::ActAs(impostor);
@@ -183,18 +197,6 @@ TEST_F(DevServerConnectionTest, AConnectionWithSomeoneElsesTokenIsRefused) {
     finder->ConnectServer(url, contest);
     ASSERT_TRUE(test::FramesUntil(app, [&] { return finder->socket.Client()->State() == SocketIOState::Closed; }));
     EXPECT_FALSE(found);
-
-    auto* ludo = app.PersistentRoot().CreateChild("ludo")->AddComponent<SocketServer>();
-    ludo->Initialize(url + "gameserver");
-    EXPECT_FALSE(test::RunFrames(app, ludo->ConnectServer("any-match")).value_or(true));
-    auto* rummy = app.PersistentRoot().CreateChild("rummy")->AddComponent<RummySocketServer>();
-    rummy->Initialize(url + "rummyserver");
-    EXPECT_FALSE(test::RunFrames(app, rummy->ConnectServer("any-match")).value_or(true));
-
-    // The same request with the player's own token joins the queue.
-    test::ActAs(a);
-    finder->ConnectServer(url, contest);
-    EXPECT_TRUE(test::FramesUntil(app, [&] { return finder->IsConnected(); }));
 }
 
 }  // namespace
