@@ -75,7 +75,7 @@ bool SdlPlatform::Init(std::string* error) {
     SDL_StopTextInput();
     input_ = std::make_unique<InputMapper>();
 
-    bool wantsPixels = !options_.headless || options_.screenshotDir.has_value();
+    bool wantsPixels = !options_.headless || options_.screenshotDir.has_value() || options_.offscreenTarget;
     if (wantsPixels) {
         if (TTF_Init() != 0) return fail(std::string("TTF_Init: ") + TTF_GetError());
         ttfStarted_ = true;
@@ -227,6 +227,13 @@ bool SdlPlatform::WriteScreenshot(App& app) {
 bool SdlPlatform::SaveFrame(App& app, const std::filesystem::path& path) {
     DrawFrame(app);
     return renderer_ && ScreenshotWriter::Save(renderer_, width_, height_, path);
+}
+
+bool SdlPlatform::CaptureFrame(App& app, std::vector<uint32_t>& pixels) {
+    DrawFrame(app);
+    if (!renderer_ || width_ <= 0 || height_ <= 0) return false;
+    pixels.assign(static_cast<size_t>(width_) * height_, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width_ * 4) == 0;
 }
 
 int SdlPlatform::ScreenshotsWritten() const {

@@ -4,10 +4,12 @@
 // tree, input mapping, the real clock, and the --screenshot frames. Headless without screenshots draws nothing,
 // so bots and tests spend no time on pixels. The program creates one and attaches it to the App; it must outlive
 // the App's Run(). Main thread only.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Math.h"
@@ -33,6 +35,8 @@ struct SdlPlatformOptions {
     int width = 0;
     int height = 0;
     std::string title = "Zentaro";
+    // Headless: keep an offscreen target even without screenshots, for CaptureFrame (tests, the bot).
+    bool offscreenTarget = false;
 };
 
 class SdlPlatform : public IPlatform {
@@ -52,6 +56,8 @@ class SdlPlatform : public IPlatform {
     bool WriteScreenshot(App& app);
     // Draws the current frame and writes it to `path`.
     bool SaveFrame(App& app, const std::filesystem::path& path);
+    // Draws the current frame and reads it back as 0xAARRGGBB pixels, row 0 at the top (tests, the bot).
+    bool CaptureFrame(App& app, std::vector<uint32_t>& pixels);
 
     [[nodiscard]] bool Headless() const { return options_.headless; }
     // The target's size in pixels and the letterbox of the current canvas in it.
