@@ -1,4 +1,7 @@
 // SocketIOClient against the official socket.io server (tests/socketio/fixture_server.js) on loopback.
+#include <fcntl.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "SocketIOTestSupport.h"
@@ -37,6 +40,23 @@ TEST_F(SocketIOClientTest, QueryAndNamespaceReachTheServer) {
     EXPECT_EQ(rec.connected, 1);
     EXPECT_TRUE(client.Connected());
     EXPECT_EQ(client.SessionId(), hello["id"]);
+}
+
+TEST_F(SocketIOClientTest, ConnectionIsNotInheritedByProgramsTheClientStarts) {
+    SocketIOClient client(Url());
+    client.Connect();
+    ASSERT_TRUE(PollUntil([&] { return client.Connected(); }));
+    // The only sockets of this test process are the client's: each must be close-on-exec.
+    int sockets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        auto target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (ec || target.rfind("socket:", 0) != 0) continue;
+        int fd = std::stoi(entry.path().filename().string());
+        ++sockets;
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "fd " << fd;
+    }
+    EXPECT_GE(sockets, 1);
 }
 
 TEST_F(SocketIOClientTest, AuthPayloadIsReadByTheServerAndCanBeRefused) {

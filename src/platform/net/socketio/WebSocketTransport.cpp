@@ -1,9 +1,9 @@
 #include "platform/net/socketio/WebSocketTransport.h"
 
+#include <fcntl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -142,15 +142,27 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
 
     [[nodiscard]] bool Stopped() const { return aborted_ || failed_; }
 
-    void Connect() {
-        net::async_connect(beast::get_lowest_layer(ws_), endpoints_,
-                           [self = this->shared_from_this()](const error_code& ec, const tcp::endpoint&) {
-                               if (self->Stopped()) return;
-                               if (ec) return self->Fail("connect", ec);
-                               error_code ignored;
-                               beast::get_lowest_layer(self->ws_).set_option(tcp::no_delay(true), ignored);
-                               self->SecureHandshake();
-                           });
+    // Tries the resolved addresses in turn. The socket is opened here rather than by Asio so that it is marked
+    // close-on-exec before anything else runs: a program the client starts (the link opener) must not inherit the
+    // connection and keep it alive after the client has dropped it.
+    void Connect(std::size_t next = 0, error_code last = {}) {
+        if (next >= endpoints_.size()) {
+            if (!last) last = net::error::host_not_found;
+            return Fail("connect", last);
+        }
+        auto& socket = beast::get_lowest_layer(ws_);
+        error_code ec;
+        socket.close(ec);
+        socket.open(endpoints_[next].protocol(), ec);
+        if (ec) return Connect(next + 1, ec);
+        ::fcntl(socket.native_handle(), F_SETFD, ::fcntl(socket.native_handle(), F_GETFD) | FD_CLOEXEC);
+        socket.async_connect(endpoints_[next], [self = this->shared_from_this(), next](const error_code& ec) {
+            if (self->Stopped()) return;
+            if (ec) return self->Connect(next + 1, ec);
+            error_code ignored;
+            beast::get_lowest_layer(self->ws_).set_option(tcp::no_delay(true), ignored);
+            self->SecureHandshake();
+        });
     }
 
     void SecureHandshake() {
