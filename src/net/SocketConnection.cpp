@@ -99,6 +99,7 @@ std::string SocketConnection::StoredToken() {
 
 void SocketConnection::Disconnect() {
     if (client_) client_->Disconnect();
+    Finish(false);  // an attempt still under way ends unconnected (the client reports nothing for it)
 }
 
 void SocketConnection::Close() {

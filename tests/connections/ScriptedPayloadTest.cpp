@@ -270,8 +270,17 @@ TEST_F(ScriptedPayloadTest, MatchFoundStoresAPlainMatchIdAndDropsAnythingElse) {
 
 TEST_F(ScriptedPayloadTest, DisconnectingDisposingAndReplacingFromInsideAHandlerAreSafe) {
     auto* ludo = Add<SocketServer>("ludo");
-    ASSERT_NO_FATAL_FAILURE(Connect(*ludo, "gameserver", "M1"));
+    // Disconnecting while the attempt is under way ends it, unconnected.
+    ludo->Initialize(base + "gameserver");
+    std::optional<bool> early;
+    app.Routines().StartRoutine([](SocketServer* s, std::optional<bool>& out) -> Task<void> {
+        out = co_await s->ConnectServer("M0");
+    }(ludo, early));
+    ludo->Disconnect();
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return early.has_value(); }));
+    EXPECT_FALSE(*early);
 
+    ASSERT_NO_FATAL_FAILURE(Connect(*ludo, "gameserver", "M1"));
     // Disconnect inside a handler: the rest of what had arrived is not handed out, and nothing reconnects.
     int dice = 0;
     Connection onDice = ludo->onDiceClicked.Connect([&](const TextMap&) {
