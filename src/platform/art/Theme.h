@@ -28,7 +28,7 @@ struct Theme {
         static constexpr Color TextMutedOnDark = Color::Hex(0xA9B6D3);
         static constexpr Color Divider = Color::Hex(0xDDE3EE);
         static constexpr Color Scrim = Color(0, 0, 0, 0.7f);  // dimming behind sheets and the loader
-        static constexpr Color ToastBackground = Color(0.07f, 0.1f, 0.18f, 0.92f);
+        static constexpr Color ToastBackground = Color(0.07f, 0.1f, 0.18f, 0.95f);
     };
 
     // Type scale (font sizes in canvas pixels).

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioPlayer.h"
 
+#include <optional>
+
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/log/Log.h"
@@ -13,12 +15,17 @@ AudioPlayer::AudioPlayer(std::unique_ptr<IAudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()), previous_(g_player) {
     g_player = this;
     auto load = [this](std::string_view name, std::vector<Sound>& into) {
-        auto clip = ClipSynth::Make(name);
+        std::optional<AudioClip> clip;
+        if (backend_->NeedsSamples()) {
+            clip = ClipSynth::Make(name);
+        } else {
+            clip = AudioClip{std::string(name), ClipSynth::kSampleRate, {}};
+        }
         if (!clip || !backend_->Load(*clip)) {
             Log::Error("Audio: the clip " + std::string(name) + " could not be made");
             return;
         }
-        lengths_.emplace_back(clip->name, clip->Seconds());
+        lengths_.emplace_back(clip->name, ClipSynth::LengthOf(name));
         into.push_back({clip->name, 0.5f});
     };
     for (std::string_view name : ClipSynth::MusicNames()) load(name, music_);

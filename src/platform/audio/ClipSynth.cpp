@@ -66,9 +66,10 @@ class Buffer {
     void Note(double start, double seconds, double hz, double gain, double attack, double decay, Wave wave) {
         long first = std::lround(start * rate_);
         long count = std::lround(seconds * rate_);
-        for (long i = 0; i < count; ++i) {
+        double fall = std::exp(-1.0 / (decay * rate_)), level = 1.0;  // exp(-t / decay), one step per sample
+        for (long i = 0; i < count; ++i, level *= fall) {
             double t = static_cast<double>(i) / rate_;
-            double env = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
+            double env = std::min(1.0, t / std::max(attack, 1e-4)) * level;
             double release = std::min(1.0, (seconds - t) / 0.01);  // no click at the end
             Add(first + i, wave(hz * t, t) * env * release * gain);
         }

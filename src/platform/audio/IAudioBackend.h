@@ -13,6 +13,9 @@ class IAudioBackend {
   public:
     virtual ~IAudioBackend() = default;
 
+    // Whether the backend plays samples; a backend that does not is handed clips without them (saving the
+    // synthesis at start-up).
+    [[nodiscard]] virtual bool NeedsSamples() const { return true; }
     // Registers `clip` under its name (replacing one of the same name); false if it cannot be used.
     virtual bool Load(const AudioClip& clip) = 0;
     [[nodiscard]] virtual bool Has(const std::string& name) const = 0;

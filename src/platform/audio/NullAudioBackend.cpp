@@ -3,7 +3,7 @@
 namespace zt {
 
 bool NullAudioBackend::Load(const AudioClip& clip) {
-    if (clip.name.empty() || clip.samples.empty()) return false;
+    if (clip.name.empty()) return false;
     loaded_.insert(clip.name);
     return true;
 }

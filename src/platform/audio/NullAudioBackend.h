@@ -19,6 +19,7 @@ class NullAudioBackend : public IAudioBackend {
         bool operator==(const Played&) const = default;
     };
 
+    [[nodiscard]] bool NeedsSamples() const override { return false; }
     bool Load(const AudioClip& clip) override;
     [[nodiscard]] bool Has(const std::string& name) const override { return loaded_.count(name) > 0; }
     void PlayMusic(const std::string& name, float volume) override;

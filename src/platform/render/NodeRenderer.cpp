@@ -8,7 +8,9 @@
 #include "platform/art/ShapeArt.h"
 #include "platform/engine/App.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/RectMask.h"
@@ -57,6 +59,8 @@ NodeRenderer::~NodeRenderer() = default;
 
 void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     stats_ = {};
+    time_ = app.UnscaledTime();
+    focusedField_ = app.Events().Focused();
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -253,11 +257,16 @@ void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWind
 
 void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha) {
     float a = label.color.a * alpha;
-    if (a <= kInvisible || label.text.empty()) return;
+    if (a <= kInvisible) return;
     float pixelScale = AxisScale(toWindow);
     if (pixelScale <= 1e-4f) return;
-    const TextTexture* text = text_->Get(label, {std::fabs(rect.width), std::fabs(rect.height)}, pixelScale);
-    if (!text || !text->texture) return;
+    bool caret = focusedField_ && focusedField_->textLabel == &label && std::fmod(time_, 1.06) < 0.53;
+    const TextTexture* text =
+        label.text.empty() ? nullptr : text_->Get(label, {std::fabs(rect.width), std::fabs(rect.height)}, pixelScale);
+    if (!text || !text->texture) {
+        if (caret) DrawCaret(label, rect, toWindow, alpha, std::nullopt);
+        return;
+    }
     ++stats_.labels;
     float w = text->width / pixelScale, h = text->height / pixelScale;
     float x, y;
@@ -302,6 +311,37 @@ void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWind
     for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);
     AddQuadIndices(0);
     Submit(text->texture);
+    if (caret) DrawCaret(label, rect, toWindow, alpha, x + w - 1 / pixelScale);
+}
+
+void NodeRenderer::DrawCaret(const Label& label, Rect rect, const Affine& toWindow, float alpha,
+                             std::optional<float> afterX) {
+    // A thin bar after the typed text (or where text would start), blinking about once a second.
+    float height = label.fontSize * 1.15f, width = std::max(2.f, label.fontSize * 0.07f);
+    float x = afterX.value_or(0);
+    if (!afterX) {
+        switch (label.alignment) {
+            case TextAlign::TopLeft:
+            case TextAlign::Left:
+            case TextAlign::BottomLeft:
+                x = rect.x;
+                break;
+            case TextAlign::TopRight:
+            case TextAlign::Right:
+            case TextAlign::BottomRight:
+                x = rect.x + rect.width - width;
+                break;
+            default:
+                x = rect.x + rect.width / 2;
+        }
+    }
+    float y = rect.y + (rect.height - height) / 2;
+    uint32_t color = PackColor(label.color, alpha);
+    Rect quad{x, y, width, height};
+    Vec2 corners[4] = {{x, y + height}, {x + width, y + height}, {x + width, y}, {x, y}};
+    for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);
+    AddQuadIndices(0);
+    Submit(nullptr);
 }
 
 }  // namespace zt

@@ -6,6 +6,7 @@
 // of timer rings); labels draw through TextRenderer. Owned by SdlPlatform; main thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -20,6 +21,7 @@ class App;
 class Node;
 class Image;
 class Label;
+class InputField;
 class FontCache;
 class TextRenderer;
 class TextureCache;
@@ -50,6 +52,8 @@ class NodeRenderer {
     void DrawNode(Node& node, const Affine& parentToWindow, float parentAlpha, Clip clip);
     void DrawImage(const Image& image, Rect rect, const Affine& toWindow, float alpha);
     void DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha);
+    // The text cursor of the focused field: after the text (at `afterX`) or at the start of an empty one.
+    void DrawCaret(const Label& label, Rect rect, const Affine& toWindow, float alpha, std::optional<float> afterX);
     void ApplyClip(const Clip& clip);
     // Adds the local point `p` with texture coordinate `uv` (v down) to the pending mesh.
     void AddVertex(const Affine& toWindow, Vec2 p, Vec2 uv, uint32_t color);
@@ -65,6 +69,8 @@ class NodeRenderer {
     std::vector<int> indices_;
     Stats stats_;
     Clip currentClip_{0, 0, 0, 0};
+    double time_ = 0;
+    const InputField* focusedField_ = nullptr;
 };
 
 }  // namespace zt

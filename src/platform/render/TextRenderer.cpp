@@ -138,32 +138,51 @@ TextTexture TextRenderer::Build(const Label& label, Vec2 rectSize, float pixelSc
         }
     }
     if (layout.lines.empty() || layout.lineSkip <= 0) return {};
-    int width = std::clamp(static_cast<int>(std::ceil(layout.width)) + 2, 1, kMaxTexture);
-    int height = std::clamp(layout.lineSkip * static_cast<int>(layout.lines.size()), 1, kMaxTexture);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return {};
-    SDL_FillRect(surface, nullptr, 0x00FFFFFFu);
-    HAlign align = Horizontal(label.alignment);
+    // Render the runs first: a run's picture may be a little wider than its measured advance (overhangs), so the
+    // texture takes the widths actually drawn.
     const SDL_Color white{255, 255, 255, 255};
-    int y = 0;
-    bool drewSomething = false;
+    struct RenderedLine {
+        std::vector<SDL_Surface*> runs;
+        int width = 0;
+    };
+    std::vector<RenderedLine> rendered;
+    int widest = 0;
     for (const LaidOutLine& line : layout.lines) {
-        if (y >= height) break;
-        float x = align == HAlign::Left    ? 1
-                  : align == HAlign::Right ? width - 1 - line.width
-                                           : (width - line.width) / 2;
+        RenderedLine out;
         for (const TextRun& run : line.runs) {
             TTF_Font* font = fonts_.Get(layout.pixelSize, run.bold);
             if (!font || run.text.empty()) continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), white);
-            if (!glyphs) continue;
-            MergeAlpha(surface, glyphs, static_cast<int>(std::lround(x)), y);
-            x += glyphs->w;
-            SDL_FreeSurface(glyphs);
-            drewSomething = true;
+            if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), white)) {
+                out.runs.push_back(glyphs);
+                out.width += glyphs->w;
+            }
         }
-        y += layout.lineSkip;
+        widest = std::max(widest, out.width);
+        rendered.push_back(std::move(out));
     }
+    int width = std::clamp(widest + 2, 1, kMaxTexture);
+    int height = std::clamp(layout.lineSkip * static_cast<int>(layout.lines.size()), 1, kMaxTexture);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool drewSomething = false;
+    if (surface) {
+        SDL_FillRect(surface, nullptr, 0x00FFFFFFu);
+        HAlign align = Horizontal(label.alignment);
+        int y = 0;
+        for (RenderedLine& line : rendered) {
+            int x = align == HAlign::Left    ? 1
+                    : align == HAlign::Right ? width - 1 - line.width
+                                             : (width - line.width) / 2;
+            for (SDL_Surface* glyphs : line.runs) {
+                if (y < height) MergeAlpha(surface, glyphs, x, y);
+                x += glyphs->w;
+                drewSomething = true;
+            }
+            y += layout.lineSkip;
+        }
+    }
+    for (RenderedLine& line : rendered)
+        for (SDL_Surface* glyphs : line.runs) SDL_FreeSurface(glyphs);
+    if (!surface) return {};
     TextTexture text;
     if (drewSomething) {
         text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
