@@ -123,6 +123,35 @@ TEST_F(ScriptedPayloadTest, HandshakesNameThePlayerInTheQueryAndCarryTheTokenAsA
     }
 }
 
+TEST_F(ScriptedPayloadTest, OutgoingEventsCarryOneArgumentNullOrAnObjectOfTexts) {
+    auto* ludo = Add<SocketServer>("ludo");
+    auto* rummy = Add<RummySocketServer>("rummy");
+    ASSERT_NO_FATAL_FAILURE(Connect(*ludo, "gameserver", "M1"));
+    ASSERT_NO_FATAL_FAILURE(Connect(*rummy, "rummyserver", "R1"));
+    std::vector<std::string> heard;
+    for (SocketIOClient* client : {ludo->socket.Client(), rummy->socket.Client()}) {
+        client->On("heard", [&](const std::string& json) {
+            auto h = nlohmann::json::parse(json);
+            heard.push_back(h["event"].get<std::string>() + " " + h["args"].get<std::string>());
+        });
+    }
+    auto sent = [&](Task<bool> send) { EXPECT_TRUE(test::RunFrames(app, std::move(send)).value_or(false)); };
+    sent(ludo->SendEvent("player_ready", std::nullopt));
+    sent(ludo->SendEvent("Dice_Clicked", TextMap{{"playerId", "u1"}, {"value", "6"}}));
+    sent(ludo->SendEvent("Game_Finished", TextMap{{"playerId", "u\"1\""}, {"reason", "won"}}));
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return heard.size() == 3; }));
+    sent(rummy->SendEvent(RummySocketEvents::match_cancelled, std::nullopt));
+    sent(rummy->SendEvent(RummySocketEvents::drop_card, TextMap{{"cardCode", "0H"}}));
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return heard.size() == 5; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         R"(player_ready [null])",
+                         R"(Dice_Clicked [{"playerId":"u1","value":"6"}])",
+                         R"(Game_Finished [{"playerId":"u\"1\"","reason":"won"}])",
+                         R"(match_cancelled [null])",
+                         R"(drop_card [{"cardCode":"0H"}])",
+                     }));
+}
+
 TEST_F(ScriptedPayloadTest, LudoPayloadsLackingWhatTheHandlerReadsAreDropped) {
     auto* ludo = Add<SocketServer>("ludo");
     ASSERT_NO_FATAL_FAILURE(Connect(*ludo, "gameserver", "M1"));
