@@ -398,28 +398,51 @@ TEST(LudoRules, RelayValidation) {
     }
 }
 
-TEST(LudoRules, LateRelayedMoveAfterTheLocalTimerMovedTheRemoteSeatIsDropped) {
-    Table t(GameMode::Classic, 2);
-    t.Place(1, {10, 24, 0, 0});
-    t.Place(0, {4, 0, 0, 0});  // section 0's tile 4 is section 2's tile 30: p1's token 1 captures with a 6
-    t.rules.CompleteSetup();
-    t.rules.Initialize("p1");
-    t.rules.OnRelayedDiceClicked("p1", "6");
-    t.rules.RollFinished(1);
-    t.rules.Advance(15.0);  // p1's second period runs out here first: this client moves the forced token itself
-    auto events = t.Events();
-    const LudoEvent* move = Table::Find(events, K::MoveStarted, 1);
-    ASSERT_TRUE(move);
-    EXPECT_EQ(move->move->token.id, 1);
-    EXPECT_FALSE(Table::Find(events, K::MissCounted));  // remote misses come from the server
-    t.rules.MoveFinished(1);
-    t.rules.OnRelayedMoveToken("p1", "1");  // p1's own timer chose the same token; it arrives late
-    t.rules.OnNextTurn("p1");               // the 6 and the capture give p1 one more turn
-    events = t.Events();
-    EXPECT_TRUE(Table::Find(events, K::ExtraRoll, 1));
-    EXPECT_FALSE(Table::Find(events, K::MoveStarted));
-    EXPECT_FALSE(t.rules.Seat(1).tokenMoved);  // the new turn has not moved
-    EXPECT_EQ(t.rules.Board().Token(2, 1)->index, 30);
+// A remote seat's choosing period runs out here; its own client forces a token and relays it at the same moment, but
+// the relay may arrive later than this client's timer. The relayed choice is awaited for a grace before this client
+// forces the move itself, so a choice made at the last moment on the roller's client is the one played here too.
+TEST(LudoRules, RemoteSeatsRunoutWaitsAGraceForTheRelayedMoveBeforeForcingIt) {
+    struct Case {
+        const char* name;
+        double relayAfter;  // seconds after the runout; negative: never
+        int relayedToken;
+        int movedToken;  // the token that moves on this client
+    };
+    const Case cases[] = {
+        {"last-moment choice arrives within the grace", 2.0, 0, 0},
+        {"forced choice arrives within the grace", 3.5, 1, 1},
+        {"nothing arrives: the forced token moves after the grace", -1.0, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t(GameMode::Classic, 2);
+        t.Place(1, {10, 24, 0, 0});
+        t.rules.CompleteSetup();
+        t.rules.Initialize("p1");
+        t.rules.OnRelayedDiceClicked("p1", "6");
+        t.rules.RollFinished(1);
+        t.rules.Advance(15.0);  // p1's choosing period runs out on this client
+        auto events = t.Events();
+        EXPECT_FALSE(Table::Find(events, K::MoveStarted));
+        EXPECT_FALSE(Table::Find(events, K::MissCounted));  // remote misses come from the server
+        if (c.relayAfter >= 0) {
+            t.rules.Advance(c.relayAfter);
+            t.rules.OnRelayedMoveToken("p1", std::to_string(c.relayedToken));
+        } else {
+            t.rules.Advance(TRemoteMoveGrace - 0.5);
+            EXPECT_FALSE(Table::Find(t.Events(), K::MoveStarted));
+            t.rules.Advance(1.0);
+        }
+        events = t.Events();
+        const LudoEvent* move = Table::Find(events, K::MoveStarted, 1);
+        ASSERT_TRUE(move);
+        EXPECT_EQ(move->move->token.id, c.movedToken);
+        t.rules.Advance(10.0);  // the grace, if any, is over and never moves a second time
+        t.rules.MoveFinished(1);
+        t.rules.OnRelayedMoveToken("p1", "1");  // a later relay for the finished turn is dropped
+        EXPECT_FALSE(Table::Find(t.Events(), K::MoveStarted));
+        EXPECT_EQ(t.rules.Board().Token(2, c.movedToken)->index, c.movedToken == 0 ? 16 : 30);
+    }
 }
 
 TEST(LudoRules, TurboLocalTurnRollsFromTheDrawerAtOnce) {

@@ -134,6 +134,7 @@ std::optional<int> LudoRules::ParseInteger(std::string_view text) {
 void LudoRules::Advance(double seconds) {
     for (int i = 0; i < SeatCount(); ++i) {
         SeatState& seat = seats_[i];
+        AdvanceMoveGrace(i, seconds);
         if (!seat.timer.IsRunning()) continue;
         const TurnTimerTick tick = seat.timer.Advance(seconds);
         if (tick.warning) Emit(LudoEventKind::TimerWarning, i);
@@ -323,6 +324,7 @@ void LudoRules::StartTurn(int index) {
     seat.tokenMoved = false;
     seat.activeTokens.clear();
     seat.pendingRelayedMove.reset();
+    seat.moveGraceLeft = -1.0;
     if (config_.mode == GameMode::Turbo) {
         seat.diceActive = true;
         if (seat.hasAuthority) TimerRunout(index, true);  // presses the dice: the roll comes from the drawer
@@ -356,15 +358,39 @@ void LudoRules::TimerRunout(int index, bool miss) {
         return;
     }
     if (!seat.tokenMoved && !seat.diceBusy) {
-        // The roll's result is known (a remote roll still being shown has no tokens to choose from yet).
-        if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
-            OnMoveToken(index, *token, false);
+        // The roll's result is known (a remote roll still being shown has no tokens to choose from yet). A remote
+        // seat's own client forces the same token at the same moment and relays it; its choice made at the last
+        // moment may still be on its way, so a remote seat gets a grace before this client forces the move itself.
+        if (!seat.hasAuthority) {
+            seat.moveGraceLeft = TRemoteMoveGrace;
+            return;
         }
+        ForceMove(index);
     }
     if (miss && seat.hasAuthority) {
         ReduceMisstry(index);
         Send("Turn_Missed", {{"playerId", seat.id}});
     }
+}
+
+void LudoRules::ForceMove(int index) {
+    const SeatState& seat = seats_[index];
+    if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
+        OnMoveToken(index, *token, false);
+    }
+}
+
+void LudoRules::AdvanceMoveGrace(int index, double seconds) {
+    SeatState& seat = seats_[index];
+    if (seat.moveGraceLeft < 0.0) return;
+    seat.moveGraceLeft -= seconds;
+    if (seat.moveGraceLeft > 0.0) return;
+    seat.moveGraceLeft = -1.0;
+    if (ending_ || seat.currentState != LudoPlayerState::Turn || !seat.diceRolled || seat.tokenMoved || seat.diceBusy) {
+        return;
+    }
+    Log::Warning("LudoRules: no relayed move from " + seat.id + " within the grace; moving its forced token");
+    ForceMove(index);
 }
 
 bool LudoRules::OnLocalDicePressed() {
@@ -475,6 +501,7 @@ bool LudoRules::OnMoveToken(int index, int tokenId, bool forced) {
     DeactivateTokens(index);
     seat.diceRolled = false;
     seat.tokenMoved = true;
+    seat.moveGraceLeft = -1.0;
     const int value = seat.dice.LastValue().value_or(0);
     MoveResult result = board_.MoveToken(seat.section, tokenId, value, config_.mode);
     if (!result.moved) {
@@ -534,6 +561,7 @@ void LudoRules::EndTurnDisconnected(int index) {
     seat.diceRolled = false;
     seat.tokenMoved = true;
     seat.pendingRelayedMove.reset();
+    seat.moveGraceLeft = -1.0;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -19,6 +19,11 @@
 // move relayed before this client has started that seat's turn is applied when the turn starts, not lost. A NextTurn
 // waits for every roll and move still shown on this client, whether or not the seat earned an extra turn.
 //
+// Remote timers: a remote seat's turn timer runs here too. When its choosing period runs out, this client does not
+// move at once: the seat's own client forces the same token at the same moment and relays it, and a choice made at
+// the last moment may still be on its way. The relayed move is awaited for TRemoteMoveGrace (4 s) more; only if none
+// arrives (the player's client is gone) does this client move the forced token itself.
+//
 // Owner: the Ludo table scene (or a test, or the bot). Main thread only; nothing here blocks or reads a clock.
 #include <deque>
 #include <optional>
@@ -133,6 +138,8 @@ class LudoRules {
     void StartTimer(int seat);
     void StopTimer(int seat);
     void TimerRunout(int seat, bool miss);
+    void ForceMove(int seat);
+    void AdvanceMoveGrace(int seat, double seconds);
     bool PressDice(int seat);
     bool StartRoll(int seat, int value);
     void OnDiceRolled(int seat, int value);

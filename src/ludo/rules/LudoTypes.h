@@ -3,6 +3,8 @@
 // server use (a colour's number, a tile type's number, a game mode's number).
 #include <cstdint>
 
+#include "core/Constants.h"
+
 namespace zt::ludo {
 
 enum class BoardColors : std::uint8_t { Yellow = 0, Green = 1, Red = 2, Blue = 3 };
@@ -12,7 +14,7 @@ enum class BoardColors : std::uint8_t { Yellow = 0, Green = 1, Red = 2, Blue = 3
 enum class TileType : std::uint8_t { Normal = 0, Safe = 1, Home = 2 };
 
 // Constants.GameMode of the contest being played.
-enum class GameMode : std::uint8_t { Classic = 0, Turbo = 1, Timer = 2 };
+using GameMode = ::zt::Constants::GameMode;
 
 // LudoPlayer.LudoPlayerState; the client enters only Waiting and Turn.
 enum class LudoPlayerState : std::uint8_t { Waiting = 0, Turn = 1, Playing = 2 };
@@ -30,12 +32,15 @@ inline constexpr int kRingSquares = 52;
 inline constexpr int kHomePoints = 112;
 
 // Ludo timing constants of the client (seconds unless said otherwise).
-inline constexpr float TTurnTimeout = 15.0f;
+inline constexpr float TTurnTimeout = Constants::TTurnTimeout;
 inline constexpr float TDevTurnTimeout = 2.0f;   // every turn period while Gamemanager.DevMode is set
 inline constexpr float TTurnWarningLead = 3.0f;  // the "Warning" sound starts this long before a period ends
-inline constexpr int TotalNumberMoved = 30;      // turns per player in the Turbo mode
-inline constexpr int TurboModeTime = 300;        // Timer mode, two players
-inline constexpr int FourPTurboModeTime = 420;   // Timer mode, four players
+inline constexpr int TotalNumberMoved = Constants::TotalNumberMoved;              // turns per player in the Turbo mode
+inline constexpr int TurboModeTime = static_cast<int>(Constants::TurboModeTime);  // Timer, two players
+inline constexpr int FourPTurboModeTime = static_cast<int>(Constants::FourPTurboModeTime);  // Timer, four players
+// A remote seat whose choosing period ran out here gets this long for its relayed MoveToken to arrive before this
+// client moves its forced token itself (its own client forces and sends the same move at the same moment).
+inline constexpr float TRemoteMoveGrace = 4.0f;
 inline constexpr int kMaxMistries = 3;
 
 }  // namespace zt::ludo

@@ -43,6 +43,9 @@ struct SeatState {
     bool moving = false;                    // a move is applied and the scene has not reported its end yet
     bool turnReported = false;              // TurnFinished has run for the current turn
     std::optional<int> pendingRelayedMove;  // a relayed move that arrived while the roll was still shown
+    // Seconds left of a remote seat's grace for its relayed move after its choosing period ran out here; negative
+    // while no grace runs.
+    double moveGraceLeft = -1.0;
 };
 
 }  // namespace zt::ludo
