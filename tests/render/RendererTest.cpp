@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RenderFixture.h"
 #include "platform/art/ShapeArt.h"
 #include "platform/art/Theme.h"
@@ -125,6 +127,36 @@ TEST_F(RendererTest, RoundedPanelsKeepTheirCornersWhenStretched) {
     EXPECT_TRUE(Near(At({540 - 398, 960 + 148}), kBackground)) << "corner is cut";
     EXPECT_TRUE(Near(At({540 - 380, 960}), kWhite)) << "edge middle is full";
     EXPECT_TRUE(Near(At({540, 960 + 140}), kWhite));
+}
+
+TEST_F(RendererTest, BrokenValuesAndHostileTextDrawNothingHarmful) {
+    Start();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Box(layer, {nan, 100}, {100, 100}, Color(1, 0, 0));
+    Box(layer, {100, 100}, {inf, 100}, Color(1, 0, 0));
+    Box(layer, {100, 100}, {100, 100}, Color(1, 0, nan, nan));
+    Node* zeroScale = Box(layer, {540, 960}, {100, 100}, Color(1, 0, 0));
+    zeroScale->localScale = {0, 0, 0};
+    Node* filled = Box(layer, {540, 500}, {100, 100}, Color(1, 1, 1));
+    filled->GetComponent<Image>()->type = ImageType::Filled;
+    filled->GetComponent<Image>()->fillAmount = nan;
+    auto broken = std::make_shared<Sprite>();
+    broken->width = 100;
+    broken->height = 100;
+    broken->pixels.resize(10);  // fewer pixels than its size says
+    Box(layer, {540, 1500}, {200, 200}, Color(1, 1, 1))->GetComponent<Image>()->sprite = broken;
+    Capture();
+    EXPECT_TRUE(Near(At({540, 960}), kBackground));
+    EXPECT_TRUE(Near(At({540, 1500}), kBackground)) << "a broken picture is not drawn";
+
+    // Text from outside (a server's message) may be anything; it is drawn or skipped, never a crash.
+    for (float size : {nan, -5.f, 0.f, 1e9f})
+        Box(layer, {540, 1200}, {400, 100}, Color::Clear())->AddComponent<Label>("x", size);
+    Box(layer, {540, 1200}, {400, 100}, Color::Clear())
+        ->AddComponent<Label>(std::string("\xff\xfe<b>\xc3</b>\x00z", 11));
+    Box(layer, {540, 1200}, {400, 100}, Color::Clear())->AddComponent<Label>(std::string(100000, 'W'), 40);
+    Box(layer, {540, 1200}, {nan, 100}, Color::Clear())->AddComponent<Label>("nan rect");
+    Capture();
 }
 
 // Dark pixels inside a rectangle of the capture: how many, and their horizontal extent.

@@ -25,7 +25,9 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kInvisible = 0.002f;
 
 uint32_t PackColor(Color c, float alpha) {
-    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto byte = [](float v) {
+        return std::isfinite(v) ? static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)) : 0u;
+    };
     // SDL_Color is r, g, b, a in memory order.
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a * alpha) << 24);
 }
@@ -42,6 +44,15 @@ Rect FitAspect(Rect rect, float aspect) {
     }
     float h = rect.width / aspect;
     return {rect.x, rect.y + (rect.height - h) / 2, rect.width, h};
+}
+
+bool Finite(const Affine& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+bool Finite(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
 float AxisScale(const Affine& m) {
@@ -102,8 +113,11 @@ void NodeRenderer::DrawNode(Node& node, const Affine& parentToWindow, float pare
     float alpha = parentAlpha;
     if (auto* group = node.GetComponent<CanvasGroup>(); group && group->Enabled())
         alpha = (group->ignoreParentGroups ? 1.f : parentAlpha) * group->alpha;
-    if (alpha <= kInvisible) return;
+    if (!(alpha > kInvisible)) return;  // also refuses a NaN alpha
     Rect rect = node.LocalRect();
+    // A broken layout value (NaN or infinity from a bad calculation) hides the subtree instead of reaching SDL.
+    if (!Finite(toWindow) || !Finite(rect)) return;
+    alpha = std::min(alpha, 1.f);
 
     ApplyClip(clip);
     for (auto& component : node.Components()) {
@@ -159,7 +173,7 @@ void NodeRenderer::Submit(SDL_Texture* texture) {
 
 void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWindow, float alpha) {
     float a = image.color.a * alpha;
-    if (a <= kInvisible || rect.width == 0 || rect.height == 0) return;
+    if (!(a > kInvisible) || rect.width == 0 || rect.height == 0) return;
     uint32_t color = PackColor(image.color, alpha);
     SpritePtr sprite = image.sprite;
     bool sliced = image.type == ImageType::Sliced;
@@ -207,7 +221,7 @@ void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWind
         return;
     }
 
-    float fill = std::clamp(image.fillAmount, 0.f, 1.f);
+    float fill = std::isfinite(image.fillAmount) ? std::clamp(image.fillAmount, 0.f, 1.f) : 1.f;
     if (image.type == ImageType::Filled && fill < 1.f) {
         if (fill <= 0.f) return;
         if (image.fillMethod == FillMethod::Horizontal) {
@@ -257,9 +271,9 @@ void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWind
 
 void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha) {
     float a = label.color.a * alpha;
-    if (a <= kInvisible) return;
+    if (!(a > kInvisible) || !std::isfinite(label.fontSize) || label.fontSize <= 0) return;
     float pixelScale = AxisScale(toWindow);
-    if (pixelScale <= 1e-4f) return;
+    if (!(pixelScale > 1e-4f) || !std::isfinite(pixelScale)) return;
     bool caret = focusedField_ && focusedField_->textLabel == &label && std::fmod(time_, 1.06) < 0.53;
     const TextTexture* text =
         label.text.empty() ? nullptr : text_->Get(label, {std::fabs(rect.width), std::fabs(rect.height)}, pixelScale);

@@ -97,7 +97,11 @@ TextRenderer::~TextRenderer() {
 }
 
 const TextTexture* TextRenderer::Get(const Label& label, Vec2 rectSize, float pixelScale) {
-    if (label.text.empty() || !fonts_.Available() || pixelScale <= 0) return nullptr;
+    if (label.text.empty() || !fonts_.Available() || !(pixelScale > 0) || !std::isfinite(label.fontSize) ||
+        !std::isfinite(rectSize.x) || !std::isfinite(rectSize.y))
+        return nullptr;
+    // Rectangles far larger than any screen are treated as unbounded.
+    rectSize = {std::min(rectSize.x, 1e5f), std::min(rectSize.y, 1e5f)};
     int pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize * pixelScale)), 4, 512);
     int wrapWidth = label.wrap ? std::max(1, static_cast<int>(rectSize.x * pixelScale)) : 0;
     int fitHeight = label.autoShrink ? std::max(1, static_cast<int>(rectSize.y * pixelScale)) : 0;
