@@ -4,6 +4,11 @@
 // awaited or when it is started as a routine on an owner (RoutineOwner::StartRoutine). Destroying a task destroys
 // its frame and the frames of the tasks it awaits, so a routine whose owner is gone never resumes.
 // An exception that escapes a task is rethrown to the task that awaits it; a routine logs it and ends.
+//
+// Compiler caution (g++ 12): a lambda that captures an object with a non-trivial copy (a shared_ptr, a string)
+// written directly inside a co_await expression, as in `co_await WaitUntil([sp] { ... })`, gets its captures'
+// lifetimes wrong and may be used after it is freed. Name the lambda in a local variable first, or capture plain
+// pointers or trivially copyable values.
 #include <coroutine>
 #include <exception>
 #include <functional>
