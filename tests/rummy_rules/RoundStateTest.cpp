@@ -93,7 +93,9 @@ TEST(RoundState, TurnsTakesAndDiscardLocks) {
     EXPECT_EQ(round.gamePhase(), GamePhase::TakeCard);  // only next_turn moves the opponent's turn on here
     EXPECT_TRUE(r.TakeSent().empty());
 
-    // A later turn: no second request_card; a card from the discard pile may not be discarded this turn.
+    // A later turn: the server fetched its card before it, so no request_card; a card from the discard pile may
+    // not be discarded this turn.
+    round.CardFetched();
     ASSERT_TRUE(round.NextTurn("me"));
     EXPECT_FALSE(round.AppliesOpponentMoves());
     EXPECT_TRUE(round.CanTakeFromStock() && round.CanTakeFromDiscardPile());

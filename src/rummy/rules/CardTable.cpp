@@ -67,6 +67,30 @@ std::optional<CardMove> CardTable::DiscardFromHand(Hand& hand, std::string_view 
     return discardPile.Receive(*card);
 }
 
+std::optional<CardMove> CardTable::OpponentTookFromDeck(std::string_view cardCode) {
+    Card* card = cardCode.empty() ? nullptr : deck.GetCardFromHolder(cardCode);
+    if (card == nullptr && !cardCode.empty()) {
+        Card* named = FindCard(cardCode);
+        const CardHolder* holder = named != nullptr ? named->GetHolder() : nullptr;
+        if (holder == &opponentHand) return std::nullopt;  // already there: nothing to move
+        if (named != nullptr && holder != &playerHand && holder != &finishPile) {
+            zt::Log::Warning("Rummy stock draw: \"" + std::string{cardCode} + "\" is not in the stock; taken from " +
+                             (holder != nullptr ? holder->name() : std::string{"no holder"}));
+            card = named;
+        } else {
+            zt::Log::Warning("Rummy stock draw: \"" + std::string{cardCode} +
+                             "\" cannot be the opponent's draw; the stock's top card is taken");
+        }
+    }
+    if (card == nullptr) card = deck.GetFirstAvailableCard();
+    if (card == nullptr) {
+        zt::Log::Warning("Rummy stock draw: the stock is empty");
+        return std::nullopt;
+    }
+    card->NormalColorCard();
+    return opponentHand.Receive(*card);
+}
+
 CardMove CardTable::Declare(Card& card) {
     return finishPile.Receive(card);
 }

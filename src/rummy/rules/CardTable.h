@@ -37,6 +37,11 @@ class CardTable {
     // names the card that stays when the pile holds it; otherwise the pile's own top card stays.
     std::vector<CardMove> ShufflePile(std::string_view topCode);
 
+    // `card_taken_from_deck`: the opponent drew `cardCode` from the stock (the stock's top card when the message
+    // names none, or names a card the stock does not hold). The card goes face down into the opponent's hand so
+    // that its hand and the discard pile stay as on the server. None when the stock is empty; a card named in
+    // the local player's hand or on the finish pile is never taken (logged).
+    std::optional<CardMove> OpponentTookFromDeck(std::string_view cardCode);
     // A discard of `hand`. The card normally lies in that hand; when it does not (this table never saw the
     // opponent draw it from the stock), it is taken from wherever it lies on the table. None when no card of the
     // pack has that code.

@@ -132,7 +132,9 @@ bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {
 }
 
 bool RoundState::CanTakeFromStock() const {
-    return (gamePhase_ == GamePhase::TakeCard || gamePhase_ == GamePhase::TakeStockPile) &&
+    // Until this turn's card_fetched has arrived the client does not know which card the server will put in the
+    // hand, so a quick tap must not draw whatever lies on top of the stock here.
+    return (gamePhase_ == GamePhase::TakeCard || gamePhase_ == GamePhase::TakeStockPile) && hasFetchedCard_ &&
            IsThisGamePlayerAndTimeIsNotOver();
 }
 
@@ -160,11 +162,13 @@ bool RoundState::IsDiscardPileGreyed() const {
     return gamePhase_ == GamePhase::TakeStockPile;
 }
 
-void RoundState::TakeCard(int seatIndex, bool fromStock, std::optional<std::string> cardCode, bool automatic) {
+void RoundState::TakeCard(int seatIndex, bool fromStock, std::optional<std::string> cardCode, bool /*automatic*/) {
     Seat& s = MutableSeat(seatIndex);
-    if (seatIndex == kLocalSeat && !fromStock && !automatic && cardCode) {
-        Send(RoundMessage::card_taken_from_discard, *cardCode);
-    }
+    // A take from the discard pile is reported whether tapped or automatic: otherwise the server and the
+    // opponent would still see the card on the pile.
+    if (seatIndex == kLocalSeat && !fromStock && cardCode) Send(RoundMessage::card_taken_from_discard, *cardCode);
+    // The fetched card has been drawn; the next stock take needs a new card_fetched.
+    if (seatIndex == kLocalSeat && fromStock && cardCode) hasFetchedCard_ = false;
     s.lastCardIsTakenFromDeck = fromStock;
     s.inAction = true;
     if (!cardCode) return;  // an empty pile: the seat stays in action
@@ -192,6 +196,9 @@ void RoundState::FinishMove(int seatIndex) {
 }
 
 AutomaticAction RoundState::PerformAction(int seatIndex) {
+    // The opponent's timer only shows the time: its cards move on this table only by the server's messages,
+    // or the two tables would part ways whenever the opponent is a little slow.
+    if (seatIndex != kLocalSeat) return AutomaticAction::None;
     if (seat(seatIndex).inAction || gamePhase_ == GamePhase::GameEnded) return AutomaticAction::None;
     AutomaticAction action = AutomaticAction::None;
     switch (gamePhase_) {

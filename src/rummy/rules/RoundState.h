@@ -73,8 +73,9 @@ class RoundState {
     bool StartTurn(std::string_view playerId);
     bool NextTurn(std::string_view playerId);
     void StartNextPhase();
-    // `card_fetched`: the stock holds the local player's card from now on.
+    // `card_fetched`: the stock holds the local player's card from now on, until the local player draws it.
     void CardFetched() { hasFetchedCard_ = true; }
+    [[nodiscard]] bool HasFetchedCard() const { return hasFetchedCard_; }
     // `turn_passed`: the current seat's timer stops.
     void TurnPassed();
     // Advances both seats' timers.
@@ -92,14 +93,16 @@ class RoundState {
     [[nodiscard]] bool IsStockGreyed() const;
     [[nodiscard]] bool IsDiscardPileGreyed() const;
 
-    // Moves of a seat. A take with no card (empty pile) leaves the seat in action. A local tap on the discard pile
-    // sends card_taken_from_discard; an automatic take does not. A discard in the local turn sends drop_card.
+    // Moves of a seat. A take with no card (empty pile) leaves the seat in action. A local take from the discard
+    // pile (tapped or automatic) sends card_taken_from_discard; a local stock take uses up the fetched card. A
+    // discard in the local turn sends drop_card.
     void TakeCard(int seat, bool fromStock, std::optional<std::string> cardCode, bool automatic = false);
     void DiscardCard(int seat, std::string_view cardCode);
     void DeclareCard(std::string_view cardCode);
     // A move of the seat has landed; for the local seat the next phase starts.
     void FinishMove(int seat);
-    // The seat's automatic move for the current phase (also raised through onAutomaticAction).
+    // The seat's automatic move for the current phase (also raised through onAutomaticAction); always None for
+    // the opponent, whose cards only the server's messages move.
     AutomaticAction PerformAction(int seat);
     // The card a random discard picks from `hand`: an unmelded one when there is one besides the card taken from
     // the discard pile, else any valid card; none when the hand holds no valid discard.

@@ -1,0 +1,115 @@
+#pragma once
+// CardView is the node of one card on the table. It shows its Card's state (face or back with the rank labels,
+// the meld stripe, the grey tint) and animates it: the card move with its lift toward the viewer, the flip
+// edge-on between back and face, and the drop shadow that lengthens and fades while the card is lifted; the
+// slide to a new place in a row; the rise and growth of a selected card; and the drag that follows the pointer
+// with a tilt. It forwards taps and drags to the round controller, which decides what they mean.
+// Owned by its node (a child of the table's card layer); the Card belongs to the controller's pool. Main thread.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Tween.h"
+
+namespace zt {
+class Image;
+class Label;
+class Node;
+}  // namespace zt
+
+namespace Rummy {
+
+class Card;
+class GameManager;
+
+// Where a card rests: canvas position of its centre, uniform scale and angle around the view axis (degrees).
+struct CardPose {
+    zt::Vec2 position{0, 0};
+    float scale = 1.0F;
+    float angle = 0.0F;
+    friend bool operator==(const CardPose&, const CardPose&) = default;
+};
+
+class CardView : public zt::Component {
+  public:
+    // Builds a card node (300 x 430 layout units) under `layer` and returns its view.
+    static CardView* Create(zt::Node* layer);
+
+    void Awake() override;
+    void Update(float deltaTime) override;
+    bool HandlesClick() const override { return true; }
+    bool HandlesDrag() const override { return true; }
+    void OnPointerClick(zt::PointerEvent& event) override;
+    void OnBeginDrag(zt::PointerEvent& event) override;
+    void OnDrag(zt::PointerEvent& event) override;
+    void OnEndDrag(zt::PointerEvent& event) override;
+
+    void Bind(Card* card, GameManager* manager);
+    [[nodiscard]] Card* card() const { return card_; }
+
+    // The card move: lift, flip when the facing must change, travel to `pose` in `time`; `onLanded` runs on the
+    // frame after it arrives. `faceDown` is the facing it must arrive with.
+    void MoveCard(const CardPose& pose, float time, bool faceDown, std::function<void()> onLanded = {});
+    // Slides to `pose` without lift or flip (a row relayout); nothing when already going there.
+    void SlideTo(const CardPose& pose, float time);
+    // Jumps to `pose` at once, stopping any animation.
+    void SnapTo(const CardPose& pose, bool faceDown);
+    // Stops every animation of the card where it is.
+    void StopAnimations();
+    // A little jump in place (round-end counting).
+    void Jump(float height, float time);
+
+    // Selected: raised and enlarged in its row.
+    [[nodiscard]] bool isCardZoomed() const { return isCardZoomed_; }
+    void SetZoomed(bool zoomed);
+
+    // Ends a drag in progress as a release over nothing would (the application was paused).
+    void ForceStopDrag();
+    [[nodiscard]] bool isOnDrag() const { return isOnDrag_; }
+    [[nodiscard]] bool IsMoving() const { return moving_; }
+    [[nodiscard]] const CardPose& targetPose() const { return target_; }
+    // The facing shown now (it turns at the middle of a flip, after the rules have already turned the card).
+    [[nodiscard]] bool ShownReversed() const { return shownReversed_; }
+    // Keeps the card face up whatever its holder says (the round-end screen shows both hands).
+    void ForceFaceUp(bool forced) { forceFaceUp_ = forced; }
+    // Whether the card takes taps and drags (cards of the local hand, face up, not moving).
+    void SetCatchesInput(bool catches);
+    [[nodiscard]] float liftZ() const { return liftZ_; }
+
+    zt::Image* face = nullptr;
+    zt::Image* shadow = nullptr;
+    zt::Image* colorBar = nullptr;
+    zt::Label* rankTop = nullptr;
+    zt::Label* rankBottom = nullptr;
+
+  private:
+    void ApplyAppearance();
+    void ApplyTransform();
+    void ApplyShadow();
+    void Land(std::function<void()> onLanded);
+
+    Card* card_ = nullptr;
+    GameManager* manager_ = nullptr;
+    CardPose target_;
+    zt::Vec2 basePosition_{0, 0};
+    float poseScale_ = 1.0F;
+    float zoomRise_ = 0.0F;
+    float zoomScale_ = 1.0F;
+    float dragScale_ = 1.0F;
+    float liftZ_ = 0.0F;
+    bool shownReversed_ = true;
+    bool forceFaceUp_ = false;
+    bool moving_ = false;
+    bool isCardZoomed_ = false;
+    bool isOnDrag_ = false;
+    bool canDrag_ = false;
+    zt::Vec2 clickOffset_{0, 0};
+    zt::Vec2 lastPosition_{0, 0};
+    zt::Vec2 velocity_{0, 0};
+    uint64_t moveId_ = 0;
+    zt::Connection pause_;
+};
+
+}  // namespace Rummy

@@ -1,0 +1,159 @@
+#include "rummy/GameDirector.h"
+
+#include "core/APIEndpoints.h"
+#include "core/APIServices.h"
+#include "core/Constants.h"
+#include "core/DataContexts.h"
+#include "core/Preferences.h"
+#include "net/RummySocketServer.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Tween.h"
+#include "platform/log/Log.h"
+#include "platform/store/PrefsStore.h"
+#include "rummy/GameManager.h"
+
+namespace Rummy {
+
+namespace {
+
+zt::Task<std::optional<zt::Match>> LoadMatchFromServer(std::string matchId) {
+    co_return co_await zt::APIServices::Instance().GetAsync<zt::Match>(
+        std::string{zt::APIEndpoints::getMatch} + matchId, std::nullopt, true);
+}
+
+void LoadMainMenu() {
+    if (zt::App* app = zt::App::Current()) app->Scenes().LoadScene(static_cast<int>(zt::Scenes::MainMenu));
+}
+
+}  // namespace
+
+GameDirector* GameDirector::Instance() {
+    zt::App* app = zt::App::Current();
+    return app != nullptr ? app->FindService<GameDirector>() : nullptr;
+}
+
+void GameDirector::Awake() {
+    if (zt::App* app = zt::App::Current()) app->RegisterService<GameDirector>(this);
+    if (!loadMatch) loadMatch = LoadMatchFromServer;
+}
+
+void GameDirector::OnDestroy() {
+    zt::App* app = zt::App::Current();
+    if (app != nullptr && app->FindService<GameDirector>() == this) app->UnregisterService(this);
+}
+
+void GameDirector::Start() {
+    if (backToMenuButton != nullptr) {
+        backToMenuButton->node()->SetActive(false);
+        back_ = backToMenuButton->onClick.Connect([] { LoadMainMenu(); });
+    }
+    if (autoStart) node()->StartRoutine(Run());
+}
+
+zt::Task<void> GameDirector::Run() {
+    if (loadingScreen != nullptr) loadingScreen->SetActive(true);
+    if (loadingGroup != nullptr) loadingGroup->alpha = 1.0F;
+    if (failToStartLabel != nullptr) failToStartLabel->text.clear();
+
+    // The match.
+    const std::string matchId = zt::Preferences::Encrypted().GetString(zt::Constants::KMatchId);
+    std::optional<zt::Match> match;
+    if (!matchId.empty() && loadMatch) match = co_await loadMatch(matchId);
+    if (!match || !match->success || !match->data) {
+        // A table without its match cannot be played; say so instead of leaving the cover up for ever.
+        ShowLoadFailure(match && match->message ? *match->message : std::string{});
+        co_return;
+    }
+    if (gameManager != nullptr) {
+        gameManager->MatchID = matchId;
+        gameManager->MatchData = match->data;
+        gameManager->ContestID = match->data->tableId.value_or("");
+        gameManager->tableData.reset();
+        if (auto* contests = zt::DataContext::Existing(); contests != nullptr && contests->contestsData) {
+            for (const zt::TableData& table : *contests->contestsData) {
+                if (table._id && *table._id == gameManager->ContestID) {
+                    gameManager->tableData = table;
+                    break;
+                }
+            }
+        }
+    }
+
+    // The connection, and the wait for the other player.
+    zt::RummySocketServer& socket = zt::RummySocketServer::Instance();
+    connection_ = &socket;
+    std::string base = zt::APIServices::Instance().GetSocketUrl();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    socket.Initialize(base + "/rummyserver");
+    dealConnection_ = socket.OnDealCard.Connect([this](const zt::PlayerCardsReponce& data) { onMatchStart(data); });
+    waitingConnectionRoutine = node()->StartRoutine(WaitingConnection());
+    const bool connected = co_await socket.ConnectServer(matchId);
+    if (!connected) zt::Log::Warning("Rummy table: the game server did not take the connection");
+}
+
+void GameDirector::ShowLoadFailure(const std::string& why) {
+    loadFailed_ = true;
+    zt::Log::Warning("Rummy table: the match could not be loaded" + (why.empty() ? std::string{} : ": " + why));
+    if (loadingLabel != nullptr) {
+        loadingLabel->text = "This game could not be loaded." + (why.empty() ? std::string{} : "\n" + why);
+    }
+    if (backToMenuButton != nullptr) backToMenuButton->node()->SetActive(true);
+}
+
+zt::Task<void> GameDirector::WaitingConnection() {
+    int counter = kWaitSeconds;
+    while (true) {
+        if (counter == kReadyAt) Send(zt::RummySocketEvents::player_ready);
+        if (counter <= 0) break;
+        if (loadingLabel != nullptr)
+            loadingLabel->text = "Connecting Players\nPlease Wait : " + std::to_string(counter);
+        --counter;
+        co_await zt::Wait(1.0);
+    }
+    dealConnection_.Disconnect();
+    Send(zt::RummySocketEvents::match_cancelled);
+    co_await zt::Wait(0.3);
+    for (int left = 3; left >= 1; --left) {
+        if (failToStartLabel != nullptr) failToStartLabel->text = std::to_string(left);
+        co_await zt::Wait(1.0);
+    }
+    LoadMainMenu();
+}
+
+void GameDirector::onMatchStart(const zt::PlayerCardsReponce& data) {
+    dealConnection_.Disconnect();
+    node()->StopRoutine(waitingConnectionRoutine);
+    node()->StartRoutine(StartMatch(data));
+}
+
+zt::Task<void> GameDirector::StartMatch(zt::PlayerCardsReponce data) {
+    co_await zt::NextFrame();
+    if (loadingLabel != nullptr) loadingLabel->text = "All Player Connected";
+    co_await zt::Wait(1.0);
+    if (loadingGroup != nullptr) {
+        zt::Node* cover = loadingScreen;
+        zt::App::Current()->Tweens().Fade(loadingGroup, 0.0F, 0.2F).OnComplete([cover] {
+            if (cover != nullptr) cover->SetActive(false);
+        });
+    }
+    if (gameManager != nullptr) gameManager->StartNewGame(GameType::Quick, Bid{}, GameData{}, data, connection_);
+}
+
+void GameDirector::Send(zt::RummySocketEvents event) {
+    if (sendEvent) {
+        sendEvent(event);
+        return;
+    }
+    if (connection_ == nullptr) return;
+    zt::RummySocketServer* socket = connection_;
+    node()->StartRoutine([](zt::RummySocketServer* target, zt::RummySocketEvents name) -> zt::Task<void> {
+        co_await target->SendEvent(name, std::nullopt);
+    }(socket, event));
+}
+
+}  // namespace Rummy

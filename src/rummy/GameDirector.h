@@ -1,0 +1,76 @@
+#pragma once
+// GameDirector starts a game at the Rummy table: it loads the match named by the stored match id, connects to the
+// Rummy game server, counts down the wait for the other player (sending player_ready after 2 s, giving up after
+// 30 s with match_cancelled and a 3-2-1 return to the main menu), and when the server deals it fades the loading
+// cover away and hands the deal to the round controller. When the match cannot be loaded it says so on the cover
+// and offers the way back to the main menu. A scene-wide instance of the Rummy scene (`Rummy.GameDirector`);
+// it runs by itself when the scene starts. Main thread only.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/models/Match.h"
+#include "core/models/PlayerCardsReponce.h"
+#include "net/RummySocketEvents.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Task.h"
+
+namespace zt {
+class Button;
+class CanvasGroup;
+class Label;
+class Node;
+class RummySocketServer;
+}  // namespace zt
+
+namespace Rummy {
+
+class GameManager;
+
+class GameDirector : public zt::Component {
+  public:
+    static constexpr int kWaitSeconds = 30;
+    static constexpr int kReadyAt = 28;  // the counter's value when player_ready goes out (2 s in)
+
+    static GameDirector* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // The deal arrived while waiting.
+    void onMatchStart(const zt::PlayerCardsReponce& data);
+
+    zt::Node* loadingScreen = nullptr;
+    zt::CanvasGroup* loadingGroup = nullptr;
+    zt::Label* loadingLabel = nullptr;
+    zt::Label* failToStartLabel = nullptr;
+    zt::Button* backToMenuButton = nullptr;
+    GameManager* gameManager = nullptr;
+
+    // Hooks for tests; the defaults read the match from the REST server and use the persistent connection.
+    std::function<zt::Task<std::optional<zt::Match>>(std::string matchId)> loadMatch;
+    std::function<void(zt::RummySocketEvents)> sendEvent;
+    // Set to false to keep the director from starting by itself.
+    bool autoStart = true;
+
+    zt::Task<void> Run();
+    [[nodiscard]] bool Waiting() const { return waitingConnectionRoutine.Running(); }
+    [[nodiscard]] bool LoadFailed() const { return loadFailed_; }
+
+  private:
+    zt::Task<void> WaitingConnection();
+    zt::Task<void> StartMatch(zt::PlayerCardsReponce data);
+    void Send(zt::RummySocketEvents event);
+    void ShowLoadFailure(const std::string& why);
+
+    zt::RoutineHandle waitingConnectionRoutine;
+    zt::Connection dealConnection_;
+    zt::Connection back_;
+    zt::RummySocketServer* connection_ = nullptr;
+    bool loadFailed_ = false;
+};
+
+}  // namespace Rummy

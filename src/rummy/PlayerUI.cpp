@@ -1,0 +1,103 @@
+#include "rummy/PlayerUI.h"
+
+#include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Tween.h"
+#include "rummy/TableLayout.h"
+#include "rummy/rules/TableConstants.h"
+
+namespace Rummy {
+
+PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 position) {
+    zt::Node* panel = parent->CreateChild(name);
+    panel->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
+    panel->anchoredPosition = position;
+    panel->SetSize(TableLayout::kPanelSize);
+    auto* background = panel->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(36), zt::Color(0, 0, 0, 0.35F));
+    background->type = zt::ImageType::Sliced;
+    background->raycastTarget = false;
+    auto* ui = panel->AddComponent<PlayerUI>();
+
+    zt::Node* ring = panel->CreateChild("Timer");
+    ring->anchoredPosition = {-95, 0};
+    ring->SetSize({136, 136});
+    ui->timerFill = ring->AddComponent<zt::Image>(zt::ShapeArt::Ring(256, 0.14F), zt::Theme::Colors::Accent);
+    ui->timerFill->type = zt::ImageType::Filled;
+    ui->timerFill->fillMethod = zt::FillMethod::Radial360;
+    ui->timerFill->raycastTarget = false;
+    ui->timerFill->color = ui->timerFill->color.WithAlpha(0);
+
+    zt::Node* backdrop = panel->CreateChild("AvatarBackdrop");
+    backdrop->anchoredPosition = {-95, 0};
+    backdrop->SetSize({112, 112});
+    ui->avatarBackdrop = backdrop->AddComponent<zt::Image>(zt::ShapeArt::Circle(), zt::Theme::Colors::SurfaceAlt);
+    ui->avatarBackdrop->raycastTarget = false;
+    zt::Node* avatarNode = backdrop->CreateChild("Avatar");
+    avatarNode->Stretch();
+    ui->avatar = avatarNode->AddComponent<zt::Image>(zt::Color::Clear());
+    ui->avatar->raycastTarget = false;
+    ui->avatar->preserveAspect = true;
+
+    zt::Node* nameNode = panel->CreateChild("Name");
+    nameNode->anchoredPosition = {60, 30};
+    nameNode->SetSize({190, 50});
+    ui->nameLabel = nameNode->AddComponent<zt::Label>("", 32.0F, zt::Theme::Colors::TextOnDark);
+    ui->nameLabel->wrap = false;
+    ui->nameLabel->autoShrink = true;
+    ui->nameLabel->alignment = zt::TextAlign::Left;
+
+    zt::Node* scoreNode = panel->CreateChild("Score");
+    scoreNode->anchoredPosition = {60, -12};
+    scoreNode->SetSize({190, 40});
+    ui->scoreLabel = scoreNode->AddComponent<zt::Label>("0 / 0", 28.0F, zt::Theme::Colors::Accent);
+    ui->scoreLabel->alignment = zt::TextAlign::Left;
+
+    zt::Node* sliderBack = panel->CreateChild("SliderBack");
+    sliderBack->anchoredPosition = {60, -48};
+    sliderBack->SetSize({180, 12});
+    auto* back = sliderBack->AddComponent<zt::Image>(zt::Color(1, 1, 1, 0.2F));
+    back->cornerRadius = 6;
+    back->raycastTarget = false;
+    zt::Node* sliderFill = sliderBack->CreateChild("Fill");
+    sliderFill->Stretch();
+    ui->slider = sliderFill->AddComponent<zt::Image>(zt::Theme::Colors::Success);
+    ui->slider->type = zt::ImageType::Filled;
+    ui->slider->fillMethod = zt::FillMethod::Horizontal;
+    ui->slider->fillAmount = 0;
+    ui->slider->raycastTarget = false;
+    return ui;
+}
+
+void PlayerUI::InitPlayerUI(const std::string& name) {
+    name_ = name;
+    nameLabel->text = name;
+    SetScore(0, 0);
+    ShowTimer(false, 1.0F);
+}
+
+void PlayerUI::SetAvatar(zt::SpritePtr picture, zt::Color backdropColor) {
+    avatar->sprite = std::move(picture);
+    avatar->color = avatar->sprite ? zt::Color::White() : zt::Color::Clear();
+    avatarBackdrop->color = backdropColor;
+}
+
+void PlayerUI::SetScore(int score, int pointsToWin) {
+    score_ = score;
+    scoreLabel->text = std::to_string(score) + " / " + std::to_string(pointsToWin);
+    slider->fillAmount = pointsToWin > 0 ? static_cast<float>(score) / static_cast<float>(pointsToWin) : 0.0F;
+}
+
+void PlayerUI::ShowTimer(bool running, float fill) {
+    timerFill->fillAmount = fill;
+    if (running == timerShown_) return;
+    timerShown_ = running;
+    if (zt::App* app = zt::App::Current()) {
+        app->Tweens().Fade(timerFill, running ? 1.0F : 0.0F, TableConstants::QUICK_ANIM_TIME);
+    }
+}
+
+}  // namespace Rummy

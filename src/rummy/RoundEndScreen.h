@@ -1,0 +1,96 @@
+#pragma once
+// RoundEndScreen is the table's round-end screen: it lays both hands out face up (melds with gaps between them,
+// deadwood apart), counts each side's deadwood with flying score bubbles, names and scores the winner (the
+// loser's deadwood minus the winner's, plus 25 for a gin), and then closes the game and returns to the main
+// menu. The winner is the first entry of the match's `winner` list when the server has recorded it (read again
+// with getMatch), otherwise the seat whose turn it was. The score shows this client's view of the hands; the
+// contest's result is the server's. A scene-wide screen of the Rummy scene. Main thread only.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Task.h"
+#include "rummy/TableReport.h"
+
+namespace zt {
+class Image;
+class Label;
+class Node;
+}  // namespace zt
+
+namespace Rummy {
+
+class GameManager;
+class Card;
+class FullscreenTextMessage;
+
+// The score bubble of an area or of the meeting point.
+struct ScoreBall {
+    zt::Node* node = nullptr;
+    zt::Label* text = nullptr;
+    int points = 0;
+    void Show();
+    void Hide();
+    void SetScore(int n);
+    void AddScore(int n);
+};
+
+class RoundEndScreen : public zt::Component {
+  public:
+    static RoundEndScreen* Create(zt::Node* parent);
+    static RoundEndScreen* Instance();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Shows the screen and runs the round-end sequence for the manager's two hands (local first).
+    void EndRound(GameManager& manager);
+    void Hide();
+
+    // The winner recorded for the match (the first entry of its `winner` list), or none. The default asks the REST
+    // server (getMatch); tests replace it.
+    std::function<zt::Task<std::optional<std::string>>(std::string matchId)> loadRecordedWinner;
+    // Whether to load the main menu at the end (the bot's report is written first either way).
+    bool returnToMainMenu = true;
+
+    // Raised once the round is scored, with the outcome (the bot writes its report from it).
+    zt::Signal<const RoundOutcome&> onRoundScored;
+
+    [[nodiscard]] int totalScore() const { return totalScore_; }
+    [[nodiscard]] const RoundOutcome& outcome() const { return outcome_; }
+    [[nodiscard]] bool Showing() const;
+    // Area-local slot x of each card laid in a row, for tests: [seat][0 melds, 1 deadwood].
+    [[nodiscard]] const std::vector<Card*>& AreaCards(int seat, int row) const { return areaCards_[seat][row]; }
+    [[nodiscard]] int GapCount(int seat) const { return gaps_[seat]; }
+
+    // The winner's name followed by " Won", as shown.
+    [[nodiscard]] const std::string& winnerText() const { return winnerText_; }
+
+    FullscreenTextMessage* fullscreenMessage = nullptr;
+    zt::Label* names[2] = {nullptr, nullptr};
+    zt::Label* scores[2] = {nullptr, nullptr};
+    zt::Image* avatars[2] = {nullptr, nullptr};
+    ScoreBall balls[2];
+    ScoreBall meetingBall;
+
+  private:
+    zt::Task<void> Sequence(GameManager* manager);
+    zt::Task<void> LayRow(GameManager* manager, const std::vector<Card*>& cards, zt::Vec2 origin, int seat, int row);
+    zt::Task<void> CountDeadwood(GameManager* manager, int seat);
+    void FlyBall(ScoreBall& ball, zt::Vec2 to, float time, std::function<void()> onArrived);
+
+    zt::Node* savedLayerParent_ = nullptr;
+    zt::Node* cardsLayer_ = nullptr;
+    int totalScore_ = 0;
+    std::string winnerText_;
+    RoundOutcome outcome_;
+    std::vector<Card*> areaCards_[2][2];
+    int gaps_[2] = {0, 0};
+    zt::Vec2 ballHome_[2];
+    zt::Vec2 meetingHome_;
+};
+
+}  // namespace Rummy

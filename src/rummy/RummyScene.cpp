@@ -1,0 +1,180 @@
+#include "rummy/RummyScene.h"
+
+#include <memory>
+
+#include "bot/BotMode.h"
+#include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "rummy/DecisionPopup.h"
+#include "rummy/FullscreenTextMessage.h"
+#include "rummy/GameDirector.h"
+#include "rummy/GameManager.h"
+#include "rummy/PileZone.h"
+#include "rummy/PlayerUI.h"
+#include "rummy/PopupMessage.h"
+#include "rummy/RoundEndScreen.h"
+#include "rummy/RummyBotDriver.h"
+#include "rummy/SoundManager.h"
+#include "rummy/StartScreen.h"
+#include "rummy/TableLayout.h"
+#include "rummy/UIManager.h"
+#include "rummy/rules/TableConstants.h"
+
+namespace Rummy {
+
+namespace {
+
+using zt::Color;
+using zt::Node;
+using zt::Vec2;
+
+Node* Place(Node* parent, const char* name, Vec2 position, Vec2 size) {
+    Node* node = parent->CreateChild(name);
+    node->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
+    node->anchoredPosition = position;
+    node->SetSize(size);
+    return node;
+}
+
+zt::Label* AddText(Node* parent, const char* name, const std::string& text, float size, Color color, Vec2 at,
+                   Vec2 box) {
+    Node* node = Place(parent, name, at, box);
+    auto* label = node->AddComponent<zt::Label>(text, size, color);
+    label->bold = true;
+    return label;
+}
+
+zt::Button* AddButton(Node* parent, const char* name, const std::string& text, Vec2 at, Vec2 size, Color color,
+                      zt::Label** labelOut = nullptr) {
+    Node* node = Place(parent, name, at, size);
+    auto* image = node->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(size.y / 2), color);
+    image->type = zt::ImageType::Sliced;
+    auto* button = node->AddComponent<zt::Button>();
+    Node* textNode = node->CreateChild("Text");
+    textNode->Stretch();
+    auto* label = textNode->AddComponent<zt::Label>(text, 36.0F, zt::Theme::Colors::TextOnDark);
+    label->bold = true;
+    if (labelOut != nullptr) *labelOut = label;
+    return button;
+}
+
+Node* AddPile(Node* table, const char* name, Vec2 at, HolderKind kind, GameManager* manager, const char* caption) {
+    const Vec2 size{TableConstants::CARD_WIDTH * TableLayout::kPileScale,
+                    TableConstants::CARD_HEIGHT * TableLayout::kPileScale};
+    Node* pile = Place(table, name, at, size);
+    auto* slot = pile->AddComponent<zt::Image>(zt::ShapeArt::RoundedOutline(18, 5), Color(1, 1, 1, 0.35F));
+    slot->type = zt::ImageType::Sliced;
+    pile->AddComponent<PileZone>(kind, manager);
+    if (caption != nullptr) {
+        Node* text = pile->CreateChild("Caption");
+        text->Stretch();
+        auto* label = text->AddComponent<zt::Label>(caption, 30.0F, Color(1, 1, 1, 0.55F));
+        label->bold = true;
+    }
+    return pile;
+}
+
+}  // namespace
+
+void RummyScene::Build(Node& root) {
+    // --- the table ---
+    Node* table = root.CreateChild("Table");
+    table->Stretch();
+    table->AddComponent<zt::Canvas>(0);
+    table->AddComponent<zt::Image>(zt::ShapeArt::VerticalGradient(Color::Hex(0x1E7A4C), Color::Hex(0x0B3D25)));
+    Node* felt = Place(table, "Felt", {960, 585}, {1480, 470});
+    auto* feltImage = felt->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(120), Color(0, 0, 0, 0.16F));
+    feltImage->type = zt::ImageType::Sliced;
+    feltImage->raycastTarget = false;
+    auto* manager = table->AddComponent<GameManager>();
+
+    GameManager::Nodes nodes;
+    nodes.stock = AddPile(table, "Deck", TableLayout::kStock, HolderKind::Stock, manager, nullptr);
+    nodes.cardsOnDeckText = AddText(table, "CardsCount", "", 34.0F, zt::Theme::Colors::TextOnDark,
+                                    TableLayout::kStock + Vec2{0, 160}, {200, 50});
+    nodes.discardPile =
+        AddPile(table, "DiscardPile", TableLayout::kDiscardPile, HolderKind::DiscardPile, manager, "DISCARD");
+    nodes.finishPile =
+        AddPile(table, "FinishPile", TableLayout::kFinishPile, HolderKind::FinishPile, manager, "FINISH");
+    nodes.playerUI = PlayerUI::Create(table, "PlayerUI", TableLayout::kPlayerPanel);
+    nodes.enemyUI = PlayerUI::Create(table, "EnemyUI", TableLayout::kEnemyPanel);
+    nodes.sortingButton = AddButton(table, "SortingBtn", "7777", TableLayout::kSortButton, TableLayout::kButtonSize,
+                                    zt::Theme::Colors::SurfaceDark, &nodes.sortingButtonText);
+    nodes.discardButton = AddButton(table, "DiscardBtn", "DISCARD", TableLayout::kDiscardButton,
+                                    TableLayout::kButtonSize, zt::Theme::Colors::Danger);
+    nodes.discardButton->node()->SetActive(false);
+    zt::Button* passButton = AddButton(table, "PassBtn", "PASS", TableLayout::kDiscardButton + Vec2{0, 130},
+                                       TableLayout::kButtonSize, zt::Theme::Colors::SurfaceDark);
+    nodes.passBtn = passButton->node();
+    zt::Button* leave =
+        AddButton(table, "LeaveBtn", "LEAVE", TableLayout::kLeaveButton, {170, 70}, Color(0, 0, 0, 0.35F));
+    nodes.deadwoodStatusTxt =
+        AddText(table, "DeadwoodStatus", "", 40.0F, zt::Theme::Colors::Accent, TableLayout::kDeadwoodLabel, {360, 60});
+    Node* cards = table->CreateChild("CardHolder");
+    cards->SetTag("CardHolder");
+    cards->Stretch();
+    nodes.cardsLayer = cards;
+
+    // --- screens over the table ---
+    Node* overlay = root.CreateChild("Overlay");
+    overlay->Stretch();
+    overlay->AddComponent<zt::Canvas>(10);
+    nodes.roundEndScreen = RoundEndScreen::Create(overlay);
+    Node* ui = overlay->CreateChild("UI");
+    ui->Stretch();
+    ui->AddComponent<UIManager>();
+    nodes.fullscreenMessage = FullscreenTextMessage::Create(ui);
+    nodes.roundEndScreen->fullscreenMessage = nodes.fullscreenMessage;
+    StartScreen::Create(ui);
+    PopupMessage::Create(ui);
+    nodes.decisionPopup = DecisionPopup::Create(ui);
+    manager->SetNodes(nodes);
+
+    manager->uiConnections += nodes.sortingButton->onClick.Connect([manager] { manager->OnSortingButton(); });
+    manager->uiConnections += nodes.discardButton->onClick.Connect([manager] { manager->DiscardCard(); });
+    manager->uiConnections += leave->onClick.Connect([manager] { manager->OnLeaveGame(); });
+
+    // --- the loading cover ---
+    Node* loading = root.CreateChild("LoadingScreen");
+    loading->Stretch();
+    loading->AddComponent<zt::Canvas>(20);
+    loading->AddComponent<zt::Image>(zt::Theme::Colors::Background);
+    auto* director = loading->AddComponent<GameDirector>();
+    director->loadingScreen = loading;
+    director->loadingGroup = loading->AddComponent<zt::CanvasGroup>();
+    director->loadingLabel = AddText(loading, "LoadingLabel", "Loading...", zt::Theme::Fonts::Title,
+                                     zt::Theme::Colors::TextOnDark, {960, 600}, {1400, 260});
+    director->failToStartLabel = AddText(loading, "FailToStart", "", zt::Theme::Fonts::Display,
+                                         zt::Theme::Colors::Accent, {960, 380}, {400, 140});
+    director->backToMenuButton =
+        AddButton(loading, "BackToMenu", "Main Menu", {960, 300}, {420, 110}, zt::Theme::Colors::Primary);
+    director->gameManager = manager;
+
+    Node* sound = root.CreateChild("SoundManager");
+    sound->AddComponent<SoundManager>();
+
+    if (zt::BotMode::Active()) {
+        auto* bot = root.CreateChild("RummyBot")->AddComponent<RummyBotDriver>();
+        bot->manager = manager;
+        bot->roundEndScreen = nodes.roundEndScreen;
+        // The bot's game ends with its report; the program quits from there.
+        nodes.roundEndScreen->returnToMainMenu = false;
+    }
+}
+
+}  // namespace Rummy
+
+namespace zt {
+
+void RegisterRummyScene(SceneManager& scenes) {
+    scenes.Register(Rummy::RummyScene::kIndex, Rummy::RummyScene::kName,
+                    [] { return std::make_unique<Rummy::RummyScene>(); });
+}
+
+}  // namespace zt

@@ -1,0 +1,40 @@
+#include "rummy/SoundManager.h"
+
+#include "platform/audio/AudioPlayer.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Node.h"
+#include "rummy/rules/TableConstants.h"
+#include "ui/nav/UiSound.h"
+
+namespace Rummy {
+
+SoundManager* SoundManager::Instance() {
+    zt::App* app = zt::App::Current();
+    return app != nullptr ? app->FindService<SoundManager>() : nullptr;
+}
+
+void SoundManager::Awake() {
+    if (zt::App* app = zt::App::Current()) app->RegisterService<SoundManager>(this);
+    zt::UiSound::playClick = [this] { PlayClickSound(); };
+}
+
+void SoundManager::OnDestroy() {
+    zt::App* app = zt::App::Current();
+    if (app != nullptr && app->FindService<SoundManager>() == this) app->UnregisterService(this);
+    zt::UiSound::playClick = nullptr;
+}
+
+bool SoundManager::locked() const {
+    const zt::App* app = zt::App::Current();
+    return app != nullptr && app->Time() < lockedUntil_;
+}
+
+void SoundManager::PlaySound(const std::string& clip, bool isPrioritySound) {
+    if ((!isPrioritySound && locked()) || isMuted) return;
+    if (zt::AudioPlayer* player = zt::AudioPlayer::Current()) player->PlayEffect(clip);
+    played.push_back(clip);
+    if (played.size() > 64) played.erase(played.begin());
+    if (const zt::App* app = zt::App::Current()) lockedUntil_ = app->Time() + TableConstants::SOUND_LOCK_TIME;
+}
+
+}  // namespace Rummy

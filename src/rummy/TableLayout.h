@@ -1,0 +1,43 @@
+#pragma once
+// TableLayout keeps the positions and sizes of the landscape Rummy table (canvas 1920 x 1080, origin bottom left)
+// in one place: where the piles, the two hands, the seat panels, the buttons and the round-end rows sit, and the
+// scale at which cards are drawn in each. Plain constants.
+#include "platform/engine/Math.h"
+
+namespace Rummy {
+
+struct TableLayout {
+    static constexpr zt::Vec2 kCanvas{1920, 1080};
+
+    static constexpr zt::Vec2 kStock{720, 585};
+    static constexpr zt::Vec2 kDiscardPile{960, 585};
+    static constexpr zt::Vec2 kFinishPile{1240, 585};
+    static constexpr float kPileScale = 0.55F;
+    static constexpr float kPileStep = 0.35F;  // how far each card of a pile sits above the one below
+
+    static constexpr zt::Vec2 kPlayerHand{960, 215};
+    static constexpr float kPlayerHandScale = 0.6F;
+    static constexpr zt::Vec2 kEnemyHand{1010, 935};
+    static constexpr float kEnemyHandScale = 0.4F;
+    static constexpr float kEnemyCardStep = 58.0F;
+
+    static constexpr zt::Vec2 kPlayerPanel{205, 585};
+    static constexpr zt::Vec2 kEnemyPanel{205, 935};
+    static constexpr zt::Vec2 kPanelSize{330, 150};
+
+    static constexpr zt::Vec2 kSortButton{1640, 520};
+    static constexpr zt::Vec2 kDiscardButton{1640, 650};
+    static constexpr zt::Vec2 kButtonSize{250, 96};
+    static constexpr zt::Vec2 kLeaveButton{1820, 1030};
+    static constexpr zt::Vec2 kDeadwoodLabel{1640, 410};
+
+    // Round-end screen: per seat a meld row and a deadwood row.
+    static constexpr float kAreaScale = 0.5F;
+    static constexpr float kAreaGapWidth = 120.0F;
+    static constexpr zt::Vec2 kMeldArea[2] = {{330, 640}, {330, 250}};
+    static constexpr zt::Vec2 kDeadwoodArea[2] = {{1150, 640}, {1150, 250}};
+    static constexpr zt::Vec2 kAreaPanel[2] = {{150, 640}, {150, 250}};
+    static constexpr zt::Vec2 kMeetingPoint{960, 450};
+};
+
+}  // namespace Rummy
