@@ -61,6 +61,7 @@ std::string AppConfigUsage() {
            "  --verbose            log to stderr\n"
            "  --frames N           quit after N frames\n"
            "  --seconds S          quit after S seconds\n"
+           "  --demo               show the theme demo screen instead of the client\n"
            "  --size WxH           window size in pixels (e.g. 540x960)\n"
            "  --help               this text\n";
 }
@@ -139,6 +140,7 @@ AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
     std::map<std::string, bool*> flags = {{"--headless", &config.headless},
                                           {"--bot", &config.bot},
                                           {"--verbose", &config.verbose},
+                                          {"--demo", &config.demo},
                                           {"--help", &config.help},
                                           {"-h", &config.help}};
 

@@ -19,6 +19,7 @@ struct AppConfig {
     std::optional<std::string> contestId;                // --contest ID: the contest the bot joins
     std::optional<std::string> phone;                    // --phone N: the bot's ten-digit phone number
     std::optional<std::filesystem::path> reportFile;     // --report FILE: where the bot writes its result
+    bool demo = false;                                   // --demo: show the theme demo instead of the client
     bool verbose = false;                                // --verbose: log to stderr in release builds too
     std::optional<long> frames;                          // --frames N: quit after N frames
     std::optional<double> seconds;                       // --seconds S: quit after S real seconds

@@ -7,8 +7,13 @@
 
 #include "app/AppConfig.h"
 #include "app/DemoScene.h"
+#include "bot/BotMode.h"
+#include "bot/BotRunner.h"
+#include "core/AudioManager.h"
 #include "core/Constants.h"
 #include "core/DeviceHooks.h"
+#include "core/ProfilePhotoHelper.h"
+#include "platform/art/AvatarArt.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlMixerBackend.h"
@@ -19,6 +24,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/SdlPlatform.h"
 #include "platform/store/DataFolder.h"
+#include "startup/ApplicationPauseWatcher.h"
+#include "startup/StartupScenes.h"
 
 namespace {
 
@@ -27,10 +34,7 @@ constexpr int kDemoSceneIndex = 100;
 
 // Points the client at the configured servers before anything reads the addresses.
 void ApplyAddresses(const zt::AppConfig& config) {
-    if (config.serverUrl) {
-        zt::Constants::ServerURL = *config.serverUrl;
-        zt::Constants::SocketURL = *config.serverUrl;
-    }
+    if (config.serverUrl) zt::Constants::UseServer(*config.serverUrl);
     if (config.probeUrl) zt::Constants::InternetProbeURL = *config.probeUrl;
 }
 
@@ -78,8 +82,26 @@ int main(int argc, char** argv) {
     zt::DeviceHooks::showToast = [](const std::string& text) { zt::Toast::Show(text); };
     zt::DeviceHooks::openLink = [&links](const std::string& url) { return links.Open(url); };
 
+    // The avatar catalogue and the sound survive every scene.
+    auto& avatars = zt::ProfilePhotoHelper::Instance();
+    avatars.sprites = zt::AvatarArt::Pictures();
+    avatars.colors = zt::AvatarArt::BackdropColors();
+    zt::AudioManager::Instance().Initialize();
+    zt::InstallPauseWatcher(app);
+
     app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
-    app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
+    zt::RegisterScenes(app.Scenes());
+    if (config.demo) {
+        app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
+    } else if (config.bot) {
+        zt::BotMode::enabled = true;
+        zt::BotMode::contestId = config.contestId.value_or("");
+        zt::BotMode::phone = config.phone.value_or("");
+        zt::BotMode::reportPath = config.reportFile ? config.reportFile->string() : "";
+        app.PersistentRoot().CreateChild("[ Bot ]")->AddComponent<zt::BotRunner>()->Begin();
+    } else {
+        app.Scenes().LoadSceneImmediately(static_cast<int>(zt::Scenes::Initialization));
+    }
 
     zt::Connection limits;
     if (config.frames || config.seconds) {

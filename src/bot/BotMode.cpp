@@ -30,8 +30,10 @@ void BotMode::Finish(const std::string& reportJson) {
         }
         std::error_code error;
         std::filesystem::rename(temp, path, error);
-        if (error) Log::Error("Bot report could not be written: " + error.message());
-        else Log::Info("Bot report written to " + reportPath);
+        if (error)
+            Log::Error("Bot report could not be written: " + error.message());
+        else
+            Log::Info("Bot report written to " + reportPath);
     }
     if (App* app = App::Current()) {
         app->Routines().StartRoutine([]() -> Task<void> {

@@ -1,52 +1,54 @@
 #pragma once
-// The shared look of the interface widgets: one palette, one type scale, and the drawing layers of the overlays.
+// The interface widgets' names for the one palette and type scale of the client, which live in the art layer's
+// Theme: every screen and widget takes its colours and sizes from there, so the client looks like one product.
+#include "platform/art/Theme.h"
 #include "platform/engine/Math.h"
 
 namespace zt::UiStyle {
 
 // Palette.
 constexpr Color Brand() {
-    return Color::Hex(0x5B3FD9);
+    return Theme::Colors::Primary;
 }  // primary actions
 constexpr Color BrandDark() {
-    return Color::Hex(0x3E2A9E);
+    return Theme::Colors::PrimaryDark;
 }
 constexpr Color Accent() {
-    return Color::Hex(0xF5B82E);
+    return Theme::Colors::Accent;
 }  // coins, highlights
 constexpr Color Success() {
-    return Color::Hex(0x1E9E62);
+    return Theme::Colors::Success;
 }
 constexpr Color Danger() {
-    return Color::Hex(0xD64545);
+    return Theme::Colors::Danger;
 }
 constexpr Color Surface() {
-    return Color::Hex(0xFFFFFF);
+    return Theme::Colors::Surface;
 }
 constexpr Color SurfaceMuted() {
-    return Color::Hex(0xEEF0F6);
+    return Theme::Colors::Secondary;
 }
 constexpr Color Background() {
-    return Color::Hex(0xF6F7FB);
+    return Theme::Colors::SurfaceAlt;
 }
 constexpr Color Divider() {
-    return Color::Hex(0xD5D9E5);
+    return Theme::Colors::Divider;
 }
 constexpr Color TextPrimary() {
-    return Color::Hex(0x1B1F2E);
+    return Theme::Colors::TextPrimary;
 }
 constexpr Color TextSecondary() {
-    return Color::Hex(0x5E6478);
+    return Theme::Colors::TextSecondary;
 }
 
 // Type scale (canvas pixels on the 1080-wide canvas).
-constexpr float kTitleSize = 64;
-constexpr float kHeadingSize = 52;
-constexpr float kBodySize = 44;
-constexpr float kButtonSize = 46;
-constexpr float kCaptionSize = 34;
+constexpr float kTitleSize = Theme::Fonts::Title;
+constexpr float kHeadingSize = Theme::Fonts::Heading;
+constexpr float kBodySize = Theme::Fonts::Body;
+constexpr float kButtonSize = Theme::Fonts::Body;
+constexpr float kCaptionSize = Theme::Fonts::Caption;
 
-// Overlay layers (Canvas sortingOrder): scenes draw at 0.
+// Overlay layers (Canvas sortingOrder): scenes draw at 0; toasts draw above everything.
 constexpr int kPopoverLayer = 50;
 constexpr int kAlertLayer = 100;
 constexpr int kLoaderLayer = 150;

@@ -48,7 +48,7 @@ struct TempDir {
 TEST(Program, HeadlessScreenshotsShowTheDrawnScene) {
     TempDir dir;
     fs::path shots = dir.path / "shots";
-    ASSERT_EQ(RunZentaro({"--headless", "--screenshot", shots.string(), "--frames", "20", "--data-dir",
+    ASSERT_EQ(RunZentaro({"--demo", "--headless", "--screenshot", shots.string(), "--frames", "20", "--data-dir",
                           (dir.path / "data").string()}),
               0);
     std::vector<fs::path> frames;
