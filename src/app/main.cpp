@@ -1,6 +1,8 @@
 // The zentaro program: reads the command line, picks the platform pieces (a window or headless, real sound or
 // none), installs the device stand-ins, registers the scenes and runs the frame loop.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +55,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     zt::Log::SetVerbose(config.verbose);
-    if (config.dataDir) zt::DataFolder::SetExplicit(*config.dataDir);
+    if (config.dataDir) {
+        zt::DataFolder::SetExplicit(*config.dataDir);
+    } else if (config.bot) {
+        // Every bot keeps its own stores: two processes must never share one store file.
+        zt::DataFolder::SetExplicit(std::filesystem::temp_directory_path() /
+                                    ("zentaro-bot-" + config.phone.value_or("unknown")));
+    }
     ApplyAddresses(config);
+    if (config.bot && !config.serverUrl) {
+        // Bots started by the development server's seat filling are told its address in the environment.
+        if (const char* url = std::getenv("ZT_SERVER_URL"); url && *url) {
+            zt::Constants::UseServer(url);
+            if (!config.probeUrl) zt::Constants::InternetProbeURL = url;
+        }
+    }
 
     zt::App app;
     app.timeScale = config.timeScale;
