@@ -65,12 +65,13 @@ TEST(RoundState, TurnsTakesAndDiscardLocks) {
     ASSERT_TRUE(round.StartTurn("me"));
     EXPECT_EQ(r.TakeSent(), (Sent{"request_card"}));
     EXPECT_EQ(round.gamePhase(), GamePhase::TakeStockPile);
+    EXPECT_FALSE(round.CanTakeFromStock());  // not before this turn's card_fetched
+    round.CardFetched();
     EXPECT_TRUE(round.CanTakeFromStock());
     EXPECT_FALSE(round.CanTakeFromDiscardPile());
     EXPECT_FALSE(round.IsValidTimeToDiscard());
     EXPECT_FALSE(round.IsStockGreyed());
     EXPECT_TRUE(round.IsDiscardPileGreyed());
-    round.CardFetched();
     round.TakeCard(kMe, true, "6H");
     round.FinishMove(kMe);
     EXPECT_EQ(round.gamePhase(), GamePhase::Discard);

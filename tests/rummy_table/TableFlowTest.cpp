@@ -1,0 +1,238 @@
+// The round at the table in virtual time: the deal, the local turn's takes and discards with their locks, the
+// fetched card, the automatic turn, and the opponent's moves mirrored from the server.
+#include <algorithm>
+
+#include "TableHarness.h"
+#include "rummy/rules/Randomizer.h"
+
+namespace Rummy::Testing {
+namespace {
+
+using Sent = std::vector<std::string>;
+
+TEST_F(TableTest, DealLaysOutThirteenEachAndReportsIt) {
+    gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), MakeDeal(kMine, kTheirs, kFirstDiscard), nullptr);
+    app.RunFor(1.0);
+    EXPECT_TRUE(sent.empty());  // not before the deal has been shown
+    ASSERT_TRUE(app.RunUntil([&] { return !sent.empty(); }, 10));
+    EXPECT_EQ(TakeSent(), (Sent{"cards_received"}));
+    Settle();
+
+    EXPECT_EQ(table().playerHand.Count(), 13U);
+    EXPECT_EQ(table().opponentHand.Count(), 13U);
+    EXPECT_EQ(table().discardPile.Count(), 1U);
+    EXPECT_EQ(table().deck.Count(), 25U);
+    // Melds on the right in finding order (a tie goes to runs first), after the loose cards sorted by value.
+    EXPECT_EQ(HandText(), "AS 2S 8D 9H JC QH KD 3C 4C 5C 7D 7H 7S");
+    for (Card* card : table().playerHand.GetCardsFromZone()) {
+        CardView* view = gm->ViewOf(card);
+        EXPECT_FALSE(view->ShownReversed()) << card->cardCode();
+        EXPECT_NEAR(view->node()->anchoredPosition.y, TableLayout::kPlayerHand.y, 1.0F);
+    }
+    for (Card* card : table().opponentHand.GetCardsFromZone()) EXPECT_TRUE(gm->ViewOf(card)->ShownReversed());
+    EXPECT_FALSE(View("QD")->ShownReversed());
+    // The row is drawn left to right: each card above its left neighbour.
+    const auto& row = table().playerHand.GetCardsFromZone();
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        EXPECT_GT(gm->ViewOf(row[i])->node()->SiblingIndex(), gm->ViewOf(row[i - 1])->node()->SiblingIndex());
+        EXPECT_GT(gm->ViewOf(row[i])->node()->anchoredPosition.x, gm->ViewOf(row[i - 1])->node()->anchoredPosition.x);
+    }
+    auto* count = app.Scenes().Root()->FindDeep("CardsCount")->GetComponent<zt::Label>();
+    EXPECT_EQ(count->text, "25");
+    auto* deadwood = app.Scenes().Root()->FindDeep("DeadwoodStatus")->GetComponent<zt::Label>();
+    EXPECT_EQ(deadwood->text, "SCORE: 50");  // A 2 8 9 J Q K
+}
+
+TEST_F(TableTest, FirstTurnTakesOnlyTheFetchedStockCardThenDiscardsByTwoTaps) {
+    Deal();
+    gm->StartTurn("me");
+    EXPECT_EQ(TakeSent(), (Sent{"request_card"}));
+    EXPECT_EQ(gm->gamePhase(), GamePhase::TakeStockPile);
+
+    // Neither pile can be taken yet: the discard pile is closed on the first turn, and the stock waits for the
+    // server to say which card it yields.
+    app.Events().TapAt(TableLayout::kDiscardPile);
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    EXPECT_EQ(table().playerHand.Count(), 13U);
+    EXPECT_EQ(gm->gamePhase(), GamePhase::TakeStockPile);
+
+    // A hand card cannot be selected before the take.
+    TapCard("KD");
+    app.RunFor(0.3);
+    EXPECT_FALSE(View("KD")->isCardZoomed());
+
+    Fetched("6D");
+    EXPECT_EQ(table().deck.GetFirstAvailableCard()->cardCode(), "6D");
+    app.Events().TapAt(TableLayout::kStock);
+    app.Events().TapAt(TableLayout::kStock);  // a second quick tap takes nothing more
+    Settle();
+    EXPECT_EQ(table().playerHand.Count(), 14U);
+    EXPECT_NE(table().playerHand.GetCardFromHand("6D"), nullptr);
+    EXPECT_EQ(gm->gamePhase(), GamePhase::Discard);
+    EXPECT_TRUE(TakeSent().empty());  // the stock draw itself is never reported
+    EXPECT_FALSE(gm->round()->HasFetchedCard());
+
+    // The card just drawn from the stock may go straight out: select, then tap again.
+    TapCard("6D");
+    app.RunFor(0.3);
+    EXPECT_TRUE(View("6D")->isCardZoomed());
+    EXPECT_GT(View("6D")->node()->anchoredPosition.y, TableLayout::kPlayerHand.y + 20);
+    TapCard("6D");
+    Settle();
+    EXPECT_EQ(TakeSent(), (Sent{"drop_card 6D", "end_turn"}));
+    EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "6D");
+    EXPECT_EQ(table().playerHand.Count(), 13U);
+
+    // A later local turn without a fetched card asks for one again.
+    gm->NextTurn("them");
+    gm->NextTurn("me");
+    EXPECT_EQ(TakeSent(), (Sent{"request_card"}));
+}
+
+TEST_F(TableTest, CardFromTheDiscardPileIsGreyedAndCannotGoBackOut) {
+    Deal();
+    Fetched("6D");
+    gm->StartTurn("them");
+    gm->NextTurn("me");
+    EXPECT_TRUE(TakeSent().empty());  // the card was fetched before the turn
+    app.Events().TapAt(TableLayout::kDiscardPile);
+    Settle();
+    EXPECT_EQ(TakeSent(), (Sent{"card_taken_from_discard QD"}));
+    Card* queen = table().playerHand.GetCardFromHand("QD");
+    ASSERT_NE(queen, nullptr);
+    EXPECT_TRUE(queen->cardIsDisabled());
+
+    // Neither a tap nor a drop lets it go; dropped on the pile it flies back into the hand.
+    TapCard("QD");
+    app.RunFor(0.3);
+    EXPECT_FALSE(View("QD")->isCardZoomed());
+    DragCard("QD", TableLayout::kDiscardPile);
+    Settle();
+    EXPECT_TRUE(table().playerHand.Contains(queen));
+    EXPECT_TRUE(TakeSent().empty());
+
+    // Another card dropped on the pile is the discard.
+    DragCard("KD", TableLayout::kDiscardPile);
+    Settle();
+    EXPECT_EQ(TakeSent(), (Sent{"drop_card KD", "end_turn"}));
+    EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "KD");
+    EXPECT_FALSE(queen->cardIsDisabled());  // back to normal once the turn's discard is made
+}
+
+TEST_F(TableTest, ExpiredTurnIsPlayedAutomaticallyAndReportedLikeATappedOne) {
+    // Over a few seeds the random take comes from both piles; every take from the discard pile is reported.
+    bool sawDiscardTake = false;
+    bool sawStockTake = false;
+    for (std::uint64_t seed = 1; seed <= 12 && !(sawDiscardTake && sawStockTake); ++seed) {
+        Randomizer::SetUniformSeed(seed);
+        Deal();
+        Fetched("6D");
+        gm->StartTurn("them");
+        gm->NextTurn("me");
+        const std::string top = table().discardPile.GetFirstAvailableCard()->cardCode();
+        app.RunFor(13.5);  // 6.5 s left: the piles have shaken once
+        EXPECT_TRUE(TakeSent().empty());
+        app.RunFor(6.4);
+        EXPECT_EQ(table().playerHand.Count(), 13U);  // nothing before the 0.33 s delay after 0
+        app.RunFor(3.0);
+        const Sent out = TakeSent();
+        ASSERT_GE(out.size(), 2U);
+        EXPECT_EQ(out[out.size() - 1], "end_turn");
+        EXPECT_EQ(out[out.size() - 2].rfind("drop_card ", 0), 0U);
+        const bool tookDiscard = table().playerHand.GetCardFromHand(top) != nullptr || out.size() == 3;
+        if (tookDiscard) {
+            EXPECT_EQ(out.front(), "card_taken_from_discard " + top);
+            EXPECT_NE(out[1], "drop_card " + top);  // never straight back out
+            sawDiscardTake = true;
+        } else {
+            EXPECT_EQ(out.size(), 2U);
+            sawStockTake = true;
+        }
+        EXPECT_EQ(table().playerHand.Count(), 13U);
+        gm->CloseThisGame();
+    }
+    EXPECT_TRUE(sawDiscardTake);
+    EXPECT_TRUE(sawStockTake);
+}
+
+TEST_F(TableTest, OpponentMovesFollowTheServerOnly) {
+    Deal();
+    gm->StartTurn("them");
+    // Its stock draw moves the named card into its hand, face down, so its discard of it finds it there.
+    gm->CardTakenFromDeck(Dropped("them", "QS"));
+    Settle();
+    EXPECT_EQ(table().opponentHand.Count(), 14U);
+    EXPECT_TRUE(View("QS")->ShownReversed());
+    EXPECT_EQ(table().deck.Count(), 24U);
+    gm->CardDropped(Dropped("them", "QS"));
+    Settle();
+    EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "QS");
+    EXPECT_FALSE(View("QS")->ShownReversed());
+    EXPECT_EQ(table().opponentHand.Count(), 13U);
+
+    // A draw naming no card takes the stock's top one.
+    gm->NextTurn("them");
+    const Card* top = table().deck.GetFirstAvailableCard();
+    gm->CardTakenFromDeck(Dropped("them", ""));
+    Settle();
+    EXPECT_TRUE(table().opponentHand.Contains(top));
+    // A discard of a card this table never saw it draw comes from wherever it lies.
+    gm->CardDropped(Dropped("them", "2C"));
+    Settle();
+    EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "2C");
+    EXPECT_EQ(table().opponentHand.Count(), 14U);
+
+    // Its timer runs out: this table plays nothing for it and sends nothing.
+    gm->NextTurn("them");
+    app.RunFor(25);
+    EXPECT_EQ(table().opponentHand.Count(), 14U);
+    EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "2C");
+    EXPECT_TRUE(TakeSent().empty());
+
+    // Its take from the pile, and moves named for the wrong seat or out of turn, which change nothing.
+    gm->OnCardTakenFromPile(Dropped("them", "2C"));
+    Settle();
+    EXPECT_NE(table().opponentHand.GetCardFromHand("2C"), nullptr);
+    gm->CardDropped(Dropped("me", "KD"));
+    gm->NextTurn("me");
+    gm->CardDropped(Dropped("them", "6C"));
+    Settle();
+    EXPECT_NE(table().playerHand.GetCardFromHand("KD"), nullptr);
+    EXPECT_NE(table().opponentHand.GetCardFromHand("6C"), nullptr);
+}
+
+TEST_F(TableTest, ShufflePileReturnsAllButTheTopToTheStockFaceDown) {
+    Deal();
+    gm->StartTurn("them");
+    for (const char* code : {"6C", "8C", "9C"}) {
+        gm->CardDropped(Dropped("them", code));
+        Settle();
+    }
+    ASSERT_EQ(table().discardPile.Count(), 4U);
+    const std::size_t stock = table().deck.Count();
+    zt::PileShuffled shuffled;
+    shuffled.topCard = Data("9C");
+    gm->OnShufflePile(shuffled);
+    Settle();
+    EXPECT_EQ(Joined(table().discardPile.GetCardsFromZone()), "9C");
+    EXPECT_EQ(table().deck.Count(), stock + 3);
+    for (const char* code : {"QD", "6C", "8C"}) {
+        EXPECT_TRUE(table().deck.Contains(table().FindCard(code)));
+        EXPECT_TRUE(View(code)->ShownReversed());
+    }
+}
+
+TEST_F(TableTest, TurnsNamingNoSeatAndEmptyPilesAreIgnored) {
+    Deal();
+    gm->StartTurn("stranger");
+    EXPECT_EQ(gm->gamePhase(), GamePhase::CardsDealing);
+    gm->StartTurn("them");
+    EXPECT_EQ(gm->gamePhase(), GamePhase::TakeStockPile);
+    zt::FetchedCardData empty;
+    gm->CardFetched(empty);  // no card: nothing is fetched
+    EXPECT_FALSE(gm->round()->HasFetchedCard());
+}
+
+}  // namespace
+}  // namespace Rummy::Testing
