@@ -27,4 +27,11 @@ struct AnimationExtension {
     static Tween AnimateParentScale(Node* t, float scaleFactor);
 };
 
+// Overlay and world positions: the client draws every layer on one canvas with no camera, so a point means the
+// same in both spaces and the conversions keep it as it is (the depth the camera form takes is not needed).
+struct CanvasOverlayToCameraSpaceHelper {
+    static Vec2 ConvertOverlayPositonToCameraSpace(Vec2 position) { return position; }
+    static Vec2 ConvertCameraSpaceToOverlayPos(Vec2 position) { return position; }
+};
+
 }  // namespace zt
