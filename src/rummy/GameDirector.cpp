@@ -48,10 +48,7 @@ void GameDirector::OnDestroy() {
 }
 
 void GameDirector::Start() {
-    if (backToMenuButton != nullptr) {
-        backToMenuButton->node()->SetActive(false);
-        back_ = backToMenuButton->onClick.Connect([] { LoadMainMenu(); });
-    }
+    if (backToMenuButton != nullptr) back_ = backToMenuButton->onClick.Connect([] { LoadMainMenu(); });
     if (autoStart) node()->StartRoutine(Run());
 }
 

@@ -154,6 +154,7 @@ void RummyScene::Build(Node& root) {
                                          zt::Theme::Colors::Accent, {960, 380}, {400, 140});
     director->backToMenuButton =
         AddButton(loading, "BackToMenu", "Main Menu", {960, 300}, {420, 110}, zt::Theme::Colors::Primary);
+    director->backToMenuButton->node()->SetActive(false);  // shown only when the match cannot be loaded
     director->gameManager = manager;
 
     Node* sound = root.CreateChild("SoundManager");

@@ -103,8 +103,9 @@ struct TableTest : ::testing::Test {
         zt::MatchData match;
         match.players = std::vector<std::string>{"me", "them"};
         gm->MatchData = match;
-        RoundEndScreen::Instance()->loadRecordedWinner =
-            [this](std::string) -> zt::Task<std::optional<std::string>> { co_return recordedWinner; };
+        RoundEndScreen::Instance()->loadRecordedWinner = [this](std::string) -> zt::Task<std::optional<std::string>> {
+            co_return recordedWinner;
+        };
         app.Step(1.0 / 60);
     }
     void TearDown() override {
