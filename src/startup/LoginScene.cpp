@@ -6,11 +6,11 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
-#include "startup/BusyButton.h"
 #include "startup/LoginScreenController.h"
 #include "startup/MultiTextInput.h"
 #include "startup/StartupWidgets.h"
 #include "ui/UiStyle.h"
+#include "ui/nav/PrimaryButton.h"
 
 namespace zt {
 namespace {
@@ -27,12 +27,10 @@ Node* MakeView(Node* parent, const std::string& name, const std::string& heading
     return view;
 }
 
-BusyButton* MakeBusyButton(Node* parent, const std::string& name, const std::string& caption, Vec2 position) {
-    Button* button = MakeButton(parent, name, caption, position, {880, 150}, UiStyle::Brand(), Color::White());
-    Node* spin = MakeSpinner(button->node(), "Spinner", {0, 0}, 80, Color::White());
-    auto* busy = button->node()->AddComponent<BusyButton>();
-    busy->Bind(button, button->node()->Find("Label")->GetComponent<Label>(), spin);
-    return busy;
+PrimaryButton* MakePrimaryButton(Node* parent, const std::string& name, const std::string& caption, Vec2 position) {
+    PrimaryButton* primary = PrimaryButton::Create(parent, name, caption);
+    primary->node()->anchoredPosition = position;
+    return primary;
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ void LoginScene::Build(Node& root) {
     controller->phoneNumberInput->inputField->contentType = ContentType::IntegerNumber;
     controller->phoneNumberInput->inputField->keyboardType = KeyboardType::PhonePad;
     controller->phoneNumberInput->inputField->characterLimit = 10;
-    controller->GetStartedButton = MakeBusyButton(login, "GetStartedButton", "Get Started", {0, 20});
+    controller->GetStartedButton = MakePrimaryButton(login, "GetStartedButton", "Get Started", {0, 20});
 
     // "Verification": reading the OTP from the SMS.
     Node* verification = MakeView(canvas, "Verification", "Verifying", "Reading the OTP sent to your number");
@@ -75,7 +73,7 @@ void LoginScene::Build(Node& root) {
     multi->errorText =
         MakeLabel(boxes, "ErrorText", "", UiStyle::kCaptionSize, UiStyle::Danger(), {0, -120}, {900, 50});
     controller->otpInput = multi;
-    controller->VerifyButton = MakeBusyButton(otp, "VerifyButton", "Verify", {0, -20});
+    controller->VerifyButton = MakePrimaryButton(otp, "VerifyButton", "Verify", {0, -20});
     controller->ResendOTPTimerLabel =
         MakeLabel(otp, "ResendOTPTimer", "00:15", UiStyle::kBodySize, UiStyle::TextSecondary(), {0, -180}, {400, 70});
     controller->resendButton =

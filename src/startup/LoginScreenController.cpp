@@ -5,6 +5,7 @@
 
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
+#include "core/AudioManager.h"
 #include "core/Constants.h"
 #include "core/DataContexts.h"
 #include "core/Debug.h"
@@ -19,10 +20,10 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/store/PrefsStore.h"
-#include "startup/BusyButton.h"
 #include "startup/GetPhoneNumberHelper.h"
 #include "startup/MultiTextInput.h"
 #include "ui/AlertSlider.h"
+#include "ui/nav/PrimaryButton.h"
 
 namespace zt {
 namespace {
@@ -61,8 +62,9 @@ bool LoginScreenController::IsValidPhoneNumber(const std::string& number) {
 // --- scene start ---
 
 void LoginScreenController::Start() {
-    float width = App::Current() ? App::Current()->CanvasSize().x : 1080;
-    transitionManager = startup::ViewSlider(animatedViews, 0, width);
+    std::vector<AnimatedView> views;
+    for (Node* view : animatedViews) views.push_back({view->Name(), view});
+    transitionManager = std::make_unique<ModalTransitionManager>(std::move(views), 0);
     if (spinner) spinner->SetActive(false);
     connections_ += GetStartedButton->OnButtonPressed.Connect([this] { onGetStartedPresses(); });
     connections_ += VerifyButton->OnButtonPressed.Connect([this] { OnVerifyPressed(); });
@@ -85,6 +87,7 @@ Task<void> LoginScreenController::Begin() {
             if (!alive.expired()) phoneNumberInput->Focus();
         });
     if (spinner) spinner->SetActive(false);
+    AudioManager::Instance().StopMusic();
 }
 
 // --- requesting the OTP ---
@@ -111,7 +114,7 @@ Task<void> LoginScreenController::SendOtp(std::string number) {
     }
     mobileNumber_ = number;
     phNoLabel->text = number;
-    transitionManager.MoveToView("Verification").onComplete = [this] { node()->StartRoutine(AutoFetchOtp()); };
+    MoveTo("Verification", [this] { node()->StartRoutine(AutoFetchOtp()); });
 }
 
 Task<void> LoginScreenController::AutoFetchOtp() {
@@ -146,11 +149,11 @@ void LoginScreenController::OpenManualEntry(const std::string& error) {
         watcher_ = node()->StartRoutine(KeyboardWatcher());
         if (!error.empty()) otpInput->ShowError(error);
     };
-    if (transitionManager.CurrentViewName() == "OTP") {
+    if (CurrentViewName() == "OTP") {
         if (!error.empty()) otpInput->ShowError(error);
         return;
     }
-    transitionManager.MoveToView("OTP").onComplete = show;
+    MoveTo("OTP", show);
 }
 
 // --- OTP entry ---
@@ -207,7 +210,7 @@ void LoginScreenController::OnChangePhoneNumberPressed() {
             if (alive.expired()) return;
             node()->StopRoutine(countdown_);
             node()->StopRoutine(watcher_);
-            transitionManager.MoveToView("Login");
+            MoveTo("Login");
         });
 }
 
@@ -218,7 +221,7 @@ void LoginScreenController::OnVerifyPressed() {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.size() != 6 || ec != std::errc{} || end != text.data() + text.size()) {
-        if (transitionManager.CurrentViewName() == "OTP")
+        if (CurrentViewName() == "OTP")
             otpInput->ShowError("Invalid OTP");
         else
             OpenManualEntry("Invalid OTP");
@@ -237,7 +240,7 @@ Task<void> LoginScreenController::Verify(std::string otp) {
         answer && answer->success && answer->data && answer->data->accessToken && !answer->data->accessToken->empty();
     auto fail = [this](const std::string& message) {
         VerifyButton->SetInteractable(true);
-        if (transitionManager.CurrentViewName() == "OTP")
+        if (CurrentViewName() == "OTP")
             otpInput->ShowError(message);
         else
             OpenManualEntry(message);  // an automatically read OTP that failed: type it by hand
@@ -279,9 +282,24 @@ Task<void> LoginScreenController::Verify(std::string otp) {
     SettingsDataContext::Instance().Initialize();
 
     node()->StopRoutine(countdown_);
-    transitionManager.MoveToView("Done");
+    MoveTo("Done");
     co_await Wait(4.0);
     App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::MainMenu));
+}
+
+std::string LoginScreenController::CurrentViewName() const {
+    if (!transitionManager) return "";
+    int index = transitionManager->CurrentViewIndex();
+    const auto& views = transitionManager->Views();
+    return index >= 0 && index < static_cast<int>(views.size()) ? views[index].ViewName : "";
+}
+
+void LoginScreenController::MoveTo(const std::string& view, std::function<void()> arrived) {
+    if (!transitionManager) return;
+    int before = transitionManager->CurrentViewIndex();
+    ViewTransitionManager& moving = transitionManager->MoveToView(view);
+    // A callback left on a manager that did not move would fire at some later, unrelated slide.
+    if (moving.CurrentViewIndex() != before) moving.onComplete = std::move(arrived);
 }
 
 void LoginScreenController::ForgetToken() {

@@ -3,6 +3,7 @@
 // the OTP, tries to read it from the incoming SMS, falls back to typing it with a resend countdown, verifies it,
 // keeps the returned token, loads the user's data and opens the main menu. Four views ("Login", "Verification",
 // "OTP", "Done") slide in turn. The scene's controller, owned by the Login scene; main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
-#include "startup/ViewSlider.h"
+#include "ui/nav/AnimatedView.h"
+#include "ui/nav/ModalTransitionManager.h"
 
 namespace zt {
 
@@ -20,9 +22,7 @@ class Button;
 class Label;
 class MultiTextInput;
 class Node;
-namespace startup {
-class BusyButton;
-}
+class PrimaryButton;
 
 class LoginScreenController : public Component {
   public:
@@ -42,17 +42,21 @@ class LoginScreenController : public Component {
 
     std::vector<Node*> animatedViews;
     AdvancedInputField* phoneNumberInput = nullptr;
-    startup::BusyButton* GetStartedButton = nullptr;
+    PrimaryButton* GetStartedButton = nullptr;
     Node* spinner = nullptr;
     MultiTextInput* otpInput = nullptr;
-    startup::BusyButton* VerifyButton = nullptr;
+    PrimaryButton* VerifyButton = nullptr;
     Node* ResendOTPView = nullptr;
     Label* ResendOTPTimerLabel = nullptr;
     Label* phNoLabel = nullptr;
     Button* changeNumberButton = nullptr;
     Button* resendButton = nullptr;
     std::vector<Button*> otpBoxButtons;
-    startup::ViewSlider transitionManager;
+    // Made at Start from animatedViews, named by their node names.
+    std::unique_ptr<ModalTransitionManager> transitionManager;
+
+    // The name of the view shown or arriving ("" before Start).
+    [[nodiscard]] std::string CurrentViewName() const;
 
   private:
     Task<void> Begin();
@@ -65,6 +69,8 @@ class LoginScreenController : public Component {
     void OpenManualEntry(const std::string& error);
     void StartCountdown();
     void ForgetToken();
+    // Slides to `view`; `arrived` runs once it has arrived, and never when no slide started (already there).
+    void MoveTo(const std::string& view, std::function<void()> arrived = nullptr);
 
     std::string mobileNumber_;
     int counter_ = 0;

@@ -4,9 +4,9 @@
 #include "StartupHarness.h"
 #include "core/SceneComponents.h"
 #include "platform/engine/InputField.h"
-#include "startup/BusyButton.h"
 #include "startup/LoginScreenController.h"
 #include "startup/MultiTextInput.h"
+#include "ui/nav/PrimaryButton.h"
 
 namespace zt::test {
 namespace {
@@ -34,7 +34,7 @@ struct LoginFlow : StartupTest {
     }
     GetPhoneNumberHelper& Shell() { return GetPhoneNumberHelper::Instance(); }
     void Type(const std::string& text) { app.Events().TextInput(text); }
-    std::string View() const { return login->transitionManager.CurrentViewName(); }
+    std::string View() const { return login->CurrentViewName(); }
     // Waits until `view` has arrived (its slide is over).
     bool Arrives(const std::string& view) {
         if (!Pump([&] { return View() == view; })) return false;
@@ -69,11 +69,11 @@ TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
     ASSERT_TRUE(Tap("PhoneNumber"));  // the tap on the button left the field
     Type(phone.substr(9));
     ASSERT_TRUE(Tap("GetStartedButton"));
-    EXPECT_FALSE(login->GetStartedButton->Interactable());  // busy while the request runs
+    EXPECT_FALSE(login->GetStartedButton->button->Interactable());  // busy while the request runs
     EXPECT_EQ(PhoneError(), "");
 
     ASSERT_TRUE(Arrives("OTP"));
-    EXPECT_TRUE(login->GetStartedButton->Interactable());
+    EXPECT_TRUE(login->GetStartedButton->button->Interactable());
     EXPECT_EQ(login->phNoLabel->text, phone);
     EXPECT_TRUE(login->otpInput->KeyboardOpen());
     EXPECT_TRUE(login->ResendOTPTimerLabel->node()->ActiveSelf());
@@ -119,7 +119,7 @@ TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
     ASSERT_TRUE(Tap("VerifyButton"));
     ASSERT_TRUE(Pump([&] { return !OtpError().empty(); }));
     EXPECT_EQ(OtpError(), "Enter a Valid OTP");
-    EXPECT_TRUE(login->VerifyButton->Interactable());
+    EXPECT_TRUE(login->VerifyButton->button->Interactable());
     EXPECT_EQ(StoredToken(), "");
 
     Advance(14.2);
@@ -127,8 +127,8 @@ TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
     EXPECT_FALSE(login->ResendOTPTimerLabel->node()->ActiveSelf());
     ASSERT_TRUE(login->ResendOTPView->ActiveSelf());
     ASSERT_TRUE(Tap("ResendOTPView"));
-    EXPECT_FALSE(login->VerifyButton->Interactable());
-    ASSERT_TRUE(Pump([&] { return login->VerifyButton->Interactable(); }));
+    EXPECT_FALSE(login->VerifyButton->button->Interactable());
+    ASSERT_TRUE(Pump([&] { return login->VerifyButton->button->Interactable(); }));
     EXPECT_TRUE(login->ResendOTPTimerLabel->node()->ActiveSelf());
     EXPECT_FALSE(login->ResendOTPView->ActiveSelf());
     Advance(1.05);
@@ -184,7 +184,7 @@ TEST_F(LoginFlow, AnSmsOtpThatFailsOpensManualEntryWithItsErrorAndTheCountdown) 
         ASSERT_TRUE(Arrives("OTP"));
         EXPECT_EQ(OtpError(), c.error);
         EXPECT_FALSE(login->spinner->ActiveInHierarchy());
-        EXPECT_TRUE(login->VerifyButton->Interactable());
+        EXPECT_TRUE(login->VerifyButton->button->Interactable());
         Advance(1.05);
         EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:14");
     }
@@ -208,7 +208,7 @@ TEST_F(LoginFlow, ProfileFailureAfterAVerifiedOtpKeepsNoTokenAndNoOtherAccountsD
     EXPECT_EQ(StoredToken(), "");
     EXPECT_EQ(APIServices::Instance().GetToken(), "");
     EXPECT_FALSE(UserDataContext::Instance().UserData);
-    EXPECT_TRUE(login->VerifyButton->Interactable());
+    EXPECT_TRUE(login->VerifyButton->button->Interactable());
     Advance(5);
     EXPECT_EQ(ActiveScene(), "Login");
     EXPECT_EQ(View(), "OTP");
