@@ -292,7 +292,7 @@ void CardView::Jump(float height, float time) {
         .To(
             node(), [] { return 0.0F; },
             [this, start, height](float t) {
-                basePosition_ = start + Vec2{0, height * std::sin(t * 3.14159265F) * 10.0F};
+                basePosition_ = start + Vec2{0, height * std::sin(t * 3.14159265F) * 5.0F};
                 ApplyTransform();
             },
             1.0F, time)

@@ -13,7 +13,7 @@ FullscreenTextMessage* FullscreenTextMessage::Create(zt::Node* parent) {
     auto* message = node->AddComponent<FullscreenTextMessage>();
     zt::Node* band = node->CreateChild("Band");
     band->SetAnchors({0, 0.5F}, {1, 0.5F}, {0.5F, 0.5F});
-    band->sizeDelta = {0, 200};
+    band->sizeDelta = {0, 130};
     auto* bandImage = band->AddComponent<zt::Image>(zt::Color(0, 0, 0, 0.55F));
     bandImage->raycastTarget = false;
     zt::Node* textNode = band->CreateChild("Text");

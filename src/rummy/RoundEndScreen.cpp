@@ -92,13 +92,13 @@ void ScoreBall::AddScore(int n) {
 RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     zt::Node* node = parent->CreateChild("RoundEndScreen");
     node->Stretch();
-    auto* backdrop = node->AddComponent<zt::Image>(zt::Color(0.02F, 0.12F, 0.08F, 0.93F));
+    auto* backdrop = node->AddComponent<zt::Image>(zt::Color(0.03F, 0.16F, 0.1F, 1.0F));
     backdrop->raycastTarget = true;
     auto* screen = node->AddComponent<RoundEndScreen>();
 
     zt::Node* title = node->CreateChild("Title");
     title->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-    title->anchoredPosition = {960, 1010};
+    title->anchoredPosition = {960, 1035};
     title->SetSize({1200, 90});
     auto* titleLabel = title->AddComponent<zt::Label>("ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent);
     titleLabel->bold = true;
@@ -122,7 +122,7 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
         scoreNode->SetSize({220, 50});
         screen->scores[seat] = scoreNode->AddComponent<zt::Label>("0", 40.0F, zt::Theme::Colors::Accent);
         screen->scores[seat]->bold = true;
-        const Vec2 ballAt = TableLayout::kDeadwoodArea[seat] + Vec2{620, 0};
+        const Vec2 ballAt = TableLayout::kScoreBall[seat];
         screen->balls[seat] = MakeBall(node, seat == 0 ? "PlayerBall" : "EnemyBall", ballAt, 120);
         screen->ballHome_[seat] = ballAt;
     }
@@ -159,6 +159,14 @@ void RoundEndScreen::EndRound(GameManager& manager) {
         savedLayerParent_ = cardsLayer_->Parent();
         cardsLayer_->SetParent(node());
         cardsLayer_->SetSiblingIndex(1);
+    }
+    // Only the two hands are laid out; the piles' cards leave the table.
+    const CardTable* table = manager.table();
+    for (CardView* view : manager.cardViews()) {
+        const CardHolder* holder = view->card() != nullptr ? view->card()->GetHolder() : nullptr;
+        if (table != nullptr && holder != &table->playerHand && holder != &table->opponentHand) {
+            view->node()->SetActive(false);
+        }
     }
     for (auto& seat : areaCards_) {
         for (auto& row : seat) row.clear();

@@ -31,13 +31,15 @@ struct TableLayout {
     static constexpr zt::Vec2 kLeaveButton{1820, 1030};
     static constexpr zt::Vec2 kDeadwoodLabel{1640, 410};
 
-    // Round-end screen: per seat a meld row and a deadwood row.
-    static constexpr float kAreaScale = 0.5F;
-    static constexpr float kAreaGapWidth = 120.0F;
-    static constexpr zt::Vec2 kMeldArea[2] = {{330, 640}, {330, 250}};
-    static constexpr zt::Vec2 kDeadwoodArea[2] = {{1150, 640}, {1150, 250}};
-    static constexpr zt::Vec2 kAreaPanel[2] = {{150, 640}, {150, 250}};
-    static constexpr zt::Vec2 kMeetingPoint{960, 450};
+    // Round-end screen: per seat a meld row above a deadwood row, the seat's panel to the left, the score
+    // bubbles at the right end of the deadwood rows and the meeting point between them.
+    static constexpr float kAreaScale = 0.42F;
+    static constexpr float kAreaGapWidth = 300.0F;
+    static constexpr zt::Vec2 kMeldArea[2] = {{330, 895}, {330, 372}};
+    static constexpr zt::Vec2 kDeadwoodArea[2] = {{330, 710}, {330, 187}};
+    static constexpr zt::Vec2 kAreaPanel[2] = {{150, 800}, {150, 280}};
+    static constexpr zt::Vec2 kScoreBall[2] = {{1800, 710}, {1800, 187}};
+    static constexpr zt::Vec2 kMeetingPoint{1800, 450};
 };
 
 }  // namespace Rummy
