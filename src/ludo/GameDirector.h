@@ -1,0 +1,55 @@
+#pragma once
+// GameDirector sets up the GameScene table for the match that matchmaking found: it reads the stored match id, the
+// match from the server and its contest from the cached list, seats the players (the local player in section 0,
+// the others with their real ids rotated from the match's player list so every client plays the same turn order),
+// lays out the board for the mode, connects to the Ludo game server, sends player_ready 2 s into the 60-second wait
+// and hands over to the table when the server's start_match arrives, or cancels the match when it does not. A
+// failure that leaves nothing to play (no match id, the match or its contest cannot be loaded, the local user is
+// not in the match) shows a clear message and a way back to the main menu. A scene singleton beside the LudoTable.
+// Main thread only.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Task.h"
+
+namespace zt::ludo {
+
+class LudoTable;
+
+class GameDirector : public Component {
+  public:
+    static constexpr const char* kTypeName = "GameDirector";
+    void Start() override;
+
+    // start_match: stop waiting and start the game with this player.
+    void onMatchStart(const std::string& playerId);
+
+    // "₹" followed by the amount in its default number format (18, 17.5).
+    [[nodiscard]] static std::string PrizeText(double wonCoin);
+
+    [[nodiscard]] bool Waiting() const { return waitingConnectionRoutine.Running(); }
+    [[nodiscard]] bool Cancelled() const { return cancelled_; }
+    [[nodiscard]] bool Started() const { return started_; }
+
+  private:
+    Task<void> Run();
+    Task<void> WaitForPlayersToJoin();
+    void CancelMatchView();
+    void ConnectTable();
+    void Send(const std::string& event, const std::optional<std::vector<std::pair<std::string, std::string>>>& data);
+
+    LudoTable* table_ = nullptr;
+    std::string matchId_;
+    std::vector<std::string> players_;
+    RoutineHandle waitingConnectionRoutine;
+    Connection startMatch_;
+    ConnectionBag connections_;
+    bool cancelled_ = false;
+    bool started_ = false;
+};
+
+}  // namespace zt::ludo

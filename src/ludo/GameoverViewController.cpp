@@ -1,0 +1,289 @@
+#include "ludo/GameoverViewController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/BotMode.h"
+#include "core/APIEndpoints.h"
+#include "core/APIServices.h"
+#include "core/Constants.h"
+#include "core/DataContexts.h"
+#include "core/DeviceHooks.h"
+#include "core/Preferences.h"
+#include "core/ProfilePhotoHelper.h"
+#include "core/models/Match.h"
+#include "core/models/User.h"
+#include "ludo/LudoArt.h"
+#include "ludo/LudoAudio.h"
+#include "ludo/LudoTableReport.h"
+#include "platform/art/IconArt.h"
+#include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Tween.h"
+#include "platform/log/Log.h"
+#include "platform/store/PrefsStore.h"
+
+namespace zt::ludo {
+namespace {
+
+Node* Place(Node* parent, const std::string& name, Vec2 centre, Vec2 size) {
+    Node* node = parent->CreateChild(name);
+    node->anchorMin = node->anchorMax = {0, 0};
+    node->anchoredPosition = centre;
+    node->sizeDelta = size;
+    return node;
+}
+
+Label* Text(Node* node, const std::string& text, float size, Color color, bool bold = true) {
+    Label* label = node->AddComponent<Label>(text, size, color);
+    label->bold = bold;
+    return label;
+}
+
+std::string TrimmedDecimal(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
+}  // namespace
+
+std::string GameoverViewController::PrizeText(double wonCoin) {
+    // Two decimals, a half to the even digit (the default rounding mode).
+    const double rounded = std::nearbyint(wonCoin * 100.0) / 100.0;
+    return "₹" + TrimmedDecimal(rounded);
+}
+
+std::string GameoverViewController::LossText(double bet) {
+    return "₹" + TrimmedDecimal(-bet);
+}
+
+std::string GameoverViewController::WinnerId(const std::string& jsonText) {
+    const nlohmann::json parsed = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!parsed.is_discarded()) {
+        if (parsed.is_string()) return parsed.get<std::string>();
+        if (parsed.is_object() && parsed.contains("_id") && parsed["_id"].is_string()) {
+            return parsed["_id"].get<std::string>();
+        }
+        if (!parsed.is_primitive()) return {};
+    }
+    return jsonText;
+}
+
+void GameoverViewController::Build(Node& root) {
+    Node* backdrop = root.CreateChild("Backdrop");
+    backdrop->Stretch();
+    backdrop->AddComponent<Image>(ShapeArt::VerticalGradient(Theme::Colors::BackgroundTop, Theme::Colors::Background));
+
+    spinner_ = Place(&root, "Spinner", {540, 960}, {140, 140});
+    spinner_->AddComponent<Image>(IconArt::Get(Icon::Spinner), Color::White());
+
+    Node* view = root.CreateChild("View");
+    view->Stretch();
+    view_ = view->AddComponent<CanvasGroup>(0.0f);
+
+    winParent_ = view->CreateChild("WinParent");
+    winParent_->Stretch();
+    winImage_ = Place(winParent_, "WinImage", {540, 1540}, {800, 200});
+    Text(winImage_, "You Won!", Theme::Fonts::Display * 1.4f, Theme::Colors::Accent);
+    winImage_->AddComponent<CanvasGroup>(0.0f);
+    trumpetLeft_ = Place(winParent_, "TrumpetLeft", {160, 1540}, {150, 150});
+    trumpetLeft_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
+    trumpetLeft_->localEulerAngles = {0, 0, 110};
+    trumpetRight_ = Place(winParent_, "TrumpetRight", {920, 1540}, {150, 150});
+    trumpetRight_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
+    trumpetRight_->localEulerAngles = {0, 0, -110};
+    winParent_->SetActive(false);
+
+    looseParent_ = view->CreateChild("LooseParent");
+    looseParent_->Stretch();
+    looseImage_ = Place(looseParent_, "LooseImage", {540, 1540}, {800, 200});
+    Text(looseImage_, "Better luck next time", Theme::Fonts::Title, Theme::Colors::TextMutedOnDark);
+    looseImage_->AddComponent<CanvasGroup>(0.0f);
+    looseParent_->SetActive(false);
+
+    rowsParent_ = view->CreateChild("Players");
+    rowsParent_->Stretch();
+
+    message_ = Text(Place(view, "Message", {540, 1100}, {900, 300}), "", Theme::Fonts::Heading, Color::White());
+
+    Node* back = Place(view, "BackButton", {540, 300}, {600, Theme::Sizes::ButtonHeight});
+    Image* backImage = back->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
+    backImage->type = ImageType::Sliced;
+    Text(Place(back, "Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White());
+    backButton_ = back->AddComponent<CanvasGroup>(0.0f);
+    backButtonControl_ = back->AddComponent<Button>();
+    connections_ += backButtonControl_->onClick.Connect([this] { OnBackButtonPresses(); });
+
+    matchId = Preferences::Encrypted().GetString(Constants::KMatchId, "");
+    SetUpdateEnabled(true);
+}
+
+void GameoverViewController::Update(float deltaTime) {
+    if (spinner_->ActiveSelf()) spinner_->localEulerAngles.z -= 100.0f * deltaTime;
+}
+
+void GameoverViewController::Start() {
+    node()->StartRoutine(Run());
+}
+
+Task<void> GameoverViewController::Run() {
+    UserDataContext& user = UserDataContext::Instance();
+    co_await user.RefreshData();
+    std::optional<Match> match;
+    if (!matchId.empty()) {
+        match = co_await APIServices::Instance().GetAsync<Match>(std::string(APIEndpoints::getMatch) + matchId,
+                                                                 std::nullopt, true);
+    }
+    if (!match || !match->success || !match->data) {
+        ShowFailure("The result of this match could not be loaded.");
+        co_return;
+    }
+    const MatchData data = *match->data;
+    std::vector<std::string> winners;
+    for (const JsonAny& entry : data.winner.value_or(std::vector<JsonAny>{})) {
+        std::string id = WinnerId(entry.text);
+        if (!id.empty()) winners.push_back(std::move(id));
+    }
+    if (winners.empty()) {
+        ShowFailure("The result of this match is not available yet.");
+        co_return;
+    }
+    TableData contest;
+    bool found = false;
+    for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+        if (attempt == 1) co_await DataContext::Instance().FetchData();
+        const auto& cached = DataContext::Instance().contestsData;
+        if (!cached) continue;
+        for (const TableData& table : *cached) {
+            if (table._id && data.tableId && *table._id == *data.tableId) {
+                contest = table;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) Log::Warning("Game over: the contest of the match is not in the cached list");
+
+    const std::string localId = user.UserData && user.UserData->_id ? *user.UserData->_id : std::string();
+    std::vector<zt::UserData> rows;
+    for (const std::string& id : winners) {
+        if (!localId.empty() && id == localId) {
+            rows.push_back(*user.UserData);
+            continue;
+        }
+        std::optional<User> profile = co_await APIServices::Instance().GetAsync<User>(
+            std::string(APIEndpoints::getUser) + id, std::nullopt, true);
+        zt::UserData row;
+        if (profile && profile->success && profile->data) {
+            row = *profile->data;
+        } else {
+            DeviceHooks::ShowToast(profile ? profile->message.value_or("") : "");
+        }
+        row._id = id;  // the row keeps its place in the finishing order even without a profile
+        if (!row.username || row.username->empty()) row.username = "Player";
+        rows.push_back(row);
+    }
+    winnersShown_ = winners;
+    // The win presentation only when the server's list starts with the local user.
+    ShowResult(rows, contest, !localId.empty() && winners.front() == localId);
+    PlayMusic("MainMenu");
+    co_await user.RefreshData();
+}
+
+void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded, const zt::TableData& contest,
+                                        bool win) {
+    ProfilePhotoHelper& photos = ProfilePhotoHelper::Instance();
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        GameoverListCell cell;
+        cell.userData = loaded[i];
+        cell.node = Place(rowsParent_, "GameoverListCell" + std::to_string(i), {540, 1250 - 190.0f * i}, {940, 160});
+        Image* background = cell.node->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Medium),
+                                                           i == 0 ? Theme::Colors::Accent : Theme::Colors::SurfaceDark);
+        background->type = ImageType::Sliced;
+        cell.node->AddComponent<CanvasGroup>(0.0f);
+        const Color text = i == 0 ? Theme::Colors::TextPrimary : Color::White();
+        cell.Rank = Text(Place(cell.node, "Rank", {70, 80}, {100, 100}), std::to_string(i + 1) + ".",
+                         Theme::Fonts::Heading, text);
+        Node* photo = Place(cell.node, "Photo", {190, 80}, {120, 120});
+        photo->AddComponent<Image>(ShapeArt::Circle(256), photos.colors.empty()
+                                                              ? Color::Hex(0x2F6BFF)
+                                                              : photos.GetBackdropColor(loaded[i].backdropIndex));
+        if (!photos.sprites.empty()) {
+            Node* picture = Place(photo, "Picture", {60, 60}, {110, 110});
+            picture->AddComponent<Image>(photos.GetProfileSprite(loaded[i].profilePhotoIndex));
+        }
+        cell.Name = Text(Place(cell.node, "Name", {480, 80}, {420, 100}), loaded[i].username.value_or("Player"),
+                         Theme::Fonts::Body, text);
+        cell.Name->autoShrink = true;
+        cell.WinAmt = Text(Place(cell.node, "WinAmt", {820, 80}, {220, 100}),
+                           i == 0 ? PrizeText(contest.wonCoin) : LossText(contest.bet), Theme::Fonts::Heading, text);
+        players.push_back(cell);
+    }
+    node()->StartRoutine(Present(win));
+}
+
+Task<void> GameoverViewController::Present(bool win) {
+    TweenManager& tweens = App::Current()->Tweens();
+    spinner_->SetActive(false);
+    Node* picture = win ? winImage_ : looseImage_;
+    (win ? winParent_ : looseParent_)->SetActive(true);
+    tweens.Fade(view_, 1.0f, 0.2f);
+    const Vec2 rest = picture->anchoredPosition;
+    picture->anchoredPosition = rest - Vec2{0, 200};
+    tweens.MoveAnchored(picture, rest, 0.4f);
+    tweens.Fade(picture->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
+    if (win) {
+        co_await Wait(0.4);
+        for (Node* trumpet : {trumpetLeft_, trumpetRight_}) {
+            tweens.Fade(trumpet->GetComponent<Image>(), 1.0f, 0.5f);
+            tweens.Rotate(trumpet, {0, 0, 0}, 0.5f).SetEase(Ease::OutBounce);
+        }
+    }
+    co_await Wait(0.5);
+    for (GameoverListCell& cell : players) {
+        tweens.Fade(cell.node->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
+        co_await Wait(0.6);
+    }
+    co_await Wait(0.5);
+    tweens.Fade(backButton_, 1.0f, 0.4f);
+    shown_ = true;
+    FinishBot();
+}
+
+void GameoverViewController::ShowFailure(const std::string& message) {
+    Log::Warning("Game over: " + message);
+    spinner_->SetActive(false);
+    message_->text = message;
+    view_->alpha = 1.0f;
+    backButton_->alpha = 1.0f;
+    shown_ = true;
+    FinishBot();
+}
+
+void GameoverViewController::FinishBot() {
+    if (!BotMode::Active()) return;
+    LudoTableReport report = LudoTableReport::Last().value_or(LudoTableReport{});
+    if (report.matchId.empty()) report.matchId = matchId;
+    BotMode::Finish(report.ToJson(winnersShown_));
+}
+
+void GameoverViewController::OnBackButtonPresses() {
+    App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::MainMenu));
+}
+
+}  // namespace zt::ludo

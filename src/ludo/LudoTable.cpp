@@ -1,0 +1,521 @@
+#include "ludo/LudoTable.h"
+
+#include <string>
+#include <utility>
+
+#include "core/Constants.h"
+#include "ludo/DiceDrawerView.h"
+#include "ludo/EmojiReactionManager.h"
+#include "ludo/LudoArt.h"
+#include "ludo/LudoAudio.h"
+#include "ludo/LudoBoardView.h"
+#include "ludo/LudoTableReport.h"
+#include "ludo/PlayerSeatView.h"
+#include "ludo/QuitConfirmation.h"
+#include "ludo/rules/BoardColorsUtils.h"
+#include "ludo/rules/TableSetup.h"
+#include "platform/art/IconArt.h"
+#include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Tween.h"
+#include "platform/log/Log.h"
+#include "platform/random/SodiumRandom.h"
+#include "ui/AlertSlider.h"
+
+namespace zt::ludo {
+namespace {
+
+constexpr float kBoardCentreY = 975;
+// Seat panels by section: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right, around the board.
+constexpr Vec2 kPanelCentre[kSectionCount] = {{270, 345}, {270, 1605}, {810, 1605}, {810, 345}};
+constexpr int kGameOverScene = static_cast<int>(Scenes::GameOver);
+constexpr int kMainMenuScene = static_cast<int>(Scenes::MainMenu);
+
+Node* Place(Node* parent, const std::string& name, Vec2 centre, Vec2 size) {
+    Node* node = parent->CreateChild(name);
+    node->anchorMin = node->anchorMax = {0, 0};
+    node->anchoredPosition = centre;
+    node->sizeDelta = size;
+    return node;
+}
+
+Label* AddText(Node* node, const std::string& text, float size, Color color, bool bold = false) {
+    Label* label = node->AddComponent<Label>(text, size, color);
+    label->bold = bold;
+    return label;
+}
+
+// A full-screen panel with a message and a big number or text line.
+Node* MakePanel(Node* parent, const std::string& name, const std::string& title, Label** line) {
+    Node* panel = parent->CreateChild(name);
+    panel->Stretch();
+    panel->AddComponent<Image>(Color(0.03f, 0.06f, 0.13f, 0.88f));
+    panel->AddComponent<CanvasGroup>(0.0f);
+    Node* card = panel->CreateChild("Card");
+    card->sizeDelta = {860, 520};
+    Image* cardImage = card->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Large), Theme::Colors::Surface);
+    cardImage->type = ImageType::Sliced;
+    Node* heading = card->CreateChild("Title");
+    heading->sizeDelta = {780, 220};
+    heading->anchoredPosition = {0, 110};
+    AddText(heading, title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, true);
+    Node* text = card->CreateChild("Label");
+    text->sizeDelta = {780, 160};
+    text->anchoredPosition = {0, -110};
+    *line = AddText(text, "", Theme::Fonts::Display, Theme::Colors::Primary, true);
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+LudoTable::LudoTable() = default;
+LudoTable::~LudoTable() = default;
+
+PlayerSeatView* LudoTable::SeatView(int seat) const {
+    const int section = SectionOf(seat);
+    return section < 0 ? nullptr : seatViews_[section];
+}
+
+int LudoTable::SectionOf(int seat) const {
+    if (!rules_ || seat < 0 || seat >= rules_->SeatCount()) return -1;
+    return rules_->Seat(seat).section;
+}
+
+bool LudoTable::IsLocal(int seat) const {
+    return rules_ && seat >= 0 && seat < rules_->SeatCount() && rules_->Seat(seat).hasAuthority;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Building
+
+void LudoTable::Build(Node& root) {
+    root_ = &root;
+    Node* backdrop = root.CreateChild("Backdrop");
+    backdrop->Stretch();
+    Image* backdropImage = backdrop->AddComponent<Image>(
+        ShapeArt::VerticalGradient(Theme::Colors::BackgroundTop, Theme::Colors::Background));
+    backdropImage->raycastTarget = false;
+
+    boardNode_ = Place(&root, "Board", {540, kBoardCentreY}, {LudoBoardView::kBoardSize, LudoBoardView::kBoardSize});
+    boardGroup_ = boardNode_->AddComponent<CanvasGroup>(0.0f);
+    board_ = boardNode_->AddComponent<LudoBoardView>();
+    connections_ += board_->onTokenClicked.Connect([this](int section, int id) { OnTokenClicked(section, id); });
+
+    for (int s = 0; s < kSectionCount; ++s) {
+        Node* panel = Place(&root, "PlayerControls" + std::to_string(s), kPanelCentre[s], {500, 230});
+        seatViews_[s] = panel->AddComponent<PlayerSeatView>();
+    }
+
+    // Header: back, mode, prize, game timer, reactions.
+    Node* back = Place(&root, "BackButton", {80, 1850}, {110, 110});
+    back->AddComponent<Image>(IconArt::Get(Icon::BackArrow), Color::White());
+    backButton_ = back->AddComponent<Button>();
+    connections_ += backButton_->onClick.Connect([this] { BackButtonPressed(); });
+    gameModeLabel_ =
+        AddText(Place(&root, "GameModeLabel", {540, 1872}, {320, 60}), "", Theme::Fonts::Heading, Color::White(), true);
+    winningLabel_ = AddText(Place(&root, "WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
+                            Theme::Colors::Accent, true);
+    Node* timer = Place(&root, "GameTimer", {800, 1850}, {200, 70});
+    gameTimerLabel_ = AddText(timer, "", Theme::Fonts::Heading, Color::White(), true);
+    timer->SetActive(false);
+    timeLeftNoti_ = Place(&root, "TimeLeftNoti", {540, 1700}, {600, 80});
+    AddText(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, true);
+    timeLeftNoti_->AddComponent<CanvasGroup>(0.0f);
+    timeLeftNoti_->SetActive(false);
+
+    Node* drawer = Place(&root, "DiceDrawer", {540, 95}, {1000, 150});
+    drawer_ = drawer->AddComponent<DiceDrawerView>();
+    drawer->SetActive(false);
+
+    Node* effect = Place(&root, "GameFinishedEffect", {540, kBoardCentreY}, {900, 300});
+    AddText(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, true);
+    effect->SetActive(false);
+    gameFinished_ = effect;
+
+    overlay_ = root.CreateChild("Overlay");
+    overlay_->Stretch();
+
+    Node* emoji = Place(&root, "EmojiButton", {1000, 1850}, {110, 110});
+    reactions_ = emoji->AddComponent<EmojiReactionManager>();
+    reactions_->Build(
+        overlay_,
+        [this](const std::string& value) {
+            OutgoingMessage message{"emoji_sent", {{"playerId", config_.localId}, {"value", value}}};
+            onSend.Emit(message);
+        },
+        [this](const std::string& id) { return SeatPosition(id); });
+    emoji->SetActive(false);
+
+    Node* quit = overlay_->CreateChild("QuitConfirmation");
+    quitSheet_ = quit->AddComponent<QuitConfirmation>();
+    quitSheet_->Build([this] {
+        onQuit.Emit();
+        EndGameAndLoad(kMainMenuScene);
+    });
+    connections_ += App::Current()->onBackKey.Connect([this] {
+        if (!ending_ && !quitSheet_->Showing()) quitSheet_->Show();
+    });
+
+    failToStart_ = MakePanel(overlay_, "FailToStart", "Players could not be connected.\nThe match is cancelled.",
+                             &failToStartLabel_);
+    disconnected_ = MakePanel(overlay_, "PlayerDisconnected", "A player has left the game.", &disconnectionLabel_);
+
+    cover_ = overlay_->CreateChild("LoadingScreen");
+    cover_->Stretch();
+    cover_->AddComponent<Image>(Theme::Colors::Background);
+    coverGroup_ = cover_->AddComponent<CanvasGroup>(1.0f);
+    loadingLabel_ = AddText(Place(cover_, "LoadingLabel", {540, 960}, {900, 200}), "Loading", Theme::Fonts::Heading,
+                            Color::White(), true);
+
+    errorPanel_ = overlay_->CreateChild("SetupError");
+    errorPanel_->Stretch();
+    errorPanel_->AddComponent<Image>(Theme::Colors::Background);
+    errorLabel_ = AddText(Place(errorPanel_, "Message", {540, 1060}, {900, 300}), "", Theme::Fonts::Heading,
+                          Color::White(), true);
+    Node* menu = Place(errorPanel_, "MainMenuButton", {540, 760}, {600, Theme::Sizes::ButtonHeight});
+    Image* menuImage = menu->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
+    menuImage->type = ImageType::Sliced;
+    AddText(Place(menu, "Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White(), true);
+    Button* menuButton = menu->AddComponent<Button>();
+    connections_ += menuButton->onClick.Connect([this] { EndGameAndLoad(kMainMenuScene); });
+    errorPanel_->SetActive(false);
+
+    SetUpdateEnabled(true);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Set-up
+
+void LudoTable::SetupTable(const LudoTableConfig& config, std::unique_ptr<IUniformRandom> random) {
+    config_ = config;
+    random_ = random ? std::move(random) : std::make_unique<SodiumRandom>();
+    rules_ = std::make_unique<LudoRules>(LudoRulesConfig{config.mode, config.devMode, TotalNumberMoved}, *random_);
+    const std::vector<int> sections = TableSetup::SeatSections(config.playerCount);
+    const auto colors = TableSetup::SectionColors(config.localColor, config.playerCount);
+    for (int seat = 0; seat < static_cast<int>(sections.size()); ++seat) {
+        const std::string id = seat == 0 ? config.localId : std::to_string(seat);
+        rules_->AddSeat(id, colors[sections[seat]], sections[seat], seat == 0);
+    }
+    board_->Build(rules_->Board(), colors, sections, config.mode);
+    for (int s = 0; s < kSectionCount; ++s) {
+        const bool seated = rules_->SeatOfSection(s).has_value();
+        seatViews_[s]->Build(LudoArt::ToColor(colors[s]), s >= 2);
+        seatViews_[s]->node()->SetActive(seated);
+    }
+    connections_ += seatViews_[0]->onDicePressed.Connect([this] { OnLocalDicePressed(); });
+    gameModeLabel_->text = std::string(TableSetup::GameModeName(config.mode));
+    if (config.mode == GameMode::Timer) {
+        gameTimerLabel_->node()->SetActive(true);
+        gameTimerLabel_->color = Color::White();
+    }
+}
+
+void LudoTable::SetSeatId(int seat, const std::string& id) {
+    if (rules_) rules_->SetSeatId(seat, id);
+}
+
+void LudoTable::SetSeatProfile(int seat, const std::string& name, SpritePtr photo, std::optional<Color> backdrop) {
+    PlayerSeatView* view = SeatView(seat);
+    if (!view) return;
+    view->SetName(name);
+    view->SetPhoto(std::move(photo));
+    if (backdrop) view->SetBackdrop(*backdrop);
+}
+
+void LudoTable::SetPrize(const std::string& text) {
+    winningLabel_->text = text;
+}
+
+void LudoTable::RevealBoard() {
+    CanvasGroup* group = boardGroup_;
+    node()->StartRoutine([](CanvasGroup* g) -> Task<void> {
+        co_await NextFrame();
+        App::Current()->Tweens().Fade(g, 1.0f, 0.1f);
+    }(group));
+}
+
+void LudoTable::PlaceTokens() {
+    rules_->CompleteSetup();
+    if (config_.mode == GameMode::Turbo) {
+        drawer_->node()->SetActive(true);
+        drawer_->Build(rules_->Drawer().Values(), overlay_);
+        drawer_->UpdateMoves(rules_->Drawer().totalMoves);
+    }
+    Pump();
+    board_->Layout();
+    if (config_.mode == GameMode::Classic) board_->PopInTokens();
+}
+
+bool LudoTable::StartMatch(const std::string& firstPlayerId) {
+    if (!rules_) return false;
+    const bool started = rules_->Initialize(firstPlayerId);
+    Pump();
+    PlayMusic("BG");
+    reactions_->node()->SetActive(true);
+    reactions_->Initialize();
+    return started;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Panels
+
+void LudoTable::SetLoadingText(const std::string& text) {
+    loadingLabel_->text = text;
+}
+
+void LudoTable::HideLoadingCover() {
+    Node* cover = cover_;
+    App::Current()->Tweens().Fade(coverGroup_, 0.0f, 0.2f).OnComplete([cover] { cover->SetActive(false); });
+}
+
+void LudoTable::ShowFailToStart(std::function<void()> then) {
+    failToStart_->SetActive(true);
+    failToStart_->SetAsLastSibling();
+    App::Current()->Tweens().Fade(failToStart_->GetComponent<CanvasGroup>(), 1.0f, 0.2f);
+    node()->StartRoutine([](LudoTable* self, std::function<void()> next) -> Task<void> {
+        co_await Wait(0.3);
+        co_await self->Countdown(self->failToStartLabel_, std::move(next));
+    }(this, std::move(then)));
+}
+
+void LudoTable::ShowSetupError(const std::string& message) {
+    Log::Warning("Ludo table: " + message);
+    errorLabel_->text = message;
+    errorPanel_->SetActive(true);
+    errorPanel_->SetAsLastSibling();
+}
+
+Task<void> LudoTable::Countdown(Label* label, std::function<void()> then) {
+    for (int n = 3; n >= 1; --n) {
+        label->text = std::to_string(n);
+        co_await Wait(1.0);
+    }
+    if (then) then();
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The frame
+
+void LudoTable::Update(float deltaTime) {
+    if (!rules_) return;
+    rules_->Advance(deltaTime);
+    Pump();
+    for (int seat = 0; seat < rules_->SeatCount(); ++seat) {
+        const SeatState& state = rules_->Seat(seat);
+        if (state.timer.IsRunning()) seatViews_[state.section]->ShowTimer(state.timer.Fill());
+    }
+    if (config_.mode == GameMode::Timer && rules_->IsStarted()) gameTimerLabel_->text = rules_->Clock().LabelText();
+}
+
+void LudoTable::Pump() {
+    if (!rules_) return;
+    // Showing an event may call back into the rules (a roll or move that ends at once), which queues more.
+    for (int round = 0; round < 64; ++round) {
+        std::vector<LudoEvent> events = rules_->TakeEvents();
+        if (events.empty()) return;
+        for (const LudoEvent& event : events) Apply(event);
+    }
+}
+
+void LudoTable::Apply(const LudoEvent& event) {
+    PlayerSeatView* seat = event.seat >= 0 ? SeatView(event.seat) : nullptr;
+    const int section = SectionOf(event.seat);
+    switch (event.kind) {
+        case LudoEventKind::TurnStarted:
+            board_->HighlightSection(section);
+            seat->ShowHand();
+            seat->ResetDice();
+            seat->SetDicePressable(IsLocal(event.seat) && config_.mode != GameMode::Turbo);
+            break;
+        case LudoEventKind::TurnEnded:
+            board_->StopHighlight(section);
+            seat->HideHand();
+            seat->SetDicePressable(false);
+            break;
+        case LudoEventKind::TimerStarted:
+            seat->ShowTimer(0.0f);
+            break;
+        case LudoEventKind::TimerStopped:
+            seat->HideTimer();
+            break;
+        case LudoEventKind::TimerWarning:
+            PlayEffect("Warning", 3);
+            break;
+        case LudoEventKind::RollStarted: {
+            const int index = event.seat;
+            ++pendingAnimations_;
+            seat->SetDicePressable(false);
+            seat->PlayRoll(event.value, [this, index] {
+                --pendingAnimations_;
+                rules_->RollFinished(index);
+                Pump();
+            });
+            break;
+        }
+        case LudoEventKind::TokensActivated:
+            seat->HideHand();
+            board_->ActivateTokens(section, event.tokens, IsLocal(event.seat));
+            break;
+        case LudoEventKind::TokensDeactivated:
+            board_->DeactivateTokens(section);
+            break;
+        case LudoEventKind::DiceReset:
+            seat->ResetDice();
+            break;
+        case LudoEventKind::MoveStarted: {
+            const int index = event.seat;
+            ++pendingAnimations_;
+            board_->AnimateMove(*event.move, [this, index] {
+                --pendingAnimations_;
+                rules_->MoveFinished(index);
+                Pump();
+            });
+            break;
+        }
+        case LudoEventKind::ExtraRoll:
+            PlayEffect("Extra_Roll");
+            break;
+        case LudoEventKind::MissCounted:
+            PlayEffect("Beep");
+            seat->SetMisses(event.value);
+            break;
+        case LudoEventKind::PointsChanged:
+            board_->UpdatePoints(section, event.value, event.amount);
+            break;
+        case LudoEventKind::DrawerAdvanced:
+            drawer_->ShowCurrent(event.value);
+            break;
+        case LudoEventKind::MovesLeftChanged:
+            drawer_->UpdateMoves(event.value);
+            break;
+        case LudoEventKind::OneMinuteLeft: {
+            gameTimerLabel_->color = Color(1, 0, 0, 1);
+            TweenManager& tweens = App::Current()->Tweens();
+            Node* noti = timeLeftNoti_;
+            noti->SetActive(true);
+            const Vec2 rest = noti->anchoredPosition;
+            tweens.Fade(noti->GetComponent<CanvasGroup>(), 1.0f, 0.5f);
+            tweens.MoveAnchored(noti, rest - Vec2{0, 145}, 0.5f).OnComplete([noti, rest] {
+                TweenManager& t = App::Current()->Tweens();
+                t.MoveAnchored(noti, rest, 0.5f).SetDelay(3.0f);
+                t.Fade(noti->GetComponent<CanvasGroup>(), 0.0f, 0.5f).SetDelay(3.0f);
+            });
+            break;
+        }
+        case LudoEventKind::SeatDisconnected:
+            seat->ShowDisconnected();
+            break;
+        case LudoEventKind::DisconnectionView:
+            if (!ending_) node()->StartRoutine(DisconnectionView());
+            break;
+        case LudoEventKind::TimeRunout:
+            Log::Info("Ludo table: time is up; this client names seat " + std::to_string(event.seat));
+            break;
+        case LudoEventKind::GameEnded:
+            if (!ending_) node()->StartRoutine(GameFinishedView());
+            break;
+        case LudoEventKind::Send:
+            onSend.Emit(event.message);
+            break;
+    }
+}
+
+void LudoTable::OnTokenClicked(int section, int id) {
+    if (!rules_ || section != rules_->Seat(0).section) return;
+    rules_->OnLocalTokenPressed(id);
+    Pump();
+}
+
+void LudoTable::OnLocalDicePressed() {
+    if (!rules_) return;
+    rules_->OnLocalDicePressed();
+    Pump();
+}
+
+void LudoTable::OnEmojiReaction(const std::string& playerId, int value) {
+    reactions_->Receive(playerId, value);
+}
+
+std::optional<Vec2> LudoTable::SeatPosition(const std::string& playerId) const {
+    if (!rules_) return std::nullopt;
+    const std::optional<int> seat = rules_->SeatOf(playerId);
+    if (!seat) return std::nullopt;
+    return kPanelCentre[rules_->Seat(*seat).section];
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The end
+
+LudoTableReport LudoTable::MakeReport() const {
+    LudoTableReport report;
+    report.matchId = config_.matchId;
+    report.mode = std::string(TableSetup::GameModeName(config_.mode));
+    if (!rules_) return report;
+    for (const SeatState& seat : rules_->Seats()) {
+        LudoPlayerReport player;
+        player.id = seat.id;
+        for (int id = 0; id < kTokensPerPlayer; ++id) {
+            const TokenState* token = rules_->Board().Token(seat.section, id);
+            player.tokens.push_back(token ? token->index : 0);
+        }
+        player.points = rules_->Board().CalculatePoints(seat.section);
+        player.moves = seat.moves;
+        player.misses = seat.Mistries;
+        report.players.push_back(std::move(player));
+    }
+    return report;
+}
+
+void LudoTable::EndGameAndLoad(int scene) {
+    ending_ = true;
+    LudoTableReport::Last() = MakeReport();
+    App::Current()->Scenes().LoadScene(scene);
+}
+
+Task<void> LudoTable::DisconnectionView() {
+    ending_ = true;
+    LudoTableReport::Last() = MakeReport();
+    TweenManager& tweens = App::Current()->Tweens();
+    disconnected_->SetActive(true);
+    disconnected_->SetAsLastSibling();
+    tweens.Fade(disconnected_->GetComponent<CanvasGroup>(), 1.0f, 0.2f);
+    co_await Wait(0.3);
+    co_await Countdown(disconnectionLabel_, nullptr);
+    Tween fade = tweens.Fade(disconnected_->GetComponent<CanvasGroup>(), 0.0f, 0.2f);
+    const Tween* fadePtr = &fade;  // plain pointers in waits: g++ 12 miscounts shared ones
+    co_await WaitUntil([fadePtr] { return !fadePtr->IsActive(); });
+    EndGameAndLoad(kGameOverScene);
+}
+
+Task<void> LudoTable::GameFinishedView() {
+    ending_ = true;
+    LudoTableReport::Last() = MakeReport();
+    if (config_.mode == GameMode::Timer) gameTimerLabel_->text = rules_->Clock().LabelText();
+    gameFinished_->SetActive(true);
+    gameFinished_->localScale = {0.3f, 0.3f, 1};
+    App::Current()->Tweens().Scale(gameFinished_, 1.0f, 0.5f).SetEase(Ease::OutBack);
+    co_await Wait(5.0);
+    EndGameAndLoad(kGameOverScene);
+}
+
+void LudoTable::BackButtonPressed() {
+    if (ending_) return;
+    AlertSlider::Instance()
+        ->Show("Are you sure you want to quit the game? You will Loose the Joining Amount.", "Quit", "Cancel")
+        ->OnPrimaryAction([this] { QuitTable(); });
+}
+
+void LudoTable::QuitTable() {
+    onQuit.Emit();
+    EndGameAndLoad(config_.playerCount == 2 ? kGameOverScene : kMainMenuScene);
+}
+
+}  // namespace zt::ludo

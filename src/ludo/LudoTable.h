@@ -1,0 +1,169 @@
+#pragma once
+// LudoTable is the Gamemanager of the GameScene scene: it owns the rules of the game being played (LudoRules) and
+// the pictures around them (the board, the four seat panels, the Turbo drawer, the game timer, the panels for a
+// disconnection and a failure to start, reactions and the quit sheet), advances the rules' timers every frame,
+// turns each of the rules' events into the animation, sound or message it asks for, and reports back when a roll
+// or a move has ended on screen (always, also for a seat that has left, since the next turn waits on it). Taps on
+// the local dice and tokens go to the rules; what the rules send goes out through onSend. When the game ends it
+// records the final table (LudoTableReport) and loads the GameOver scene.
+//
+// The GameDirector sets it up (SetupTable, SetSeatId, RevealBoard, PlaceTokens) and starts it (StartMatch); the
+// game server's messages reach the rules through Rules(). A scene singleton on the GameScene root. Main thread.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ludo/rules/LudoEvent.h"
+#include "ludo/rules/LudoRules.h"
+#include "ludo/rules/LudoTypes.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Task.h"
+
+namespace zt {
+class Button;
+class CanvasGroup;
+class IUniformRandom;
+class Label;
+class Node;
+}  // namespace zt
+
+namespace zt::ludo {
+
+class DiceDrawerView;
+class EmojiReactionManager;
+class LudoBoardView;
+class PlayerSeatView;
+class QuitConfirmation;
+
+struct LudoTableConfig {
+    GameMode mode = GameMode::Classic;
+    int playerCount = 2;
+    BoardColors localColor = BoardColors::Blue;
+    std::string localId;
+    bool devMode = false;
+    std::string matchId;
+};
+
+class LudoTable : public Component {
+  public:
+    static constexpr const char* kTypeName = "Gamemanager";
+    LudoTable();
+    ~LudoTable() override;
+
+    // Builds the table's nodes under `root` (the scene root); the board stays transparent until RevealBoard.
+    void Build(Node& root);
+    void Update(float deltaTime) override;
+
+    // --- set-up (the match director) ---
+    // Creates the seats (seat 0 the local player, the others with provisional ids "1", "2", ...), colours the
+    // sections and lays out the board for the mode. `random` draws the dice and the drawer (null: libsodium).
+    void SetupTable(const LudoTableConfig& config, std::unique_ptr<IUniformRandom> random = nullptr);
+    void SetSeatId(int seat, const std::string& id);
+    void SetSeatProfile(int seat, const std::string& name, SpritePtr photo, std::optional<Color> backdrop);
+    void SetPrize(const std::string& text);
+    void RevealBoard();
+    // Classic: the tokens pop in in their bases; Turbo and Timer: every token on its start tile.
+    void PlaceTokens();
+    // Gamemanager.Initialize: the server started the match with this player.
+    bool StartMatch(const std::string& firstPlayerId);
+
+    // --- panels ---
+    void SetLoadingText(const std::string& text);
+    void HideLoadingCover();
+    // The failToStart panel with its 3, 2, 1 countdown, then `then`.
+    void ShowFailToStart(std::function<void()> then);
+    // A clear message and a way back to the main menu (match lookup failed, contest missing, ...).
+    void ShowSetupError(const std::string& message);
+
+    // --- input from the game server (also used by tests) ---
+    void OnEmojiReaction(const std::string& playerId, int value);
+    // Drains and shows the rules' events now (Update does it every frame).
+    void Pump();
+
+    // Gamemanager.BackButtonPressed: the alert asking whether to quit.
+    void BackButtonPressed();
+    // Leaves the game server and the table (two players: the game-over screen; four: the main menu).
+    void QuitTable();
+
+    // What the rules send: emit it to the game server.
+    Signal<const OutgoingMessage&> onSend;
+    // Raised when the table leaves the game on purpose (disconnect from the game server).
+    Signal<> onQuit;
+
+    [[nodiscard]] LudoRules* Rules() const { return rules_.get(); }
+    [[nodiscard]] LudoBoardView* Board() const { return board_; }
+    [[nodiscard]] PlayerSeatView* SeatView(int seat) const;
+    [[nodiscard]] PlayerSeatView* SectionView(int section) const { return seatViews_[section]; }
+    [[nodiscard]] DiceDrawerView* Drawer() const { return drawer_; }
+    [[nodiscard]] EmojiReactionManager* Reactions() const { return reactions_; }
+    [[nodiscard]] QuitConfirmation* QuitSheet() const { return quitSheet_; }
+    [[nodiscard]] Label* GameTimerLabel() const { return gameTimerLabel_; }
+    [[nodiscard]] Label* GameModeLabel() const { return gameModeLabel_; }
+    [[nodiscard]] Label* WinningLabel() const { return winningLabel_; }
+    [[nodiscard]] Label* LoadingLabel() const { return loadingLabel_; }
+    [[nodiscard]] Node* LoadingCover() const { return cover_; }
+    [[nodiscard]] Node* FailToStartPanel() const { return failToStart_; }
+    [[nodiscard]] Node* DisconnectionPanel() const { return disconnected_; }
+    [[nodiscard]] Node* ErrorPanel() const { return errorPanel_; }
+    [[nodiscard]] Button* BackButton() const { return backButton_; }
+    [[nodiscard]] const LudoTableConfig& Config() const { return config_; }
+    [[nodiscard]] bool Ending() const { return ending_; }
+    // Rolls and moves being shown that the rules wait for.
+    [[nodiscard]] int PendingAnimations() const { return pendingAnimations_; }
+
+    // The final table as it stands now.
+    [[nodiscard]] struct LudoTableReport MakeReport() const;
+    // Where reactions of the seat with this id show (in the canvas), or nothing.
+    [[nodiscard]] std::optional<Vec2> SeatPosition(const std::string& playerId) const;
+
+  private:
+    void Apply(const LudoEvent& event);
+    void OnTokenClicked(int section, int id);
+    void OnLocalDicePressed();
+    Task<void> DisconnectionView();
+    Task<void> GameFinishedView();
+    Task<void> Countdown(Label* label, std::function<void()> then);
+    void EndGameAndLoad(int scene);
+    [[nodiscard]] int SectionOf(int seat) const;
+    [[nodiscard]] bool IsLocal(int seat) const;
+
+    LudoTableConfig config_;
+    std::unique_ptr<IUniformRandom> random_;
+    std::unique_ptr<LudoRules> rules_;
+
+    Node* root_ = nullptr;
+    Node* boardNode_ = nullptr;
+    CanvasGroup* boardGroup_ = nullptr;
+    LudoBoardView* board_ = nullptr;
+    std::array<PlayerSeatView*, kSectionCount> seatViews_{};
+    DiceDrawerView* drawer_ = nullptr;
+    EmojiReactionManager* reactions_ = nullptr;
+    QuitConfirmation* quitSheet_ = nullptr;
+    Node* overlay_ = nullptr;
+    Label* gameTimerLabel_ = nullptr;
+    Node* timeLeftNoti_ = nullptr;
+    Label* gameModeLabel_ = nullptr;
+    Label* winningLabel_ = nullptr;
+    Button* backButton_ = nullptr;
+    Node* cover_ = nullptr;
+    CanvasGroup* coverGroup_ = nullptr;
+    Label* loadingLabel_ = nullptr;
+    Node* failToStart_ = nullptr;
+    Label* failToStartLabel_ = nullptr;
+    Node* disconnected_ = nullptr;
+    Label* disconnectionLabel_ = nullptr;
+    Node* errorPanel_ = nullptr;
+    Label* errorLabel_ = nullptr;
+    Node* gameFinished_ = nullptr;
+    int pendingAnimations_ = 0;
+    bool ending_ = false;
+    ConnectionBag connections_;
+};
+
+}  // namespace zt::ludo

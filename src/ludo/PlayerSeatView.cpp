@@ -1,0 +1,196 @@
+#include "ludo/PlayerSeatView.h"
+
+#include "core/Constants.h"
+#include "ludo/LudoArt.h"
+#include "ludo/LudoAudio.h"
+#include "platform/art/ShapeArt.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+
+namespace zt::ludo {
+namespace {
+
+constexpr float kPanelWidth = 500;
+constexpr float kPanelHeight = 250;
+constexpr float kAvatar = 150;
+constexpr float kDice = 130;
+// DiceController.duration: the rolling part of a roll.
+constexpr float kRollDuration = 0.5f;
+constexpr float kRollSettle = 0.4f;
+
+Image* AddImage(Node* node, SpritePtr sprite, Color color = Color::White()) {
+    Image* image = node->AddComponent<Image>(std::move(sprite), color);
+    image->raycastTarget = false;
+    return image;
+}
+
+}  // namespace
+
+void PlayerSeatView::Build(Color seatColor, bool mirrored) {
+    mirrored_ = mirrored;
+    Node* root = node();
+    root->sizeDelta = {kPanelWidth, kPanelHeight};
+    Image* panel = AddImage(root, ShapeArt::RoundedRect(28), Color::Hex(0x1B2A4A, 0.92f));
+    panel->type = ImageType::Sliced;
+    const float side = mirrored ? 1.0f : -1.0f;  // the photo's side
+
+    Node* stripe = root->CreateChild("ColorStripe");
+    stripe->sizeDelta = {kPanelWidth - 40, 10};
+    stripe->anchoredPosition = {0, kPanelHeight / 2 - 14};
+    AddImage(stripe, ShapeArt::RoundedRect(5), seatColor)->type = ImageType::Sliced;
+
+    Node* avatar = root->CreateChild("Avatar");
+    avatar->anchoredPosition = {side * 140, 20};
+    avatar->sizeDelta = {kAvatar, kAvatar};
+    backdrop_ = AddImage(avatar, ShapeArt::Circle(256), seatColor);
+    Node* photo = avatar->CreateChild("ProfilePhoto");
+    photo->sizeDelta = {kAvatar - 16, kAvatar - 16};
+    photo_ = AddImage(photo, ShapeArt::Circle(256), Color(1, 1, 1, 0.9f));
+
+    Node* ring = avatar->CreateChild("TimerRing");
+    ring->sizeDelta = {kAvatar + 34, kAvatar + 34};
+    timerImage_ = AddImage(ring, ShapeArt::Ring(256, 0.14f), Color::Hex(0xF5B82E));
+    timerImage_->type = ImageType::Filled;
+    timerImage_->fillMethod = FillMethod::Radial360;
+    timerImage_->fillAmount = 0;
+    ring->SetActive(false);
+
+    skull_ = avatar->CreateChild("Skull");
+    skull_->sizeDelta = {kAvatar * 0.7f, kAvatar * 0.7f};
+    AddImage(skull_, LudoArt::Skull(), Color(1, 1, 1, 0));
+    skull_->SetActive(false);
+
+    Node* name = root->CreateChild("NameTag");
+    name->sizeDelta = {230, 50};
+    name->anchoredPosition = {side * 140, -88};
+    nameTag_ = name->AddComponent<Label>("", 32, Color::White());
+    nameTag_->autoShrink = true;
+    nameTag_->wrap = false;
+
+    diceNode_ = root->CreateChild("Dice");
+    diceNode_->sizeDelta = {kDice, kDice};
+    diceNode_->anchoredPosition = {-side * 60, 20};
+    diceImage_ = diceNode_->AddComponent<Image>(LudoArt::DiceFace(0));
+    diceButton_ = diceNode_->AddComponent<Button>();
+    diceButton_->SetInteractable(false);
+    diceClick_ = diceButton_->onClick.Connect([this] { onDicePressed.Emit(); });
+    rollingNode_ = diceNode_->CreateChild("DiceAnimation");
+    rollingNode_->sizeDelta = {kDice, kDice};
+    AddImage(rollingNode_, LudoArt::DiceRolling());
+    rollingNode_->SetActive(false);
+
+    hand_ = root->CreateChild("Hand");
+    hand_->sizeDelta = {90, 90};
+    hand_->anchoredPosition = {-side * 60 + (mirrored ? -115.0f : 115.0f), 20};
+    if (mirrored) hand_->localEulerAngles = {0, 0, 180};
+    AddImage(hand_, LudoArt::Hand());
+    handPos_ = hand_->anchoredPosition;
+    hand_->SetActive(false);
+
+    for (int i = 0; i < 3; ++i) {
+        Node* mark = root->CreateChild("MistryIndicator" + std::to_string(i + 1));
+        mark->sizeDelta = {36, 36};
+        mark->anchoredPosition = {-side * 60 + (i - 1) * 46.0f, -84};
+        misses_.push_back(AddImage(mark, LudoArt::MissMark(false)));
+    }
+}
+
+void PlayerSeatView::SetName(const std::string& name) {
+    nameTag_->text = name;
+}
+
+void PlayerSeatView::SetPhoto(SpritePtr photo) {
+    if (photo) photo_->sprite = std::move(photo);
+}
+
+void PlayerSeatView::SetBackdrop(Color color) {
+    backdrop_->color = color;
+}
+
+void PlayerSeatView::SetDicePressable(bool pressable) {
+    diceButton_->SetInteractable(pressable);
+}
+
+void PlayerSeatView::ResetDice() {
+    if (rolling_) return;  // the roll in progress shows its own face
+    shownFace_ = 0;
+    diceImage_->sprite = LudoArt::DiceFace(0);
+}
+
+void PlayerSeatView::PlayRoll(int value, std::function<void()> onFinished) {
+    node()->StopRoutine(roll_);
+    roll_ = node()->StartRoutine(RollRoutine(value, std::move(onFinished)));
+}
+
+Task<void> PlayerSeatView::RollRoutine(int value, std::function<void()> onFinished) {
+    TweenManager& tweens = App::Current()->Tweens();
+    rolling_ = true;
+    tweens.Kill(rollingNode_);
+    rollingNode_->SetActive(true);
+    rollingNode_->localScale = {1, 1, 1};
+    diceImage_->color.a = 0.0f;
+    Node* rolling = rollingNode_;
+    tweens.Scale(rolling, 1.3f, kRollDuration * 0.5f).OnComplete([rolling] {
+        PlayEffect("Dice_Roll");
+        App::Current()->Tweens().Scale(rolling, 1.0f, kRollDuration * 0.4f);
+    });
+    tweens.Rotate(rolling, {0, 0, -360}, kRollDuration).SetEase(Ease::OutQuad);
+    co_await Wait(kRollDuration);
+    rolling->localEulerAngles = {0, 0, 0};
+    shownFace_ = value;
+    diceImage_->sprite = LudoArt::DiceFace(value);
+    diceImage_->color.a = 1.0f;
+    rollingNode_->SetActive(false);
+    co_await Wait(kRollSettle);
+    rolling_ = false;
+    diceButton_->SetInteractable(false);
+    if (onFinished) onFinished();
+}
+
+void PlayerSeatView::ShowTimer(float fill) {
+    timerImage_->node()->SetActive(true);
+    timerImage_->fillAmount = fill;
+}
+
+void PlayerSeatView::HideTimer() {
+    timerImage_->node()->SetActive(false);
+}
+
+void PlayerSeatView::ShowHand() {
+    hand_->SetActive(true);
+    handTween_.Kill();
+    hand_->anchoredPosition = handPos_;
+    const float dx = mirrored_ ? 20.0f : -20.0f;  // towards the dice
+    handTween_ = App::Current()
+                     ->Tweens()
+                     .MoveAnchored(hand_, handPos_ + Vec2{dx, 0}, Constants::THandMovement)
+                     .SetLoops(-1, LoopType::Yoyo);
+}
+
+void PlayerSeatView::HideHand() {
+    handTween_.Kill();
+    hand_->anchoredPosition = handPos_;
+    hand_->SetActive(false);
+}
+
+void PlayerSeatView::SetMisses(int misses) {
+    for (int i = 1; i <= 3; ++i) misses_[i - 1]->sprite = LudoArt::MissMark(i > 3 - misses);
+}
+
+void PlayerSeatView::ShowDisconnected() {
+    TweenManager& tweens = App::Current()->Tweens();
+    skull_->SetActive(true);
+    tweens.Fade(skull_->GetComponent<Image>(), 1.0f, 0.2f);
+    nameTag_->text = "Disconnected";
+    photo_->sprite = ShapeArt::Circle(256);
+    tweens.Color(photo_, Color::Black(), 0.2f);
+    ResetDice();
+    HideHand();
+    HideTimer();
+    SetDicePressable(false);
+}
+
+}  // namespace zt::ludo

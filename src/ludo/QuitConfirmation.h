@@ -1,0 +1,41 @@
+#pragma once
+// QuitConfirmation is the table's quit sheet: it slides up over a dimmed table (0.1 s); "No" slides it away again,
+// "Yes" leaves the game server and goes to the main menu. A component of the table's overlay. Main thread only.
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Signal.h"
+
+namespace zt {
+class Button;
+class Image;
+class Node;
+}  // namespace zt
+
+namespace zt::ludo {
+
+class QuitConfirmation : public Component {
+  public:
+    void Build(std::function<void()> onYes);
+    void Show();
+    void onYesPressed();
+    void onNoPressed();
+
+    [[nodiscard]] bool Showing() const { return showing_; }
+    [[nodiscard]] Button* YesButton() const { return yes_; }
+    [[nodiscard]] Button* NoButton() const { return no_; }
+
+  private:
+    std::function<void()> onYes_;
+    Node* blocker_ = nullptr;
+    Image* blockerImage_ = nullptr;
+    Node* drawerRect_ = nullptr;
+    Vec2 closedDrawerPosition_{0, -700};
+    Button* yes_ = nullptr;
+    Button* no_ = nullptr;
+    bool showing_ = false;
+    ConnectionBag connections_;
+};
+
+}  // namespace zt::ludo
