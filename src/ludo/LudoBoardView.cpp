@@ -215,23 +215,20 @@ Task<void> LudoBoardView::StepRoutine(MoveResult move, std::function<void()> onF
     Node* token = view.node;
     token->localScale = {1, 1, 1};
     token->SetAsLastSibling();
-    if (move.capture) {
-        TokenView& captured = View(move.capture->token.section, move.capture->token.id);
-        if (captured.node) {
-            captured.node->StopRoutine(captured.animation);
-            captured.animating = true;
-            captured.animation = captured.node->StartRoutine(RunBack(*move.capture));
-        }
+    // The captured token stays where it stood until the mover lands on it, then runs back.
+    TokenView* captured = move.capture ? &View(move.capture->token.section, move.capture->token.id) : nullptr;
+    if (captured && captured->node) {
+        captured->node->StopRoutine(captured->animation);
+        captured->animating = true;
     }
     for (int index : move.steps) {
         PlayEffect("Jump");
         ShowMoveEffect(token->anchoredPosition, 0);
-        const bool home = index == kPathLength;
         Vec2 landing = PathPoint(move.token.section, index);
         co_await Jump(token, landing, Constants::TTokenJumpPower, Constants::TTokenMoveOffset);
-        (void)home;
         co_await NextFrame();
     }
+    if (captured && captured->node) captured->animation = captured->node->StartRoutine(RunBack(*move.capture));
     view.animating = false;
     Layout();
     if (onFinished) onFinished();
