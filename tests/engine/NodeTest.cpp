@@ -110,5 +110,26 @@ TEST(Node, ComponentsStartUpdateOnlyWhenAskedAndDestroyAtFrameEnd) {
     EXPECT_EQ(log, 1011);  // no update after Destroy, OnDestroy once
 }
 
+struct Holder : Component {
+    Probe* childProbe = nullptr;
+    int* seen;
+    explicit Holder(int* s) : seen(s) {}
+    void OnDestroy() override { *seen = childProbe->log ? 1 : 0; }  // the child is still in memory here
+};
+
+TEST(Node, OnDestroyMayStillReachItsSubtree) {
+    App app;
+    int log = 0, seen = -1;
+    {
+        Node root("root");
+        Node* parent = root.CreateChild("parent");
+        auto* holder = parent->AddComponent<Holder>(&seen);
+        holder->childProbe = parent->CreateChild("child")->AddComponent<Probe>(&log);
+        parent->DestroyImmediate();
+    }
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(log, 1000);  // the child's OnDestroy ran too
+}
+
 }  // namespace
 }  // namespace zt

@@ -13,12 +13,13 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() {
     StopAllRoutines();
     life_.reset();
-    // Children first, then own components (each gets OnDestroy before it is freed).
-    children_.clear();
+    // OnDestroy runs while the whole subtree is still in memory: this node's components first, then each child's
+    // (during the children's own destruction); nothing is freed until every OnDestroy above it has run.
     for (auto& component : components_) {
         if (App* app = App::Current()) app->ForgetComponent(component.get());
         component->OnDestroy();
     }
+    children_.clear();
     components_.clear();
 }
 
