@@ -510,7 +510,10 @@ void LudoTable::BackButtonPressed() {
     if (ending_) return;
     AlertSlider::Instance()
         ->Show("Are you sure you want to quit the game? You will Loose the Joining Amount.", "Quit", "Cancel")
-        ->OnPrimaryAction([this] { QuitTable(); });
+        ->OnPrimaryAction([this, life = node()->LifeToken()] {
+            // The sheet lives above the scenes: the table may be gone by the time "Quit" is pressed.
+            if (!life.expired()) QuitTable();
+        });
 }
 
 void LudoTable::QuitTable() {
