@@ -4,6 +4,7 @@
 
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
+#include "core/AudioManager.h"
 #include "core/Constants.h"
 #include "core/DataContexts.h"
 #include "core/Debug.h"
@@ -25,6 +26,7 @@
 #include "startup/InitializationView.h"
 #include "startup/InternetConnectivityChecker.h"
 #include "startup/RetryPopup.h"
+#include "startup/StartupScenes.h"
 #include "ui/AlertSlider.h"
 
 namespace zt {
@@ -67,9 +69,11 @@ void InitializationManager::Start() {
 
 Task<void> InitializationManager::RunStart() {
     App* app = App::Current();
-    // Start-up asks for a smooth 120 frames a second; keeping the screen awake is the platform layer's setting.
+    // Keeping the screen awake is a phone's setting; a desktop has no sleep time-out to lift, so nothing to do.
     app->targetFrameRate = 120;
     loadingView->SetStatus(20, "Connecting");
+    AudioManager::Instance().Initialize();
+    InstallClickSound();
 
     isConnected = co_await InternetConnectivityChecker::CheckInternetAsync();
     if (!isConnected) {

@@ -10,6 +10,7 @@
 #include "startup/MultiTextInput.h"
 #include "startup/StartupWidgets.h"
 #include "ui/UiStyle.h"
+#include "ui/nav/ClickableBehaviour.h"
 #include "ui/nav/PrimaryButton.h"
 
 namespace zt {
@@ -30,6 +31,7 @@ Node* MakeView(Node* parent, const std::string& name, const std::string& heading
 PrimaryButton* MakePrimaryButton(Node* parent, const std::string& name, const std::string& caption, Vec2 position) {
     PrimaryButton* primary = PrimaryButton::Create(parent, name, caption);
     primary->node()->anchoredPosition = position;
+    primary->node()->AddComponent<ClickableBehaviour>();
     return primary;
 }
 

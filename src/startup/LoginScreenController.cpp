@@ -22,6 +22,7 @@
 #include "platform/store/PrefsStore.h"
 #include "startup/GetPhoneNumberHelper.h"
 #include "startup/MultiTextInput.h"
+#include "startup/StartupScenes.h"
 #include "ui/AlertSlider.h"
 #include "ui/nav/PrimaryButton.h"
 
@@ -65,6 +66,7 @@ void LoginScreenController::Start() {
     std::vector<AnimatedView> views;
     for (Node* view : animatedViews) views.push_back({view->Name(), view});
     transitionManager = std::make_unique<ModalTransitionManager>(std::move(views), 0);
+    InstallClickSound();
     if (spinner) spinner->SetActive(false);
     connections_ += GetStartedButton->OnButtonPressed.Connect([this] { onGetStartedPresses(); });
     connections_ += VerifyButton->OnButtonPressed.Connect([this] { OnVerifyPressed(); });

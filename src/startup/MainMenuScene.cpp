@@ -1,79 +1,346 @@
 #include "startup/MainMenuScene.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
-#include "core/DataContexts.h"
+#include "core/SceneComponents.h"
+#include "platform/art/IconArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "startup/MainMenuController.h"
+#include "startup/PlayerDataView.h"
+#include "startup/ShellPage.h"
 #include "startup/StartupWidgets.h"
+#include "ui/ProfilePhoto.h"
 #include "ui/UiStyle.h"
+#include "ui/nav/ClickableBehaviour.h"
+#include "ui/nav/PopoverViewController.h"
+#include "ui/nav/TabButton.h"
+#include "ui/nav/TabGroup.h"
 
 namespace zt {
 namespace {
 
 using namespace startup;
+using C = Theme::Colors;
 
-// Shows the page of the tapped tab and keeps the header's name current.
-class MainMenuShell : public Component {
+constexpr float kHeaderHeight = 300;
+constexpr float kTabBarHeight = 190;
+constexpr float kMargin = Theme::Sizes::PageMargin;
+constexpr float kContentWidth = 1080 - 2 * kMargin;
+// Pages are laid out from their top edge down; this is the page area's half height.
+constexpr float kPageTop = (1920 - kHeaderHeight - kTabBarHeight) / 2;
+
+// Colours a tab's icon and caption as it is selected or not.
+class TabLook : public Component {
   public:
-    void Start() override {
-        for (size_t i = 0; i < tabs.size(); ++i) connections_ += tabs[i]->onClick.Connect([this, i] { Select(i); });
-        auto& user = UserDataContext::Instance();
-        connections_ += user.UserdataChanged.Connect([this](const UserData&) { Refresh(); });
-        Select(0);
-        Refresh();
+    void Awake() override {
+        if (auto* tab = node()->GetComponent<TabButton>())
+            selection_ = tab->selectionChanged.Connect([this](bool selected) { Show(selected); });
     }
-    void Select(size_t index) {
-        for (size_t i = 0; i < pages.size(); ++i) pages[i]->SetActive(i == index);
+    void Show(bool selected) {
+        Color color = selected ? UiStyle::Brand() : UiStyle::TextSecondary();
+        if (icon) icon->color = color;
+        if (caption) {
+            caption->color = color;
+            caption->bold = selected;
+        }
     }
-    void Refresh() {
-        const auto& data = UserDataContext::Instance().UserData;
-        std::string name = data ? data->username.value_or("") : "";
-        if (name.empty() && data) name = data->mobileNumber.value_or("");
-        userName->text = name.empty() ? "Player" : name;
-    }
-
-    std::vector<Node*> pages;
-    std::vector<Button*> tabs;
-    Label* userName = nullptr;
+    Image* icon = nullptr;
+    Label* caption = nullptr;
 
   private:
-    ConnectionBag connections_;
+    Connection selection_;
 };
+
+Image* MakeIcon(Node* parent, const std::string& name, Icon icon, Vec2 position, float size, Color color) {
+    Image* image = MakePanel(parent, name, color, position, {size, size});
+    image->sprite = IconArt::Get(icon, static_cast<int>(size * 2));
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+Label* MakeText(Node* parent, const std::string& name, const std::string& text, float size, Color color, Vec2 position,
+                Vec2 box, TextAlign align = TextAlign::Left, bool bold = false) {
+    Label* label = MakeLabel(parent, name, text, size, color, position, box);
+    label->alignment = align;
+    label->bold = bold;
+    label->autoShrink = true;
+    return label;
+}
+
+// A white card whose top edge sits `top` below the page's top edge.
+Node* MakeCard(Node* page, const std::string& name, float top, float height, Color color = UiStyle::Surface()) {
+    Image* card =
+        MakePanel(page, name, color, {0, kPageTop - top - height / 2}, {kContentWidth, height}, Theme::Radius::Large);
+    card->raycastTarget = false;
+    return card->node();
+}
+
+// A card with a round icon, a title and a line saying what the section will hold.
+Node* MakeInfoCard(Node* page, const std::string& name, float top, Icon icon, Color tint, const std::string& title,
+                   const std::string& caption) {
+    Node* card = MakeCard(page, name, top, 220);
+    MakePanel(card, "IconBack", tint.WithAlpha(0.14f), {-kContentWidth / 2 + 130, 0}, {140, 140}, 70);
+    MakeIcon(card, "Icon", icon, {-kContentWidth / 2 + 130, 0}, 76, tint);
+    float textX = 90, textWidth = kContentWidth - 300;
+    MakeText(card, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {textX, 36}, {textWidth, 64},
+             TextAlign::Left, true);
+    MakeText(card, "Caption", caption, UiStyle::kCaptionSize, UiStyle::TextSecondary(), {textX, -36}, {textWidth, 56});
+    return card;
+}
+
+Label* MakePageTitle(Node* page, const std::string& title) {
+    return MakeText(page, "PageTitle", title, UiStyle::kTitleSize, UiStyle::TextPrimary(), {0, kPageTop - 90},
+                    {kContentWidth, 90}, TextAlign::Left, true);
+}
+
+// The Ludo tile's picture: the board's four coloured yards around a white centre.
+void DrawLudoMark(Node* parent, Vec2 at) {
+    const Color yards[4] = {Color::Hex(0xE5484D), Color::Hex(0x1FA463), Color::Hex(0xF5B82E), Color::Hex(0x2F6BFF)};
+    const Vec2 offsets[4] = {{-34, 34}, {34, 34}, {34, -34}, {-34, -34}};
+    for (int i = 0; i < 4; ++i)
+        MakePanel(parent, "Yard" + std::to_string(i), yards[i], at + offsets[i], {64, 64}, Theme::Radius::Small)
+            ->raycastTarget = false;
+    MakePanel(parent, "Centre", UiStyle::Surface(), at, {34, 34}, 17)->raycastTarget = false;
+}
+
+// The Rummy tile's picture: two fanned cards.
+void DrawRummyMark(Node* parent, Vec2 at) {
+    const char* faces[2] = {"A♠", "K♥"};
+    const Color inks[2] = {UiStyle::TextPrimary(), Color::Hex(0xE5484D)};
+    for (int i = 0; i < 2; ++i) {
+        Image* edge = MakePanel(parent, std::string("CardEdge") + std::to_string(i), UiStyle::Divider(),
+                                at + Vec2{-26.f + 52.f * i, 0}, {92, 128}, Theme::Radius::Small);
+        edge->raycastTarget = false;
+        edge->node()->localEulerAngles.z = 12.f - 24.f * i;
+        Image* face = MakePanel(edge->node(), "Face", UiStyle::Surface(), {0, 0}, {86, 122}, Theme::Radius::Small - 2);
+        face->raycastTarget = false;
+        Label* ink = MakeLabel(face->node(), "Ink", faces[i], 34, inks[i], {0, 0}, {86, 60});
+        ink->bold = true;
+    }
+}
+
+Node* MakeGameTile(Node* page, const std::string& name, float x, float top, const std::string& title,
+                   const std::string& caption, bool ludo) {
+    float width = (kContentWidth - 36) / 2, height = 440;
+    Image* tile = MakePanel(page, name, UiStyle::Surface(), {x, kPageTop - top - height / 2}, {width, height},
+                            Theme::Radius::Large);
+    Node* node = tile->node();
+    node->AddComponent<Button>()->tint = false;
+    node->AddComponent<ClickableBehaviour>();
+    MakePanel(node, "Art", ludo ? Color::Hex(0xFFF4DC) : Color::Hex(0xE8EEFB), {0, 90}, {width - 48, 200},
+              Theme::Radius::Medium)
+        ->raycastTarget = false;
+    if (ludo)
+        DrawLudoMark(node, {0, 90});
+    else
+        DrawRummyMark(node, {0, 90});
+    MakeText(node, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, -70}, {width - 60, 64},
+             TextAlign::Left, true);
+    MakeText(node, "Caption", caption, UiStyle::kCaptionSize, UiStyle::TextSecondary(), {0, -150}, {width - 60, 90});
+    return node;
+}
+
+void BuildHeader(Node* canvas, PlayerDataView* view) {
+    Node* header = canvas->CreateChild("Header");
+    header->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
+    header->sizeDelta = {0, kHeaderHeight};
+    header->AddComponent<Image>(C::BackgroundTop);
+
+    Node* photoSlot = MakeNode(header, "Avatar", {0, 0}, {150, 150});
+    photoSlot->SetAnchors({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f});
+    photoSlot->anchoredPosition = {kMargin + 75, -10};
+    view->photo = ProfilePhoto::Create(photoSlot, 150, false);
+
+    Node* greeting = MakeNode(header, "Greeting", {0, 0}, {440, 160});
+    greeting->SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0.5f});
+    greeting->anchoredPosition = {kMargin + 180, -10};
+    view->nameLabel =
+        MakeText(greeting, "Name", "", UiStyle::kHeadingSize, C::TextOnDark, {0, 32}, {440, 64}, TextAlign::Left, true);
+    view->namePrefix = "Hi, ";
+    MakeText(greeting, "Tagline", "Ready for a game?", UiStyle::kCaptionSize, C::TextMutedOnDark, {0, -34}, {440, 50});
+
+    Image* pill = MakePanel(header, "Balance", C::SurfaceDark, {0, 0}, {330, 110}, 55);
+    pill->node()->SetAnchors({1, 0.5f}, {1, 0.5f}, {1, 0.5f});
+    pill->node()->anchoredPosition = {-kMargin, -10};
+    MakePanel(pill->node(), "CoinBack", C::Accent, {-110, 0}, {76, 76}, 38)->raycastTarget = false;
+    MakeIcon(pill->node(), "WalletIcon", Icon::Wallet, {-110, 0}, 46, C::SurfaceDark);
+    view->totalBalance = MakeText(pill->node(), "Amount", "", UiStyle::kBodySize, C::TextOnDark, {45, 0}, {210, 70},
+                                  TextAlign::Left, true);
+}
+
+void BuildHomePage(Node* page) {
+    // The greeting card.
+    Node* hero = MakeCard(page, "Greeting", 40, 360, UiStyle::Brand());
+    MakeText(hero, "Title", "Play. Win. Repeat.", UiStyle::kTitleSize, C::TextOnDark, {-110, 70}, {700, 90},
+             TextAlign::Left, true);
+    MakeText(hero, "Caption", "Ludo and Rummy contests appear here", UiStyle::kCaptionSize, C::TextOnDark, {-110, -20},
+             {700, 56});
+    MakeText(hero, "Hint", "Offers and banners will show on this card", UiStyle::kCaptionSize, C::Secondary,
+             {-110, -90}, {700, 56});
+    MakePanel(hero, "TrophyBack", C::PrimaryDark, {350, 0}, {200, 200}, 100)->raycastTarget = false;
+    MakeIcon(hero, "Trophy", Icon::Trophy, {350, 0}, 120, C::Accent);
+
+    MakeText(page, "GamesTitle", "Games", UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, kPageTop - 460},
+             {kContentWidth, 70}, TextAlign::Left, true);
+    float half = (kContentWidth + 36) / 4;
+    MakeGameTile(page, "LudoTile", -half, 520, "Ludo", "Ludo contests appear here", true);
+    MakeGameTile(page, "RummyTile", half, 520, "Rummy", "Rummy contests appear here", false);
+    MakeInfoCard(page, "SafePlay", 1000, Icon::Shield, UiStyle::Success(), "Fair and secure",
+                 "Verified players and safe payments");
+}
+
+void BuildStorePage(Node* page) {
+    MakePageTitle(page, "Store");
+    MakeInfoCard(page, "Packs", 140, Icon::Store, UiStyle::Brand(), "Deposit packs", "Packs to add cash appear here");
+    MakeInfoCard(page, "Offers", 390, Icon::Coin, C::AccentDark, "Offers", "Bonus offers on deposits appear here");
+}
+
+void BuildWalletPage(Node* page, PlayerDataView* view) {
+    MakePageTitle(page, "Wallet");
+    Node* card = MakeCard(page, "BalanceCard", 140, 300, C::BackgroundTop);
+    MakeText(card, "Caption", "Total balance", UiStyle::kCaptionSize, C::TextMutedOnDark, {0, 80},
+             {kContentWidth - 96, 50});
+    view->totalBalance = MakeText(card, "Total", "", Theme::Fonts::Display, C::TextOnDark, {0, -10},
+                                  {kContentWidth - 96, 110}, TextAlign::Left, true);
+    MakeIcon(card, "WalletIcon", Icon::Wallet, {kContentWidth / 2 - 110, 60}, 90, C::Accent);
+
+    Node* rows = MakeCard(page, "Breakdown", 470, 330);
+    struct Row {
+        const char* name;
+        const char* title;
+        Label** target;
+    };
+    const Row list[3] = {{"Winnings", "Winnings", &view->winningBalance},
+                         {"Deposits", "Deposits", &view->depositBalance},
+                         {"Bonus", "Bonus", &view->bonusBalance}};
+    for (int i = 0; i < 3; ++i) {
+        float y = 110 - i * 110.f;
+        Node* row = MakeNode(rows, list[i].name, {0, y}, {kContentWidth - 96, 100});
+        MakeText(row, "Title", list[i].title, UiStyle::kBodySize, UiStyle::TextSecondary(),
+                 {-(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60});
+        *list[i].target =
+            MakeText(row, "Amount", "", UiStyle::kBodySize, UiStyle::TextPrimary(), {(kContentWidth - 96) / 4, 0},
+                     {(kContentWidth - 96) / 2, 60}, TextAlign::Right, true);
+        if (i < 2)
+            MakePanel(rows, std::string("Rule") + std::to_string(i), UiStyle::Divider(), {0, y - 55},
+                      {kContentWidth - 96, 2})
+                ->raycastTarget = false;
+    }
+    MakeInfoCard(page, "History", 840, Icon::Bank, UiStyle::Brand(), "Transactions",
+                 "Your deposits and withdrawals appear here");
+}
+
+void BuildProfilePage(Node* page, PlayerDataView* view) {
+    MakePageTitle(page, "Profile");
+    Node* card = MakeCard(page, "PlayerCard", 140, 470);
+    Node* slot = MakeNode(card, "Avatar", {0, 90}, {220, 220});
+    view->photo = ProfilePhoto::Create(slot, 220, false);
+    view->nameLabel = MakeText(card, "Name", "", UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, -75},
+                               {kContentWidth - 96, 64}, TextAlign::Center, true);
+    view->phoneLabel = MakeText(card, "Phone", "", UiStyle::kCaptionSize, UiStyle::TextSecondary(), {0, -150},
+                                {kContentWidth - 96, 50}, TextAlign::Center);
+    MakeInfoCard(page, "History", 650, Icon::Trophy, C::AccentDark, "Game history",
+                 "Your Ludo and Rummy games appear here");
+    MakeInfoCard(page, "Settings", 900, Icon::Settings, UiStyle::TextSecondary(), "Settings",
+                 "Sound, music and your account appear here");
+}
+
+void BuildLeaderboardPage(Node* page) {
+    MakePageTitle(page, "Leaderboard");
+    Node* card = MakeCard(page, "Podium", 140, 520);
+    MakePanel(card, "TrophyBack", C::Accent.WithAlpha(0.16f), {0, 80}, {240, 240}, 120)->raycastTarget = false;
+    MakeIcon(card, "Trophy", Icon::Trophy, {0, 80}, 140, C::AccentDark);
+    MakeText(card, "Title", "Top players", UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, -110},
+             {kContentWidth - 96, 64}, TextAlign::Center, true);
+    MakeText(card, "Caption", "This week's leading winners appear here", UiStyle::kCaptionSize,
+             UiStyle::TextSecondary(), {0, -180}, {kContentWidth - 96, 50}, TextAlign::Center);
+}
 
 }  // namespace
 
 void MainMenuScene::Build(Node& root) {
     Node* canvas = MakeStretched(&root, "MainMenuCanvas");
-    canvas->AddComponent<Image>(UiStyle::Background());
-    auto* shell = canvas->AddComponent<MainMenuShell>();
+    canvas->AddComponent<Image>(UiStyle::Background())->raycastTarget = false;
+    auto* controller = canvas->AddComponent<MainMenuController>();
+    canvas->AddComponent<PopoverViewController>();
+    controller->backKey = canvas->AddComponent<ButtonListner>();
 
-    Node* header = canvas->CreateChild("Header");
-    header->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
-    header->sizeDelta = {0, 220};
-    header->AddComponent<Image>(UiStyle::Brand());
-    auto* title = MakeLabel(header, "Title", "Zentaro", UiStyle::kHeadingSize, Color::White(), {-300, 0}, {400, 90});
-    title->bold = true;
-    shell->userName = MakeLabel(header, "UserName", "", UiStyle::kBodySize, Color::White(), {250, 0}, {500, 80});
-
-    const char* names[] = {"Home", "Store", "Wallet", "Profile", "Leaderboard"};
+    // Pages fill the band between the header and the tab bar; they are named by their index for the tab bar.
     Node* pageArea = MakeStretched(canvas, "Pages");
-    pageArea->sizeDelta = {0, -420};
-    pageArea->anchoredPosition = {0, -10};
+    pageArea->sizeDelta = {0, -(kHeaderHeight + kTabBarHeight)};
+    pageArea->anchoredPosition = {0, (kTabBarHeight - kHeaderHeight) / 2};
+
+    auto* header = canvas->AddComponent<PlayerDataView>();
+    BuildHeader(canvas, header);
+
     Node* bar = canvas->CreateChild("TabBar");
     bar->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
-    bar->sizeDelta = {0, 200};
+    bar->sizeDelta = {0, kTabBarHeight};
     bar->AddComponent<Image>(UiStyle::Surface());
-    for (int i = 0; i < 5; ++i) {
-        Node* page = MakeStretched(pageArea, std::string(names[i]) + "Page");
-        MakeLabel(page, "Title", names[i], UiStyle::kTitleSize, UiStyle::TextPrimary(), {0, 200}, {900, 110});
-        MakeLabel(page, "Placeholder", "Coming soon", UiStyle::kBodySize, UiStyle::TextSecondary(), {0, 60}, {900, 80});
-        shell->pages.push_back(page);
-        shell->tabs.push_back(MakeButton(bar, std::string(names[i]) + "Tab", names[i], {-432.f + i * 216.f, 0},
-                                         {200, 160}, UiStyle::Surface(), UiStyle::TextSecondary()));
+    Node* rule = MakePanel(bar, "Rule", UiStyle::Divider(), {0, 0}, {0, 2})->node();
+    rule->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
+    auto* tabs = bar->AddComponent<TabGroup>();
+    controller->tabBar = tabs;
+
+    // Home sits in the middle of the bar and is where the menu opens.
+    struct TabSpec {
+        const char* name;
+        Icon icon;
+    };
+    const std::array<TabSpec, 5> specs = {{{"Store", Icon::Store},
+                                           {"Wallet", Icon::Wallet},
+                                           {"Home", Icon::Home},
+                                           {"Profile", Icon::Profile},
+                                           {"Leaderboard", Icon::Leaderboard}}};
+    tabs->startingPage = 3;
+    float tabWidth = 1080.f / specs.size();
+    for (size_t i = 0; i < specs.size(); ++i) {
+        std::string name = specs[i].name;
+        Node* page = MakeStretched(pageArea, name + "Page");
+        auto* pageController = page->AddComponent<ShellPage>();
+        pageController->TabBar = tabs;
+        tabs->pages.push_back({std::to_string(i), page});
+        if (name == "Home") {
+            pageController->refreshUser = true;
+            BuildHomePage(page);
+        } else if (name == "Store") {
+            BuildStorePage(page);
+        } else if (name == "Wallet") {
+            pageController->refreshWallet = true;
+            BuildWalletPage(page, page->AddComponent<PlayerDataView>());
+        } else if (name == "Profile") {
+            pageController->refreshUser = true;
+            BuildProfilePage(page, page->AddComponent<PlayerDataView>());
+        } else {
+            BuildLeaderboardPage(page);
+        }
+
+        Node* tabNode = MakeNode(bar, name, {-540.f + tabWidth * (i + 0.5f), -4}, {tabWidth, kTabBarHeight - 8});
+        tabNode->AddComponent<Image>(Color(1, 1, 1, 0));  // clear, but it takes the taps for the whole tab
+        tabNode->AddComponent<Button>()->tint = false;
+        tabNode->AddComponent<ClickableBehaviour>();
+        auto* tab = tabNode->AddComponent<TabButton>();
+        tab->tabBar = tabs;
+        auto* look = tabNode->AddComponent<TabLook>();
+        look->icon = MakeIcon(tabNode, "Icon", specs[i].icon, {0, 26}, 68, UiStyle::TextSecondary());
+        look->caption = MakeText(tabNode, "Caption", name, UiStyle::kCaptionSize * 0.9f, UiStyle::TextSecondary(),
+                                 {0, -48}, {tabWidth - 16, 44}, TextAlign::Center);
+        look->caption->wrap = false;
+        look->Show(false);
+        tabs->tabs.push_back(tab);
     }
+    Image* marker = MakePanel(bar, "Marker", UiStyle::Brand(), {0, 0}, {96, 10}, 5);
+    marker->node()->SetAnchors({0.5f, 1}, {0.5f, 1}, {0.5f, 1});
+    marker->node()->anchoredPosition = {0, 0};
+    marker->raycastTarget = false;
+    tabs->marker = marker->node();
 }
 
 }  // namespace zt

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/AudioManager.h"
 #include "core/Constants.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
@@ -10,6 +11,7 @@
 #include "startup/InitializationScene.h"
 #include "startup/LoginScene.h"
 #include "startup/MainMenuScene.h"
+#include "ui/nav/UiSound.h"
 
 namespace zt {
 
@@ -25,6 +27,12 @@ void RegisterScenes(SceneManager& scenes) {
 ApplicationPauseWatcher& InstallPauseWatcher(App& app) {
     if (auto* existing = app.PersistentRoot().GetComponentInChildren<ApplicationPauseWatcher>(true)) return *existing;
     return *app.PersistentRoot().CreateChild("ApplicationPauseWatcher")->AddComponent<ApplicationPauseWatcher>();
+}
+
+void InstallClickSound() {
+    UiSound::playClick = [] {
+        if (AudioManager* audio = AudioManager::Existing()) audio->PlayEffect("Click");
+    };
 }
 
 }  // namespace zt

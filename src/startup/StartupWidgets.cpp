@@ -8,6 +8,7 @@
 #include "platform/engine/Node.h"
 #include "startup/TurningSpinner.h"
 #include "ui/UiStyle.h"
+#include "ui/nav/ClickableBehaviour.h"
 
 namespace zt::startup {
 
@@ -40,6 +41,7 @@ Button* MakeButton(Node* parent, const std::string& name, const std::string& cap
     Node* node = MakeNode(parent, name, position, size);
     node->AddComponent<Image>(fill)->cornerRadius = size.y / 2;
     auto* button = node->AddComponent<Button>();
+    node->AddComponent<ClickableBehaviour>();
     auto* label = MakeStretched(node, "Label")->AddComponent<Label>(caption, UiStyle::kButtonSize, textColor);
     label->bold = true;
     return button;

@@ -177,8 +177,9 @@ TEST(SceneTable, ThreeScenesByNumberAndNameAndTheDesktopBridgeFailsAtOnce) {
     Node* root = app.Scenes().Root();
     app.Step(0.01);
     EXPECT_TRUE(root->FindDeep("HomePage")->ActiveSelf());
-    ASSERT_EQ(app.Events().Tap(root->FindDeep("WalletTab")), root->FindDeep("WalletTab"));
+    ASSERT_EQ(app.Events().Tap(root->FindDeep("Wallet")), root->FindDeep("Wallet"));
     EXPECT_TRUE(root->FindDeep("WalletPage")->ActiveSelf());
+    app.RunFor(0.3);  // the tab slide
     EXPECT_FALSE(root->FindDeep("HomePage")->ActiveSelf());
 }
 

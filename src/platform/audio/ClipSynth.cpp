@@ -16,8 +16,8 @@ struct ClipSpec {
 
 // Music loops are whole bars (16 beats) so they repeat without a seam.
 constexpr ClipSpec kClips[] = {
-    {"MainMenu", 16 * 0.6}, {"BG", 16 * 0.5},     {"Dice_Roll", 0.5}, {"Jump", 0.14},
-    {"Bite", 0.32},         {"Extra_Roll", 0.62}, {"Beep", 0.2},      {"Warning", 0.4},
+    {"MainMenu", 16 * 0.6}, {"BG", 16 * 0.5}, {"Dice_Roll", 0.5}, {"Jump", 0.14},  {"Bite", 0.32},
+    {"Extra_Roll", 0.62},   {"Beep", 0.2},    {"Warning", 0.4},   {"Click", 0.05},
 };
 
 // A small deterministic noise source (xorshift), so every start makes the same clip.
@@ -195,6 +195,16 @@ void Warning(Buffer& b) {
     b.Note(0.2, 0.19, 660, 0.55, 0.004, 1.0, square);
 }
 
+void Click(Buffer& b, Noise& noise) {
+    // The interface's tap: a soft, short tick (a damped high sine with a breath of noise), quiet beside the table.
+    long count = static_cast<long>(b.Size());
+    for (long i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / b.Rate();
+        double env = std::min(1.0, t / 0.0015) * std::exp(-t / 0.008);
+        b.Add(i, (0.8 * std::sin(2 * kPi * 1900 * t) + 0.2 * noise.Next()) * env * 0.45);
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& ClipSynth::MusicNames() {
@@ -203,7 +213,8 @@ const std::vector<std::string_view>& ClipSynth::MusicNames() {
 }
 
 const std::vector<std::string_view>& ClipSynth::EffectNames() {
-    static const std::vector<std::string_view> names = {"Dice_Roll", "Jump", "Bite", "Extra_Roll", "Beep", "Warning"};
+    static const std::vector<std::string_view> names = {"Dice_Roll", "Jump",    "Bite", "Extra_Roll",
+                                                        "Beep",      "Warning", "Click"};
     return names;
 }
 
@@ -235,6 +246,8 @@ std::optional<AudioClip> ClipSynth::Make(std::string_view name, int sampleRate) 
         Beep(buffer);
     else if (name == "Warning")
         Warning(buffer);
+    else if (name == "Click")
+        Click(buffer, noise);
     return buffer.ToClip(name);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // ClipSynth makes the client's sounds from code at start-up, so the program ships no sound files: the two music
 // loops ("MainMenu" for the lobby, "BG" for the Ludo table) and the table's effects ("Dice_Roll", "Jump", "Bite",
-// "Extra_Roll", "Beep", "Warning"). Each clip is deterministic (its noise comes from a fixed seed). Pure functions.
+// "Extra_Roll", "Beep", "Warning") and the interface's "Click" for taps. Each clip is deterministic (its noise comes
+// from a fixed seed). Pure functions.
 #include <optional>
 #include <string_view>
 #include <vector>

@@ -1,0 +1,46 @@
+#include "startup/MainMenuController.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/SceneComponents.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Node.h"
+#include "startup/StartupScenes.h"
+#include "ui/AlertSlider.h"
+#include "ui/nav/PopoverViewController.h"
+#include "ui/nav/TabButton.h"
+#include "ui/nav/TabGroup.h"
+
+namespace zt {
+
+void MainMenuController::Start() {
+    // The scene's canvas is portrait, so the screen is locked to portrait while it shows.
+    InstallClickSound();
+    if (backKey) back_ = backKey->onKeyPressed.Connect([this] { onBackButtonPressed(); });
+    AudioManager::Instance().PlayMusic("MainMenu");
+}
+
+void MainMenuController::onBackButtonPressed() {
+    if (PopoverViewController* popovers = PopoverViewController::Instance();
+        popovers && popovers->ViewStackCount() > 0) {
+        popovers->GoBack(false);
+        return;
+    }
+    if (tabBar && tabBar->selectedTab) {
+        std::string name = tabBar->selectedTab->node()->Name();
+        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name != "home") {
+            tabBar->NavigateTo("Home");
+            return;
+        }
+    }
+    if (quitAlert_ && !quitAlertLife_.expired() && quitAlert_->Showing()) return;
+    quitAlert_ = AlertSlider::Instance()->Show(kQuitQuestion, "Quit Game", "Cancel")->OnPrimaryAction([] {
+        if (App* app = App::Current()) app->Quit();
+    });
+    quitAlertLife_ = quitAlert_->node()->LifeToken();
+}
+
+}  // namespace zt

@@ -1,0 +1,198 @@
+// The main-menu shell: the back key (popovers first, then the home tab, then the quit question), the tab bar over
+// its pages, the header and pages following the player's data, the lobby music and the click sound.
+#include <limits>
+
+#include "StartupHarness.h"
+#include "core/AudioManager.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/engine/EventSystem.h"
+#include "startup/MainMenuController.h"
+#include "startup/PlayerDataView.h"
+#include "startup/ShellPage.h"
+#include "ui/nav/PopoverView.h"
+#include "ui/nav/PopoverViewController.h"
+#include "ui/nav/TabButton.h"
+#include "ui/nav/TabGroup.h"
+#include "ui/nav/UiSound.h"
+
+namespace zt::test {
+namespace {
+
+class StubPopover : public PopoverView {
+  public:
+    using PopoverView::Show;
+    void Show() override { SlideIn(); }
+    void Hide() override { SlideOut(); }
+    void OnFocus(bool) override {}
+};
+
+struct MainMenu : StartupTest {
+    MainMenuController* menu = nullptr;
+    TabGroup* tabs = nullptr;
+    Connection keyPump;
+    bool pressBack = false;
+
+    void Open() {
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::MainMenu)));
+        menu = app.Scenes().Root()->GetComponentInChildren<MainMenuController>(true);
+        ASSERT_NE(menu, nullptr);
+        tabs = menu->tabBar;
+        ASSERT_NE(tabs, nullptr);
+        // Keys reach the listener inside a frame, as the platform delivers them.
+        keyPump = app.AddPump([this] {
+            if (pressBack) app.Events().KeyDown(Key::Escape);
+            pressBack = false;
+        });
+        Advance(0.1);
+    }
+    void Back() {
+        pressBack = true;
+        Frame();
+        Advance(0.6);
+    }
+    std::string SelectedTab() const { return tabs->selectedTab ? tabs->selectedTab->node()->Name() : ""; }
+    int ShowingAlerts() {
+        int count = 0;
+        for (auto& child : app.PersistentRoot().Children())
+            if (auto* alert = child->GetComponent<AlertSlider>(); alert && alert->Showing()) ++count;
+        return count;
+    }
+    StubPopover* AddPopover(const std::string& name) {
+        Node* node = Find("MainMenuCanvas")->CreateChild(name);
+        node->Stretch();
+        return node->AddComponent<StubPopover>();
+    }
+};
+
+TEST_F(MainMenu, BackKeyClosesTheTopPopoverThenReturnsHomeThenAsksBeforeQuitting) {
+    Open();
+    EXPECT_EQ(SelectedTab(), "Home");
+    EXPECT_TRUE(Visible("HomePage"));
+    EXPECT_FALSE(Visible("StorePage"));
+
+    auto* popovers = PopoverViewController::Instance();
+    ASSERT_NE(popovers, nullptr);
+    StubPopover* first = AddPopover("First");
+    StubPopover* second = AddPopover("Second");
+    popovers->Show(first);
+    popovers->Show(second);
+    Advance(0.3);
+    Back();
+    EXPECT_EQ(popovers->ViewStackCount(), 1);
+    EXPECT_FALSE(second->node()->ActiveSelf());
+    EXPECT_TRUE(first->node()->ActiveSelf());
+    Back();
+    EXPECT_EQ(popovers->ViewStackCount(), 0);
+    EXPECT_EQ(ShowingAlerts(), 0) << "closing popovers never asks to quit";
+
+    ASSERT_TRUE(Tap("Leaderboard"));
+    Advance(0.3);
+    EXPECT_EQ(SelectedTab(), "Leaderboard");
+    EXPECT_TRUE(Visible("LeaderboardPage"));
+    Back();
+    EXPECT_EQ(SelectedTab(), "Home");
+    EXPECT_TRUE(Visible("HomePage"));
+    EXPECT_FALSE(Visible("LeaderboardPage"));
+    EXPECT_EQ(ShowingAlerts(), 0);
+
+    Back();
+    AlertSlider* alert = TopAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->label->text, "Are You sure you want to quit the game?");
+    EXPECT_EQ(alert->primaryButtonLabel->text, "Quit Game");
+    EXPECT_EQ(alert->secondaryButtonLabel->text, "Cancel");
+    Back();
+    EXPECT_EQ(ShowingAlerts(), 1) << "a second press does not stack a second question";
+    ASSERT_EQ(app.Events().Tap(alert->secondaryButton->node()), alert->secondaryButton->node());
+    Advance(0.6);
+    EXPECT_EQ(ShowingAlerts(), 0);
+    EXPECT_FALSE(app.QuitRequested());
+
+    Back();  // the question comes back after the first one went
+    alert = TopAlert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(app.Events().Tap(alert->primaryButton->node()), alert->primaryButton->node());
+    Frame();
+    EXPECT_TRUE(app.QuitRequested());
+}
+
+TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
+    Open();
+    auto* wallet = Find("WalletPage")->GetComponent<ShellPage>();
+    ASSERT_TRUE(Tap("Wallet"));
+    Advance(0.1);
+    EXPECT_EQ(wallet->timesShown, 0) << "shown once the page has arrived";
+    Advance(0.2);
+    EXPECT_EQ(wallet->timesShown, 1);
+    EXPECT_TRUE(Visible("WalletPage"));
+    EXPECT_FALSE(Visible("HomePage"));
+    ASSERT_TRUE(Tap("Wallet"));  // the selected tab again: nothing
+    Advance(0.3);
+    EXPECT_EQ(wallet->timesShown, 1);
+
+    auto& user = UserDataContext::Instance();
+    user.profileData.fullName = "Asha";
+    user.profileData.phNo = "9876543210";
+    user.ProfileDataChanged.Emit(user.profileData);
+    WalletData money;
+    money.totalBalance = 1250.5;
+    money.winningBalance = 1000;
+    money.depositBalance = 200.5;
+    money.bonus = 40;
+    money.cashBonus = 10;
+    WalletDataContext::Instance().WalletDataChanged.Emit(money);
+    auto text = [&](const std::string& page, const std::string& label) {
+        Node* node = Find(page)->FindDeep(label);
+        return node ? node->GetComponent<Label>()->text : "(none)";
+    };
+    EXPECT_EQ(text("Header", "Name"), "Hi, Asha");
+    EXPECT_EQ(text("Header", "Amount"), "₹1250.50");
+    EXPECT_EQ(text("WalletPage", "Total"), "₹1250.50");
+    EXPECT_EQ(text("Winnings", "Amount"), "₹1000.00");
+    EXPECT_EQ(text("Deposits", "Amount"), "₹200.50");
+    EXPECT_EQ(text("Bonus", "Amount"), "₹50.00");
+    ASSERT_TRUE(Tap("Profile"));  // a page not yet shown picks the data up as it first appears
+    Advance(0.3);
+    EXPECT_EQ(text("ProfilePage", "Name"), "Asha");
+    EXPECT_EQ(text("ProfilePage", "Phone"), "+91 9876543210");
+
+    user.profileData.fullName = "";
+    user.ProfileDataChanged.Emit(user.profileData);
+    EXPECT_EQ(text("Header", "Name"), "Hi, Player");
+}
+
+TEST(PlayerDataViewMoney, AmountsFromTheWireAlwaysFitTheirLabel) {
+    struct Case {
+        double amount;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "₹0.00"}, Case{12.345, "₹12.35"}, Case{-5, "₹-5.00"},
+                          Case{std::numeric_limits<double>::quiet_NaN(), "₹0.00"},
+                          Case{std::numeric_limits<double>::infinity(), "₹0.00"}, Case{1e300, "₹0.00"}}) {
+        EXPECT_EQ(PlayerDataView::Money(c.amount), c.shown) << c.amount;
+    }
+}
+
+TEST_F(MainMenu, PlaysTheLobbyMusicAndClicksOnTapsAndTheLoginSceneStopsTheMusic) {
+    AudioPlayer player(std::make_unique<NullAudioBackend>());
+    auto& backend = static_cast<NullAudioBackend&>(player.Backend());
+    Open();
+    EXPECT_EQ(backend.Music(), "MainMenu");
+    backend.ClearEffects();
+    ASSERT_TRUE(Tap("Store"));
+    ASSERT_EQ(backend.Effects().size(), 1u);
+    EXPECT_EQ(backend.Effects()[0].name, "Click");
+    AudioManager::Instance().ToggleSFX();
+    ASSERT_TRUE(Tap("Profile"));
+    EXPECT_TRUE(backend.EffectsMuted()) << "muted effects stay silent";
+    AudioManager::Instance().ToggleSFX();
+
+    ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::Login)));
+    Advance(0.1);
+    EXPECT_EQ(backend.Music(), "");
+    UiSound::playClick = nullptr;
+}
+
+}  // namespace
+}  // namespace zt::test
