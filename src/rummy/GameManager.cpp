@@ -848,6 +848,10 @@ void GameManager::RefreshPanels() {
         ui->ShowTimer(timer.isTimerRunning(), timer.GetFill());
     }
     if (nodes_.cardsOnDeckText != nullptr) nodes_.cardsOnDeckText->text = table_->deck.GetCardsCountText();
+    if (nodes_.discardCountText != nullptr) {
+        const std::size_t count = table_->discardPile.Count();
+        nodes_.discardCountText->text = count == 0 ? std::string{} : std::to_string(count);
+    }
     if (nodes_.deadwoodStatusTxt != nullptr) {
         nodes_.deadwoodStatusTxt->text = table_->playerHand.deadwood().deadwoodStatusTxt();
     }

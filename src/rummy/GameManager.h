@@ -87,6 +87,7 @@ class GameManager : public zt::Component {
         zt::Node* discardPile = nullptr;
         zt::Node* finishPile = nullptr;
         zt::Label* cardsOnDeckText = nullptr;
+        zt::Label* discardCountText = nullptr;
         zt::Label* deadwoodStatusTxt = nullptr;
         zt::Button* sortingButton = nullptr;
         zt::Label* sortingButtonText = nullptr;

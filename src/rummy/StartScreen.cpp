@@ -39,7 +39,13 @@ StartScreen* StartScreen::Create(zt::Node* parent) {
 }
 
 void StartScreen::Start() {
-    SetActive(false);
+    // The table opens on the game; the screen stays only when it was asked for (after leaving a game).
+    if (!shownOnPurpose_) SetActive(false);
+}
+
+void StartScreen::TurnOnScreen() {
+    shownOnPurpose_ = true;
+    SetActive(true);
 }
 
 void StartScreen::OnBackControl() {

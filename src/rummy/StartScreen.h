@@ -17,6 +17,7 @@ class StartScreen : public IHUD {
     static StartScreen* Create(zt::Node* parent);
 
     void Start() override;
+    void TurnOnScreen() override;
     // The back control.
     void OnBackControl();
 
@@ -24,6 +25,7 @@ class StartScreen : public IHUD {
 
   private:
     zt::Connection back_;
+    bool shownOnPurpose_ = false;
 };
 
 }  // namespace Rummy

@@ -71,9 +71,14 @@ Bot StartBot(const std::string& binary, const std::string& contest, const std::s
     fs::create_directories(dir / "data");
     bot.report = dir / "report.json";
     bot.log = dir / "bot.log";
-    std::vector<std::string> args{binary,   "--bot",         "--contest", contest, "--phone",       phone,
-                                  "--data-dir", (dir / "data").string(), "--report", bot.report.string(),
-                                  "--headless", "--time-scale",  "4",         "--server", server,  "--probe",
+    std::vector<std::string> args{binary,       "--bot",
+                                  "--contest",  contest,
+                                  "--phone",    phone,
+                                  "--data-dir", (dir / "data").string(),
+                                  "--report",   bot.report.string(),
+                                  "--headless", "--time-scale",
+                                  "4",          "--server",
+                                  server,       "--probe",
                                   server + "/"};
     bot.pid = fork();
     if (bot.pid == 0) {
@@ -127,7 +132,8 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
     // A free two-player Rummy contest, read with an account of the test's own.
     const std::string phone = "7" + std::to_string(100000000 + (getpid() % 800000000));
     ASSERT_TRUE(Request(server + "/user/sendOtp", json{{"mobileNumber", phone}}.dump(), ""));
-    const auto login = Request(server + "/user/signup", json{{"mobileNumber", phone}, {"otp", std::stoi(otp)}}.dump(), "");
+    const auto login =
+        Request(server + "/user/signup", json{{"mobileNumber", phone}, {"otp", std::stoi(otp)}}.dump(), "");
     ASSERT_TRUE(login && login->value("success", false)) << (login ? login->dump() : "no answer");
     std::string token;
     if (login->contains("data") && (*login)["data"].is_object()) token = (*login)["data"].value("accessToken", "");
@@ -147,9 +153,9 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
     char pattern[] = "/tmp/zt-e2e-rummy-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
     const std::string base = std::to_string(600000000 + (getpid() % 300000000) * 2);
-    std::vector<Bot> bots{StartBot(binary, contest, "6" + base.substr(0, 9), dir / "a", server, otp),
-                          StartBot(binary, contest, "6" + std::to_string(std::stoll(base.substr(0, 9)) + 1),
-                                   dir / "b", server, otp)};
+    std::vector<Bot> bots{
+        StartBot(binary, contest, "6" + base.substr(0, 9), dir / "a", server, otp),
+        StartBot(binary, contest, "6" + std::to_string(std::stoll(base.substr(0, 9)) + 1), dir / "b", server, otp)};
 
     // Both play to the round-end screen, write their reports and quit.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(420);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "TableHarness.h"
+#include "platform/engine/Button.h"
 #include "rummy/rules/Randomizer.h"
+#include "ui/AlertSlider.h"
 
 namespace Rummy::Testing {
 namespace {
@@ -39,6 +41,7 @@ TEST_F(TableTest, DealLaysOutThirteenEachAndReportsIt) {
     }
     auto* count = app.Scenes().Root()->FindDeep("CardsCount")->GetComponent<zt::Label>();
     EXPECT_EQ(count->text, "25");
+    EXPECT_EQ(app.Scenes().Root()->FindDeep("DiscardCount")->GetComponent<zt::Label>()->text, "1");
     auto* deadwood = app.Scenes().Root()->FindDeep("DeadwoodStatus")->GetComponent<zt::Label>();
     EXPECT_EQ(deadwood->text, "SCORE: 50");  // A 2 8 9 J Q K
 }
@@ -221,6 +224,64 @@ TEST_F(TableTest, ShufflePileReturnsAllButTheTopToTheStockFaceDown) {
         EXPECT_TRUE(table().deck.Contains(table().FindCard(code)));
         EXPECT_TRUE(View(code)->ShownReversed());
     }
+}
+
+TEST_F(TableTest, DropOnTheFinishPileDeclaresThenEndsTheTurn) {
+    Deal();
+    Fetched("6D");
+    gm->StartTurn("me");
+    TakeSent();
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    DragCard("KD", TableLayout::kFinishPile);
+    app.RunFor(0.05);
+    EXPECT_EQ(TakeSent(), (Sent{"game_ended"}));  // at once; end_turn once the card has landed
+    Settle();
+    EXPECT_EQ(TakeSent(), (Sent{"end_turn"}));
+    EXPECT_EQ(Joined(table().finishPile.GetCardsFromZone()), "KD");
+    EXPECT_EQ(table().playerHand.Count(), 13U);
+}
+
+TEST_F(TableTest, ServerEndingTheGameEarlyShowsTheAlert) {
+    Deal();
+    gm->StartTurn("them");
+    bool early = false;
+    zt::Connection watch = gm->onGameEndedEarly.Connect([&] { early = true; });
+    gm->GameFinished({{"playerId", "them"}});
+    app.RunFor(0.5);
+    EXPECT_TRUE(early);
+    auto* alert = app.PersistentRoot().GetComponentInChildren<zt::AlertSlider>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->label->text, "Other Player Disconnected.\nEnding the Game.");
+    EXPECT_EQ(alert->primaryButtonLabel->text, "OK");
+    app.Events().Tap(alert->primaryButton->node());
+    ASSERT_TRUE(app.RunUntil([&] { return app.Scenes().ActiveIndex() == 2; }, 3));
+}
+
+TEST_F(TableTest, LeavingAsksThenClosesTheGameAndShowsTheStartScreen) {
+    Deal();
+    gm->StartTurn("me");
+    TakeSent();
+    app.Events().Tap(app.Scenes().Root()->FindDeep("LeaveBtn"));
+    app.RunFor(0.5);
+    zt::Node* popup = app.Scenes().Root()->FindDeep("DecisionPopup");
+    ASSERT_TRUE(popup->ActiveInHierarchy());
+    EXPECT_EQ(popup->Find("Panel/Text")->GetComponent<zt::Label>()->text,
+              "Leave the current game? This will count as a loss.");
+    EXPECT_EQ(popup->Find("Panel/Close/Text")->GetComponent<zt::Label>()->text, "Okay");
+    app.Events().Tap(popup->Find("Panel/Close"));
+    app.RunFor(0.5);
+    EXPECT_EQ(gm->gamePhase(), GamePhase::GameEnded);
+    EXPECT_TRUE(TakeSent().empty());  // leaving sends nothing by itself
+    zt::Node* start = app.Scenes().Root()->FindDeep("StartScreen");
+    ASSERT_TRUE(start->ActiveInHierarchy());
+    app.Events().Tap(start->Find("Back"));
+    app.RunFor(0.5);
+    auto* alert = app.PersistentRoot().GetComponentInChildren<zt::AlertSlider>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->label->text, "Are you sure you want to Quit ?");
+    app.Events().Tap(alert->primaryButton->node());
+    ASSERT_TRUE(app.RunUntil([&] { return app.Scenes().ActiveIndex() == 2; }, 3));
 }
 
 TEST_F(TableTest, TurnsNamingNoSeatAndEmptyPilesAreIgnored) {
