@@ -100,6 +100,8 @@ void RummyScene::Build(Node& root) {
                                     TableLayout::kStock + Vec2{0, 160}, {200, 50});
     nodes.discardPile =
         AddPile(table, "DiscardPile", TableLayout::kDiscardPile, HolderKind::DiscardPile, manager, "DISCARD");
+    nodes.discardCountText = AddText(table, "DiscardCount", "", 34.0F, zt::Theme::Colors::TextOnDark,
+                                     TableLayout::kDiscardPile + Vec2{0, 160}, {200, 50});
     nodes.finishPile =
         AddPile(table, "FinishPile", TableLayout::kFinishPile, HolderKind::FinishPile, manager, "FINISH");
     nodes.playerUI = PlayerUI::Create(table, "PlayerUI", TableLayout::kPlayerPanel);
