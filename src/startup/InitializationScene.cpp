@@ -23,11 +23,11 @@ void InitializationScene::Build(Node& root) {
     Node* loading = MakeNode(screen, "LoadingView", {0, -500}, {860, 200});
     auto* view = loading->AddComponent<InitializationView>();
     MakePanel(loading, "Track", Color(1, 1, 1, 0.2f), {0, 40}, {860, 28}, 14)->raycastTarget = false;
-    view->slider = MakePanel(loading, "Fill", UiStyle::Accent(), {0, 40}, {860, 28}, 14);
-    view->slider->type = ImageType::Filled;
-    view->slider->fillMethod = FillMethod::Horizontal;
-    view->slider->fillAmount = 0;
+    view->slider = MakePanel(loading, "Fill", UiStyle::Accent(), {0, 40}, {0, 28}, 14);
+    view->slider->node()->SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0.5f});
+    view->slider->node()->anchoredPosition = {0, 40};
     view->slider->raycastTarget = false;
+    view->fullWidth = 860;
     view->loadStatusLabel = MakeLabel(loading, "Status", "", UiStyle::kBodySize, Color::White(), {0, -40}, {860, 70});
 
     auto* version = MakeLabel(screen, "Version", "", UiStyle::kCaptionSize, Color(1, 1, 1, 0.7f), {0, 0}, {600, 60});

@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
 
 namespace zt {
 
@@ -12,7 +13,10 @@ bool InitializationView::SetStatus(int value, const std::string& Status) {
         return false;
     }
     value_ = value;
-    if (slider) slider->fillAmount = static_cast<float>(value) / 100.f;
+    if (slider) {
+        slider->fillAmount = static_cast<float>(value) / 100.f;
+        if (fullWidth > 0) slider->node()->sizeDelta.x = fullWidth * slider->fillAmount;
+    }
     if (loadStatusLabel && !Status.empty()) loadStatusLabel->text = Status;
     return true;
 }

@@ -18,6 +18,9 @@ class InitializationView : public Component {
     [[nodiscard]] int Value() const { return value_; }
 
     Image* slider = nullptr;  // a horizontally filled bar
+    // When set, the bar's width follows the value from 0 to this width instead of its fill amount, so a rounded bar
+    // keeps its round ends at every value.
+    float fullWidth = 0;
     Label* loadStatusLabel = nullptr;
 
   private:

@@ -1,6 +1,7 @@
 #include "startup/LoginScene.h"
 
 #include "core/SceneComponents.h"
+#include "platform/art/IconArt.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
@@ -32,6 +33,11 @@ PrimaryButton* MakePrimaryButton(Node* parent, const std::string& name, const st
     PrimaryButton* primary = PrimaryButton::Create(parent, name, caption);
     primary->node()->anchoredPosition = position;
     primary->node()->AddComponent<ClickableBehaviour>();
+    if (Image* spinner = primary->spinner) {
+        spinner->sprite = IconArt::Get(Icon::Spinner, 160);
+        spinner->type = ImageType::Simple;
+        spinner->preserveAspect = true;
+    }
     return primary;
 }
 
@@ -85,7 +91,11 @@ void LoginScene::Build(Node& root) {
 
     // "Done".
     Node* done = MakeView(canvas, "Done", "Done", "You are logged in");
-    MakePanel(done, "Tick", UiStyle::Success(), {0, 150}, {220, 220}, 110);
+    Image* tick = MakePanel(done, "Tick", UiStyle::Success(), {0, 150}, {220, 220}, 110);
+    Image* mark = MakePanel(tick->node(), "Mark", Color::White(), {0, 0}, {130, 130});
+    mark->sprite = IconArt::Get(Icon::Check, 260);
+    mark->preserveAspect = true;
+    mark->raycastTarget = false;
 
     controller->animatedViews = {login, verification, otp, done};
 }

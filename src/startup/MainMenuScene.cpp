@@ -112,17 +112,18 @@ void DrawLudoMark(Node* parent, Vec2 at) {
 
 // The Rummy tile's picture: two fanned cards.
 void DrawRummyMark(Node* parent, Vec2 at) {
-    const char* faces[2] = {"A♠", "K♥"};
+    const char* faces[2] = {"A\n♠", "K\n♥"};
     const Color inks[2] = {UiStyle::TextPrimary(), Color::Hex(0xE5484D)};
     for (int i = 0; i < 2; ++i) {
         Image* edge = MakePanel(parent, std::string("CardEdge") + std::to_string(i), UiStyle::Divider(),
                                 at + Vec2{-26.f + 52.f * i, 0}, {92, 128}, Theme::Radius::Small);
         edge->raycastTarget = false;
-        edge->node()->localEulerAngles.z = 12.f - 24.f * i;
+        edge->node()->localEulerAngles.z = 8.f - 16.f * i;
         Image* face = MakePanel(edge->node(), "Face", UiStyle::Surface(), {0, 0}, {86, 122}, Theme::Radius::Small - 2);
         face->raycastTarget = false;
-        Label* ink = MakeLabel(face->node(), "Ink", faces[i], 34, inks[i], {0, 0}, {86, 60});
+        Label* ink = MakeLabel(face->node(), "Ink", faces[i], 28, inks[i], {-22, 22}, {40, 74});
         ink->bold = true;
+        ink->alignment = TextAlign::Top;
     }
 }
 
@@ -143,7 +144,8 @@ Node* MakeGameTile(Node* page, const std::string& name, float x, float top, cons
         DrawRummyMark(node, {0, 90});
     MakeText(node, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, -70}, {width - 60, 64},
              TextAlign::Left, true);
-    MakeText(node, "Caption", caption, UiStyle::kCaptionSize, UiStyle::TextSecondary(), {0, -150}, {width - 60, 90});
+    MakeText(node, "Caption", caption, UiStyle::kCaptionSize, UiStyle::TextSecondary(), {0, -150}, {width - 60, 60})
+        ->wrap = false;
     return node;
 }
 

@@ -50,6 +50,11 @@ void RetryPopup::Build(const std::string& title, const std::string& message, con
     Popup->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
     Popup->sizeDelta = {0, kPanelHeight};
     Popup->AddComponent<Image>(UiStyle::Surface())->cornerRadius = 48;
+    // The sheet stands on the screen's bottom edge: only its top corners are round.
+    Node* foot = Popup->CreateChild("Foot");
+    foot->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
+    foot->sizeDelta = {0, 60};
+    foot->AddComponent<Image>(UiStyle::Surface())->raycastTarget = false;
     auto* titleLabel =
         MakeLabel(Popup, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, 250}, {900, 90});
     titleLabel->bold = true;

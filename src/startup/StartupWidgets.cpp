@@ -1,6 +1,7 @@
 #include "startup/StartupWidgets.h"
 
 #include "core/SceneComponents.h"
+#include "platform/art/IconArt.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
@@ -49,10 +50,8 @@ Button* MakeButton(Node* parent, const std::string& name, const std::string& cap
 
 Node* MakeSpinner(Node* parent, const std::string& name, Vec2 position, float size, Color color) {
     Node* node = MakeNode(parent, name, position, {size, size});
-    auto* ring = node->AddComponent<Image>(color);
-    ring->type = ImageType::Filled;
-    ring->fillMethod = FillMethod::Radial360;
-    ring->fillAmount = 0.75f;
+    auto* ring = node->AddComponent<Image>(IconArt::Get(Icon::Spinner, static_cast<int>(size * 2)), color);
+    ring->preserveAspect = true;
     ring->raycastTarget = false;
     node->AddComponent<TurningSpinner>();
     return node;

@@ -69,13 +69,16 @@ TEST(InitializationView, RefusesValuesOutsideTheBarAndKeepsTheLabelOnEmptyStatus
     auto* view = root.AddComponent<InitializationView>();
     view->slider = root.CreateChild("Fill")->AddComponent<Image>();
     view->loadStatusLabel = root.CreateChild("Status")->AddComponent<Label>();
+    view->fullWidth = 860;
     EXPECT_TRUE(view->SetStatus(30, "Fetching"));
     EXPECT_FLOAT_EQ(view->slider->fillAmount, 0.3f);
+    EXPECT_FLOAT_EQ(view->slider->node()->sizeDelta.x, 258.f);
     EXPECT_TRUE(view->SetStatus(100, ""));
     EXPECT_EQ(view->loadStatusLabel->text, "Fetching");
     for (int bad : {-1, 101, 150}) {
         EXPECT_FALSE(view->SetStatus(bad, "Bad")) << bad;
         EXPECT_EQ(view->Value(), 100);
+        EXPECT_FLOAT_EQ(view->slider->node()->sizeDelta.x, 860.f);
         EXPECT_EQ(view->loadStatusLabel->text, "Fetching");
     }
     EXPECT_TRUE(view->SetStatus(0, "Connecting"));

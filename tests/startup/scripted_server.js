@@ -3,7 +3,9 @@
 // number, and scripted failures of chosen paths. It runs the real server in-process (in-memory database) and wraps
 // its request handler: POST /__script {"ban":"<mobileNumber>"} bans that user, {"fail":{"method":"GET",
 // "path":"/user/profile","status":500}} makes that path answer the envelope {"success":false,...} with that status,
-// {"clear":true} removes the failures. Every other request goes to the server unchanged.
+// {"clear":true} removes the failures; {"holdDownload":true} makes GET /downloads send 40% of a package and then
+// wait until {"releaseDownload":true} (so a test sees the download in progress). Every other request goes to the
+// server unchanged.
 // Usage: node scripted_server.js --ready-file F [server flags such as --fixed-otp 012345 --app-version 9.9.9]
 const fs = require('node:fs');
 const path = require('node:path');
@@ -13,6 +15,12 @@ async function main() {
   const opts = parseOptions(process.argv.slice(2), {});
   const srv = await createServer({ ...opts, quiet: true, fixedOtp: opts.fixedOtp || '123456', port: 0, db: ':memory:' });
   const failures = new Map(); // "GET /user/profile" -> status
+  let holdDownload = false;
+  const held = []; // responses waiting for the rest of their package
+  const packageSize = 400000;
+  const release = () => {
+    for (const res of held.splice(0)) res.end(Buffer.alloc(packageSize - Math.floor(packageSize * 0.4), 0x5a));
+  };
   const inner = srv.server.listeners('request');
   srv.server.removeAllListeners('request');
   srv.server.on('request', (req, res) => {
@@ -30,12 +38,23 @@ async function main() {
           }
           if (cmd.fail) failures.set(`${cmd.fail.method} ${cmd.fail.path}`, cmd.fail.status);
           if (cmd.clear) failures.clear();
+          if (cmd.holdDownload) holdDownload = true;
+          if (cmd.releaseDownload) {
+            holdDownload = false;
+            release();
+          }
         } catch (err) {
           answer = { ok: false, error: String(err) };
         }
         res.writeHead(answer.ok ? 200 : 400, { 'Content-Type': 'application/json' });
         res.end(JSON.stringify(answer));
       });
+      return;
+    }
+    if (holdDownload && req.method === 'GET' && url.pathname === '/downloads') {
+      res.writeHead(200, { 'Content-Type': 'application/vnd.android.package-archive', 'Content-Length': packageSize });
+      res.write(Buffer.alloc(Math.floor(packageSize * 0.4), 0x5a));
+      held.push(res);
       return;
     }
     const status = failures.get(`${req.method} ${url.pathname}`);
@@ -47,7 +66,10 @@ async function main() {
     for (const handler of inner) handler.call(srv.server, req, res);
   });
   if (opts.readyFile) fs.writeFileSync(opts.readyFile, srv.url);
-  const stop = () => srv.close().then(() => process.exit(0));
+  const stop = () => {
+    for (const res of held.splice(0)) res.destroy();
+    srv.close().then(() => process.exit(0));
+  };
   process.on('SIGTERM', stop);
   process.on('SIGINT', stop);
 }

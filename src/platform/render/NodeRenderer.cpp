@@ -178,7 +178,10 @@ void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWind
     SpritePtr sprite = image.sprite;
     bool sliced = image.type == ImageType::Sliced;
     if (!sprite && image.cornerRadius > 0) {
-        sprite = ShapeArt::RoundedRect(image.cornerRadius);
+        // A radius beyond half the short side would squash the corners into ellipses (the nine-slice shrinks
+        // both borders to fit); clamped there, a pill's ends are half circles.
+        float radius = std::min({image.cornerRadius, std::fabs(rect.width) / 2, std::fabs(rect.height) / 2});
+        sprite = ShapeArt::RoundedRect(radius);
         sliced = image.type != ImageType::Filled;
     }
     SDL_Texture* texture = sprite ? textures_->Get(sprite) : nullptr;
