@@ -153,6 +153,10 @@ void CardView::StopAnimations() {
     ++moveId_;
     moving_ = false;
     liftZ_ = 0;
+    isCardZoomed_ = false;
+    zoomScale_ = 1.0F;
+    zoomRise_ = 0.0F;
+    dragScale_ = 1.0F;
     node()->localEulerAngles = {0, 0, target_.angle};
     ApplyTransform();
 }
@@ -176,7 +180,24 @@ void CardView::MoveCard(const CardPose& pose, float time, bool faceDown, std::fu
     const uint64_t id = ++moveId_;
     moving_ = true;
     SetCatchesInput(false);
-    if (isCardZoomed_) SetZoomed(false);
+    // The kill above may have stopped an unselect half-way: finish it as part of the move.
+    isCardZoomed_ = false;
+    if (zoomScale_ != 1.0F || zoomRise_ != 0.0F) {
+        tweens.To(
+            node(), [this] { return zoomScale_; },
+            [this](float v) {
+                zoomScale_ = v;
+                ApplyTransform();
+            },
+            1.0F, TableConstants::QUICK_ANIM_TIME);
+        tweens.To(
+            node(), [this] { return zoomRise_; },
+            [this](float v) {
+                zoomRise_ = v;
+                ApplyTransform();
+            },
+            0.0F, TableConstants::QUICK_ANIM_TIME);
+    }
     target_ = pose;
     node()->SetAsLastSibling();
     if (dragScale_ != 1.0F) {

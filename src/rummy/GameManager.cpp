@@ -213,10 +213,11 @@ void GameManager::SetPlayerRecord(int seat, const std::string& username, int ava
     if (seat < 0 || seat >= static_cast<int>(playerList_.size())) return;
     Player& player = playerList_[static_cast<std::size_t>(seat)];
     player.username = username;
-    player.name = username;
+    // A user who never chose a name is shown as the seat.
+    player.name = !username.empty() ? username : (seat == kLocal ? "You" : "Opponent");
     player.avatarID = avatarIndex;
     if (player.playerUI == nullptr) return;
-    player.playerUI->nameLabel->text = username;
+    player.playerUI->nameLabel->text = player.name;
     if (auto* photos = zt::ProfilePhotoHelper::Existing(); photos != nullptr && !photos->sprites.empty()) {
         player.playerUI->SetAvatar(photos->GetProfileSprite(avatarIndex), photos->GetBackdropColor(avatarIndex));
     }

@@ -86,6 +86,8 @@ TEST_F(TableTest, FirstTurnTakesOnlyTheFetchedStockCardThenDiscardsByTwoTaps) {
     EXPECT_EQ(TakeSent(), (Sent{"drop_card 6D", "end_turn"}));
     EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "6D");
     EXPECT_EQ(table().playerHand.Count(), 13U);
+    // Unselected on its way out: it lies on the pile at the pile's size, not still enlarged.
+    EXPECT_NEAR(View("6D")->node()->localScale.x, TableLayout::kPileScale, 1e-3);
 
     // A later local turn without a fetched card asks for one again.
     gm->NextTurn("them");
