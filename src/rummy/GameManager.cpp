@@ -520,7 +520,11 @@ void GameManager::TakeLocal(bool fromStock, bool automatic) {
     }
     round_->TakeCard(kLocal, fromStock, top ? std::optional<std::string>{top->cardCode()} : std::nullopt, automatic);
     RunLockCooldown();
-    if (top == nullptr) return;  // an empty pile: the seat stays in action
+    if (top == nullptr) {
+        // An empty pile gives nothing; the seat stays in action until a later move of its own lands.
+        zt::Log::Warning(std::string{"Rummy take: the "} + (fromStock ? "stock" : "discard pile") + " is empty");
+        return;
+    }
     auto move = fromStock ? table_->deck.TakeCard(hand) : table_->discardPile.TakeCard(hand);
     if (!move) return;
     if (!fromStock) move->card->DisableColorCard();

@@ -2,6 +2,7 @@
 // the sound lock.
 #include "TableHarness.h"
 #include "platform/engine/Button.h"
+#include "rummy/RummyBotDriver.h"
 #include "rummy/SoundManager.h"
 
 namespace Rummy::Testing {
@@ -40,8 +41,22 @@ TEST_F(TableTest, DraggingReordersTheRowAndMeldsStayOnTheRight) {
     DragCard("AS", {View("7H")->node()->WorldPosition().x, TableLayout::kPlayerHand.y});
     Settle();
     EXPECT_EQ(HandText(), "2S KD 8D 9H JC QH AS 3C 4C 5C 7D 7H 7S");
-    // A card that completes a meld joins it wherever it is dropped.
     EXPECT_TRUE(TakeSent().empty());  // rearranging sends nothing
+
+    // The application going to the background ends a drag as a release over nothing would.
+    const zt::Vec2 from = TouchPoint("QH");
+    app.Events().PointerDown(from);
+    for (int i = 1; i <= 6; ++i) {
+        app.Step(1.0 / 60);
+        app.Events().PointerMove(from + zt::Vec2{0, 60.0F * i});
+    }
+    EXPECT_TRUE(View("QH")->isOnDrag());
+    EXPECT_EQ(table().playerHand.Count(), 12U);  // out of the row while dragged
+    app.onPause.Emit(true);
+    app.Events().PointerUp(from);
+    Settle();
+    EXPECT_FALSE(View("QH")->isOnDrag());
+    EXPECT_EQ(HandText(), "2S KD 8D 9H JC QH AS 3C 4C 5C 7D 7H 7S");
 
     // The sort button switches to colours and back.
     auto* sort = app.Scenes().Root()->FindDeep("SortingBtn");
@@ -72,6 +87,31 @@ TEST_F(TableTest, NonPrioritySoundsInsideTheLockAreSkipped) {
     app.RunFor(0.1);
     sound->PlayClickSound();
     EXPECT_EQ(sound->played.size(), 3U);
+}
+
+}  // namespace
+}  // namespace Rummy::Testing
+
+namespace Rummy::Testing {
+namespace {
+
+// The bot's choices, on the table's own meld finder.
+TEST(RummyBotChoice, DeclaresWhenTheRestMeldsAndOtherwiseKeepsTheMelds) {
+    RummyBotDriver bot;
+    // 14 cards: with the KD out, the rest is three runs and a set.
+    const auto declare = bot.ChooseDiscard(Codes("3C 4C 5C 6C 7H 7S 7D 9S 0S JS QS 2H 3H 4H KD"), "");
+    EXPECT_TRUE(declare.declare);
+    EXPECT_EQ(declare.discard, "KD");
+    // The card just taken from the discard pile is never the one let go, even when it is the only loose card.
+    const auto locked = bot.ChooseDiscard(Codes("3C 4C 5C 6C 7H 7S 7D 9S 0S JS QS 2H 3H 4H KD"), "KD");
+    EXPECT_NE(locked.discard, "KD");
+    // No declaration: the loose card worth most goes, the melds stay.
+    const auto plain = bot.ChooseDiscard(Codes("3C 4C 5C 7H 7S 7D 9S 0S JS 2H 5D KD QC AH"), "");
+    EXPECT_FALSE(plain.declare);
+    EXPECT_TRUE(plain.discard == "KD" || plain.discard == "QC") << plain.discard;
+    // The discard pile's top is wanted only when it joins a meld.
+    EXPECT_TRUE(bot.WantsDiscardTop(Codes("3C 4C 7H 7S 9S 0S JS 2H 5D KD QC AH AD"), "5C"));
+    EXPECT_FALSE(bot.WantsDiscardTop(Codes("3C 4C 7H 7S 9S 0S JS 2H 5D KD QC AH AD"), "9H"));
 }
 
 }  // namespace

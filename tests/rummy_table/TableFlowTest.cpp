@@ -123,6 +123,22 @@ TEST_F(TableTest, CardFromTheDiscardPileIsGreyedAndCannotGoBackOut) {
     EXPECT_EQ(TakeSent(), (Sent{"drop_card KD", "end_turn"}));
     EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "KD");
     EXPECT_FALSE(queen->cardIsDisabled());  // back to normal once the turn's discard is made
+
+    // The discard button shows only when a discard is due, and lets the selected card go.
+    auto* button = app.Scenes().Root()->FindDeep("DiscardBtn");
+    EXPECT_FALSE(button->ActiveSelf());
+    gm->NextTurn("them");
+    Fetched("5S");
+    gm->NextTurn("me");
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    EXPECT_TRUE(button->ActiveSelf());
+    TapCard("9H");
+    app.RunFor(0.3);
+    app.Events().Tap(button);
+    Settle();
+    EXPECT_EQ(TakeSent(), (Sent{"drop_card 9H", "end_turn"}));
+    EXPECT_FALSE(button->ActiveSelf());
 }
 
 TEST_F(TableTest, ExpiredTurnIsPlayedAutomaticallyAndReportedLikeATappedOne) {

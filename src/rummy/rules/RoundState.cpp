@@ -24,6 +24,7 @@ void RoundState::StartNewGame() {
     if (gamePhase_ != GamePhase::GameEnded) CloseThisGame();
     SetPhase(GamePhase::CardsDealing);
     hasFetchedCard_ = false;
+    turnFinished_ = false;
     roundEndShown_ = false;
     roundWinner_.reset();
     StartNewMatch();
@@ -90,6 +91,7 @@ bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
     }
     indexOfCurrentPlayer_ = *index;
     if (!isNextTurn && gamePhase_ == GamePhase::GameEnded) return true;
+    turnFinished_ = false;
     for (Seat& seat : seats_) seat.turnTimer.StopTimer();
     Seat& current = MutableSeat(*index);
     current.cardTakenFromDiscard.clear();
@@ -115,6 +117,9 @@ void RoundState::StartNextPhase() {
 }
 
 void RoundState::FinishTurn() {
+    // Until the server's next turn message nothing more may be played: a second discard would part this table
+    // from the server's.
+    turnFinished_ = true;
     MutableSeat(indexOfCurrentPlayer_).turnTimer.StopTimer();
     if (indexOfCurrentPlayer_ == kLocalSeat) Send(RoundMessage::end_turn);
 }
@@ -128,7 +133,7 @@ void RoundState::Update(float deltaTime) {
 }
 
 bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {
-    return indexOfCurrentPlayer_ == kLocalSeat && !seat(kLocalSeat).turnTimer.IsTimeOver();
+    return indexOfCurrentPlayer_ == kLocalSeat && !turnFinished_ && !seat(kLocalSeat).turnTimer.IsTimeOver();
 }
 
 bool RoundState::CanTakeFromStock() const {

@@ -81,7 +81,7 @@ class RoundState {
     // Advances both seats' timers.
     void Update(float deltaTime);
 
-    // What the local player may do now.
+    // What the local player may do now (nothing once the turn has finished, until the next turn message).
     [[nodiscard]] bool IsThisGamePlayerAndTimeIsNotOver() const;
     [[nodiscard]] bool CanTakeFromStock() const;
     [[nodiscard]] bool CanTakeFromDiscardPile() const;
@@ -130,6 +130,7 @@ class RoundState {
     int indexOfCurrentPlayer_ = kLocalSeat;
     std::deque<GamePhase> turnPhases_;
     bool hasFetchedCard_ = false;
+    bool turnFinished_ = false;  // the current turn has been played to its end (end_turn sent when local)
     bool roundEndShown_ = false;
     std::optional<int> roundWinner_;
     WinType winType_ = WinType::Gin;
