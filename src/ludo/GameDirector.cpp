@@ -117,7 +117,8 @@ Task<void> GameDirector::Run() {
         if (photos.colors.empty()) return std::nullopt;
         return photos.GetBackdropColor(u.backdropIndex);
     };
-    table.SetSeatProfile(0, localUser.username.value_or("You"), photoOf(localUser), backdropOf(localUser));
+    const std::string localName = localUser.username.value_or("");
+    table.SetSeatProfile(0, localName.empty() ? "You" : localName, photoOf(localUser), backdropOf(localUser));
 
     // 4 - the other seats' real ids and profiles, then the board shows.
     const int seatCount = table.Rules()->SeatCount();

@@ -184,6 +184,7 @@ Task<void> GameoverViewController::Run() {
     for (const std::string& id : winners) {
         if (!localId.empty() && id == localId) {
             rows.push_back(*user.UserData);
+            if (!rows.back().username || rows.back().username->empty()) rows.back().username = "You";
             continue;
         }
         std::optional<User> profile = co_await APIServices::Instance().GetAsync<User>(

@@ -98,6 +98,7 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
         seated_[s] = std::find(seatedSections.begin(), seatedSections.end(), s) != seatedSections.end();
         if (!seated_[s]) {
             HidePlayerPlaceholder(s);
+            sections_[s].pointsPanel->SetActive(false);  // a corner without a player has no points
             continue;
         }
         const TokenState* first = board.Token(s, 0);

@@ -1,7 +1,7 @@
 // zt_ludo_bot: the Ludo bot as a program of its own, with the command line of `zentaro --bot` (--contest, --phone,
 // --data-dir, --report, --headless, --time-scale, --server, --probe, --screenshot). The end-to-end games run it
 // while the program's own scene table does not yet lead a bot to the Ludo table. With ZT_LUDO_SHOTS=DIR it also
-// saves a picture of the table every ten seconds of game time and one of the game-over screen.
+// saves a picture of the table every ten seconds of game time and one of the game-over screen, in DIR/PHONE.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
     zt::App app;
     app.timeScale = config.timeScale;
     app.targetFrameRate = 120;
-    const char* shots = std::getenv("ZT_LUDO_SHOTS");
+    // Each bot keeps its pictures in a folder named after its phone number.
+    const char* shotsRoot = std::getenv("ZT_LUDO_SHOTS");
+    const std::string shotsDir = shotsRoot ? std::string(shotsRoot) + "/" + zt::BotMode::phone : std::string();
+    const char* shots = shotsRoot ? shotsDir.c_str() : nullptr;
     zt::SdlPlatformOptions options;
     options.headless = true;
     options.screenshotDir = config.screenshotDir;
