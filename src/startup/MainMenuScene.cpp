@@ -192,8 +192,8 @@ void BuildHomePage(Node* page) {
     MakeText(page, "GamesTitle", "Games", UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, kPageTop - 460},
              {kContentWidth, 70}, TextAlign::Left, true);
     float half = (kContentWidth + 36) / 4;
-    MakeGameTile(page, "LudoTile", -half, 520, "Ludo", "Ludo contests appear here", true);
-    MakeGameTile(page, "RummyTile", half, 520, "Rummy", "Rummy contests appear here", false);
+    MakeGameTile(page, "LudoTile", -half, 520, "Ludo", "Contests appear here", true);
+    MakeGameTile(page, "RummyTile", half, 520, "Rummy", "Contests appear here", false);
     MakeInfoCard(page, "SafePlay", 1000, Icon::Shield, UiStyle::Success(), "Fair and secure",
                  "Verified players and safe payments");
 }
