@@ -1,6 +1,6 @@
 #include "rummy/SoundManager.h"
 
-#include "platform/audio/AudioPlayer.h"
+#include "core/AudioManager.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "rummy/rules/TableConstants.h"
@@ -31,7 +31,10 @@ bool SoundManager::locked() const {
 
 void SoundManager::PlaySound(const std::string& clip, bool isPrioritySound) {
     if ((!isPrioritySound && locked()) || isMuted) return;
-    if (zt::AudioPlayer* player = zt::AudioPlayer::Current()) player->PlayEffect(clip);
+    // Through the game's audio manager, so the effects switch of the settings applies here too.
+    zt::AudioManager& audio = zt::AudioManager::Instance();
+    if (audio.IsSFXMuted()) return;
+    audio.PlayEffect(clip);
     played.push_back(clip);
     if (played.size() > 64) played.erase(played.begin());
     if (const zt::App* app = zt::App::Current()) lockedUntil_ = app->Time() + TableConstants::SOUND_LOCK_TIME;
