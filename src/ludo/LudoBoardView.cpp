@@ -225,7 +225,12 @@ Task<void> LudoBoardView::StepRoutine(MoveResult move, std::function<void()> onF
     for (int index : move.steps) {
         PlayEffect("Jump");
         ShowMoveEffect(token->anchoredPosition, 0);
-        Vec2 landing = PathPoint(move.token.section, index);
+        const Vec2 landing = PathPoint(move.token.section, index);
+        if (index == kPathLength) {
+            // homeParticle: a burst of rings on the home tile.
+            for (int ring = 0; ring < 3; ++ring) ShowMoveEffect(landing, 0.4f + 0.3f * ring);
+            onHomeReached.Emit(move.token.section);
+        }
         co_await Jump(token, landing, Constants::TTokenJumpPower, Constants::TTokenMoveOffset);
         co_await NextFrame();
     }

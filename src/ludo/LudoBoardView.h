@@ -53,6 +53,7 @@ class LudoBoardView : public Component {
     // Puts every token that is not animating where the rules' board says, with the shared-tile layout.
     void Layout();
     Signal<int, int> onTokenClicked;  // section, token ID
+    Signal<int> onHomeReached;        // section: one of its tokens is jumping onto its home tile
 
     // --- sections ---
     void HighlightSection(int section);

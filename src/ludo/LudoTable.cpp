@@ -108,6 +108,9 @@ void LudoTable::Build(Node& root) {
     boardGroup_ = boardNode_->AddComponent<CanvasGroup>(0.0f);
     board_ = boardNode_->AddComponent<LudoBoardView>();
     connections_ += board_->onTokenClicked.Connect([this](int section, int id) { OnTokenClicked(section, id); });
+    connections_ += board_->onHomeReached.Connect([this](int section) {
+        if (rules_ && config_.mode != GameMode::Classic && section == rules_->Seat(0).section) ShowDoublePointsNotice();
+    });
 
     for (int s = 0; s < kSectionCount; ++s) {
         Node* panel = Place(&root, "PlayerControls" + std::to_string(s), kPanelCentre[s], {500, 230});
@@ -130,6 +133,26 @@ void LudoTable::Build(Node& root) {
     AddText(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, true);
     timeLeftNoti_->AddComponent<CanvasGroup>(0.0f);
     timeLeftNoti_->SetActive(false);
+
+    // Music and sound switches: "on" while not muted; a press flips the mute.
+    Node* music = Place(&root, "MusicToggle", {200, 1850}, {80, 80});
+    musicToggle_ = music->AddComponent<Image>(IconArt::Get(Icon::MusicOn), Color::White());
+    connections_ += music->AddComponent<Button>()->onClick.Connect([this] {
+        if (AudioPlayer* audio = AudioPlayer::Current()) audio->ToggleMusic();
+        RefreshAudioToggles();
+    });
+    Node* sound = Place(&root, "SoundToggle", {300, 1850}, {80, 80});
+    soundToggle_ = sound->AddComponent<Image>(IconArt::Get(Icon::SoundOn), Color::White());
+    connections_ += sound->AddComponent<Button>()->onClick.Connect([this] {
+        if (AudioPlayer* audio = AudioPlayer::Current()) audio->ToggleSFX();
+        RefreshAudioToggles();
+    });
+    RefreshAudioToggles();
+
+    doubleXpNoti_ = Place(&root, "DoubleXpNoti", {540, kBoardCentreY}, {800, 120});
+    AddText(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, true);
+    doubleXpNoti_->AddComponent<CanvasGroup>(0.0f);
+    doubleXpNoti_->SetActive(false);
 
     Node* drawer = Place(&root, "DiceDrawer", {540, 95}, {1000, 150});
     drawer_ = drawer->AddComponent<DiceDrawerView>();
@@ -432,6 +455,29 @@ void LudoTable::OnTokenClicked(int section, int id) {
     if (!rules_ || section != rules_->Seat(0).section) return;
     rules_->OnLocalTokenPressed(id);
     Pump();
+}
+
+void LudoTable::RefreshAudioToggles() {
+    AudioPlayer* audio = AudioPlayer::Current();
+    musicToggle_->sprite = IconArt::Get(audio && audio->IsMusicMuted() ? Icon::MusicOff : Icon::MusicOn);
+    soundToggle_->sprite = IconArt::Get(audio && audio->IsSFXMuted() ? Icon::SoundOff : Icon::SoundOn);
+}
+
+void LudoTable::ShowDoublePointsNotice() {
+    // Transparent, then after 0.5 s fades in over 0.5 s rising 200 units, stays 2 s, fades out going back.
+    TweenManager& tweens = App::Current()->Tweens();
+    Node* noti = doubleXpNoti_;
+    CanvasGroup* group = noti->GetComponent<CanvasGroup>();
+    tweens.Kill(noti);
+    const Vec2 rest{540, kBoardCentreY};
+    noti->anchoredPosition = rest;
+    group->alpha = 0.0f;
+    noti->SetActive(true);
+    tweens.Fade(group, 1.0f, 0.5f).SetDelay(0.5f);
+    tweens.MoveAnchored(noti, rest + Vec2{0, 200}, 0.5f).SetDelay(0.5f);
+    tweens.Fade(group, 0.0f, 0.5f).SetDelay(3.0f);
+    tweens.MoveAnchored(noti, rest, 0.5f).SetDelay(3.0f);
+    tweens.Delay(noti, 3.5f).OnComplete([noti] { noti->SetActive(false); });
 }
 
 void LudoTable::OnLocalDicePressed() {

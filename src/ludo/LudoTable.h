@@ -28,6 +28,7 @@
 namespace zt {
 class Button;
 class CanvasGroup;
+class Image;
 class IUniformRandom;
 class Label;
 class Node;
@@ -112,6 +113,7 @@ class LudoTable : public Component {
     [[nodiscard]] Node* DisconnectionPanel() const { return disconnected_; }
     [[nodiscard]] Node* ErrorPanel() const { return errorPanel_; }
     [[nodiscard]] Button* BackButton() const { return backButton_; }
+    [[nodiscard]] Node* DoublePointsNotice() const { return doubleXpNoti_; }
     [[nodiscard]] const LudoTableConfig& Config() const { return config_; }
     [[nodiscard]] bool Ending() const { return ending_; }
     // Rolls and moves being shown that the rules wait for.
@@ -126,6 +128,8 @@ class LudoTable : public Component {
     void Apply(const LudoEvent& event);
     void OnTokenClicked(int section, int id);
     void OnLocalDicePressed();
+    void ShowDoublePointsNotice();
+    void RefreshAudioToggles();
     Task<void> DisconnectionView();
     Task<void> GameFinishedView();
     Task<void> Countdown(Label* label, std::function<void()> then);
@@ -161,6 +165,9 @@ class LudoTable : public Component {
     Node* errorPanel_ = nullptr;
     Label* errorLabel_ = nullptr;
     Node* gameFinished_ = nullptr;
+    Node* doubleXpNoti_ = nullptr;
+    Image* musicToggle_ = nullptr;
+    Image* soundToggle_ = nullptr;
     int pendingAnimations_ = 0;
     bool ending_ = false;
     ConnectionBag connections_;

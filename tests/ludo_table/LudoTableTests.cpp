@@ -9,6 +9,9 @@
 #include "ludo/EmojiReactionManager.h"
 #include "ludo/LudoArt.h"
 #include "ludo/LudoTableReport.h"
+#include "platform/art/IconArt.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
@@ -213,6 +216,46 @@ TEST(LudoTable, ReactionsAreSentWithACoolDownAndShownOnlyForASeatAndAKnownPictur
     const size_t before = reactions->ShowLayer()->ChildCount();
     EXPECT_TRUE(reactions->Receive("p2", 1));
     EXPECT_EQ(reactions->ShowLayer()->ChildCount(), before + 1);
+}
+
+}  // namespace
+}  // namespace zt::ludo::test
+
+namespace zt::ludo::test {
+namespace {
+
+TEST(LudoTable, HomeArrivalOfTheLocalPlayerInTimerModeShowsTheDoublePointsNotice) {
+    TableFixture t(GameMode::Timer, 2, {0});  // every token in the home column: the odds are {1, 2, 3}; 0 rolls 1
+    t.table->PlaceTokens();                   // Timer: every token on its start tile; then this layout
+    t.table->HideLoadingCover();
+    t.Place(0, {56, 56, 56, 56});
+    t.app.RunFor(1.0);
+    t.table->StartMatch("me");
+    t.app.Events().Tap(t.table->SeatView(0)->DiceNode());
+    t.app.RunFor(0.95);
+    t.table->Rules()->OnLocalTokenPressed(1);  // four tokens share the tile: press this one by the rules
+    t.table->Pump();
+    t.app.RunFor(0.3);
+    EXPECT_EQ(t.table->Rules()->Board().Token(0, 1)->index, 57);
+    EXPECT_TRUE(t.table->DoublePointsNotice()->ActiveSelf());
+    EXPECT_TRUE(t.table->Rules()->Seat(0).ExtraTurn);
+    t.app.RunFor(4.0);
+    EXPECT_FALSE(t.table->DoublePointsNotice()->ActiveSelf());
+}
+
+TEST(LudoTable, MusicAndSoundSwitchesFlipTheMutes) {
+    AudioPlayer audio(std::make_unique<NullAudioBackend>());
+    TableFixture t(GameMode::Classic, 2, {kSix});
+    t.Start("me");
+    Node* music = t.app.Scenes().Root()->FindDeep("MusicToggle");
+    Node* sound = t.app.Scenes().Root()->FindDeep("SoundToggle");
+    EXPECT_EQ(music->GetComponent<Image>()->sprite, IconArt::Get(Icon::MusicOn));
+    t.app.Events().Tap(music);
+    EXPECT_TRUE(audio.IsMusicMuted());
+    EXPECT_EQ(music->GetComponent<Image>()->sprite, IconArt::Get(Icon::MusicOff));
+    t.app.Events().Tap(sound);
+    t.app.Events().Tap(sound);
+    EXPECT_FALSE(audio.IsSFXMuted());
 }
 
 }  // namespace
