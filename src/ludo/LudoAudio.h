@@ -1,23 +1,21 @@
 #pragma once
-// The table's sounds go through the program's AudioPlayer when there is one (tests and headless bots may have none).
+// The table's sounds go through the game's AudioManager (music and effects by name, the two mute switches).
 #include <string>
 
-#include "platform/audio/AudioPlayer.h"
+#include "core/AudioManager.h"
 
 namespace zt::ludo {
 
 inline void PlayEffect(const std::string& name, int loops = 0) {
-    if (AudioPlayer* audio = AudioPlayer::Current()) {
-        if (loops > 0) {
-            audio->PlayEffect(name, loops);
-        } else {
-            audio->PlayEffect(name);
-        }
+    if (loops > 0) {
+        AudioManager::Instance().PlayEffect(name, loops);
+    } else {
+        AudioManager::Instance().PlayEffect(name);
     }
 }
 
 inline void PlayMusic(const std::string& name) {
-    if (AudioPlayer* audio = AudioPlayer::Current()) audio->PlayMusic(name);
+    AudioManager::Instance().PlayMusic(name);
 }
 
 }  // namespace zt::ludo

@@ -138,13 +138,13 @@ void LudoTable::Build(Node& root) {
     Node* music = Place(&root, "MusicToggle", {200, 1850}, {80, 80});
     musicToggle_ = music->AddComponent<Image>(IconArt::Get(Icon::MusicOn), Color::White());
     connections_ += music->AddComponent<Button>()->onClick.Connect([this] {
-        if (AudioPlayer* audio = AudioPlayer::Current()) audio->ToggleMusic();
+        AudioManager::Instance().ToggleMusic();
         RefreshAudioToggles();
     });
     Node* sound = Place(&root, "SoundToggle", {300, 1850}, {80, 80});
     soundToggle_ = sound->AddComponent<Image>(IconArt::Get(Icon::SoundOn), Color::White());
     connections_ += sound->AddComponent<Button>()->onClick.Connect([this] {
-        if (AudioPlayer* audio = AudioPlayer::Current()) audio->ToggleSFX();
+        AudioManager::Instance().ToggleSFX();
         RefreshAudioToggles();
     });
     RefreshAudioToggles();
@@ -458,9 +458,9 @@ void LudoTable::OnTokenClicked(int section, int id) {
 }
 
 void LudoTable::RefreshAudioToggles() {
-    AudioPlayer* audio = AudioPlayer::Current();
-    musicToggle_->sprite = IconArt::Get(audio && audio->IsMusicMuted() ? Icon::MusicOff : Icon::MusicOn);
-    soundToggle_->sprite = IconArt::Get(audio && audio->IsSFXMuted() ? Icon::SoundOff : Icon::SoundOn);
+    const AudioManager& audio = AudioManager::Instance();
+    musicToggle_->sprite = IconArt::Get(audio.IsMusicMuted() ? Icon::MusicOff : Icon::MusicOn);
+    soundToggle_->sprite = IconArt::Get(audio.IsSFXMuted() ? Icon::SoundOff : Icon::SoundOn);
 }
 
 void LudoTable::ShowDoublePointsNotice() {

@@ -5,13 +5,12 @@
 
 #include "TableFixture.h"
 #include "bot/BotMode.h"
+#include "core/AudioManager.h"
 #include "ludo/DiceDrawerView.h"
 #include "ludo/EmojiReactionManager.h"
 #include "ludo/LudoArt.h"
 #include "ludo/LudoTableReport.h"
 #include "platform/art/IconArt.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
@@ -244,8 +243,8 @@ TEST(LudoTable, HomeArrivalOfTheLocalPlayerInTimerModeShowsTheDoublePointsNotice
 }
 
 TEST(LudoTable, MusicAndSoundSwitchesFlipTheMutes) {
-    AudioPlayer audio(std::make_unique<NullAudioBackend>());
     TableFixture t(GameMode::Classic, 2, {kSix});
+    AudioManager& audio = AudioManager::Instance();
     t.Start("me");
     Node* music = t.app.Scenes().Root()->FindDeep("MusicToggle");
     Node* sound = t.app.Scenes().Root()->FindDeep("SoundToggle");
