@@ -32,7 +32,7 @@ T* CreatePopup(Node& parent, const char* resource, const std::string& title, con
 
 NoInternetView* NoInternetView::Create(Node& parent) {
     return CreatePopup<NoInternetView>(parent, "NoInternetPopup", "No Internet Connection",
-                                       "Please check your internet connection and try again.");
+                                       "Please check your internet connection\nand try again.");
 }
 
 PopupControls* PopupControls::Create(Node& parent) {
