@@ -484,7 +484,7 @@ zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
     switch (action) {
         case AutomaticAction::TakeFromDiscardPile:
             if (!table_->discardPile.IsEmpty()) {
-                TakeLocal(false, true);
+                TakeCard(false, true);
                 break;
             }
             [[fallthrough]];  // nothing to take there: the stock instead
@@ -492,12 +492,12 @@ zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
             // The stock's top card is the server's only once this turn's card_fetched is in.
             co_await zt::WaitUntil([this, gone] { return gone() || round_->HasFetchedCard(); });
             if (gone()) co_return;
-            TakeLocal(true, true);
+            TakeCard(true, true);
             break;
         case AutomaticAction::DiscardRandomCard: {
             Card* card = round_->ChooseRandomDiscard(kLocal, table_->playerHand);
             if (card != nullptr) {
-                DiscardLocal(*card);
+                DiscardSelectedCard(*card);
             } else {
                 handLocked_ = false;
             }
@@ -510,7 +510,7 @@ zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
 
 // --- local moves ----------------------------------------------------------------------------------------------
 
-void GameManager::TakeLocal(bool fromStock, bool automatic) {
+void GameManager::TakeCard(bool fromStock, bool automatic) {
     Hand& hand = table_->playerHand;
     CardHolder& pile = fromStock ? static_cast<CardHolder&>(table_->deck) : table_->discardPile;
     Card* top = pile.GetFirstAvailableCard();
@@ -537,7 +537,7 @@ void GameManager::TakeLocal(bool fromStock, bool automatic) {
     });
 }
 
-void GameManager::DiscardLocal(Card& card) {
+void GameManager::DiscardSelectedCard(Card& card) {
     if (!IsValidDiscard(card)) return;
     UnzoomAll();
     handLocked_ = true;
@@ -610,13 +610,13 @@ void GameManager::OnPileTapped(HolderKind pile) {
     if (!round_ || !table_ || dealing_ || roundEndLayout_) return;
     if (pile == HolderKind::Stock) {
         if (table_->deck.lockTakeCard || !round_->CanTakeFromStock() || round_->seat(kLocal).inAction) return;
-        TakeLocal(true, false);
+        TakeCard(true, false);
         return;
     }
     if (pile != HolderKind::DiscardPile || table_->discardPile.lockTakeCard) return;
     if (round_->CanTakeFromDiscardPile() && !round_->seat(kLocal).inAction) {
         if (table_->discardPile.IsEmpty()) return;
-        TakeLocal(false, false);
+        TakeCard(false, false);
         return;
     }
     if (round_->IsValidTimeToDiscard()) {
@@ -630,7 +630,7 @@ void GameManager::OnDropOnPile(HolderKind pile, CardView& view) {
     if (!IsValidTimeToDiscard() || !IsValidDiscard(card) || round_->seat(kLocal).inAction) return;
     dragged_ = nullptr;
     if (pile == HolderKind::DiscardPile) {
-        DiscardLocal(card);
+        DiscardSelectedCard(card);
     } else if (pile == HolderKind::FinishPile) {
         DeclareLocal(card);
     } else {
@@ -651,10 +651,11 @@ void GameManager::OnCardTapped(CardView& view) {
         TryDiscardCard(*view.card());
         return;
     }
-    if (IsValidTimeToDiscard() && IsValidDiscard(*view.card()) && !round_->seat(kLocal).inAction) SelectCard(&view);
+    if (IsValidTimeToDiscard() && IsValidDiscard(*view.card()) && !round_->seat(kLocal).inAction)
+        TryAddThisCardAsThisPlayerZoomedCard(&view);
 }
 
-void GameManager::SelectCard(CardView* view) {
+void GameManager::TryAddThisCardAsThisPlayerZoomedCard(CardView* view) {
     view->SetZoomed(true);
     playerList_[kLocal].zoomedCard = view;
 }
@@ -748,7 +749,7 @@ bool GameManager::IsValidDiscard(const Card& card) const {
 void GameManager::TryDiscardCard(Card& card) {
     if (!IsValidTimeToDiscard() || round_->seat(kLocal).inAction || !IsValidDiscard(card)) return;
     if (card.GetHolder() != &table_->playerHand) return;
-    DiscardLocal(card);
+    DiscardSelectedCard(card);
 }
 
 bool GameManager::IsBusy() const {

@@ -144,6 +144,8 @@ class GameManager : public zt::Component {
     [[nodiscard]] bool IsValidTimeToDiscard() const;
     [[nodiscard]] bool IsValidDiscard(const Card& card) const;
     void TryDiscardCard(Card& card);
+    // Records `view` as the local seat's selected card (and raises it).
+    void TryAddThisCardAsThisPlayerZoomedCard(CardView* view);
 
     [[nodiscard]] GamePhase gamePhase() const { return round_ ? round_->gamePhase() : GamePhase::GameEnded; }
     [[nodiscard]] CardTable* table() const { return table_.get(); }
@@ -190,11 +192,10 @@ class GameManager : public zt::Component {
     void OnPhaseChanged(GamePhase phase);
     void OnAutomaticAction(int seat, AutomaticAction action);
     zt::Task<void> AutomaticRoutine(AutomaticAction action);
-    void TakeLocal(bool fromStock, bool automatic);
-    void DiscardLocal(Card& card);
+    void TakeCard(bool fromStock, bool automatic);
+    void DiscardSelectedCard(Card& card);
     void DeclareLocal(Card& card);
     void Animate(const CardMove& move, float time, std::function<void()> onLanded = {});
-    void SelectCard(CardView* view);
     void UnzoomAll();
     void RunLockCooldown();
     void Shake(zt::Node* pile);

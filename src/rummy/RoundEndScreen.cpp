@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "rummy/FullscreenTextMessage.h"
 #include "rummy/GameManager.h"
+#include "rummy/ObjectBobbing.h"
 #include "rummy/PlayerUI.h"
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
@@ -102,6 +103,7 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     title->SetSize({1200, 90});
     auto* titleLabel = title->AddComponent<zt::Label>("ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent);
     titleLabel->bold = true;
+    title->AddComponent<ObjectBobbing>()->heightFactor = 6.0F;
 
     for (int seat = 0; seat < 2; ++seat) {
         zt::Node* panel = node->CreateChild(seat == 0 ? "PlayerArea" : "EnemyArea");
