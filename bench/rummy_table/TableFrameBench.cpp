@@ -182,8 +182,7 @@ int WriteScreenshots(const std::filesystem::path& dir) {
     app.RunFor(6.0);  // the timer ring has run down a little
     save("rummy_midturn.png");
     // A drag over the discard pile, not yet released.
-    app.Events().TapAt(table.TouchPoint("KD"));  // unselect
-    app.RunFor(0.4);
+    // (a second tap on the selected card would discard it; a drag of another card unselects it)
     const zt::Vec2 from = table.TouchPoint("JC");
     app.Events().PointerDown(from);
     for (int i = 1; i <= 12; ++i) {

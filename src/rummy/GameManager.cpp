@@ -39,6 +39,8 @@ using zt::Vec2;
 
 constexpr int kLocal = RoundState::kLocalSeat;
 constexpr int kOpponent = RoundState::kOpponentSeat;
+// How many cards from the top of a pile are drawn (the untidy discard pile shows the edges of a few).
+constexpr std::size_t kVisiblePileDepth = 3;
 
 WireCard ToWire(const zt::CardData& data) {
     return WireCard{data.code.value_or(""), data.value.value_or(""), data.suit.value_or("")};
@@ -815,6 +817,14 @@ void GameManager::Relayout() {
         }
         view->SlideTo(PoseOf(*card), Hand::cardFitSpeed);
         view->SetCatchesInput(handInput && card->GetHolder() == &table_->playerHand && !card->isReversed());
+        // Deep in a pile a card is covered by the ones above it: it is not drawn at all.
+        const CardHolder* holder = card->GetHolder();
+        if (holder == &table_->deck || holder == &table_->discardPile) {
+            const std::size_t depth = holder->Count() - 1 - holder->IndexOf(card).value_or(0);
+            const bool visible = depth < kVisiblePileDepth &&
+                                 (holder != &table_->deck || nodes_.stock == nullptr || nodes_.stock->ActiveSelf());
+            if (view->node()->ActiveSelf() != visible) view->node()->SetActive(visible);
+        }
     }
     // Drawing order: piles, then hands, in their own order; moving and dragged cards on top.
     std::vector<CardView*> order = views_;
