@@ -47,6 +47,7 @@ struct ScreenshotTour : StartupTest {
         ASSERT_TRUE(platform) << error;
     }
     void TearDown() override {
+        GetPhoneNumberHelper::startActivity = nullptr;
         platform.reset();
         std::error_code ec;
         if (!keep && !folder.empty()) fs::remove_all(folder, ec);
@@ -137,11 +138,14 @@ TEST_F(ScreenshotTour, StartUpPopupsAndTheUpdatePanel) {
 
 TEST_F(ScreenshotTour, LoginViewsThenTheMainMenuAndItsQuitQuestion) {
     series = "b";
+    // The phone's number picker and SMS reader answer when the tour says, so the reading view can be seen.
+    GetPhoneNumberHelper::startActivity = [](const std::string&) {};
     StartSequence();
     ASSERT_TRUE(WaitForScene("Login"));
     ASSERT_TRUE(ViewArrives("Login"));
     Shot("login-number-empty");
     std::string phone = FreshPhone();
+    ASSERT_TRUE(Tap("PhoneNumber"));
     app.Events().TextInput(phone.substr(0, 7));
     ASSERT_TRUE(Tap("GetStartedButton"));
     Advance(0.2);
@@ -152,6 +156,9 @@ TEST_F(ScreenshotTour, LoginViewsThenTheMainMenuAndItsQuitQuestion) {
     Shot("login-number-typed");
     ASSERT_TRUE(Tap("GetStartedButton"));
     Shot("login-number-sending");
+    ASSERT_TRUE(ViewArrives("Verification"));
+    Shot("login-reading-sms");
+    GetPhoneNumberHelper::Instance().onFailure("no SMS");
 
     ASSERT_TRUE(ViewArrives("OTP"));
     app.Events().TextInput("6543");
