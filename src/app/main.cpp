@@ -15,6 +15,8 @@
 #include "core/Constants.h"
 #include "core/DeviceHooks.h"
 #include "core/ProfilePhotoHelper.h"
+#include "ludo/LudoScenes.h"
+#include "rummy/RummyScene.h"
 #include "platform/art/AvatarArt.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
 
     app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
     zt::RegisterScenes(app.Scenes());
+    zt::RegisterLudoScenes(app.Scenes());
+    zt::RegisterRummyScene(app.Scenes());
     if (config.demo) {
         app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
     } else if (config.bot) {
