@@ -130,7 +130,7 @@ void CardView::ApplyAppearance() {
 
 void CardView::ApplyTransform() {
     const float lift = 1.0F - liftZ_ * kLiftGrowth;
-    const float scale = poseScale_ * zoomScale_ * dragScale_ * lift;
+    const float scale = poseScale_ * zoomScale_ * dragScale_ * shakeScale_ * lift;
     node()->localScale = Vec3{scale, scale, 1};
     node()->anchoredPosition = basePosition_ + Vec2{0, zoomRise_ * poseScale_};
 }
@@ -142,6 +142,12 @@ void CardView::ApplyShadow() {
     const float distance = kMaxShadowDistance + (kMinShadowDistance - kMaxShadowDistance) * t;
     shadow->node()->anchoredPosition = {distance, -distance};
     shadow->color = zt::Color(0, 0, 0, kMinShadowAlpha + (kMaxShadowAlpha - kMinShadowAlpha) * t);
+}
+
+void CardView::SetShake(float scale) {
+    if (scale == shakeScale_) return;
+    shakeScale_ = scale;
+    ApplyTransform();
 }
 
 void CardView::SetCatchesInput(bool catches) {

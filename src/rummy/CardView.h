@@ -77,6 +77,8 @@ class CardView : public zt::Component {
     // Whether the card takes taps and drags (cards of the local hand, face up, not moving).
     void SetCatchesInput(bool catches);
     [[nodiscard]] float liftZ() const { return liftZ_; }
+    // The scale of the pile the card lies on while the pile shakes (1 otherwise).
+    void SetShake(float scale);
 
     zt::Image* face = nullptr;
     zt::Image* shadow = nullptr;
@@ -98,6 +100,7 @@ class CardView : public zt::Component {
     float zoomRise_ = 0.0F;
     float zoomScale_ = 1.0F;
     float dragScale_ = 1.0F;
+    float shakeScale_ = 1.0F;
     float liftZ_ = 0.0F;
     bool shownReversed_ = true;
     bool forceFaceUp_ = false;

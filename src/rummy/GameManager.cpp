@@ -597,13 +597,18 @@ void GameManager::RunLockCooldown() {
 void GameManager::Shake(zt::Node* pile) {
     if (pile == nullptr) return;
     // A scale shake of 1 s, strength 0.12 with three swings, fading out.
-    zt::App::Current()->Tweens().To(
-        pile, [] { return 0.0F; },
-        [pile](float t) {
-            const float s = 1.0F + 0.12F * std::sin(t * 3.0F * 2.0F * 3.14159265F) * (1.0F - t);
-            pile->localScale = {s, s, 1};
-        },
-        1.0F, 1.0F);
+    zt::App::Current()
+        ->Tweens()
+        .To(
+            pile, [] { return 0.0F; },
+            [pile](float t) {
+                const float s = 1.0F + 0.12F * std::sin(t * 3.0F * 2.0F * 3.14159265F) * (1.0F - t);
+                pile->localScale = {s, s, 1};
+            },
+            1.0F, 1.0F)
+        .OnComplete([pile] {
+            pile->localScale = {1, 1, 1};
+        });
 }
 
 // --- the table's input ----------------------------------------------------------------------------------------
@@ -817,8 +822,13 @@ void GameManager::Relayout() {
         }
         view->SlideTo(PoseOf(*card), Hand::cardFitSpeed);
         view->SetCatchesInput(handInput && card->GetHolder() == &table_->playerHand && !card->isReversed());
-        // Deep in a pile a card is covered by the ones above it: it is not drawn at all.
+        // A shaking pile shakes its cards with it.
         const CardHolder* holder = card->GetHolder();
+        float shake = 1.0F;
+        if (holder == &table_->deck && nodes_.stock != nullptr) shake = nodes_.stock->localScale.x;
+        if (holder == &table_->discardPile && nodes_.discardPile != nullptr) shake = nodes_.discardPile->localScale.x;
+        view->SetShake(shake);
+        // Deep in a pile a card is covered by the ones above it: it is not drawn at all.
         if (holder == &table_->deck || holder == &table_->discardPile) {
             const std::size_t depth = holder->Count() - 1 - holder->IndexOf(card).value_or(0);
             const bool visible = depth < kVisiblePileDepth &&

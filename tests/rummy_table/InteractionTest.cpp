@@ -2,6 +2,7 @@
 // the sound lock.
 #include "TableHarness.h"
 #include "platform/engine/Button.h"
+#include "rummy/PopupMessage.h"
 #include "rummy/RummyBotDriver.h"
 #include "rummy/SoundManager.h"
 
@@ -112,6 +113,32 @@ TEST(RummyBotChoice, DeclaresWhenTheRestMeldsAndOtherwiseKeepsTheMelds) {
     // The discard pile's top is wanted only when it joins a meld.
     EXPECT_TRUE(bot.WantsDiscardTop(Codes("3C 4C 7H 7S 9S 0S JS 2H 5D KD QC AH AD"), "5C"));
     EXPECT_FALSE(bot.WantsDiscardTop(Codes("3C 4C 7H 7S 9S 0S JS 2H 5D KD QC AH AD"), "9H"));
+}
+
+}  // namespace
+}  // namespace Rummy::Testing
+
+namespace Rummy::Testing {
+namespace {
+
+TEST_F(TableTest, PopupMessagesWaitTheirTurn) {
+    auto* popup = app.Scenes().Root()->FindDeep("PopupMessage")->GetComponent<PopupMessage>();
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> closed;
+    popup->Show("first", "OK", [&] { closed.push_back("first"); });
+    popup->Show("second", "Fine", [&] { closed.push_back("second"); });
+    app.RunFor(0.5);
+    EXPECT_EQ(popup->text->text, "first");
+    app.Events().Tap(popup->closeButton->node());
+    app.RunFor(0.5);
+    EXPECT_EQ(closed, (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->text->text, "second");
+    EXPECT_EQ(popup->buttonText->text, "Fine");
+    app.Events().Tap(popup->closeButton->node());
+    app.RunFor(0.5);
+    EXPECT_EQ(closed, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(popup->node()->ActiveSelf());
 }
 
 }  // namespace

@@ -152,7 +152,10 @@ TEST_F(TableTest, ExpiredTurnIsPlayedAutomaticallyAndReportedLikeATappedOne) {
         gm->StartTurn("them");
         gm->NextTurn("me");
         const std::string top = table().discardPile.GetFirstAvailableCard()->cardCode();
-        app.RunFor(13.5);  // 6.5 s left: the piles have shaken once
+        app.RunFor(13.2);  // 6.8 s left: the piles have started shaking, with their cards
+        EXPECT_NE(app.Scenes().Root()->FindDeep("Deck")->localScale.x, 1.0F);
+        EXPECT_NE(gm->ViewOf(table().deck.GetFirstAvailableCard())->node()->localScale.x, TableLayout::kPileScale);
+        app.RunFor(0.3);
         EXPECT_TRUE(TakeSent().empty());
         app.RunFor(6.4);
         EXPECT_EQ(table().playerHand.Count(), 13U);  // nothing before the 0.33 s delay after 0
