@@ -49,6 +49,11 @@ void LoginScene::Build(Node& root) {
 
     // "Login": the phone number.
     Node* login = MakeView(canvas, "Login", "Welcome to Zentaro", "Enter your mobile number to get started");
+    // The brand mark over the welcome.
+    Image* logo = MakePanel(login, "Logo", UiStyle::Brand(), {0, 800}, {170, 170}, 44);
+    logo->raycastTarget = false;
+    Label* letter = MakeLabel(logo->node(), "Letter", "Z", 110, Color::White(), {0, 0}, {170, 170});
+    letter->bold = true;
     MakeLabel(login, "CountryCode", "+91", UiStyle::kBodySize, UiStyle::TextPrimary(), {-370, 260}, {120, 130});
     controller->phoneNumberInput = MakeTextField(login, "PhoneNumber", "Mobile Number", {70, 260}, {740, 130});
     controller->phoneNumberInput->inputField->contentType = ContentType::IntegerNumber;
@@ -58,7 +63,13 @@ void LoginScene::Build(Node& root) {
 
     // "Verification": reading the OTP from the SMS.
     Node* verification = MakeView(canvas, "Verification", "Verifying", "Reading the OTP sent to your number");
-    controller->spinner = MakeSpinner(verification, "Spinner", {0, 150}, 160, UiStyle::Brand());
+    Image* shieldBack = MakePanel(verification, "ShieldBack", UiStyle::SurfaceMuted(), {0, 250}, {260, 260}, 130);
+    shieldBack->raycastTarget = false;
+    Image* shield = MakePanel(shieldBack->node(), "Shield", UiStyle::Brand(), {0, 0}, {130, 130});
+    shield->sprite = IconArt::Get(Icon::Shield, 260);
+    shield->preserveAspect = true;
+    shield->raycastTarget = false;
+    controller->spinner = MakeSpinner(verification, "Spinner", {0, 20}, 110, UiStyle::Brand());
 
     // "OTP": typing it.
     Node* otp = MakeView(canvas, "OTP", "Enter OTP", "We have sent a six digit code to");
