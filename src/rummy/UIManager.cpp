@@ -15,6 +15,7 @@ UIManager* UIManager::Instance() {
 void UIManager::Awake() {
     if (zt::App* app = zt::App::Current()) {
         app->RegisterService<UIManager>(this);
+        previousFrameRate_ = app->targetFrameRate;
         app->targetFrameRate = 60;
     }
 }
@@ -28,6 +29,8 @@ void UIManager::Start() {
 void UIManager::OnDestroy() {
     zt::App* app = zt::App::Current();
     if (app != nullptr && app->FindService<UIManager>() == this) app->UnregisterService(this);
+    // The rest of the client runs at its own rate again.
+    if (app != nullptr && previousFrameRate_ > 0) app->targetFrameRate = previousFrameRate_;
 }
 
 void UIManager::ShowStartScreen() {
