@@ -1,7 +1,8 @@
 #pragma once
 // UIManager is the Rummy scene's screen switcher: on creation it asks for 60 frames per second (the previous rate
-// comes back when the scene goes), keeps the screen awake and collects every screen (IHUD) under its node; at start it hides them all. The table opens on the game
-// itself; the start screen appears only after the player leaves a game. A scene-wide instance. Main thread only.
+// comes back when the scene goes), keeps the screen awake and collects every screen (IHUD) under its node; at
+// start it hides them all. The table opens on the game itself; the start screen appears only after the player
+// leaves a game. A scene-wide instance. Main thread only.
 #include <vector>
 
 #include "platform/engine/Component.h"
