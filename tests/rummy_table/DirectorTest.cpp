@@ -93,3 +93,28 @@ TEST_F(DirectorTest, MatchThatCannotBeLoadedSaysSoAndOffersTheMenu) {
 
 }  // namespace
 }  // namespace Rummy::Testing
+
+namespace Rummy::Testing {
+namespace {
+
+TEST_F(DirectorTest, AnEarlierVisitsTableHearsNothingMore) {
+    director->node()->StartRoutine(director->Run());
+    app.RunFor(1.0);
+    auto& socket = zt::RummySocketServer::Instance();
+    socket.OnDealCard.Emit(MakeDeal(kMine, kTheirs, kFirstDiscard));
+    app.RunFor(6.0);
+    ASSERT_EQ(gm->gamePhase(), GamePhase::CardsDealing);
+    // Back to the menu and to a new table: the old table's subscriptions went with it.
+    app.Scenes().LoadSceneImmediately(2);
+    app.Scenes().LoadSceneImmediately(RummyScene::kIndex);
+    GameDirector::Instance()->autoStart = false;
+    app.Step(1.0 / 60);
+    socket.OnStartTurn.Emit("me");
+    socket.OnCardDropped.Emit(Dropped("them", "6C"));
+    socket.OnGameEnded.Emit();
+    app.RunFor(0.5);
+    EXPECT_EQ(GameManager::Instance()->gamePhase(), GamePhase::GameEnded);
+}
+
+}  // namespace
+}  // namespace Rummy::Testing
