@@ -343,6 +343,11 @@ void GameManager::CardTakenFromDeck(const zt::CardDropped& data) {
     auto move = table_->OpponentTookFromDeck(code);
     if (!move) return;
     round_->TakeCard(kOpponent, true, move->card->cardCode());
+    if (table_->deck.cachedCard && table_->deck.cachedCard->code == move->card->cardCode()) {
+        // The card fetched for the local player is gone with the opponent: its next draw waits for a new one.
+        table_->deck.cachedCard.reset();
+        round_->ForgetFetchedCard();
+    }
     const uint64_t game = gameCounter_;
     Animate(*move, TableConstants::DEAL_ANIM_TIME, [this, game] {
         if (game == gameCounter_ && round_) round_->FinishMove(kOpponent);

@@ -182,10 +182,12 @@ TEST_F(TableTest, ExpiredTurnIsPlayedAutomaticallyAndReportedLikeATappedOne) {
 
 TEST_F(TableTest, OpponentMovesFollowTheServerOnly) {
     Deal();
+    Fetched("QS");  // fetched for the local player's next turn, then drawn by the opponent
     gm->StartTurn("them");
     // Its stock draw moves the named card into its hand, face down, so its discard of it finds it there.
     gm->CardTakenFromDeck(Dropped("them", "QS"));
     Settle();
+    EXPECT_FALSE(gm->round()->HasFetchedCard());
     EXPECT_EQ(table().opponentHand.Count(), 14U);
     EXPECT_TRUE(View("QS")->ShownReversed());
     EXPECT_EQ(table().deck.Count(), 24U);

@@ -76,6 +76,8 @@ class RoundState {
     // `card_fetched`: the stock holds the local player's card from now on, until the local player draws it.
     void CardFetched() { hasFetchedCard_ = true; }
     [[nodiscard]] bool HasFetchedCard() const { return hasFetchedCard_; }
+    // The fetched card left the stock another way (the opponent drew it): the next stock take needs a new one.
+    void ForgetFetchedCard() { hasFetchedCard_ = false; }
     // `turn_passed`: the current seat's timer stops.
     void TurnPassed();
     // Advances both seats' timers.
