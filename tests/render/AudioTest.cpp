@@ -25,7 +25,9 @@ TEST(ClipSynth, MakesEveryNamedClipAtItsLength) {
     };
     // Music loops are whole bars; effects are short enough to follow the play.
     const Case cases[] = {{"MainMenu", 9.6}, {"BG", 8.0},          {"Dice_Roll", 0.5}, {"Jump", 0.14},
-                          {"Bite", 0.32},    {"Extra_Roll", 0.62}, {"Beep", 0.2},      {"Warning", 0.4}, {"Click", 0.05}};
+                          {"Bite", 0.32},    {"Extra_Roll", 0.62}, {"Beep", 0.2},      {"Warning", 0.4},
+                          {"Click", 0.05},   {"Card_Pick", 0.12},  {"Card_Drop", 0.1}, {"Card_Flip", 0.09},
+                          {"Medal", 0.9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto clip = ClipSynth::Make(c.name);
@@ -113,7 +115,7 @@ TEST(SdlMixerBackend, PlaysThroughTheDummyDevice) {
     if (!backend) GTEST_SKIP() << "no SDL audio driver at all";
     AudioPlayer player(std::move(backend));
     ASSERT_EQ(player.MusicSounds().size(), 2u);
-    ASSERT_EQ(player.EffectSounds().size(), 7u);
+    ASSERT_EQ(player.EffectSounds().size(), 11u);
     player.PlayMusic("BG");
     player.PlayEffect("Dice_Roll");
     player.PlayEffect("Warning", 3);

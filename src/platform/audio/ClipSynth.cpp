@@ -16,8 +16,9 @@ struct ClipSpec {
 
 // Music loops are whole bars (16 beats) so they repeat without a seam.
 constexpr ClipSpec kClips[] = {
-    {"MainMenu", 16 * 0.6}, {"BG", 16 * 0.5}, {"Dice_Roll", 0.5}, {"Jump", 0.14},  {"Bite", 0.32},
-    {"Extra_Roll", 0.62},   {"Beep", 0.2},    {"Warning", 0.4},   {"Click", 0.05},
+    {"MainMenu", 16 * 0.6}, {"BG", 16 * 0.5},    {"Dice_Roll", 0.5}, {"Jump", 0.14},  {"Bite", 0.32},
+    {"Extra_Roll", 0.62},   {"Beep", 0.2},       {"Warning", 0.4},   {"Click", 0.05}, {"Card_Pick", 0.12},
+    {"Card_Drop", 0.1},     {"Card_Flip", 0.09}, {"Medal", 0.9},
 };
 
 // A small deterministic noise source (xorshift), so every start makes the same clip.
@@ -205,6 +206,57 @@ void Click(Buffer& b, Noise& noise) {
     }
 }
 
+// The card table's sounds: a card slid off a pile (a rising swish of filtered noise), laid down (a soft thud with a
+// papery tick), turned over (two quick ticks) and the winner's medal (a bright arpeggio with a shimmer).
+void CardSwish(Buffer& b, Noise& noise, double fromHz, double toHz) {
+    long count = static_cast<long>(b.Size());
+    double low = 0;
+    for (long i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / b.Rate();
+        double progress = t / (static_cast<double>(count) / b.Rate());
+        double cutoff = fromHz + (toHz - fromHz) * progress;
+        double alpha = std::min(1.0, 2 * kPi * cutoff / b.Rate());
+        low += alpha * (noise.Next() - low);
+        double env = std::sin(kPi * std::min(1.0, progress)) * 0.5;
+        b.Add(i, low * env);
+    }
+}
+
+void CardDrop(Buffer& b, Noise& noise) {
+    long count = static_cast<long>(b.Size());
+    for (long i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / b.Rate();
+        double thud = std::sin(2 * kPi * 140 * t) * std::exp(-t / 0.025) * 0.45;
+        double tick = noise.Next() * std::exp(-t / 0.006) * 0.25;
+        b.Add(i, thud + tick);
+    }
+}
+
+void CardFlip(Buffer& b, Noise& noise) {
+    long count = static_cast<long>(b.Size());
+    for (long i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / b.Rate();
+        double first = std::exp(-t / 0.004);
+        double second = t > 0.045 ? std::exp(-(t - 0.045) / 0.004) : 0;
+        b.Add(i, noise.Next() * (first + 0.8 * second) * 0.3);
+    }
+}
+
+void Medal(Buffer& b) {
+    const int notes[] = {72, 76, 79, 84};
+    for (int n = 0; n < 4; ++n) {
+        double start = n * 0.12;
+        long first = std::lround(start * b.Rate());
+        long length = static_cast<long>(b.Size()) - first;
+        for (long i = 0; i < length; ++i) {
+            double t = static_cast<double>(i) / b.Rate();
+            double env = std::min(1.0, t / 0.005) * std::exp(-t / 0.25);
+            double hz = NoteHz(notes[n]);
+            b.Add(first + i, (std::sin(2 * kPi * hz * t) + 0.3 * std::sin(2 * kPi * 2 * hz * t)) * env * 0.18);
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& ClipSynth::MusicNames() {
@@ -213,8 +265,9 @@ const std::vector<std::string_view>& ClipSynth::MusicNames() {
 }
 
 const std::vector<std::string_view>& ClipSynth::EffectNames() {
-    static const std::vector<std::string_view> names = {"Dice_Roll", "Jump",    "Bite", "Extra_Roll",
-                                                        "Beep",      "Warning", "Click"};
+    static const std::vector<std::string_view> names = {"Dice_Roll", "Jump",      "Bite",  "Extra_Roll",
+                                                        "Beep",      "Warning",   "Click", "Card_Pick",
+                                                        "Card_Drop", "Card_Flip", "Medal"};
     return names;
 }
 
@@ -248,6 +301,14 @@ std::optional<AudioClip> ClipSynth::Make(std::string_view name, int sampleRate) 
         Warning(buffer);
     else if (name == "Click")
         Click(buffer, noise);
+    else if (name == "Card_Pick")
+        CardSwish(buffer, noise, 800, 5000);
+    else if (name == "Card_Drop")
+        CardDrop(buffer, noise);
+    else if (name == "Card_Flip")
+        CardFlip(buffer, noise);
+    else if (name == "Medal")
+        Medal(buffer);
     return buffer.ToClip(name);
 }
 
