@@ -4,6 +4,7 @@
 // turn passed on with NextTurn), so nearly every frame has a roll or a jump running.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ struct Table {
     LudoTable* table = nullptr;
     ScriptedRandom relayDice{Script()};
     std::vector<std::string> finished;  // Turn_Finished2 seen, to answer with NextTurn
+    long turns = 0;
     Connection sends;
 
     Table() {
@@ -69,7 +71,10 @@ struct Table {
         }
         finished.clear();
         sends = table->onSend.Connect([this](const OutgoingMessage& m) {
-            if (m.event == "Turn_Finished2") finished.push_back(m.Field("playerId"));
+            if (m.event == "Turn_Finished2") {
+                finished.push_back(m.Field("playerId"));
+                ++turns;
+            }
         });
         table->RevealBoard();
         table->PlaceTokens();
@@ -116,6 +121,8 @@ void BM_FourPlayerTableFrameHeadless(benchmark::State& state) {
         moving += t.table->PendingAnimations() > 0 ? 1 : 0;
     }
     state.counters["frames_with_animation_%"] = 100.0 * moving / static_cast<double>(state.iterations());
+    state.counters["frames_per_turn"] =
+        static_cast<double>(state.iterations()) / static_cast<double>(std::max(1L, t.turns));
 }
 BENCHMARK(BM_FourPlayerTableFrameHeadless)->Unit(benchmark::kMicrosecond);
 
@@ -139,6 +146,8 @@ void BM_FourPlayerTableFrameSoftwareRenderer(benchmark::State& state) {
         platform->CaptureFrame(t.app, pixels);  // draws the frame and reads it back
     }
     state.counters["pixels"] = static_cast<double>(pixels.size());
+    state.counters["frames_per_turn"] =
+        static_cast<double>(state.iterations()) / static_cast<double>(std::max(1L, t.turns));
 }
 BENCHMARK(BM_FourPlayerTableFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 
