@@ -275,6 +275,7 @@ void LudoTable::PlaceTokens() {
     Pump();
     board_->Layout();
     if (config_.mode == GameMode::Classic) board_->PopInTokens();
+    if (config_.mode == GameMode::Timer) gameTimerLabel_->text = rules_->Clock().LabelText();
 }
 
 bool LudoTable::StartMatch(const std::string& firstPlayerId) {
@@ -335,7 +336,7 @@ void LudoTable::Update(float deltaTime) {
         const SeatState& state = rules_->Seat(seat);
         if (state.timer.IsRunning()) seatViews_[state.section]->ShowTimer(state.timer.Fill());
     }
-    if (config_.mode == GameMode::Timer && rules_->IsStarted()) gameTimerLabel_->text = rules_->Clock().LabelText();
+    if (config_.mode == GameMode::Timer) gameTimerLabel_->text = rules_->Clock().LabelText();
 }
 
 void LudoTable::Pump() {
