@@ -101,10 +101,10 @@ void GameoverViewController::Build(Node& root) {
     winImage_ = Place(winParent_, "WinImage", {540, 1540}, {800, 200});
     Text(winImage_, "You Won!", Theme::Fonts::Display * 1.4f, Theme::Colors::Accent);
     winImage_->AddComponent<CanvasGroup>(0.0f);
-    trumpetLeft_ = Place(winParent_, "TrumpetLeft", {160, 1540}, {150, 150});
+    trumpetLeft_ = Place(winParent_, "TrumpetLeft", {95, 1540}, {130, 130});
     trumpetLeft_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
     trumpetLeft_->localEulerAngles = {0, 0, 110};
-    trumpetRight_ = Place(winParent_, "TrumpetRight", {920, 1540}, {150, 150});
+    trumpetRight_ = Place(winParent_, "TrumpetRight", {985, 1540}, {130, 130});
     trumpetRight_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
     trumpetRight_->localEulerAngles = {0, 0, -110};
     winParent_->SetActive(false);
