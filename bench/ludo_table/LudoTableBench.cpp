@@ -4,6 +4,8 @@
 // turn passed on with NextTurn), so nearly every frame has a roll or a jump running.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -29,6 +31,14 @@ class BenchScene : public Scene {
         manager->AddComponent<LudoTable>()->Build(*manager);
     }
 };
+
+// Peak resident memory of this process so far, in MB (a table, its art and the engine; a bot process adds the
+// network stacks, the font and the avatar catalogue: measure it with /usr/bin/time -v around a bot).
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 std::vector<std::uint32_t> Script() {
     std::vector<std::uint32_t> values;
@@ -123,6 +133,7 @@ void BM_FourPlayerTableFrameHeadless(benchmark::State& state) {
     state.counters["frames_with_animation_%"] = 100.0 * moving / static_cast<double>(state.iterations());
     state.counters["frames_per_turn"] =
         static_cast<double>(state.iterations()) / static_cast<double>(std::max(1L, t.turns));
+    state.counters["peak_rss_MB"] = PeakRssMb();
 }
 BENCHMARK(BM_FourPlayerTableFrameHeadless)->Unit(benchmark::kMicrosecond);
 
