@@ -1,6 +1,6 @@
 // zt_ludo_bot: the Ludo bot as a program of its own, with the command line of `zentaro --bot` (--contest, --phone,
 // --data-dir, --report, --headless, --time-scale, --server, --probe, --screenshot). The end-to-end games run it
-// while the program's own scene table does not yet lead a bot to the Ludo table. With ZT_LUDO_SHOTS=DIR it also
+// when no `zentaro` is at hand, and it takes the table's screenshots. With ZT_LUDO_SHOTS=DIR it also
 // saves a picture of the table every ten seconds of game time and one of the game-over screen, in DIR/PHONE.
 #include <cstdio>
 #include <cstdlib>

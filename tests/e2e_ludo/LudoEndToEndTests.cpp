@@ -38,9 +38,16 @@ std::string ServerUrl() {
     return url;
 }
 
+// The bot program: ZT_LUDO_BOT_BIN when set, else `zentaro` of the build under test ($ZT_BIN_DIR/src/app/zentaro),
+// else the Ludo bot program built beside this test.
 std::string BotBinary() {
     const std::string chosen = Env("ZT_LUDO_BOT_BIN");
-    return chosen.empty() ? std::string(ZT_LUDO_BOT_DEFAULT) : chosen;
+    if (!chosen.empty()) return chosen;
+    const std::string binDir = Env("ZT_BIN_DIR");
+    if (!binDir.empty() && fs::exists(fs::path(binDir) / "src/app/zentaro")) {
+        return (fs::path(binDir) / "src/app/zentaro").string();
+    }
+    return ZT_LUDO_BOT_DEFAULT;
 }
 
 // Runs a program with an argument vector (no shell) and returns what it printed.
