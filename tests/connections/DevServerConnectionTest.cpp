@@ -39,17 +39,22 @@ struct DevServerConnectionTest : ::testing::Test {
         b = *second;
     }
 
-    // The id of a free contest of `game` for two players.
-    std::string FreeTwoPlayerContest(const std::string& game) {
+    // The id of the cheapest paid contest of `game` for two players. The end-to-end games play the free contests
+    // on the same server at the same time, so queueing here on a paid one keeps the two from being matched together.
+    std::string CheapTwoPlayerContest(const std::string& game) {
         test::ActAs(a);
         auto& contests = DataContext::Instance();
         EXPECT_TRUE(test::RunFrames(app, contests.FetchData()).value_or(false));
         std::string id;
+        double cheapest = 0;
         for (const auto& t : contests.contestsData.value_or(std::vector<TableData>{})) {
-            bool two = game == "Rummy" || t.gameType == "2 Player";
-            if (t.game == game && two && t.bet == 0 && t.isActive && t._id) id = *t._id;  // the last one listed
+            bool two = t.gameType == "2 Player";
+            if (t.game == game && two && t.bet > 0 && t.isActive && t._id && (id.empty() || t.bet < cheapest)) {
+                id = *t._id;
+                cheapest = t.bet;
+            }
         }
-        EXPECT_FALSE(id.empty()) << "no free two-player " << game << " contest";
+        EXPECT_FALSE(id.empty()) << "no paid two-player " << game << " contest";
         return id;
     }
 
@@ -100,7 +105,7 @@ struct DevServerConnectionTest : ::testing::Test {
 };
 
 TEST_F(DevServerConnectionTest, TwoPlayersMeetJoinTheLudoServerAndSeeEachOthersMoves) {
-    std::string contest = FreeTwoPlayerContest("Ludo");
+    std::string contest = CheapTwoPlayerContest("Ludo");
     std::string match = Matchmake(contest);
     ASSERT_FALSE(match.empty());
     EXPECT_FALSE(ImpostorJoins<SocketServer>("gameserver", match));
@@ -148,7 +153,7 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetJoinTheLudoServerAndSeeEachOthersM
 }
 
 TEST_F(DevServerConnectionTest, TwoPlayersMeetOnRummyAndAreDealtTheirHands) {
-    std::string contest = FreeTwoPlayerContest("Rummy");
+    std::string contest = CheapTwoPlayerContest("Rummy");
     std::string match = Matchmake(contest);
     ASSERT_FALSE(match.empty());
     EXPECT_FALSE(ImpostorJoins<RummySocketServer>("rummyserver", match));
@@ -187,7 +192,7 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetOnRummyAndAreDealtTheirHands) {
 
 // (With the player's own token the same request joins the queue: the tests above.)
 TEST_F(DevServerConnectionTest, AQueueRequestWithSomeoneElsesTokenIsRefused) {
-    std::string contest = FreeTwoPlayerContest("Ludo");
+    std::string contest = CheapTwoPlayerContest("Ludo");
     test::TestUser impostor{a.id, b.token};  // b claims to be a
     test::ActAs(impostor);
 
