@@ -35,14 +35,6 @@
 namespace zt::ludo {
 namespace {
 
-Node* Place(Node* parent, const std::string& name, Vec2 centre, Vec2 size) {
-    Node* node = parent->CreateChild(name);
-    node->anchorMin = node->anchorMax = {0, 0};
-    node->anchoredPosition = centre;
-    node->sizeDelta = size;
-    return node;
-}
-
 Label* Text(Node* node, const std::string& text, float size, Color color, bool bold = true) {
     Label* label = node->AddComponent<Label>(text, size, color);
     label->bold = bold;
@@ -89,7 +81,7 @@ void GameoverViewController::Build(Node& root) {
     backdrop->Stretch();
     backdrop->AddComponent<Image>(ShapeArt::VerticalGradient(Theme::Colors::BackgroundTop, Theme::Colors::Background));
 
-    spinner_ = Place(&root, "Spinner", {540, 960}, {140, 140});
+    spinner_ = root.CreateChildAt("Spinner", {540, 960}, {140, 140});
     spinner_->AddComponent<Image>(IconArt::Get(Icon::Spinner), Color::White());
 
     Node* view = root.CreateChild("View");
@@ -98,20 +90,20 @@ void GameoverViewController::Build(Node& root) {
 
     winParent_ = view->CreateChild("WinParent");
     winParent_->Stretch();
-    winImage_ = Place(winParent_, "WinImage", {540, 1540}, {800, 200});
+    winImage_ = winParent_->CreateChildAt("WinImage", {540, 1540}, {800, 200});
     Text(winImage_, "You Won!", Theme::Fonts::Display * 1.4f, Theme::Colors::Accent);
     winImage_->AddComponent<CanvasGroup>(0.0f);
-    trumpetLeft_ = Place(winParent_, "TrumpetLeft", {95, 1540}, {130, 130});
+    trumpetLeft_ = winParent_->CreateChildAt("TrumpetLeft", {95, 1540}, {130, 130});
     trumpetLeft_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
     trumpetLeft_->localEulerAngles = {0, 0, 110};
-    trumpetRight_ = Place(winParent_, "TrumpetRight", {985, 1540}, {130, 130});
+    trumpetRight_ = winParent_->CreateChildAt("TrumpetRight", {985, 1540}, {130, 130});
     trumpetRight_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
     trumpetRight_->localEulerAngles = {0, 0, -110};
     winParent_->SetActive(false);
 
     looseParent_ = view->CreateChild("LooseParent");
     looseParent_->Stretch();
-    looseImage_ = Place(looseParent_, "LooseImage", {540, 1540}, {800, 200});
+    looseImage_ = looseParent_->CreateChildAt("LooseImage", {540, 1540}, {800, 200});
     Text(looseImage_, "Better luck next time", Theme::Fonts::Title, Theme::Colors::TextMutedOnDark);
     looseImage_->AddComponent<CanvasGroup>(0.0f);
     looseParent_->SetActive(false);
@@ -119,12 +111,12 @@ void GameoverViewController::Build(Node& root) {
     rowsParent_ = view->CreateChild("Players");
     rowsParent_->Stretch();
 
-    message_ = Text(Place(view, "Message", {540, 1100}, {900, 300}), "", Theme::Fonts::Heading, Color::White());
+    message_ = Text(view->CreateChildAt("Message", {540, 1100}, {900, 300}), "", Theme::Fonts::Heading, Color::White());
 
-    Node* back = Place(view, "BackButton", {540, 300}, {600, Theme::Sizes::ButtonHeight});
+    Node* back = view->CreateChildAt("BackButton", {540, 300}, {600, Theme::Sizes::ButtonHeight});
     Image* backImage = back->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
     backImage->type = ImageType::Sliced;
-    Text(Place(back, "Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White());
+    Text(back->CreateChildAt("Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White());
     backButton_ = back->AddComponent<CanvasGroup>(0.0f);
     backButtonControl_ = back->AddComponent<Button>();
     connections_ += backButtonControl_->onClick.Connect([this] { OnBackButtonPresses(); });
@@ -212,26 +204,27 @@ void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded,
     for (size_t i = 0; i < loaded.size(); ++i) {
         GameoverListCell cell;
         cell.userData = loaded[i];
-        cell.node = Place(rowsParent_, "GameoverListCell" + std::to_string(i), {540, 1250 - 190.0f * i}, {940, 160});
+        cell.node =
+            rowsParent_->CreateChildAt("GameoverListCell" + std::to_string(i), {540, 1250 - 190.0f * i}, {940, 160});
         Image* background = cell.node->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Medium),
                                                            i == 0 ? Theme::Colors::Accent : Theme::Colors::SurfaceDark);
         background->type = ImageType::Sliced;
         cell.node->AddComponent<CanvasGroup>(0.0f);
         const Color text = i == 0 ? Theme::Colors::TextPrimary : Color::White();
-        cell.Rank = Text(Place(cell.node, "Rank", {70, 80}, {100, 100}), std::to_string(i + 1) + ".",
+        cell.Rank = Text(cell.node->CreateChildAt("Rank", {70, 80}, {100, 100}), std::to_string(i + 1) + ".",
                          Theme::Fonts::Heading, text);
-        Node* photo = Place(cell.node, "Photo", {190, 80}, {120, 120});
+        Node* photo = cell.node->CreateChildAt("Photo", {190, 80}, {120, 120});
         photo->AddComponent<Image>(ShapeArt::Circle(256), photos.colors.empty()
                                                               ? Color::Hex(0x2F6BFF)
                                                               : photos.GetBackdropColor(loaded[i].backdropIndex));
         if (!photos.sprites.empty()) {
-            Node* picture = Place(photo, "Picture", {60, 60}, {110, 110});
+            Node* picture = photo->CreateChildAt("Picture", {60, 60}, {110, 110});
             picture->AddComponent<Image>(photos.GetProfileSprite(loaded[i].profilePhotoIndex));
         }
-        cell.Name = Text(Place(cell.node, "Name", {480, 80}, {420, 100}), loaded[i].username.value_or("Player"),
+        cell.Name = Text(cell.node->CreateChildAt("Name", {480, 80}, {420, 100}), loaded[i].username.value_or("Player"),
                          Theme::Fonts::Body, text);
         cell.Name->autoShrink = true;
-        cell.WinAmt = Text(Place(cell.node, "WinAmt", {820, 80}, {220, 100}),
+        cell.WinAmt = Text(cell.node->CreateChildAt("WinAmt", {820, 80}, {220, 100}),
                            i == 0 ? PrizeText(contest.wonCoin) : LossText(contest.bet), Theme::Fonts::Heading, text);
         players.push_back(cell);
     }

@@ -38,14 +38,6 @@ constexpr Vec2 kPanelCentre[kSectionCount] = {{270, 345}, {270, 1605}, {810, 160
 constexpr int kGameOverScene = static_cast<int>(Scenes::GameOver);
 constexpr int kMainMenuScene = static_cast<int>(Scenes::MainMenu);
 
-Node* Place(Node* parent, const std::string& name, Vec2 centre, Vec2 size) {
-    Node* node = parent->CreateChild(name);
-    node->anchorMin = node->anchorMax = {0, 0};
-    node->anchoredPosition = centre;
-    node->sizeDelta = size;
-    return node;
-}
-
 Label* AddText(Node* node, const std::string& text, float size, Color color, bool bold = false) {
     Label* label = node->AddComponent<Label>(text, size, color);
     label->bold = bold;
@@ -104,7 +96,8 @@ void LudoTable::Build(Node& root) {
         ShapeArt::VerticalGradient(Theme::Colors::BackgroundTop, Theme::Colors::Background));
     backdropImage->raycastTarget = false;
 
-    boardNode_ = Place(&root, "Board", {540, kBoardCentreY}, {LudoBoardView::kBoardSize, LudoBoardView::kBoardSize});
+    boardNode_ =
+        root.CreateChildAt("Board", {540, kBoardCentreY}, {LudoBoardView::kBoardSize, LudoBoardView::kBoardSize});
     boardGroup_ = boardNode_->AddComponent<CanvasGroup>(0.0f);
     board_ = boardNode_->AddComponent<LudoBoardView>();
     connections_ += board_->onTokenClicked.Connect([this](int section, int id) { OnTokenClicked(section, id); });
@@ -113,35 +106,35 @@ void LudoTable::Build(Node& root) {
     });
 
     for (int s = 0; s < kSectionCount; ++s) {
-        Node* panel = Place(&root, "PlayerControls" + std::to_string(s), kPanelCentre[s], {500, 230});
+        Node* panel = root.CreateChildAt("PlayerControls" + std::to_string(s), kPanelCentre[s], {500, 230});
         seatViews_[s] = panel->AddComponent<PlayerSeatView>();
     }
 
     // Header: back, mode, prize, game timer, reactions.
-    Node* back = Place(&root, "BackButton", {80, 1850}, {110, 110});
+    Node* back = root.CreateChildAt("BackButton", {80, 1850}, {110, 110});
     back->AddComponent<Image>(IconArt::Get(Icon::BackArrow), Color::White());
     backButton_ = back->AddComponent<Button>();
     connections_ += backButton_->onClick.Connect([this] { BackButtonPressed(); });
-    gameModeLabel_ =
-        AddText(Place(&root, "GameModeLabel", {540, 1872}, {320, 60}), "", Theme::Fonts::Heading, Color::White(), true);
-    winningLabel_ = AddText(Place(&root, "WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
+    gameModeLabel_ = AddText(root.CreateChildAt("GameModeLabel", {540, 1872}, {320, 60}), "", Theme::Fonts::Heading,
+                             Color::White(), true);
+    winningLabel_ = AddText(root.CreateChildAt("WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
                             Theme::Colors::Accent, true);
-    Node* timer = Place(&root, "GameTimer", {800, 1850}, {200, 70});
+    Node* timer = root.CreateChildAt("GameTimer", {800, 1850}, {200, 70});
     gameTimerLabel_ = AddText(timer, "", Theme::Fonts::Heading, Color::White(), true);
     timer->SetActive(false);
-    timeLeftNoti_ = Place(&root, "TimeLeftNoti", {540, 1700}, {600, 80});
+    timeLeftNoti_ = root.CreateChildAt("TimeLeftNoti", {540, 1700}, {600, 80});
     AddText(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, true);
     timeLeftNoti_->AddComponent<CanvasGroup>(0.0f);
     timeLeftNoti_->SetActive(false);
 
     // Music and sound switches: "on" while not muted; a press flips the mute.
-    Node* music = Place(&root, "MusicToggle", {200, 1850}, {80, 80});
+    Node* music = root.CreateChildAt("MusicToggle", {200, 1850}, {80, 80});
     musicToggle_ = music->AddComponent<Image>(IconArt::Get(Icon::MusicOn), Color::White());
     connections_ += music->AddComponent<Button>()->onClick.Connect([this] {
         AudioManager::Instance().ToggleMusic();
         RefreshAudioToggles();
     });
-    Node* sound = Place(&root, "SoundToggle", {300, 1850}, {80, 80});
+    Node* sound = root.CreateChildAt("SoundToggle", {300, 1850}, {80, 80});
     soundToggle_ = sound->AddComponent<Image>(IconArt::Get(Icon::SoundOn), Color::White());
     connections_ += sound->AddComponent<Button>()->onClick.Connect([this] {
         AudioManager::Instance().ToggleSFX();
@@ -149,16 +142,16 @@ void LudoTable::Build(Node& root) {
     });
     RefreshAudioToggles();
 
-    doubleXpNoti_ = Place(&root, "DoubleXpNoti", {540, kBoardCentreY}, {800, 120});
+    doubleXpNoti_ = root.CreateChildAt("DoubleXpNoti", {540, kBoardCentreY}, {800, 120});
     AddText(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, true);
     doubleXpNoti_->AddComponent<CanvasGroup>(0.0f);
     doubleXpNoti_->SetActive(false);
 
-    Node* drawer = Place(&root, "DiceDrawer", {540, 95}, {1000, 150});
+    Node* drawer = root.CreateChildAt("DiceDrawer", {540, 95}, {1000, 150});
     drawer_ = drawer->AddComponent<DiceDrawerView>();
     drawer->SetActive(false);
 
-    Node* effect = Place(&root, "GameFinishedEffect", {540, kBoardCentreY}, {900, 300});
+    Node* effect = root.CreateChildAt("GameFinishedEffect", {540, kBoardCentreY}, {900, 300});
     AddText(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, true);
     effect->SetActive(false);
     gameFinished_ = effect;
@@ -166,7 +159,7 @@ void LudoTable::Build(Node& root) {
     overlay_ = root.CreateChild("Overlay");
     overlay_->Stretch();
 
-    Node* emoji = Place(&root, "EmojiButton", {1000, 1850}, {110, 110});
+    Node* emoji = root.CreateChildAt("EmojiButton", {1000, 1850}, {110, 110});
     reactions_ = emoji->AddComponent<EmojiReactionManager>();
     reactions_->Build(
         overlay_,
@@ -195,18 +188,19 @@ void LudoTable::Build(Node& root) {
     cover_->Stretch();
     cover_->AddComponent<Image>(Theme::Colors::Background);
     coverGroup_ = cover_->AddComponent<CanvasGroup>(1.0f);
-    loadingLabel_ = AddText(Place(cover_, "LoadingLabel", {540, 960}, {900, 200}), "Loading", Theme::Fonts::Heading,
-                            Color::White(), true);
+    loadingLabel_ = AddText(cover_->CreateChildAt("LoadingLabel", {540, 960}, {900, 200}), "Loading",
+                            Theme::Fonts::Heading, Color::White(), true);
 
     errorPanel_ = overlay_->CreateChild("SetupError");
     errorPanel_->Stretch();
     errorPanel_->AddComponent<Image>(Theme::Colors::Background);
-    errorLabel_ = AddText(Place(errorPanel_, "Message", {540, 1060}, {900, 300}), "", Theme::Fonts::Heading,
+    errorLabel_ = AddText(errorPanel_->CreateChildAt("Message", {540, 1060}, {900, 300}), "", Theme::Fonts::Heading,
                           Color::White(), true);
-    Node* menu = Place(errorPanel_, "MainMenuButton", {540, 760}, {600, Theme::Sizes::ButtonHeight});
+    Node* menu = errorPanel_->CreateChildAt("MainMenuButton", {540, 760}, {600, Theme::Sizes::ButtonHeight});
     Image* menuImage = menu->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
     menuImage->type = ImageType::Sliced;
-    AddText(Place(menu, "Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White(), true);
+    AddText(menu->CreateChildAt("Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White(),
+            true);
     Button* menuButton = menu->AddComponent<Button>();
     connections_ += menuButton->onClick.Connect([this] { EndGameAndLoad(kMainMenuScene); });
     errorPanel_->SetActive(false);

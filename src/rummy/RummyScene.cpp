@@ -34,17 +34,9 @@ using zt::Color;
 using zt::Node;
 using zt::Vec2;
 
-Node* Place(Node* parent, const char* name, Vec2 position, Vec2 size) {
-    Node* node = parent->CreateChild(name);
-    node->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-    node->anchoredPosition = position;
-    node->SetSize(size);
-    return node;
-}
-
 zt::Label* AddText(Node* parent, const char* name, const std::string& text, float size, Color color, Vec2 at,
                    Vec2 box) {
-    Node* node = Place(parent, name, at, box);
+    Node* node = parent->CreateChildAt(name, at, box);
     auto* label = node->AddComponent<zt::Label>(text, size, color);
     label->bold = true;
     return label;
@@ -52,7 +44,7 @@ zt::Label* AddText(Node* parent, const char* name, const std::string& text, floa
 
 zt::Button* AddButton(Node* parent, const char* name, const std::string& text, Vec2 at, Vec2 size, Color color,
                       zt::Label** labelOut = nullptr) {
-    Node* node = Place(parent, name, at, size);
+    Node* node = parent->CreateChildAt(name, at, size);
     auto* image = node->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(size.y / 2), color);
     image->type = zt::ImageType::Sliced;
     auto* button = node->AddComponent<zt::Button>();
@@ -67,7 +59,7 @@ zt::Button* AddButton(Node* parent, const char* name, const std::string& text, V
 Node* AddPile(Node* table, const char* name, Vec2 at, HolderKind kind, GameManager* manager, const char* caption) {
     const Vec2 size{TableConstants::CARD_WIDTH * TableLayout::kPileScale,
                     TableConstants::CARD_HEIGHT * TableLayout::kPileScale};
-    Node* pile = Place(table, name, at, size);
+    Node* pile = table->CreateChildAt(name, at, size);
     auto* slot = pile->AddComponent<zt::Image>(zt::ShapeArt::RoundedOutline(18, 5), Color(1, 1, 1, 0.35F));
     slot->type = zt::ImageType::Sliced;
     pile->AddComponent<PileZone>(kind, manager);
@@ -88,7 +80,7 @@ void RummyScene::Build(Node& root) {
     table->Stretch();
     table->AddComponent<zt::Canvas>(0);
     table->AddComponent<zt::Image>(zt::ShapeArt::VerticalGradient(Color::Hex(0x1E7A4C), Color::Hex(0x0B3D25)));
-    Node* felt = Place(table, "Felt", {960, 585}, {1480, 470});
+    Node* felt = table->CreateChildAt("Felt", {960, 585}, {1480, 470});
     auto* feltImage = felt->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(120), Color(0, 0, 0, 0.16F));
     feltImage->type = zt::ImageType::Sliced;
     feltImage->raycastTarget = false;

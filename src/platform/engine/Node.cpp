@@ -38,6 +38,14 @@ Node* Node::CreateChild(std::string name) {
     return AddChild(std::make_unique<Node>(std::move(name)));
 }
 
+Node* Node::CreateChildAt(std::string name, Vec2 centre, Vec2 size) {
+    Node* child = CreateChild(std::move(name));
+    child->SetAnchors({0, 0}, {0, 0}, {0.5f, 0.5f});
+    child->anchoredPosition = centre;
+    child->sizeDelta = size;
+    return child;
+}
+
 std::unique_ptr<Node> Node::DetachFromParent() {
     if (!parent_) return nullptr;
     auto& siblings = parent_->children_;

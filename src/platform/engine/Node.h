@@ -32,6 +32,9 @@ class Node : public RoutineOwner {
     // --- tree ---
     Node* AddChild(std::unique_ptr<Node> child);
     Node* CreateChild(std::string name);
+    // A child of fixed `size` whose centre sits at `centre`, measured from this node's bottom-left corner (the way
+    // screens built in code lay out their parts).
+    Node* CreateChildAt(std::string name, Vec2 centre, Vec2 size);
     // Moves this node under `parent` (null: no parent; the caller must then own it). Keeps local values.
     std::unique_ptr<Node> DetachFromParent();
     void SetParent(Node* parent);
