@@ -33,15 +33,9 @@ bool MultiplayerManager::IsPlainIdentifier(std::string_view matchId) {
 
 void MultiplayerManager::ConnectServer(std::string url, std::string contestId) {
     serverUrlLink = std::move(url);
-    auto playerId = SocketConnection::LoggedInPlayerId();
-    if (!playerId) {
-        Debug::LogError("MultiplayerManager: not connecting, no user is logged in");
-        socket.Close();
-        return;
-    }
-    SocketIOClient& client = socket.Open(serverUrlLink, {{"playerId", *playerId}, {"contestId", std::move(contestId)}},
-                                         SocketConnection::StoredToken());
-    client.On("match_found", [this](const std::string& json) {
+    SocketIOClient* client = socket.OpenAsPlayer(serverUrlLink, "contestId", std::move(contestId));
+    if (!client) return;
+    client->On("match_found", [this](const std::string& json) {
         auto map = SocketPayload::ReadTextMap(json);
         auto matchId = map ? SocketPayload::Text(*map, "matchId") : std::nullopt;
         if (!matchId || !IsPlainIdentifier(*matchId)) {

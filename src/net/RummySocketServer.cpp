@@ -49,15 +49,9 @@ void RummySocketServer::Initialize(std::string url) {
 }
 
 Task<bool> RummySocketServer::ConnectServer(std::string matchId) {
-    auto playerId = SocketConnection::LoggedInPlayerId();
-    if (!playerId) {
-        Debug::LogError("RummySocketServer: not connecting, no user is logged in");
-        socket.Close();
-        co_return false;
-    }
-    SocketIOClient& client = socket.Open(serverUrlLink, {{"playerId", *playerId}, {"matchId", std::move(matchId)}},
-                                         SocketConnection::StoredToken());
-    RegisterHandlers(client);
+    SocketIOClient* client = socket.OpenAsPlayer(serverUrlLink, "matchId", std::move(matchId));
+    if (!client) co_return false;
+    RegisterHandlers(*client);
     socket.Connect();
     co_return co_await socket.WaitForAttempt();
 }

@@ -85,6 +85,16 @@ Task<bool> SocketConnection::Send(std::string event, std::string argumentJson) {
     co_return outcome->written;
 }
 
+SocketIOClient* SocketConnection::OpenAsPlayer(std::string url, std::string key, std::string value) {
+    auto playerId = LoggedInPlayerId();
+    if (!playerId) {
+        Debug::LogError(logName_ + ": not connecting, no user is logged in");
+        Close();
+        return nullptr;
+    }
+    return &Open(std::move(url), {{"playerId", *playerId}, {std::move(key), std::move(value)}}, StoredToken());
+}
+
 std::optional<std::string> SocketConnection::LoggedInPlayerId() {
     auto* context = UserDataContext::Existing();
     if (!context || !context->UserData || !context->UserData->_id || context->UserData->_id->empty())

@@ -30,6 +30,10 @@ class SocketConnection {
     // Replaces any previous client with a new one for `url`, with `query` as the handshake query and {"token":...}
     // as the auth object. Register event handlers on the returned client, then call Connect().
     SocketIOClient& Open(std::string url, SocketIOClient::Query query, std::string_view token);
+    // Open for the logged-in player: the query names them as `playerId`, followed by `key`=`value` (the match or
+    // contest), with the stored token. Without a logged-in user nothing is opened (logged; any old client is closed)
+    // and the result is null.
+    SocketIOClient* OpenAsPlayer(std::string url, std::string key, std::string value);
     // Starts connecting the current client (nothing without one).
     void Connect();
     // Completes when the current client's attempt completes: true once it joined its namespace, false when the

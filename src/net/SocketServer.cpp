@@ -42,15 +42,9 @@ void SocketServer::Initialize(std::string url) {
 }
 
 Task<bool> SocketServer::ConnectServer(std::string matchId) {
-    auto playerId = SocketConnection::LoggedInPlayerId();
-    if (!playerId) {
-        Debug::LogError("SocketServer: not connecting, no user is logged in");
-        socket.Close();
-        co_return false;
-    }
-    SocketIOClient& client = socket.Open(serverUrlLink, {{"playerId", *playerId}, {"matchId", std::move(matchId)}},
-                                         SocketConnection::StoredToken());
-    RegisterHandlers(client);
+    SocketIOClient* client = socket.OpenAsPlayer(serverUrlLink, "matchId", std::move(matchId));
+    if (!client) co_return false;
+    RegisterHandlers(*client);
     socket.Connect();
     co_return co_await socket.WaitForAttempt();
 }
