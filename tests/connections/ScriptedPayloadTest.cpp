@@ -328,16 +328,18 @@ TEST_F(ScriptedPayloadTest, DisconnectingDisposingAndReplacingFromInsideAHandler
     // The next match connects a new client.
     ASSERT_NO_FATAL_FAILURE(Connect(*ludo, "gameserver", "M2"));
     int starts = 0;
+    nlohmann::json hello;
     Connection onStart = ludo->onStartMatch.Connect([&](const std::string&) {
         ++starts;
         // A handler that starts the next match replaces the client it is running in.
         app.Routines().StartRoutine([](SocketServer* s) -> Task<void> { co_await s->ConnectServer("M3"); }(ludo));
+        // Listened for at once: on a loaded machine the new client may join within the frame that made it.
+        ludo->socket.Client()->On("hello", [&](const std::string& json) { hello = nlohmann::json::parse(json); });
     });
     SocketIOClient* second = ludo->socket.Client();
     second->Emit("script",
                  ScriptOf({{"start_match", R"({"playerId":"u1"})"}, {"start_match", R"({"playerId":"u1"})"}}));
-    ASSERT_TRUE(test::FramesUntil(app, [&] { return starts > 0; }));
-    nlohmann::json hello = HelloOf(app, *ludo->socket.Client());
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return starts > 0 && !hello.is_null(); }));
     EXPECT_EQ(hello["query"]["matchId"], "M3");
     ASSERT_TRUE(test::FramesUntil(app, [&] { return ludo->IsConnected(); }));
     test::FramesFor(app, std::chrono::milliseconds(300));
