@@ -189,31 +189,13 @@ void CardView::MoveCard(const CardPose& pose, float time, bool faceDown, std::fu
     // The kill above may have stopped an unselect half-way: finish it as part of the move.
     isCardZoomed_ = false;
     if (zoomScale_ != 1.0F || zoomRise_ != 0.0F) {
-        tweens.To(
-            node(), [this] { return zoomScale_; },
-            [this](float v) {
-                zoomScale_ = v;
-                ApplyTransform();
-            },
-            1.0F, TableConstants::QUICK_ANIM_TIME);
-        tweens.To(
-            node(), [this] { return zoomRise_; },
-            [this](float v) {
-                zoomRise_ = v;
-                ApplyTransform();
-            },
-            0.0F, TableConstants::QUICK_ANIM_TIME);
+        TweenPart(&CardView::zoomScale_, 1.0F, TableConstants::QUICK_ANIM_TIME);
+        TweenPart(&CardView::zoomRise_, 0.0F, TableConstants::QUICK_ANIM_TIME);
     }
     target_ = pose;
     node()->SetAsLastSibling();
     if (dragScale_ != 1.0F) {
-        tweens.To(
-            node(), [this] { return dragScale_; },
-            [this](float v) {
-                dragScale_ = v;
-                ApplyTransform();
-            },
-            1.0F, TableConstants::CARD_GROW_ANIM_SPEED);
+        TweenPart(&CardView::dragScale_, 1.0F, TableConstants::CARD_GROW_ANIM_SPEED);
     }
 
     // Facing: a flip turns the card edge-on, swaps back and face, and turns it flat again.
@@ -236,39 +218,40 @@ void CardView::MoveCard(const CardPose& pose, float time, bool faceDown, std::fu
     }
 
     // Travel, with the lift toward the viewer and back.
-    tweens.ToVec2(
-        node(), [this] { return basePosition_; },
-        [this](Vec2 v) {
-            basePosition_ = v;
-            ApplyTransform();
-        },
-        pose.position, time);
-    tweens.To(
-        node(), [this] { return poseScale_; },
-        [this](float v) {
-            poseScale_ = v;
-            ApplyTransform();
-        },
-        pose.scale, time);
-    const auto setLift = [this](float v) {
-        liftZ_ = v;
-        ApplyTransform();
-    };
-    tweens
-        .To(
-            node(), [this] { return liftZ_; }, setLift, TableConstants::DRAG_CARD_Z_DISTANCE, time / 2.0F)
-        .OnComplete([this, id, setLift, time] {
-            if (id != moveId_) return;
-            if (zt::App* current = zt::App::Current()) {
-                current->Tweens().To(
-                    node(), [this] { return liftZ_; }, setLift, 0.0F, time / 2.0F);
-            }
-        });
+    TweenPosition(pose.position, time);
+    TweenPart(&CardView::poseScale_, pose.scale, time);
+    TweenPart(&CardView::liftZ_, TableConstants::DRAG_CARD_Z_DISTANCE, time / 2.0F).OnComplete([this, id, time] {
+        if (id == moveId_) TweenPart(&CardView::liftZ_, 0.0F, time / 2.0F);
+    });
     tweens.Delay(node(), time).OnComplete([this, id, faceDown, onLanded = std::move(onLanded)]() mutable {
         if (id != moveId_) return;
         shownReversed_ = faceDown;
         Land(std::move(onLanded));
     });
+}
+
+zt::Tween CardView::TweenPart(float CardView::*part, float to, float time) {
+    zt::App* app = zt::App::Current();
+    if (app == nullptr) return {};
+    return app->Tweens().To(
+        node(), [this, part] { return this->*part; },
+        [this, part](float v) {
+            this->*part = v;
+            ApplyTransform();
+        },
+        to, time);
+}
+
+zt::Tween CardView::TweenPosition(Vec2 to, float time) {
+    zt::App* app = zt::App::Current();
+    if (app == nullptr) return {};
+    return app->Tweens().ToVec2(
+        node(), [this] { return basePosition_; },
+        [this](Vec2 v) {
+            basePosition_ = v;
+            ApplyTransform();
+        },
+        to, time);
 }
 
 void CardView::Land(std::function<void()> onLanded) {
@@ -294,20 +277,8 @@ void CardView::SlideTo(const CardPose& pose, float time) {
     if (app == nullptr) return;
     target_ = pose;
     auto& tweens = app->Tweens();
-    tweens.ToVec2(
-        node(), [this] { return basePosition_; },
-        [this](Vec2 v) {
-            basePosition_ = v;
-            ApplyTransform();
-        },
-        pose.position, time);
-    tweens.To(
-        node(), [this] { return poseScale_; },
-        [this](float v) {
-            poseScale_ = v;
-            ApplyTransform();
-        },
-        pose.scale, time);
+    TweenPosition(pose.position, time);
+    TweenPart(&CardView::poseScale_, pose.scale, time);
     tweens.Rotate(node(), Vec3{0, 0, pose.angle}, time);
 }
 
@@ -336,20 +307,8 @@ void CardView::SetZoomed(bool zoomed) {
     if (app == nullptr) return;
     const float scaleTo = zoomed ? TableConstants::TAP_ZOOM_CARD_SIZE : 1.0F;
     const float riseTo = zoomed ? TableConstants::SELECTED_MOVE_CARD_HEIGHT : 0.0F;
-    app->Tweens().To(
-        node(), [this] { return zoomScale_; },
-        [this](float v) {
-            zoomScale_ = v;
-            ApplyTransform();
-        },
-        scaleTo, TableConstants::QUICK_ANIM_TIME);
-    app->Tweens().To(
-        node(), [this] { return zoomRise_; },
-        [this](float v) {
-            zoomRise_ = v;
-            ApplyTransform();
-        },
-        riseTo, TableConstants::QUICK_ANIM_TIME);
+    TweenPart(&CardView::zoomScale_, scaleTo, TableConstants::QUICK_ANIM_TIME);
+    TweenPart(&CardView::zoomRise_, riseTo, TableConstants::QUICK_ANIM_TIME);
 }
 
 void CardView::OnPointerClick(zt::PointerEvent& /*event*/) {
@@ -376,20 +335,8 @@ void CardView::OnBeginDrag(zt::PointerEvent& event) {
     velocity_ = {0, 0};
     auto& tweens = app->Tweens();
     tweens.Rotate(node(), Vec3{0, 0, 0}, TableConstants::QUICK_ANIM_TIME);
-    tweens.To(
-        node(), [this] { return liftZ_; },
-        [this](float v) {
-            liftZ_ = v;
-            ApplyTransform();
-        },
-        TableConstants::DRAG_CARD_Z_DISTANCE, TableConstants::DRAG_CARD_Z_ANIM_TIME);
-    tweens.To(
-        node(), [this] { return dragScale_; },
-        [this](float v) {
-            dragScale_ = v;
-            ApplyTransform();
-        },
-        kDragGrowScale, TableConstants::CARD_GROW_ANIM_SPEED);
+    TweenPart(&CardView::liftZ_, TableConstants::DRAG_CARD_Z_DISTANCE, TableConstants::DRAG_CARD_Z_ANIM_TIME);
+    TweenPart(&CardView::dragScale_, kDragGrowScale, TableConstants::CARD_GROW_ANIM_SPEED);
     OnDrag(event);
 }
 

@@ -91,6 +91,10 @@ class CardView : public zt::Component {
     void ApplyTransform();
     void ApplyShadow();
     void Land(std::function<void()> onLanded);
+    // Tweens one of the transform's parts (a member such as zoomScale_) or the base position, reapplying the
+    // transform on every step.
+    zt::Tween TweenPart(float CardView::*part, float to, float time);
+    zt::Tween TweenPosition(zt::Vec2 to, float time);
 
     Card* card_ = nullptr;
     GameManager* manager_ = nullptr;
