@@ -20,6 +20,20 @@ float SegmentDistance(float px, float py, Vec2 a, Vec2 b) {
     return std::sqrt(qx * qx + qy * qy);
 }
 
+// The points in pixels (times `unit`), and their bounding box in the caller's units.
+std::vector<Vec2> ScaledPoints(const std::vector<Vec2>& points, float unit, Rect& box) {
+    std::vector<Vec2> px;
+    px.reserve(points.size());
+    float minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
+    for (Vec2 p : points) {
+        px.push_back(p * unit);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    box = {minX, minY, maxX - minX, maxY - minY};
+    return px;
+}
+
 // Angle of (dx, dy) in degrees clockwise from 12 o'clock with y growing downwards, in [0, 360).
 float ClockAngle(float dx, float dy) {
     float deg = std::atan2(dx, -dy) * 180.f / kPi;
@@ -127,14 +141,8 @@ void PixelCanvas::FillRoundedRect(Rect box, float radius, const Paint& paint) {
 
 void PixelCanvas::FillPolygon(const std::vector<Vec2>& points, const Paint& paint) {
     if (points.size() < 3) return;
-    float u = unit_;
-    std::vector<Vec2> px;
-    float minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
-    for (Vec2 p : points) {
-        px.push_back(p * u);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
+    Rect box;
+    std::vector<Vec2> px = ScaledPoints(points, unit_, box);
     Fill(
         [px](float x, float y) {
             float best = 1e30f;
@@ -147,7 +155,7 @@ void PixelCanvas::FillPolygon(const std::vector<Vec2>& points, const Paint& pain
             }
             return inside ? -best : best;
         },
-        {minX, minY, maxX - minX, maxY - minY}, paint);
+        box, paint);
 }
 
 void PixelCanvas::StrokeLine(Vec2 from, Vec2 to, float width, const Paint& paint) {
@@ -163,22 +171,16 @@ void PixelCanvas::StrokeLine(Vec2 from, Vec2 to, float width, const Paint& paint
 
 void PixelCanvas::StrokePolyline(const std::vector<Vec2>& points, float width, const Paint& paint) {
     if (points.size() < 2) return;
-    float u = unit_;
-    std::vector<Vec2> px;
-    float minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
-    for (Vec2 p : points) {
-        px.push_back(p * u);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    float half = width / 2 * u;
+    Rect box;
+    std::vector<Vec2> px = ScaledPoints(points, unit_, box);
+    float half = width / 2 * unit_;
     Fill(
         [px, half](float x, float y) {
             float best = 1e30f;
             for (size_t i = 1; i < px.size(); ++i) best = std::min(best, SegmentDistance(x, y, px[i - 1], px[i]));
             return best - half;
         },
-        {minX - width, minY - width, maxX - minX + 2 * width, maxY - minY + 2 * width}, paint);
+        {box.x - width, box.y - width, box.width + 2 * width, box.height + 2 * width}, paint);
 }
 
 void PixelCanvas::StrokeArc(Vec2 c, float radius, float width, float from, float to, const Paint& paint) {

@@ -59,6 +59,37 @@ float AxisScale(const Affine& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
 
+// Where a box `width` wide (or `height` high) starts inside `rect` under an alignment; y grows upwards.
+float AlignedX(TextAlign align, const Rect& rect, float width) {
+    switch (align) {
+        case TextAlign::TopLeft:
+        case TextAlign::Left:
+        case TextAlign::BottomLeft:
+            return rect.x;
+        case TextAlign::TopRight:
+        case TextAlign::Right:
+        case TextAlign::BottomRight:
+            return rect.x + rect.width - width;
+        default:
+            return rect.x + (rect.width - width) / 2;
+    }
+}
+
+float AlignedY(TextAlign align, const Rect& rect, float height) {
+    switch (align) {
+        case TextAlign::TopLeft:
+        case TextAlign::Top:
+        case TextAlign::TopRight:
+            return rect.y + rect.height - height;
+        case TextAlign::BottomLeft:
+        case TextAlign::Bottom:
+        case TextAlign::BottomRight:
+            return rect.y;
+        default:
+            return rect.y + (rect.height - height) / 2;
+    }
+}
+
 }  // namespace
 
 NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
@@ -286,35 +317,7 @@ void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWind
     }
     ++stats_.labels;
     float w = text->width / pixelScale, h = text->height / pixelScale;
-    float x, y;
-    switch (label.alignment) {
-        case TextAlign::TopLeft:
-        case TextAlign::Left:
-        case TextAlign::BottomLeft:
-            x = rect.x;
-            break;
-        case TextAlign::TopRight:
-        case TextAlign::Right:
-        case TextAlign::BottomRight:
-            x = rect.x + rect.width - w;
-            break;
-        default:
-            x = rect.x + (rect.width - w) / 2;
-    }
-    switch (label.alignment) {
-        case TextAlign::TopLeft:
-        case TextAlign::Top:
-        case TextAlign::TopRight:
-            y = rect.y + rect.height - h;
-            break;
-        case TextAlign::BottomLeft:
-        case TextAlign::Bottom:
-        case TextAlign::BottomRight:
-            y = rect.y;
-            break;
-        default:
-            y = rect.y + (rect.height - h) / 2;
-    }
+    float x = AlignedX(label.alignment, rect, w), y = AlignedY(label.alignment, rect, h);
     // Snap the text to whole window pixels when it is not rotated, so glyphs stay crisp.
     if (std::fabs(toWindow.b) < 1e-6f && std::fabs(toWindow.c) < 1e-6f) {
         Vec2 origin = toWindow.Apply({x, y + h});
@@ -335,23 +338,7 @@ void NodeRenderer::DrawCaret(const Label& label, Rect rect, const Affine& toWind
                              std::optional<float> afterX) {
     // A thin bar after the typed text (or where text would start), blinking about once a second.
     float height = label.fontSize * 1.15f, width = std::max(2.f, label.fontSize * 0.07f);
-    float x = afterX.value_or(0);
-    if (!afterX) {
-        switch (label.alignment) {
-            case TextAlign::TopLeft:
-            case TextAlign::Left:
-            case TextAlign::BottomLeft:
-                x = rect.x;
-                break;
-            case TextAlign::TopRight:
-            case TextAlign::Right:
-            case TextAlign::BottomRight:
-                x = rect.x + rect.width - width;
-                break;
-            default:
-                x = rect.x + rect.width / 2;
-        }
-    }
+    float x = afterX ? *afterX : AlignedX(label.alignment, rect, width);
     float y = rect.y + (rect.height - height) / 2;
     uint32_t color = PackColor(label.color, alpha);
     Rect quad{x, y, width, height};

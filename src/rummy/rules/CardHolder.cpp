@@ -14,6 +14,16 @@ CardHolder::~CardHolder() {
     }
 }
 
+void CardHolder::FadeCards(bool fade) {
+    for (Card* card : cards_) {
+        if (fade) {
+            card->DisableColorCard();
+        } else {
+            card->NormalColorCard();
+        }
+    }
+}
+
 std::optional<std::size_t> CardHolder::IndexOf(const Card* card) const {
     const auto found = std::find(cards_.begin(), cards_.end(), card);
     if (found == cards_.end()) return std::nullopt;

@@ -56,6 +56,8 @@ class CardHolder {
     void InsertChild(Card& card, std::size_t index);
     // Reorders the cards; ignored unless `cards` holds exactly the same cards.
     void SetChildren(std::vector<Card*> cards);
+    // Greys every card here out (fade) or gives them their normal colour back.
+    void FadeCards(bool fade);
 
   private:
     void EraseChild(Card& card);

@@ -114,13 +114,7 @@ std::string Deck::GetCardsCountText() const {
 }
 
 void Deck::FadeDeckCards(bool fade) {
-    for (Card* card : GetCardsFromZone()) {
-        if (fade) {
-            card->DisableColorCard();
-        } else {
-            card->NormalColorCard();
-        }
-    }
+    FadeCards(fade);
 }
 
 }  // namespace Rummy

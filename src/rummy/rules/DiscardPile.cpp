@@ -12,13 +12,7 @@ std::optional<CardMove> DiscardPile::TakeCard(Hand& hand) {
 }
 
 void DiscardPile::FadeDiscardCards(bool fade) {
-    for (Card* card : GetCardsFromZone()) {
-        if (fade) {
-            card->DisableColorCard();
-        } else {
-            card->NormalColorCard();
-        }
-    }
+    FadeCards(fade);
 }
 
 }  // namespace Rummy
