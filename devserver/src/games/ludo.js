@@ -52,124 +52,70 @@
  */
 const crypto = require('node:crypto');
 const rules = require('./ludoRules');
-const { textMember, intMember, optionMs, timer, matchGuard, onEvent, isDeliberate } = require('./common');
+const { textMember, intMember, optionMs, timer } = require('./common');
+const { Table, serveTables } = require('./table');
 
 // The tables subscribe to the turn events one frame after start_match; notices wait this long after it.
 const LATE_NOTICE_MS = 1000;
-const DISPOSE_AFTER_MS = 10 * 60 * 1000;
 
-/** One match being played: its seats, its turn and its verdicts. Owned by attach()'s registry. */
-class LudoMatch {
+/** One match being played: its seats (see Table), its turn and its verdicts. phase: waiting -> playing -> finished. */
+class LudoMatch extends Table {
   constructor(nsp, ctx, match, registry) {
-    this.nsp = nsp;
-    this.ctx = ctx;
-    this.registry = registry;
-    this.shutDown = false; // the whole server is stopping
-    this.id = match._id;
-    this.players = [...match.players];
-    this.room = `ludo:${this.id}`;
     const o = ctx.options || {};
-    this.graceMs = optionMs(o, 'ludoGraceSeconds', 10);
+    super(nsp, ctx, match, registry, {
+      room: `ludo:${match._id}`,
+      graceMs: optionMs(o, 'ludoGraceSeconds', 10),
+      startMs: optionMs(o, 'ludoStartTimeoutSeconds', 30),
+    });
     this.turnWaitMs = optionMs(o, 'ludoTurnWaitSeconds', 10);
     this.verdictWaitMs = optionMs(o, 'ludoVerdictWaitSeconds', 20);
-    this.sockets = new Map(); // userId -> the player's live socket
-    this.ready = new Set();
-    this.left = []; // players out of the game, in the order they went
     this.announced = new Set();
-    this.graceTimers = new Map();
     this.progress = new Map(); // userId -> pips rolled
     this.verdicts = new Map(); // userId -> [{ reason, playerId }] in the order sent
     this.owed = new Map(); // userId -> names of turns that moved on without that client's report
     this.syncedFrom = new Map(); // userId -> first turn its reports are waited for
-    this.started = false;
-    this.finished = false;
     this.turn = null;
     this.announceAt = 0;
     this.lastActivity = Date.now();
     this.turnTimer = null;
     this.verdictTimer = null;
     this.noticeTimer = null;
-    this.startTimer = timer(optionMs(o, 'ludoStartTimeoutSeconds', 30), () => this.onStartDeadline());
-  }
-
-  log(...args) {
-    this.ctx.log(`match ${this.id}:`, ...args);
-  }
-
-  inGame(id) {
-    return this.players.includes(id) && !this.left.includes(id);
-  }
-
-  remaining() {
-    return this.players.filter((p) => this.inGame(p));
   }
 
   connectedInGame() {
     return this.remaining().filter((p) => this.sockets.has(p));
   }
 
-  accepts(userId) {
-    return !this.finished && this.inGame(userId);
+  events() {
+    return {
+      player_ready: (u) => this.onReady(u),
+      Match_Cancelled: (u) => this.onCancelled(u),
+      Dice_Clicked: (u, p, s) => this.onDice(u, p, s),
+      MoveToken: (u, p, s) => this.onMove(u, p, s),
+      Turn_Missed: (u, p, s) => this.onMissed(u, p, s),
+      Turn_Finished2: (u, p) => this.onTurnFinished(u, p),
+      Game_Finished: (u, p) => this.onVerdict(u, p),
+      emoji_sent: (u, p) => this.onEmoji(u, p),
+    };
   }
 
-  join(socket) {
-    const userId = socket.data.userId;
-    const previous = this.sockets.get(userId);
-    this.sockets.set(userId, socket);
-    if (previous && previous !== socket) {
-      this.log(`${userId} connected again; closing the older connection`);
-      previous.disconnect(true);
-    }
-    const grace = this.graceTimers.get(userId);
-    if (grace) {
-      clearTimeout(grace);
-      this.graceTimers.delete(userId);
-      this.log(`${userId} is back`);
-    }
-    socket.join(this.room);
+  seated(userId) {
     // A client that comes back mid-turn may never report this turn: wait for its reports from the next one.
     this.syncedFrom.set(userId, this.turn ? this.turn.seq + 1 : 0);
     this.owed.delete(userId);
-
-    const on = (event, handler) =>
-      onEvent(socket, this.ctx.log, event, (payload) => {
-        if (this.sockets.get(userId) !== socket) return;
-        handler(userId, payload, socket);
-      });
-    on('player_ready', (u) => this.onReady(u));
-    on('Match_Cancelled', (u) => this.onCancelled(u));
-    on('Dice_Clicked', (u, p, s) => this.onDice(u, p, s));
-    on('MoveToken', (u, p, s) => this.onMove(u, p, s));
-    on('Turn_Missed', (u, p, s) => this.onMissed(u, p, s));
-    on('Turn_Finished2', (u, p) => this.onTurnFinished(u, p));
-    on('Game_Finished', (u, p) => this.onVerdict(u, p));
-    on('emoji_sent', (u, p) => this.onEmoji(u, p));
-    socket.on('disconnect', (reason) => {
-      try {
-        this.onDisconnect(socket, reason);
-      } catch (err) {
-        this.log(`disconnect of ${userId} failed: ${err.stack}`);
-      }
-    });
   }
 
-  ignore(userId, event, payload, why) {
-    let text;
-    try {
-      text = JSON.stringify(payload);
-    } catch {
-      text = String(payload);
-    }
-    this.log(`ignored ${event} from ${userId}: ${why}; payload ${String(text).slice(0, 200)}`);
+  // Nobody waits for a client that is not there.
+  lineLost() {
+    this.checkTurnComplete();
+    this.checkVerdicts();
+  }
+
+  gameTimers() {
+    return [this.turnTimer, this.verdictTimer, this.noticeTimer];
   }
 
   // --- start ---------------------------------------------------------------------------------------------
-
-  onReady(userId) {
-    if (this.started || this.finished || !this.inGame(userId)) return;
-    this.ready.add(userId);
-    this.maybeStart();
-  }
 
   // Sent by a table that saw no start_match within its wait: that client has left for the lobby, and a seat
   // nobody plays would hold every turn up, so it is out whether or not the game has started meanwhile.
@@ -178,15 +124,8 @@ class LudoMatch {
     this.eliminate(userId, 'gave up waiting for the start');
   }
 
-  maybeStart() {
-    if (this.started || this.finished) return;
-    const rest = this.remaining();
-    if (rest.length > 0 && rest.every((p) => this.ready.has(p))) this.start();
-  }
-
-  start() {
-    this.started = true;
-    clearTimeout(this.startTimer);
+  begin() {
+    this.phase = 'playing';
     const rest = this.remaining();
     const connected = rest.filter((p) => this.sockets.has(p));
     const pool = connected.length ? connected : rest;
@@ -194,14 +133,9 @@ class LudoMatch {
     this.turn = this.newTurn(0, [first]);
     this.announceAt = Date.now() + LATE_NOTICE_MS;
     this.lastActivity = Date.now();
-    this.nsp.to(this.room).emit('start_match', { playerId: first });
+    this.toAll('start_match', { playerId: first });
     this.log(`started; ${first} moves first`);
     if (this.left.length) this.announce();
-  }
-
-  onStartDeadline() {
-    if (this.started || this.finished) return;
-    for (const p of this.remaining()) if (!this.ready.has(p)) this.eliminate(p, 'did not join in time');
   }
 
   // --- turns ---------------------------------------------------------------------------------------------
@@ -211,7 +145,7 @@ class LudoMatch {
   }
 
   playing(userId) {
-    return this.started && !this.finished && this.inGame(userId);
+    return this.phase === 'playing' && this.inGame(userId);
   }
 
   relay(socket, event, payload) {
@@ -312,7 +246,7 @@ class LudoMatch {
       if (!this.owed.has(p)) this.owed.set(p, []);
       this.owed.get(p).push(t.named);
     }
-    this.nsp.to(this.room).emit('NextTurn', { playerId: t.named });
+    this.toAll('NextTurn', { playerId: t.named });
     const candidates = this.inGame(t.named) ? [t.named] : [];
     const next = rules.nextInGame(this.players, t.named, (p) => this.inGame(p));
     if (next && !candidates.includes(next)) candidates.push(next);
@@ -351,7 +285,7 @@ class LudoMatch {
   }
 
   checkVerdicts() {
-    if (!this.started || this.finished || this.verdicts.size === 0) return;
+    if (this.phase !== 'playing' || this.verdicts.size === 0) return;
     const required = this.connectedInGame();
     if (required.length > 0 && required.every((p) => this.verdicts.has(p))) this.decide(false);
   }
@@ -377,55 +311,22 @@ class LudoMatch {
     if (value === null || textMember(payload, 'playerId') !== userId) {
       return this.ignore(userId, 'emoji_sent', payload, 'malformed');
     }
-    this.nsp.to(this.room).emit('Emoji_Reaction', { playerId: userId, value: String(value) });
+    this.toAll('Emoji_Reaction', { playerId: userId, value: String(value) });
   }
 
-  onDisconnect(socket, reason) {
-    if (this.shutDown) return;
-    const userId = socket.data.userId;
-    if (this.sockets.get(userId) !== socket) return;
-    this.sockets.delete(userId);
-    if (this.finished) {
-      this.maybeDispose();
-      return;
-    }
-    if (!this.inGame(userId)) return;
-    if (isDeliberate(reason)) {
-      this.eliminate(userId, 'left the game');
-      return;
-    }
-    this.log(`${userId} lost the connection (${reason}); waiting ${this.graceMs / 1000}s for it to come back`);
-    this.graceTimers.set(
-      userId,
-      timer(this.graceMs, () => {
-        this.graceTimers.delete(userId);
-        if (!this.sockets.has(userId)) this.eliminate(userId, 'stayed away');
-      }),
-    );
-    // Nobody waits for a client that is not there.
-    this.checkTurnComplete();
-    this.checkVerdicts();
-  }
-
-  eliminate(userId, why) {
-    if (this.finished || !this.inGame(userId)) return;
-    this.left.push(userId);
-    clearTimeout(this.graceTimers.get(userId));
-    this.graceTimers.delete(userId);
+  // Before the start the others may all be ready now; after it, the tables hear of it (see announce).
+  playerOut(userId) {
     this.verdicts.delete(userId);
-    const socket = this.sockets.get(userId);
-    if (socket) socket.leave(this.room);
-    this.log(`${userId} is out of the game: ${why}`);
-    if (!this.started) {
+    if (this.phase === 'waiting') {
       this.maybeStart();
-      if (!this.started && this.remaining().length === 0) this.abandon();
+      if (this.phase === 'waiting' && this.remaining().length === 0) this.abandon();
       return;
     }
     this.announce();
   }
 
   announce() {
-    if (!this.started || this.finished) return;
+    if (this.phase !== 'playing') return;
     const wait = this.announceAt - Date.now();
     if (wait > 0) {
       if (!this.noticeTimer) {
@@ -439,7 +340,7 @@ class LudoMatch {
     for (const p of this.left) {
       if (this.announced.has(p)) continue;
       this.announced.add(p);
-      this.nsp.to(this.room).emit('player_disconnected', { playerId: p });
+      this.toAll('player_disconnected', { playerId: p });
     }
     const rest = this.remaining();
     if (rest.length === 1) this.finish(rest[0], 'player_left');
@@ -450,53 +351,13 @@ class LudoMatch {
     }
   }
 
-  /** The server is stopping: no timer fires and the disconnects that follow change nothing. */
-  shutdown() {
-    this.shutDown = true;
-    this.stopTimers();
-  }
-
-  stopTimers() {
-    for (const t of [this.startTimer, this.turnTimer, this.verdictTimer, this.noticeTimer]) clearTimeout(t);
-    for (const t of this.graceTimers.values()) clearTimeout(t);
-    this.graceTimers.clear();
-  }
-
   finish(winner, reason, misstry = []) {
     if (this.finished) return;
-    this.finished = true;
-    this.stopTimers();
+    this.end();
     const order = rules.finishingOrder({ players: this.players, winner, left: this.left, misstry, progress: this.progress });
-    let stored = false;
-    try {
-      stored = this.ctx.matches.finish(this.id, order);
-    } catch (err) {
-      this.log(`storing the result failed: ${err.stack}`);
-    }
-    this.log(`finished (${reason}); order ${order.join(', ')}${stored ? '' : '; the match was not open any more'}`);
-    this.nsp.to(this.room).emit('Game_Finished', { playerId: winner, reason });
-    timer(DISPOSE_AFTER_MS, () => this.registry.delete(this.id));
-    this.maybeDispose();
-  }
-
-  /** Nobody is left to win: the match is called off (entry fees back) where the store offers that. */
-  abandon() {
-    if (this.finished) return;
-    this.finished = true;
-    this.stopTimers();
-    let cancelled = false;
-    try {
-      if (typeof this.ctx.matches.cancel === 'function') cancelled = this.ctx.matches.cancel(this.id);
-    } catch (err) {
-      this.log(`calling the match off failed: ${err.stack}`);
-    }
-    this.log(`abandoned: nobody is left${cancelled ? '; called off' : ''}`);
-    timer(DISPOSE_AFTER_MS, () => this.registry.delete(this.id));
-    this.maybeDispose();
-  }
-
-  maybeDispose() {
-    if (this.finished && this.sockets.size === 0) this.registry.delete(this.id);
+    this.recordResult(order, reason, `order ${order.join(', ')}`);
+    this.toAll('Game_Finished', { playerId: winner, reason });
+    this.release();
   }
 }
 
@@ -505,39 +366,7 @@ class LudoMatch {
  * for inspection) and close(), which stops every game's timers when the server stops.
  */
 function attach(nsp, ctx) {
-  const registry = new Map();
-  nsp.use(matchGuard(ctx, 'Ludo'));
-  nsp.use((socket, next) => {
-    const m = registry.get(socket.data.matchId);
-    if (m && !m.accepts(socket.data.userId)) next(new Error('no longer in this game'));
-    else next();
-  });
-  nsp.on('connection', (socket) => {
-    try {
-      const matchId = socket.data.matchId;
-      let m = registry.get(matchId);
-      if (!m) {
-        const match = ctx.matches.get(matchId);
-        if (!match || match.status !== 'playing') {
-          socket.disconnect(true);
-          return;
-        }
-        m = new LudoMatch(nsp, ctx, match, registry);
-        registry.set(matchId, m);
-      }
-      m.join(socket);
-    } catch (err) {
-      ctx.log(`connection failed: ${err.stack}`);
-      socket.disconnect(true);
-    }
-  });
-  return {
-    matches: registry,
-    close() {
-      for (const m of registry.values()) m.shutdown();
-      registry.clear();
-    },
-  };
+  return serveTables(nsp, ctx, 'Ludo', (match, registry) => new LudoMatch(nsp, ctx, match, registry));
 }
 
 module.exports = { attach, LudoMatch };

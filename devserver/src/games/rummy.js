@@ -60,33 +60,25 @@
 const crypto = require('node:crypto');
 const { cardData, isCardCode, newDeck, secureShuffle } = require('./cards');
 const rummyRules = require('./rummyRules');
-const { textMember, optionMs, optionInt, timer, matchGuard, onEvent, isDeliberate } = require('./common');
+const { textMember, optionMs, optionInt, timer } = require('./common');
+const { Table, serveTables } = require('./table');
 
 const HAND_SIZE = 13;
 const DECLARE_WAIT_MS = 5000;
 const TABLE_UP_WAIT_MS = 15000;
-const DISPOSE_AFTER_MS = 10 * 60 * 1000;
 
-/** One Rummy game: the pack, both hands and the turn. Owned by attach()'s registry. */
-class RummyMatch {
+/** One Rummy game: its seats (see Table), the pack, both hands and the turn. waiting -> dealt -> playing -> finished. */
+class RummyMatch extends Table {
   constructor(nsp, ctx, match, registry, shuffle) {
-    this.nsp = nsp;
-    this.ctx = ctx;
-    this.registry = registry;
-    this.shutDown = false; // the whole server is stopping
-    this.shuffle = shuffle;
-    this.id = match._id;
-    this.players = [...match.players];
-    this.room = `rummy:${this.id}`;
     const o = ctx.options || {};
-    this.graceMs = optionMs(o, 'rummyGraceSeconds', 10);
+    super(nsp, ctx, match, registry, {
+      room: `rummy:${match._id}`,
+      graceMs: optionMs(o, 'rummyGraceSeconds', 10),
+      startMs: optionMs(o, 'rummyStartTimeoutSeconds', 25),
+    });
+    this.shuffle = shuffle;
     this.turnLimit = optionInt(o, 'rummyTurnLimit', 120);
-    this.sockets = new Map();
-    this.ready = new Set();
     this.received = new Set();
-    this.lost = [];
-    this.graceTimers = new Map();
-    this.phase = 'waiting'; // waiting -> dealt -> playing -> finished
     this.hands = new Map();
     this.stock = []; // top = last
     this.discard = []; // top = last
@@ -94,110 +86,45 @@ class RummyMatch {
     this.turnsPlayed = 0;
     this.declareTimer = null;
     this.tableUpTimer = null;
-    this.startTimer = timer(optionMs(o, 'rummyStartTimeoutSeconds', 25), () => this.onStartDeadline());
-  }
-
-  log(...args) {
-    this.ctx.log(`match ${this.id}:`, ...args);
   }
 
   other(userId) {
     return this.players.find((p) => p !== userId);
   }
 
-  inGame(userId) {
-    return this.players.includes(userId) && !this.lost.includes(userId);
+  events() {
+    return {
+      player_ready: (u) => this.onReady(u),
+      match_cancelled: (u) => this.onCancelled(u),
+      cards_received: (u) => this.onCardsReceived(u),
+      request_card: (u) => this.onRequestCard(u),
+      card_taken_from_discard: (u, p) => this.onTakeDiscard(u, p),
+      drop_card: (u, p) => this.onDrop(u, p),
+      game_ended: (u) => this.onDeclare(u),
+      end_turn: (u) => this.onEndTurn(u),
+      pass_turn: (u, p) => this.ignore(u, 'pass_turn', p, 'not part of play'),
+    };
   }
 
-  accepts(userId) {
-    return this.phase !== 'finished' && this.inGame(userId);
+  gameTimers() {
+    return [this.declareTimer, this.tableUpTimer];
   }
 
-  join(socket) {
-    const userId = socket.data.userId;
-    const previous = this.sockets.get(userId);
-    this.sockets.set(userId, socket);
-    if (previous && previous !== socket) {
-      this.log(`${userId} connected again; closing the older connection`);
-      previous.disconnect(true);
-    }
-    const grace = this.graceTimers.get(userId);
-    if (grace) {
-      clearTimeout(grace);
-      this.graceTimers.delete(userId);
-      this.log(`${userId} is back`);
-    }
-    socket.join(this.room);
-    const on = (event, handler) =>
-      onEvent(socket, this.ctx.log, event, (payload) => {
-        if (this.sockets.get(userId) !== socket) return;
-        handler(userId, payload);
-      });
-    on('player_ready', (u) => this.onReady(u));
-    on('match_cancelled', (u) => this.onCancelled(u));
-    on('cards_received', (u) => this.onCardsReceived(u));
-    on('request_card', (u) => this.onRequestCard(u));
-    on('card_taken_from_discard', (u, p) => this.onTakeDiscard(u, p));
-    on('drop_card', (u, p) => this.onDrop(u, p));
-    on('game_ended', (u) => this.onDeclare(u));
-    on('end_turn', (u) => this.onEndTurn(u));
-    on('pass_turn', (u, p) => this.ignore(u, 'pass_turn', p, 'not part of play'));
-    socket.on('disconnect', (reason) => {
-      try {
-        this.onDisconnect(socket, reason);
-      } catch (err) {
-        this.log(`disconnect of ${userId} failed: ${err.stack}`);
-      }
-    });
-  }
-
+  /** Logged, and the sender is told why. */
   ignore(userId, event, payload, why) {
-    let text;
-    try {
-      text = JSON.stringify(payload);
-    } catch {
-      text = String(payload);
-    }
-    this.log(`ignored ${event} from ${userId}: ${why}; payload ${String(text).slice(0, 200)}`);
-    const socket = this.sockets.get(userId);
-    if (socket) socket.emit('error', { message: `${event} ignored: ${why}` });
-  }
-
-  toPlayer(userId, event, payload) {
-    const socket = this.sockets.get(userId);
-    if (socket) socket.emit(event, payload);
-  }
-
-  toAll(event, payload) {
-    this.nsp.to(this.room).emit(event, payload);
+    super.ignore(userId, event, payload, why);
+    this.toPlayer(userId, 'error', { message: `${event} ignored: ${why}` });
   }
 
   // --- deal and start ------------------------------------------------------------------------------------
 
-  onReady(userId) {
-    if (this.phase !== 'waiting' || !this.inGame(userId)) return;
-    this.ready.add(userId);
-    this.maybeDeal();
-  }
-
   // Sent by a table that saw no deal within its wait: that client has gone back to the lobby.
   onCancelled(userId) {
-    this.lose(userId, 'gave up waiting for the deal');
+    this.eliminate(userId, 'gave up waiting for the deal');
   }
 
-  onStartDeadline() {
-    if (this.phase !== 'waiting') return;
-    for (const p of this.players) if (this.inGame(p) && !this.ready.has(p)) this.lose(p, 'did not join in time');
-  }
-
-  maybeDeal() {
-    if (this.phase !== 'waiting') return;
-    const rest = this.players.filter((p) => this.inGame(p));
-    if (rest.length > 0 && rest.every((p) => this.ready.has(p))) this.deal();
-  }
-
-  deal() {
-    clearTimeout(this.startTimer);
+  /** Everyone still in the game is ready: the deal. */
+  begin() {
     const deck = this.shuffle(newDeck());
     const valid = Array.isArray(deck) && deck.length === 52 && new Set(deck).size === 52 && deck.every(isCardCode);
     const cards = valid ? deck : secureShuffle(newDeck());
@@ -216,14 +143,14 @@ class RummyMatch {
   onCardsReceived(userId) {
     if (this.phase !== 'dealt' || !this.inGame(userId)) return;
     this.received.add(userId);
-    if (this.players.filter((p) => this.inGame(p)).every((p) => this.received.has(p))) this.onTablesUp(false);
+    if (this.remaining().every((p) => this.received.has(p))) this.onTablesUp(false);
   }
 
   onTablesUp(timedOut) {
     if (this.phase !== 'dealt') return;
     clearTimeout(this.tableUpTimer);
     if (timedOut) this.log('not every table reported the deal; going on');
-    if (this.lost.length) {
+    if (this.left.length) {
       const winner = this.players.find((p) => this.inGame(p));
       this.finish(winner, 'player_left', 'end_game');
       return;
@@ -378,81 +305,36 @@ class RummyMatch {
 
   // --- leaving and the end -------------------------------------------------------------------------------
 
-  onDisconnect(socket, reason) {
-    if (this.shutDown) return;
-    const userId = socket.data.userId;
-    if (this.sockets.get(userId) !== socket) return;
-    this.sockets.delete(userId);
-    if (this.phase === 'finished') {
-      this.maybeDispose();
-      return;
-    }
-    if (!this.inGame(userId)) return;
-    if (isDeliberate(reason)) {
-      this.lose(userId, 'left the game');
-      return;
-    }
-    this.log(`${userId} lost the connection (${reason}); waiting ${this.graceMs / 1000}s for it to come back`);
-    this.graceTimers.set(
-      userId,
-      timer(this.graceMs, () => {
-        this.graceTimers.delete(userId);
-        if (!this.sockets.has(userId)) this.lose(userId, 'stayed away');
-      }),
-    );
-  }
-
-  lose(userId, why) {
-    if (this.phase === 'finished' || !this.inGame(userId)) return;
-    if (this.phase === 'playing' && this.turn && this.turn.player === userId && this.turn.declared) {
+  eliminate(userId, why) {
+    const t = this.turn;
+    if (this.phase === 'playing' && this.inGame(userId) && t && t.player === userId && t.declared) {
       // The declaration was made before leaving; it decides the game.
       this.concludeDeclaration();
       return;
     }
-    this.lost.push(userId);
-    clearTimeout(this.graceTimers.get(userId));
-    this.graceTimers.delete(userId);
-    const socket = this.sockets.get(userId);
-    if (socket) socket.leave(this.room);
-    this.log(`${userId} is out of the game: ${why}`);
-    const rest = this.players.filter((p) => this.inGame(p));
+    super.eliminate(userId, why);
+  }
+
+  playerOut() {
+    const rest = this.remaining();
     if (rest.length === 0) {
       this.abandon();
       return;
     }
     // The remaining player hears of it on a table that is up: deal first if need be, then wait for its
     // cards_received (onTablesUp ends the game).
-    if (this.phase === 'waiting') this.maybeDeal();
+    if (this.phase === 'waiting') this.maybeStart();
     else if (this.phase === 'dealt') {
       if (rest.every((p) => this.received.has(p))) this.onTablesUp(false);
     } else this.finish(rest[0], 'player_left', 'end_game');
   }
 
-  /** The server is stopping: no timer fires and the disconnects that follow change nothing. */
-  shutdown() {
-    this.shutDown = true;
-    this.stopTimers();
-  }
-
-  stopTimers() {
-    for (const t of [this.startTimer, this.declareTimer, this.tableUpTimer]) clearTimeout(t);
-    for (const t of this.graceTimers.values()) clearTimeout(t);
-    this.graceTimers.clear();
-  }
-
   finish(winner, reason, how) {
-    if (this.phase === 'finished') return;
+    if (this.finished) return;
     const loser = this.other(winner);
     const turnHolder = this.turn ? this.turn.player : null;
-    this.phase = 'finished';
-    this.stopTimers();
-    let stored = false;
-    try {
-      stored = this.ctx.matches.finish(this.id, [winner, loser]);
-    } catch (err) {
-      this.log(`storing the result failed: ${err.stack}`);
-    }
-    this.log(`finished (${reason}); ${winner} won${stored ? '' : '; the match was not open any more'}`);
+    this.end();
+    this.recordResult([winner, loser], reason, `${winner} won`);
     if (how === 'end_game') {
       this.toPlayer(winner, 'player_disconnected', { playerId: loser });
       this.toPlayer(winner, 'end_game', { playerId: loser, reason });
@@ -460,27 +342,7 @@ class RummyMatch {
       if (turnHolder !== winner) this.toAll('next_turn', { playerId: winner });
       this.toAll('on_game_ended', { playerId: winner, reason });
     }
-    timer(DISPOSE_AFTER_MS, () => this.registry.delete(this.id));
-    this.maybeDispose();
-  }
-
-  abandon() {
-    if (this.phase === 'finished') return;
-    this.phase = 'finished';
-    this.stopTimers();
-    let cancelled = false;
-    try {
-      if (typeof this.ctx.matches.cancel === 'function') cancelled = this.ctx.matches.cancel(this.id);
-    } catch (err) {
-      this.log(`calling the match off failed: ${err.stack}`);
-    }
-    this.log(`abandoned: nobody is left${cancelled ? '; called off' : ''}`);
-    timer(DISPOSE_AFTER_MS, () => this.registry.delete(this.id));
-    this.maybeDispose();
-  }
-
-  maybeDispose() {
-    if (this.phase === 'finished' && this.sockets.size === 0) this.registry.delete(this.id);
+    this.release();
   }
 }
 
@@ -493,44 +355,13 @@ class RummyMatch {
  */
 function attach(nsp, ctx, deps = {}) {
   const shuffle = typeof deps.shuffle === 'function' ? deps.shuffle : secureShuffle;
-  const registry = new Map();
-  nsp.use(matchGuard(ctx, 'Rummy'));
-  nsp.use((socket, next) => {
-    const m = registry.get(socket.data.matchId);
-    if (m && !m.accepts(socket.data.userId)) next(new Error('no longer in this game'));
-    else next();
-  });
-  nsp.on('connection', (socket) => {
-    try {
-      const matchId = socket.data.matchId;
-      let m = registry.get(matchId);
-      if (!m) {
-        const match = ctx.matches.get(matchId);
-        if (!match || match.status !== 'playing') {
-          socket.disconnect(true);
-          return;
-        }
-        if (match.players.length !== 2 || new Set(match.players).size !== 2) {
-          ctx.log(`match ${matchId}: a Rummy table seats two, the match has ${match.players.length} players`);
-          socket.disconnect(true);
-          return;
-        }
-        m = new RummyMatch(nsp, ctx, match, registry, shuffle);
-        registry.set(matchId, m);
-      }
-      m.join(socket);
-    } catch (err) {
-      ctx.log(`connection failed: ${err.stack}`);
-      socket.disconnect(true);
+  return serveTables(nsp, ctx, 'Rummy', (match, registry, matchId) => {
+    if (match.players.length !== 2 || new Set(match.players).size !== 2) {
+      ctx.log(`match ${matchId}: a Rummy table seats two, the match has ${match.players.length} players`);
+      return null;
     }
+    return new RummyMatch(nsp, ctx, match, registry, shuffle);
   });
-  return {
-    matches: registry,
-    close() {
-      for (const m of registry.values()) m.shutdown();
-      registry.clear();
-    },
-  };
 }
 
 module.exports = { attach, RummyMatch };

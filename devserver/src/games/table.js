@@ -1,0 +1,277 @@
+'use strict';
+// The table both game servers keep for a match: the players' seats and live connections, a second connection
+// replacing the first, the grace a lost line gets to come back, the wait for every player_ready, players going
+// out of the game, and the match's end in the store. Each game extends Table with its turns and its rules;
+// serveTables() mounts such a game on its namespace.
+const { timer, matchGuard, onEvent, isDeliberate } = require('./common');
+
+// A finished table is dropped once its last client has gone, or this long after the end at the latest.
+const DISPOSE_AFTER_MS = 10 * 60 * 1000;
+
+/**
+ * One match being played. Owned by serveTables()'s registry; everything runs on the event loop.
+ *
+ * `phase` is "waiting" until every player in the game has sent player_ready, then the game's own phases, and
+ * "finished" once the game has a result or is called off. A game's class provides:
+ *   events()            its client events: { name: (userId, payload, socket) => ... }, payload null when absent
+ *   begin()             everyone in the game is ready (the start timer is already stopped)
+ *   playerOut(userId)   after eliminate() took userId out of an unfinished game
+ *   gameTimers()        its own timers, stopped at the end and when the server stops
+ * and may provide seated(userId) (after each connection of a player) and lineLost(userId) (after a lost line,
+ * while its grace runs).
+ */
+class Table {
+  constructor(nsp, ctx, match, registry, { room, graceMs, startMs }) {
+    this.nsp = nsp;
+    this.ctx = ctx;
+    this.registry = registry;
+    this.shutDown = false; // the whole server is stopping
+    this.id = match._id;
+    this.players = [...match.players];
+    this.room = room;
+    this.graceMs = graceMs;
+    this.phase = 'waiting';
+    this.sockets = new Map(); // userId -> the player's live socket
+    this.ready = new Set();
+    this.left = []; // players out of the game, in the order they went
+    this.graceTimers = new Map();
+    this.startTimer = timer(startMs, () => this.onStartDeadline());
+  }
+
+  get finished() {
+    return this.phase === 'finished';
+  }
+
+  log(...args) {
+    this.ctx.log(`match ${this.id}:`, ...args);
+  }
+
+  inGame(id) {
+    return this.players.includes(id) && !this.left.includes(id);
+  }
+
+  remaining() {
+    return this.players.filter((p) => this.inGame(p));
+  }
+
+  accepts(userId) {
+    return !this.finished && this.inGame(userId);
+  }
+
+  toAll(event, payload) {
+    this.nsp.to(this.room).emit(event, payload);
+  }
+
+  toPlayer(userId, event, payload) {
+    const socket = this.sockets.get(userId);
+    if (socket) socket.emit(event, payload);
+  }
+
+  // --- seats ---------------------------------------------------------------------------------------------
+
+  join(socket) {
+    const userId = socket.data.userId;
+    const previous = this.sockets.get(userId);
+    this.sockets.set(userId, socket);
+    if (previous && previous !== socket) {
+      this.log(`${userId} connected again; closing the older connection`);
+      previous.disconnect(true);
+    }
+    const grace = this.graceTimers.get(userId);
+    if (grace) {
+      clearTimeout(grace);
+      this.graceTimers.delete(userId);
+      this.log(`${userId} is back`);
+    }
+    socket.join(this.room);
+    this.seated(userId);
+    // Only the player's live connection is heard: a replaced one may still deliver a last event.
+    for (const [event, handler] of Object.entries(this.events())) {
+      onEvent(socket, this.ctx.log, event, (payload) => {
+        if (this.sockets.get(userId) !== socket) return;
+        handler(userId, payload, socket);
+      });
+    }
+    socket.on('disconnect', (reason) => {
+      try {
+        this.onDisconnect(socket, reason);
+      } catch (err) {
+        this.log(`disconnect of ${userId} failed: ${err.stack}`);
+      }
+    });
+  }
+
+  seated() {}
+
+  lineLost() {}
+
+  ignore(userId, event, payload, why) {
+    let text;
+    try {
+      text = JSON.stringify(payload);
+    } catch {
+      text = String(payload);
+    }
+    this.log(`ignored ${event} from ${userId}: ${why}; payload ${String(text).slice(0, 200)}`);
+  }
+
+  // --- the start -----------------------------------------------------------------------------------------
+
+  onReady(userId) {
+    if (this.phase !== 'waiting' || !this.inGame(userId)) return;
+    this.ready.add(userId);
+    this.maybeStart();
+  }
+
+  maybeStart() {
+    if (this.phase !== 'waiting') return;
+    const rest = this.remaining();
+    if (rest.length > 0 && rest.every((p) => this.ready.has(p))) {
+      clearTimeout(this.startTimer);
+      this.begin();
+    }
+  }
+
+  onStartDeadline() {
+    if (this.phase !== 'waiting') return;
+    for (const p of this.remaining()) if (!this.ready.has(p)) this.eliminate(p, 'did not join in time');
+  }
+
+  // --- leaving -------------------------------------------------------------------------------------------
+
+  onDisconnect(socket, reason) {
+    if (this.shutDown) return;
+    const userId = socket.data.userId;
+    if (this.sockets.get(userId) !== socket) return;
+    this.sockets.delete(userId);
+    if (this.finished) {
+      this.maybeDispose();
+      return;
+    }
+    if (!this.inGame(userId)) return;
+    if (isDeliberate(reason)) {
+      this.eliminate(userId, 'left the game');
+      return;
+    }
+    this.log(`${userId} lost the connection (${reason}); waiting ${this.graceMs / 1000}s for it to come back`);
+    this.graceTimers.set(
+      userId,
+      timer(this.graceMs, () => {
+        this.graceTimers.delete(userId);
+        if (!this.sockets.has(userId)) this.eliminate(userId, 'stayed away');
+      }),
+    );
+    this.lineLost(userId);
+  }
+
+  /** Takes `userId` out of the game for good (its connection stays, out of the table's room). */
+  eliminate(userId, why) {
+    if (this.finished || !this.inGame(userId)) return;
+    this.left.push(userId);
+    clearTimeout(this.graceTimers.get(userId));
+    this.graceTimers.delete(userId);
+    const socket = this.sockets.get(userId);
+    if (socket) socket.leave(this.room);
+    this.log(`${userId} is out of the game: ${why}`);
+    this.playerOut(userId);
+  }
+
+  // --- the end -------------------------------------------------------------------------------------------
+
+  /** The server is stopping: no timer fires and the disconnects that follow change nothing. */
+  shutdown() {
+    this.shutDown = true;
+    this.stopTimers();
+  }
+
+  stopTimers() {
+    for (const t of [this.startTimer, ...this.gameTimers()]) clearTimeout(t);
+    for (const t of this.graceTimers.values()) clearTimeout(t);
+    this.graceTimers.clear();
+  }
+
+  /** The game is over: nothing more is played and no timer of it fires. */
+  end() {
+    this.phase = 'finished';
+    this.stopTimers();
+  }
+
+  /** Stores the finishing order (winner first), which also credits the prize, once, and logs the result. */
+  recordResult(order, reason, summary) {
+    let stored = false;
+    try {
+      stored = this.ctx.matches.finish(this.id, order);
+    } catch (err) {
+      this.log(`storing the result failed: ${err.stack}`);
+    }
+    this.log(`finished (${reason}); ${summary}${stored ? '' : '; the match was not open any more'}`);
+  }
+
+  /** Nobody is left to win: the match is called off (entry fees back) where the store offers that. */
+  abandon() {
+    if (this.finished) return;
+    this.end();
+    let cancelled = false;
+    try {
+      if (typeof this.ctx.matches.cancel === 'function') cancelled = this.ctx.matches.cancel(this.id);
+    } catch (err) {
+      this.log(`calling the match off failed: ${err.stack}`);
+    }
+    this.log(`abandoned: nobody is left${cancelled ? '; called off' : ''}`);
+    this.release();
+  }
+
+  /** After the end: the table goes once its clients have. */
+  release() {
+    timer(DISPOSE_AFTER_MS, () => this.registry.delete(this.id));
+    this.maybeDispose();
+  }
+
+  maybeDispose() {
+    if (this.finished && this.sockets.size === 0) this.registry.delete(this.id);
+  }
+}
+
+/**
+ * Mounts a game on `nsp`: the handshake check for `game` ("Ludo" or "Rummy"), the refusal of a player who is
+ * out of the table, and one table per match, made by `open(match, registry, matchId)` at the match's first
+ * connection (null refuses that connection). Returns { matches } (the live tables by match id, for inspection)
+ * and close(), which stops every table's timers when the server stops.
+ */
+function serveTables(nsp, ctx, game, open) {
+  const registry = new Map();
+  nsp.use(matchGuard(ctx, game));
+  nsp.use((socket, next) => {
+    const m = registry.get(socket.data.matchId);
+    if (m && !m.accepts(socket.data.userId)) next(new Error('no longer in this game'));
+    else next();
+  });
+  nsp.on('connection', (socket) => {
+    try {
+      const matchId = socket.data.matchId;
+      let m = registry.get(matchId);
+      if (!m) {
+        const match = ctx.matches.get(matchId);
+        m = match && match.status === 'playing' ? open(match, registry, matchId) : null;
+        if (!m) {
+          socket.disconnect(true);
+          return;
+        }
+        registry.set(matchId, m);
+      }
+      m.join(socket);
+    } catch (err) {
+      ctx.log(`connection failed: ${err.stack}`);
+      socket.disconnect(true);
+    }
+  });
+  return {
+    matches: registry,
+    close() {
+      for (const m of registry.values()) m.shutdown();
+      registry.clear();
+    },
+  };
+}
+
+module.exports = { Table, serveTables };
