@@ -2,83 +2,13 @@
 // Whole Ludo games on "/gameserver" of the real development server, with socket.io-client as the players.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { io } = require('socket.io-client');
-const { startServer, login } = require('./helpers/server');
+const { login, startServer } = require('./helpers/server');
+const harness = require('./support/socketHarness');
 
-/** A player's connection that records every event and lets a test wait for the next one of a kind. */
-class Player {
-  constructor(socket, user) {
-    this.socket = socket;
-    this.id = user.userId;
-    this.events = [];
-    this.queues = new Map();
-    this.waiters = [];
-    socket.onAny((event, payload) => {
-      this.events.push({ event, payload });
-      const w = this.waiters.find((x) => x.event === event && x.pred(payload));
-      if (w) {
-        this.waiters.splice(this.waiters.indexOf(w), 1);
-        clearTimeout(w.timeout);
-        w.resolve(payload);
-        return;
-      }
-      if (!this.queues.has(event)) this.queues.set(event, []);
-      this.queues.get(event).push(payload);
-    });
-  }
-
-  /** The next `event` (satisfying `pred`) not yet taken by an earlier wait. */
-  next(event, pred = () => true) {
-    const q = this.queues.get(event) || [];
-    const i = q.findIndex(pred);
-    if (i >= 0) return Promise.resolve(q.splice(i, 1)[0]);
-    return new Promise((resolve, reject) => {
-      const w = { event, pred, resolve };
-      w.timeout = setTimeout(() => {
-        this.waiters.splice(this.waiters.indexOf(w), 1);
-        reject(new Error(`${this.id} saw no ${event}; saw ${this.events.map((e) => e.event).join(', ')}`));
-      }, 5000);
-      this.waiters.push(w);
-    });
-  }
-
-  all(event) {
-    return this.events.filter((e) => e.event === event).map((e) => e.payload);
-  }
-
-  emit(event, payload = null) {
-    this.socket.emit(event, payload);
-  }
-}
-
-function connect(url, user, matchId, token = user.token) {
-  const socket = io(`${url}gameserver`, {
-    auth: { token },
-    query: { playerId: user.userId, matchId },
-    transports: ['websocket'],
-    reconnection: false,
-    forceNew: true,
-  });
-  return new Promise((resolve, reject) => {
-    const player = new Player(socket, user);
-    socket.once('connect', () => resolve(player));
-    socket.once('connect_error', (err) => {
-      socket.close();
-      reject(err);
-    });
-  });
-}
-
-async function newMatch(srv, n, mode = 'Classic') {
-  const users = [];
-  for (let i = 0; i < n; i++) users.push(await login(srv.url));
-  for (const u of users) srv.store.moveBalance(u.userId, 'depositBalance', 1000);
-  const contest = srv.db
-    .prepare("SELECT * FROM contests WHERE game = 'Ludo' AND gameMode = ? AND gameType = ? AND bet = 10")
-    .get(mode, `${n} Player`);
-  const match = srv.store.createMatch(contest.id, users.map((u) => u.userId));
-  return { users, contest, match };
-}
+const { settle } = harness;
+const connect = (url, user, matchId, token) => harness.connect(url, 'gameserver', user, matchId, token);
+const connectAll = (t, url, users, matchId) => harness.connectAll(t, url, 'gameserver', users, matchId);
+const newMatch = (srv, n, mode = 'Classic') => harness.newMatch(srv, 'Ludo', mode, n);
 
 /** Every player sends a reaction and waits until every player has seen all of them: a barrier that proves
  * the server has handled everything each player sent before it. */
@@ -88,8 +18,6 @@ async function barrier(players) {
   players.forEach((p, i) => p.emit('emoji_sent', { playerId: p.id, value: values[i] }));
   await Promise.all(players.flatMap((p) => players.map((q, i) => p.next('Emoji_Reaction', (e) => e.playerId === q.id && e.value === values[i]))));
 }
-
-const settle = () => new Promise((r) => setTimeout(r, 100));
 
 async function startGame(players) {
   for (const p of players) p.emit('player_ready');
@@ -117,8 +45,7 @@ test('ludo: a two-player game from handshake to a single Game_Finished and one p
   await assert.rejects(connect(srv.url, users[0], 'no-such-match'), /unknown match/);
   await assert.rejects(connect(srv.url, users[0], match._id, outsider.token), /unauthorized/);
 
-  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
-  t.after(() => players.forEach((p) => p.socket.close()));
+  const players = await connectAll(t, srv.url, users, match._id);
   const first = await startGame(players);
   const second = players.find((p) => p !== first);
 
@@ -177,8 +104,7 @@ test('ludo: four players; NextTurn does not wait for a dropped client, who loses
   const srv = await startServer({ ludoGraceSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 4);
-  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
-  t.after(() => players.forEach((p) => p.socket.close()));
+  const players = await connectAll(t, srv.url, users, match._id);
   const first = await startGame(players);
   const order = match.players.map((id) => players.find((p) => p.id === id));
   const after = (p, k = 1) => order[(order.indexOf(p) + k) % 4];
@@ -216,8 +142,7 @@ test('ludo: a tie on time is settled by the match order; one client alone cannot
   const srv = await startServer({});
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2, 'Timer');
-  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
-  t.after(() => players.forEach((p) => p.socket.close()));
+  const players = await connectAll(t, srv.url, users, match._id);
   const first = await startGame(players);
   const [a, b] = match.players.map((id) => players.find((p) => p.id === id));
 
@@ -248,8 +173,7 @@ test('ludo: malformed and untimely payloads are ignored and the game goes on', a
   const srv = await startServer({});
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
-  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
-  t.after(() => players.forEach((p) => p.socket.close()));
+  const players = await connectAll(t, srv.url, users, match._id);
   const junk = [null, 7, 'x', [], [1, 2], {}, { playerId: 5 }, { playerId: 'x'.repeat(100000) }, { value: { a: 1 } }];
   const events = ['Dice_Clicked', 'MoveToken', 'Turn_Missed', 'Turn_Finished2', 'Game_Finished', 'emoji_sent', 'Match_Cancelled', 'Dice_Rolled', 'unknown'];
   // Before the start nothing of the game is accepted.
@@ -277,8 +201,7 @@ test('ludo: a client that stops answering holds up neither the turns nor the end
   const srv = await startServer({ ludoTurnWaitSeconds: 0.3, ludoVerdictWaitSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2, 'Timer');
-  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
-  t.after(() => players.forEach((p) => p.socket.close()));
+  const players = await connectAll(t, srv.url, users, match._id);
   const first = await startGame(players);
   const silent = players.find((p) => p !== first);
 

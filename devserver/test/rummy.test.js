@@ -5,84 +5,16 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
 const { Server } = require('socket.io');
-const { io } = require('socket.io-client');
-const { startServer, login } = require('./helpers/server');
+const { startServer } = require('./helpers/server');
+const harness = require('./support/socketHarness');
 const { attach } = require('../src/games/rummy');
 const { analyseHand } = require('../src/games/rummyRules');
 const { newDeck } = require('../src/games/cards');
 
-/** A player's connection that records every event and lets a test wait for the next one of a kind. */
-class Player {
-  constructor(socket, user) {
-    this.socket = socket;
-    this.id = user.userId;
-    this.events = [];
-    this.queues = new Map();
-    this.waiters = [];
-    socket.onAny((event, payload) => {
-      this.events.push({ event, payload });
-      const w = this.waiters.find((x) => x.event === event && x.pred(payload));
-      if (w) {
-        this.waiters.splice(this.waiters.indexOf(w), 1);
-        clearTimeout(w.timeout);
-        w.resolve(payload);
-        return;
-      }
-      if (!this.queues.has(event)) this.queues.set(event, []);
-      this.queues.get(event).push(payload);
-    });
-  }
-
-  next(event, pred = () => true) {
-    const q = this.queues.get(event) || [];
-    const i = q.findIndex(pred);
-    if (i >= 0) return Promise.resolve(q.splice(i, 1)[0]);
-    return new Promise((resolve, reject) => {
-      const w = { event, pred, resolve };
-      w.timeout = setTimeout(() => {
-        this.waiters.splice(this.waiters.indexOf(w), 1);
-        reject(new Error(`${this.id} saw no ${event}; saw ${this.events.map((e) => e.event).join(', ')}`));
-      }, 5000);
-      this.waiters.push(w);
-    });
-  }
-
-  all(event) {
-    return this.events.filter((e) => e.event === event).map((e) => e.payload);
-  }
-
-  emit(event, payload = null) {
-    this.socket.emit(event, payload);
-  }
-}
-
-function connect(url, user, matchId, namespace = 'rummyserver') {
-  const socket = io(`${url}${namespace}`, {
-    auth: { token: user.token },
-    query: { playerId: user.userId, matchId },
-    transports: ['websocket'],
-    reconnection: false,
-    forceNew: true,
-  });
-  return new Promise((resolve, reject) => {
-    const player = new Player(socket, user);
-    socket.once('connect', () => resolve(player));
-    socket.once('connect_error', (err) => {
-      socket.close();
-      reject(err);
-    });
-  });
-}
-
-async function realMatch(srv) {
-  const users = [await login(srv.url), await login(srv.url)];
-  for (const u of users) srv.store.moveBalance(u.userId, 'depositBalance', 1000);
-  const contest = srv.db
-    .prepare("SELECT * FROM contests WHERE game = 'Rummy' AND gameMode = 'Deals' AND gameType = '2 Player' AND bet = 10")
-    .get();
-  const match = srv.store.createMatch(contest.id, users.map((u) => u.userId));
-  return { users, contest, match };
-}
+const { settle } = harness;
+const connect = (url, user, matchId, namespace = 'rummyserver') => harness.connect(url, namespace, user, matchId);
+const connectAll = (t, url, users, matchId) => harness.connectAll(t, url, 'rummyserver', users, matchId);
+const realMatch = (srv) => harness.newMatch(srv, 'Rummy', 'Deals', 2);
 
 /** A plain socket.io server carrying only the Rummy namespace, dealing `deck` in order. */
 async function startLocal(deck, options = {}) {
@@ -130,7 +62,6 @@ async function startLocal(deck, options = {}) {
   };
 }
 
-const settle = () => new Promise((r) => setTimeout(r, 100));
 const VALUES = { A: 'ACE', 0: '10', J: 'JACK', Q: 'QUEEN', K: 'KING' };
 const SUITS = { S: 'SPADES', H: 'HEARTS', D: 'DIAMONDS', C: 'CLUBS' };
 
@@ -161,8 +92,7 @@ test('rummy: deal, server-decided stock draws, discard takes, the reshuffle and 
   t.after(() => srv.close());
   const { users, match } = await realMatch(srv);
   await assert.rejects(connect(srv.url, users[0], match._id, 'gameserver'), /not a Ludo match/);
-  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
-  t.after(() => players.forEach((p) => p.socket.close()));
+  const players = await connectAll(t, srv.url, users, match._id);
   const { deal, first, second } = await dealAndStart(players, match.players);
   const hands = new Map(deal.players.map((e) => [e.playerId, e.cards.map((c) => c.code)]));
   const pile = [deal.lastCard.code];
@@ -244,8 +174,7 @@ test('rummy: a lost line may come back within the grace; leaving ends the game f
   const srv = await startServer({ rummyGraceSeconds: 5 });
   t.after(() => srv.close());
   const { users, contest, match } = await realMatch(srv);
-  const players = await Promise.all(users.map((u) => connect(srv.url, u, match._id)));
-  t.after(() => players.forEach((p) => p.socket.close()));
+  const players = await connectAll(t, srv.url, users, match._id);
   const { first, second } = await dealAndStart(players, match.players);
 
   second.socket.io.engine.close();
