@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
@@ -150,6 +153,79 @@ TEST_F(InputFixture, InputFieldFiltersByContentTypeAndLimit) {
         field->SetText(c.typed);
         EXPECT_EQ(field->Text(), c.kept) << c.typed;
     }
+}
+
+TEST_F(InputFixture, EditingHappensAtTheCaretWhichTheKeysMove) {
+    Node* n = Box(layer, "field", {0, 0}, {400, 100});
+    auto* field = n->AddComponent<InputField>();
+    // Each step is a key or typed text; the field's rules must hold wherever the caret stands.
+    struct Step {
+        std::optional<Key> key;
+        const char* typed;
+    };
+    struct Case {
+        ContentType type;
+        int limit;
+        const char* start;
+        std::vector<Step> steps;
+        const char* text;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {ContentType::Standard, 0, "acd", {{Key::Left, ""}, {Key::Left, ""}, {{}, "b"}}, "abcd", 2},
+        {ContentType::Standard,
+         0,
+         "abcd",
+         {{Key::Home, ""}, {Key::Delete, ""}, {Key::End, ""}, {Key::Backspace, ""}},
+         "bc",
+         2},
+        // multi-byte characters move and delete whole
+        {ContentType::Standard,
+         0,
+         "a\xe2\x82\xb9"
+         "b",
+         {{Key::Left, ""}, {Key::Backspace, ""}},
+         "ab",
+         1},
+        // the caret stops at both ends
+        {ContentType::Standard, 0, "ab", {{Key::Right, ""}, {Key::Home, ""}, {Key::Left, ""}, {{}, "x"}}, "xab", 1},
+        // nothing to delete past either end
+        {ContentType::Standard, 0, "ab", {{Key::Delete, ""}, {Key::Home, ""}, {Key::Backspace, ""}}, "ab", 0},
+        // the limit counts the text after the caret too
+        {ContentType::Pin, 4, "123", {{Key::Home, ""}, {{}, "98"}}, "9123", 1},
+        // a sign only in front, one decimal point wherever it goes
+        {ContentType::DecimalNumber,
+         0,
+         "12.5",
+         {{Key::Home, ""}, {{}, "-"}, {Key::Right, ""}, {{}, "-.3"}},
+         "-132.5",
+         3},
+        {ContentType::IntegerNumber, 0, "-5", {{Key::Home, ""}, {{}, "7"}}, "-5", 0},
+    };
+    for (const auto& c : cases) {
+        field->contentType = c.type;
+        field->characterLimit = c.limit;
+        field->SetText(c.start);
+        app.Events().Tap(n);
+        ASSERT_TRUE(field->IsFocused());
+        for (const auto& step : c.steps) {
+            if (step.key) {
+                app.Events().KeyDown(*step.key);
+            } else {
+                app.Events().TextInput(step.typed);
+            }
+        }
+        EXPECT_EQ(field->Text(), c.text) << c.start;
+        EXPECT_EQ(field->CaretIndex(), c.caret) << c.start;
+        app.Events().TapAt({-500, -500});
+        EXPECT_FALSE(field->IsFocused());
+    }
+    // Focusing puts the caret at the end; keys move nothing while the field is not focused.
+    field->contentType = ContentType::Standard;
+    field->SetText("abc");
+    app.Events().KeyDown(Key::Home);
+    app.Events().Tap(n);
+    EXPECT_EQ(field->CaretIndex(), 3U);
 }
 
 }  // namespace

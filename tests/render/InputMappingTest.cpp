@@ -124,6 +124,14 @@ TEST_F(InputMappingTest, KeysAndTextReachTheFocusedFieldAndEscapeIsTheBackKey) {
     KeyDown(SDLK_BACKSPACE);
     app->Step(1.0 / 60);
     EXPECT_EQ(field->Text(), "987");
+    KeyDown(SDLK_HOME);
+    KeyDown(SDLK_DELETE);
+    KeyDown(SDLK_RIGHT);
+    Typed("5");
+    KeyDown(SDLK_END);
+    Typed("1");
+    app->Step(1.0 / 60);
+    EXPECT_EQ(field->Text(), "8571") << "Home, Delete, the arrows and End edit at the caret";
     KeyDown(SDLK_ESCAPE);
     app->Step(1.0 / 60);
     EXPECT_EQ(backs, 1);

@@ -6,6 +6,8 @@
 #include "platform/art/ShapeArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RectMask.h"
 
@@ -223,6 +225,40 @@ TEST_F(LabelTest, WrapsAtTheWidthAndAutoShrinkFitsTheRectangle) {
     ASSERT_GT(shrunk.count, 0);
     EXPECT_GE(shrunk.minY, 660 - 42 - 2);  // canvas 600 +- 80 is window 660 +- 40
     EXPECT_LE(shrunk.maxY, 660 + 42 + 2);
+}
+
+TEST_F(LabelTest, TheCaretIsDrawnWhereTheFieldsCaretStands) {
+    Start(540, 960);
+    layer->AddComponent<Image>(Color(1, 1, 1));
+    Label* label = AddLabel("", {540, 960}, {1000, 120}, 80);
+    label->alignment = TextAlign::Left;
+    auto* field = label->node()->AddComponent<InputField>();
+    field->textLabel = label;
+    field->SetText("MMMMMMMM");
+    Capture();
+    const std::vector<uint32_t> unfocused = pixels;
+    app->Events().Tap(label->node());
+    ASSERT_TRUE(field->IsFocused());
+    // The caret is what a focused frame adds; its middle column in window pixels.
+    auto caretX = [&] {
+        Capture();
+        int minX = 1 << 20, maxX = -1;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (pixels[i] == unfocused[i]) continue;
+            int x = static_cast<int>(i % 540);
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+        }
+        EXPECT_GE(maxX, 0) << "no caret drawn";
+        return (minX + maxX) / 2;
+    };
+    int atEnd = caretX();
+    app->Events().KeyDown(Key::Home);
+    int atStart = caretX();
+    for (int i = 0; i < 4; ++i) app->Events().KeyDown(Key::Right);
+    int halfway = caretX();
+    EXPECT_LT(atStart, 40) << "left aligned: the caret starts at the text's left edge";
+    EXPECT_GT(atEnd, atStart + 150);
+    EXPECT_NEAR(halfway, (atStart + atEnd) / 2, 6) << "four of eight equal letters is half the width";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ struct ScreenshotTour : StartupTest {
 
     // Draws the frame to `<n>-<name>.png` and checks it shows something: many colours, none covering nearly all.
     void Shot(const std::string& name) {
-        char prefix[8];
+        char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%02d-", ++shots);
         fs::path path = folder / (series + prefix + name + ".png");
         ASSERT_TRUE(platform->SaveFrame(app, path)) << path;

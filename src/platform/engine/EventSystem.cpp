@@ -211,6 +211,19 @@ void EventSystem::KeyDown(Key key) {
         case Key::Backspace:
             if (field) field->Backspace();
             break;
+        case Key::Delete:
+            if (field) field->DeleteForward();
+            break;
+        case Key::Left:
+        case Key::Right:
+            if (field) field->MoveCaret(key == Key::Left ? -1 : 1);
+            break;
+        case Key::Home:
+            if (field) field->MoveCaretToStart();
+            break;
+        case Key::End:
+            if (field) field->MoveCaretToEnd();
+            break;
         default:
             break;
     }

@@ -17,7 +17,7 @@ class App;
 class Node;
 class InputField;
 
-enum class Key { Escape, Enter, Backspace, Tab, Left, Right, Up, Down };
+enum class Key { Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End };
 
 class EventSystem {
   public:

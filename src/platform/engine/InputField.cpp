@@ -1,5 +1,7 @@
 #include "platform/engine/InputField.h"
 
+#include <algorithm>
+
 #include "platform/engine/App.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/EventSystem.h"
@@ -15,6 +17,12 @@ size_t Utf8Length(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+size_t Utf8Offset(std::string_view text, size_t characters) {
+    size_t at = 0;
+    for (; characters > 0 && at < text.size(); --characters) Utf8Next(text, at);
+    return at;
 }
 
 char32_t Utf8Next(std::string_view text, size_t& at) {
@@ -92,20 +100,38 @@ bool InputField::Accepts(std::string_view current, char32_t c) const {
     return true;
 }
 
-std::string InputField::Filter(std::string_view current, std::string_view typed) const {
-    std::string result(current);
-    size_t length = Utf8Length(result);
+bool InputField::AcceptsAll(std::string_view text) const {
+    for (size_t at = 0; at < text.size();) {
+        size_t start = at;
+        if (!Accepts(text.substr(0, start), Utf8Next(text, at))) return false;
+    }
+    return true;
+}
+
+std::string InputField::Filter(std::string_view before, std::string_view typed, std::string_view after,
+                               size_t& caret) const {
+    std::string result(before);
+    size_t length = Utf8Length(result) + Utf8Length(after);
     for (size_t at = 0; at < typed.size();) {
         char32_t c = Utf8Next(typed, at);
         if (characterLimit > 0 && length >= static_cast<size_t>(characterLimit)) break;
         if (!Accepts(result, c)) continue;
+        size_t mark = result.size();
         Utf8Append(result, c);
+        // What follows the caret must still be accepted after the new character (a sign only leads, one point).
+        if (!after.empty() && !AcceptsAll(result + std::string(after))) {
+            result.resize(mark);
+            continue;
+        }
         ++length;
     }
+    caret = result.size();
+    result += after;
     return result;
 }
 
-void InputField::Change(std::string text, bool notify) {
+void InputField::Change(std::string text, size_t caret, bool notify) {
+    caret_ = std::min(caret, text.size());
     if (text == text_) {
         RefreshLabels();
         return;
@@ -116,23 +142,62 @@ void InputField::Change(std::string text, bool notify) {
 }
 
 void InputField::SetText(std::string_view text) {
-    Change(Filter("", text), true);
+    size_t caret = 0;
+    std::string filtered = Filter("", text, "", caret);
+    Change(std::move(filtered), caret, true);
 }
 
 void InputField::SetTextWithoutNotify(std::string_view text) {
-    Change(Filter("", text), false);
+    size_t caret = 0;
+    std::string filtered = Filter("", text, "", caret);
+    Change(std::move(filtered), caret, false);
 }
 
 void InputField::InsertText(std::string_view typed) {
     if (!IsInteractable()) return;
-    Change(Filter(text_, typed), true);
+    size_t caret = 0;
+    std::string_view current(text_);
+    std::string filtered = Filter(current.substr(0, caret_), typed, current.substr(caret_), caret);
+    Change(std::move(filtered), caret, true);
 }
 
 void InputField::Backspace() {
-    if (!IsInteractable() || text_.empty()) return;
-    size_t cut = text_.size() - 1;
+    if (!IsInteractable() || caret_ == 0) return;
+    size_t cut = caret_ - 1;
     while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
-    Change(text_.substr(0, cut), true);
+    std::string next = text_.substr(0, cut) + text_.substr(caret_);
+    // A deletion that leaves text the field would refuse (a sign no longer in front) takes the rest with it.
+    if (!AcceptsAll(next)) next.resize(cut);
+    Change(std::move(next), cut, true);
+}
+
+void InputField::DeleteForward() {
+    if (!IsInteractable() || caret_ >= text_.size()) return;
+    size_t end = caret_;
+    Utf8Next(text_, end);
+    std::string next = text_.substr(0, caret_) + text_.substr(end);
+    if (!AcceptsAll(next)) next.resize(caret_);
+    Change(std::move(next), caret_, true);
+}
+
+size_t InputField::CaretIndex() const {
+    return Utf8Length(std::string_view(text_).substr(0, caret_));
+}
+
+void InputField::MoveCaret(int characters) {
+    if (!focused_) return;
+    size_t index = CaretIndex();
+    size_t target = characters < 0 ? index - std::min(index, static_cast<size_t>(-characters))
+                                   : index + static_cast<size_t>(characters);
+    caret_ = Utf8Offset(text_, target);
+}
+
+void InputField::MoveCaretToStart() {
+    if (focused_) caret_ = 0;
+}
+
+void InputField::MoveCaretToEnd() {
+    if (focused_) caret_ = text_.size();
 }
 
 void InputField::Submit() {
@@ -145,6 +210,7 @@ void InputField::ActivateInputField() {
     if (!IsInteractable() || focused_) return;
     if (App* app = App::Current()) app->Events().SetFocus(this);
     focused_ = true;
+    caret_ = text_.size();
     onSelect.Emit();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // InputField is an editable single-line text: a tap focuses it (the system keyboard opens on a phone; on the
 // desktop typed text arrives through the EventSystem), typed characters are filtered by the content type and cut at
-// the character limit, and onValueChanged / onEndEdit / onSubmit report changes. `textLabel` shows the text (or
-// dots for passwords) and `placeholder` shows when it is empty.
+// the character limit, and onValueChanged / onEndEdit / onSubmit report changes. Typing and deleting happen at the
+// caret, which the arrow, Home and End keys move; focusing the field or setting its text puts it at the end.
+// `textLabel` shows the text (or dots for passwords) and `placeholder` shows when it is empty.
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,17 @@ class InputField : public Component {
     void SetText(std::string_view text);
     // Sets the text without raising onValueChanged.
     void SetTextWithoutNotify(std::string_view text);
-    // Typed text (UTF-8) at the end of the field.
+    // Typed text (UTF-8) at the caret; characters the content type refuses there are left out.
     void InsertText(std::string_view typed);
+    // Deletes the character before the caret (Backspace) or after it (Delete).
     void Backspace();
+    void DeleteForward();
+    // Moves the caret by `characters` (negative: to the left), or to either end; clamped to the text.
+    void MoveCaret(int characters);
+    void MoveCaretToStart();
+    void MoveCaretToEnd();
+    // The caret's place, in characters from the start.
+    [[nodiscard]] size_t CaretIndex() const;
     // The return key: raises onSubmit and onEndEdit, and leaves the field.
     void Submit();
 
@@ -41,8 +50,10 @@ class InputField : public Component {
     [[nodiscard]] bool IsFocused() const { return focused_; }
     [[nodiscard]] bool IsInteractable() const;
 
-    // Whether `c` (a code point) is accepted at the end of `current` by the content type.
+    // Whether `c` (a code point) is accepted after `current` by the content type.
     [[nodiscard]] bool Accepts(std::string_view current, char32_t c) const;
+    // Whether every character of `text` is accepted after the ones before it.
+    [[nodiscard]] bool AcceptsAll(std::string_view text) const;
 
     ContentType contentType = ContentType::Standard;
     KeyboardType keyboardType = KeyboardType::Default;
@@ -59,16 +70,21 @@ class InputField : public Component {
     Signal<> onDeselect;
 
   private:
-    std::string Filter(std::string_view current, std::string_view typed) const;
+    // `before` + the accepted characters of `typed` + `after`, within the character limit; `caret` gets the byte
+    // index just after the last accepted character.
+    std::string Filter(std::string_view before, std::string_view typed, std::string_view after, size_t& caret) const;
     void RefreshLabels();
-    void Change(std::string text, bool notify);
+    void Change(std::string text, size_t caret, bool notify);
 
     std::string text_;
+    size_t caret_ = 0;  // byte index into text_, on a character boundary
     bool focused_ = false;
 };
 
 // UTF-8 helpers shared by text components.
 size_t Utf8Length(std::string_view text);
+// The byte index after the first `characters` characters of `text` (its size when it has fewer).
+size_t Utf8Offset(std::string_view text, size_t characters);
 // Decodes one code point at `at` and advances it; invalid bytes decode as U+FFFD one byte at a time.
 char32_t Utf8Next(std::string_view text, size_t& at);
 void Utf8Append(std::string& out, char32_t c);

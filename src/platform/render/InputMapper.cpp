@@ -49,6 +49,12 @@ void InputMapper::Handle(const SDL_Event& event, App& app, const Letterbox& box,
                 events.KeyDown(Key::Enter);
             } else if (key == SDLK_BACKSPACE) {
                 events.KeyDown(Key::Backspace);
+            } else if (key == SDLK_DELETE) {
+                events.KeyDown(Key::Delete);
+            } else if (key == SDLK_HOME) {
+                events.KeyDown(Key::Home);
+            } else if (key == SDLK_END) {
+                events.KeyDown(Key::End);
             } else if (key == SDLK_TAB) {
                 events.KeyDown(Key::Tab);
             } else if (key == SDLK_LEFT) {

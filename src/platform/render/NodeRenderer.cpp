@@ -331,7 +331,10 @@ void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWind
     for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);
     AddQuadIndices(0);
     Submit(text->texture);
-    if (caret) DrawCaret(label, rect, toWindow, alpha, x + w - 1 / pixelScale);
+    if (caret) {
+        float along = text_->PrefixFraction(label, focusedField_->CaretIndex(), pixelScale);
+        DrawCaret(label, rect, toWindow, alpha, x + w * along - (along >= 1 ? 1 / pixelScale : 0));
+    }
 }
 
 void NodeRenderer::DrawCaret(const Label& label, Rect rect, const Affine& toWindow, float alpha,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/RichText.h"
@@ -119,6 +120,24 @@ const TextTexture* TextRenderer::Get(const Label& label, Vec2 rectSize, float pi
     bytes_ += entry.bytes;
     auto [it, inserted] = entries_.emplace(std::move(key), entry);
     return it->second.text.texture ? &it->second.text : nullptr;
+}
+
+float TextRenderer::PrefixFraction(const Label& label, size_t characters, float pixelScale) {
+    std::string_view text = label.text;
+    if (text.size() > kMaxTextBytes) text = text.substr(0, kMaxTextBytes);
+    size_t cut = Utf8Offset(text, characters);
+    if (cut >= text.size()) return 1;
+    if (cut == 0) return 0;
+    int pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize * pixelScale)), 4, 512);
+    TTF_Font* font = fonts_.Get(pixelSize, label.bold);
+    if (!font) return 1;
+    auto width = [font](std::string_view part) {
+        std::string copy(part);
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font, copy.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.f;
+    };
+    float full = width(text);
+    return full > 0 ? std::clamp(width(text.substr(0, cut)) / full, 0.f, 1.f) : 1;
 }
 
 TextTexture TextRenderer::Build(const Label& label, Vec2 rectSize, float pixelScale) {

@@ -35,6 +35,9 @@ class TextRenderer {
     // The label's text for a rectangle of `rectSize` canvas units drawn at `pixelScale` window pixels per unit;
     // null for empty text or when no font is available. Valid until the next call of EndFrame.
     const TextTexture* Get(const Label& label, Vec2 rectSize, float pixelScale);
+    // How far along a one-line label's drawn width its first `characters` characters reach, from 0 to 1 (the
+    // caret's place in a text field).
+    float PrefixFraction(const Label& label, size_t characters, float pixelScale);
     // Frees textures past the bound (least recently used first).
     void EndFrame();
 
