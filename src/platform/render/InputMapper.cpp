@@ -2,10 +2,43 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/engine/App.h"
 #include "platform/engine/EventSystem.h"
 
 namespace zt {
+namespace {
+
+// The keys the event system knows; the back and return keys count once per press, the others repeat while held.
+std::optional<Key> MapKey(SDL_Keycode key, bool repeat) {
+    struct Row {
+        SDL_Keycode sdl;
+        Key key;
+        bool repeats;
+    };
+    static constexpr Row kRows[] = {
+        {SDLK_ESCAPE, Key::Escape, false},
+        {SDLK_AC_BACK, Key::Escape, false},
+        {SDLK_RETURN, Key::Enter, false},
+        {SDLK_KP_ENTER, Key::Enter, false},
+        {SDLK_BACKSPACE, Key::Backspace, true},
+        {SDLK_DELETE, Key::Delete, true},
+        {SDLK_HOME, Key::Home, true},
+        {SDLK_END, Key::End, true},
+        {SDLK_TAB, Key::Tab, true},
+        {SDLK_LEFT, Key::Left, true},
+        {SDLK_RIGHT, Key::Right, true},
+        {SDLK_UP, Key::Up, true},
+        {SDLK_DOWN, Key::Down, true},
+    };
+    for (const Row& row : kRows) {
+        if (row.sdl == key) return repeat && !row.repeats ? std::nullopt : std::optional<Key>(row.key);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void InputMapper::SetPaused(App& app, bool paused) {
     if (paused_ == paused) return;
@@ -43,28 +76,8 @@ void InputMapper::Handle(const SDL_Event& event, App& app, const Letterbox& box,
         case SDL_KEYDOWN: {
             SDL_Keycode key = event.key.keysym.sym;
             bool repeat = event.key.repeat != 0;
-            if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !repeat) {
-                events.KeyDown(Key::Escape);
-            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !repeat) {
-                events.KeyDown(Key::Enter);
-            } else if (key == SDLK_BACKSPACE) {
-                events.KeyDown(Key::Backspace);
-            } else if (key == SDLK_DELETE) {
-                events.KeyDown(Key::Delete);
-            } else if (key == SDLK_HOME) {
-                events.KeyDown(Key::Home);
-            } else if (key == SDLK_END) {
-                events.KeyDown(Key::End);
-            } else if (key == SDLK_TAB) {
-                events.KeyDown(Key::Tab);
-            } else if (key == SDLK_LEFT) {
-                events.KeyDown(Key::Left);
-            } else if (key == SDLK_RIGHT) {
-                events.KeyDown(Key::Right);
-            } else if (key == SDLK_UP) {
-                events.KeyDown(Key::Up);
-            } else if (key == SDLK_DOWN) {
-                events.KeyDown(Key::Down);
+            if (auto mapped = MapKey(key, repeat)) {
+                events.KeyDown(*mapped);
             } else if (key == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) && events.Focused()) {
                 if (char* clip = SDL_GetClipboardText()) {
                     // Pasted text goes through the field's filter and limit like typed text; line breaks end it.
