@@ -1,0 +1,69 @@
+// Feeds arbitrary bodies to the readers exactly as the client does with server answers and socket payloads: the
+// first byte picks the model, the rest is the body. Whatever is read must hold its invariants: a raw member is one
+// JSON value of its own, a date-time read back from its written form is the same instant.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/models/Models.h"
+#include "platform/json/IsoDateTime.h"
+#include "platform/json/JsonRead.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+template <class T>
+void Read(std::string_view body) {
+    (void)zt::ReadJson<T>(body);
+}
+
+using Reader = void (*)(std::string_view);
+
+// A spread of shapes: envelopes with lists and objects, dates, optional numbers, nested models.
+constexpr Reader kReaders[] = {
+    Read<zt::User>,
+    Read<zt::ContestTable>,
+    Read<zt::Match>,
+    Read<zt::Wallet>,
+    Read<zt::Transactions>,
+    Read<zt::Banners>,
+    Read<zt::UserProfile>,
+    Read<zt::PaymentSettings>,
+    Read<zt::CoinList>,
+    Read<zt::PaymentAccounts>,
+    Read<zt::PlayerCardsReponce>,
+    Read<zt::ServerReachablity>,
+    Read<zt::UserVerification>,
+    Read<zt::PayPage2>,
+    Read<zt::FetchedCardData>,
+    Read<zt::SimpleBaseModel>,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        zt::Log::SetSink([](zt::LogLevel, const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
+    if (size == 0) return 0;
+    std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    kReaders[data[0] % std::size(kReaders)](body);
+
+    for (std::string_view key : {"value", "playerId", "data", "createdAt"}) {
+        (void)zt::GetStringMember(body, key);
+        (void)zt::GetIntMember(body, key);
+        if (auto raw = zt::GetRawMember(body, key)) {
+            if (nlohmann::json::parse(*raw, nullptr, false).is_discarded()) std::abort();
+        }
+    }
+    if (auto time = zt::ParseIsoDateTime(body)) {
+        auto again = zt::ParseIsoDateTime(zt::FormatIsoDateTime(*time));
+        if (!again || zt::FormatIsoDateTime(*again) != zt::FormatIsoDateTime(*time)) std::abort();
+    }
+    return 0;
+}
