@@ -26,6 +26,10 @@ std::vector<TextLine> RichText::Parse(std::string_view text, bool baseBold, bool
             flush();
             if (depth > 0) --depth;
             i += 4;
+        } else if (markup && text.compare(i, 6, "<link=") == 0 && text.find('>', i) != std::string_view::npos) {
+            i = text.find('>', i) + 1;  // the link's id is the tapping side's business
+        } else if (markup && text.compare(i, 7, "</link>") == 0) {
+            i += 7;
         } else if (text[i] == '\n') {
             flush();
             lines.emplace_back();

@@ -1,6 +1,8 @@
 #pragma once
 // RichText reads the label markup of the client: "<b>" ... "</b>" marks bold runs (they may nest; a stray "</b>"
-// is ignored) and "\n" breaks the line. Anything else, including other tags, is literal text. Pure functions.
+// is ignored), "<link="id">" ... "</link>" marks a tappable link (the tags are not shown; the text under them is,
+// and a tap finds its link by position) and "\n" breaks the line. Anything else, including other tags, is literal
+// text. Pure functions.
 #include <string>
 #include <string_view>
 #include <vector>
