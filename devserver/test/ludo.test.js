@@ -3,7 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { login, startServer } = require('./helpers/server');
-const harness = require('./support/socketHarness');
+const harness = require('./helpers/socketHarness');
 
 const { settle } = harness;
 const connect = (url, user, matchId, token) => harness.connect(url, 'gameserver', user, matchId, token);

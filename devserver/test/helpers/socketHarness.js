@@ -3,7 +3,7 @@
 // and wait for the next one of a kind, and paid matches on the real development server (see ../helpers/server).
 // Not a test file itself: the test script runs test/*.test.js only.
 const { io } = require('socket.io-client');
-const { login } = require('../helpers/server');
+const { login } = require('./server');
 
 const WAIT_MS = 5000;
 
