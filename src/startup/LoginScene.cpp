@@ -41,6 +41,17 @@ PrimaryButton* MakePrimaryButton(Node* parent, const std::string& name, const st
     return primary;
 }
 
+// A label that is one tagged link as a whole, opened in the browser when tapped.
+void MakeLink(Node* parent, const std::string& name, const std::string& id, const std::string& caption, Vec2 position,
+              Vec2 size) {
+    Label* label = MakeLabel(parent, name, "<link=\"" + id + "\">" + caption + "</link>", UiStyle::kCaptionSize,
+                             UiStyle::Brand(), position, size);
+    label->bold = true;
+    label->raycastTarget = true;
+    label->node()->AddComponent<TermsLinkOpener>()->text = label;
+    label->node()->AddComponent<ClickableBehaviour>();
+}
+
 }  // namespace
 
 void LoginScene::Build(Node& root) {
@@ -60,6 +71,12 @@ void LoginScene::Build(Node& root) {
     controller->phoneNumberInput->inputField->keyboardType = KeyboardType::PhonePad;
     controller->phoneNumberInput->inputField->characterLimit = 10;
     controller->GetStartedButton = MakePrimaryButton(login, "GetStartedButton", "Get Started", {0, 20});
+    // What signing in agrees to, with the two pages a tap opens in the browser.
+    MakeLabel(login, "TermsLine", "By continuing, you agree to our", UiStyle::kCaptionSize, UiStyle::TextSecondary(),
+              {0, -130}, {940, 60});
+    MakeLink(login, "TermsLink", "tnc", "Terms & Conditions", {-167, -195}, {345, 70});
+    MakeLabel(login, "TermsAnd", "and", UiStyle::kCaptionSize, UiStyle::TextSecondary(), {50, -195}, {70, 70});
+    MakeLink(login, "PrivacyLink", "privacy", "Privacy Policy", {215, -195}, {250, 70});
 
     // "Verification": reading the OTP from the SMS.
     Node* verification = MakeView(canvas, "Verification", "Verifying", "Reading the OTP sent to your number");

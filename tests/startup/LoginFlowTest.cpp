@@ -2,6 +2,8 @@
 // profile or an OTP with a leading zero): typed numbers and OTPs, the resend countdown, the SMS reader's answers,
 // verification, the stored token, the banned alert and the hand-over to the main menu.
 #include "StartupHarness.h"
+#include "core/Constants.h"
+#include "core/DeviceHooks.h"
 #include "core/SceneComponents.h"
 #include "platform/engine/InputField.h"
 #include "startup/LoginScreenController.h"
@@ -106,6 +108,19 @@ TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
     EXPECT_EQ(ActiveScene(), "Login");
     Advance(0.3);
     EXPECT_TRUE(WaitForScene("MainMenu"));
+}
+
+TEST_F(LoginFlow, TheTermsLineOpensTheTermsAndThePrivacyPages) {
+    OpenLogin(url);
+    std::vector<std::string> opened;
+    DeviceHooks::openLink = [&](const std::string& page) {
+        opened.push_back(page);
+        return true;
+    };
+    EXPECT_TRUE(Tap("TermsLink"));
+    EXPECT_TRUE(Tap("PrivacyLink"));
+    DeviceHooks::openLink = nullptr;
+    EXPECT_EQ(opened, (std::vector<std::string>{Constants::TermsConditionURL, Constants::PrivacyPolicyURL}));
 }
 
 TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
