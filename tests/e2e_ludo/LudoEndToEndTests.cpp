@@ -38,16 +38,16 @@ std::string ServerUrl() {
     return url;
 }
 
-// The bot program: ZT_LUDO_BOT_BIN when set, else `zentaro` of the build under test ($ZT_BIN_DIR/src/app/zentaro),
-// else the Ludo bot program built beside this test.
+// The bot program: ZT_LUDO_BOT_BIN when set, else `zentaro` of the build under test ($ZT_BIN_DIR/src/app/zentaro,
+// or this build's own); empty when there is none.
 std::string BotBinary() {
     const std::string chosen = Env("ZT_LUDO_BOT_BIN");
     if (!chosen.empty()) return chosen;
     const std::string binDir = Env("ZT_BIN_DIR");
-    if (!binDir.empty() && fs::exists(fs::path(binDir) / "src/app/zentaro")) {
-        return (fs::path(binDir) / "src/app/zentaro").string();
+    for (const fs::path& dir : {fs::path(binDir), fs::path(ZT_OWN_BUILD_DIR)}) {
+        if (!dir.empty() && fs::exists(dir / "src/app/zentaro")) return (dir / "src/app/zentaro").string();
     }
-    return ZT_LUDO_BOT_DEFAULT;
+    return {};
 }
 
 // Runs a program with an argument vector (no shell) and returns what it printed.
@@ -183,7 +183,7 @@ std::string Tail(const fs::path& file, size_t bytes = 3000) {
 
 void PlayWholeGame(const std::string& mode, int players) {
     if (ServerUrl().empty()) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set: no development server to play on";
-    if (!fs::exists(BotBinary())) GTEST_SKIP() << "no bot program at " << BotBinary();
+    if (BotBinary().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR to a build folder";
     const std::string gameType = players == 4 ? "4 Player" : "2 Player";
     const std::string contest = FreeContest(mode, gameType);
     ASSERT_FALSE(contest.empty()) << "the development server has no free " << mode << " " << gameType << " contest";
