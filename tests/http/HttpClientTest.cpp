@@ -264,6 +264,35 @@ TEST_F(HttpTest, ImagesArriveAsBytesAndRedirectsAreFollowed) {
     EXPECT_EQ(redirected->Body(), image->Body());
 }
 
+TEST_F(HttpTest, AnAnswerOverTheMemoryBoundFailsInsteadOfGrowingWithoutEnd) {
+    // An answer is kept in memory whole; a server that sends more than the bound ends its own transfer.
+    struct Case {
+        const char* path;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"/download?size=4096&chunk=512", true},               // exactly the bound
+        {"/download?size=4097&chunk=512", false},              // one byte over
+        {"/download?size=100000&chunk=512&length=no", false},  // no length announced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest request;
+        request.url = Url(c.path);
+        request.maxBodyBytes = 4096;
+        auto transfer = client_->Send(request);
+        RunToEnd(transfer);
+        if (c.kept) {
+            EXPECT_EQ(transfer->Result(), HttpResult::Answered);
+            EXPECT_EQ(transfer->Body().size(), 4096u);
+        } else {
+            EXPECT_EQ(transfer->Result(), HttpResult::TransportFailure);
+            EXPECT_EQ(transfer->Error(), "read: the answer is larger than 4096 bytes");
+            EXPECT_LE(transfer->Body().size(), 4096u);
+        }
+    }
+}
+
 TEST_F(HttpTest, ConcurrentRequestsRunSideBySide) {
     std::vector<std::shared_ptr<HttpTransfer>> slow;
     std::vector<int> finishOrder;

@@ -35,6 +35,7 @@ struct HttpClient::Active {
     std::shared_ptr<HttpTransfer> transfer;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string writeError;
+    std::size_t maxBodyBytes = 0;
 };
 
 struct HttpClient::Impl {
@@ -155,7 +156,13 @@ struct HttpClientCallbacks {
                 return 0;  // makes curl stop with CURLE_WRITE_ERROR
             }
         } else {
-            active->transfer->body_.append(data, bytes);
+            std::string& body = active->transfer->body_;
+            if (bytes > active->maxBodyBytes - std::min(body.size(), active->maxBodyBytes)) {
+                active->writeError =
+                    "read: the answer is larger than " + std::to_string(active->maxBodyBytes) + " bytes";
+                return 0;
+            }
+            body.append(data, bytes);
         }
         return bytes;
     }
@@ -238,6 +245,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
 
     auto active = std::make_unique<Active>();
     active->transfer = transfer;
+    active->maxBodyBytes = request.maxBodyBytes;
     active->easy = curl_easy_init();
     CURL* easy = active->easy;
     if (!easy) return fail("setup: curl_easy_init failed");

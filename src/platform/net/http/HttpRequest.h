@@ -30,6 +30,9 @@ struct HttpRequest {
     std::filesystem::path downloadTo;
     // Unset: the transport's own connect timeout. There is no other time limit.
     std::optional<std::chrono::milliseconds> connectTimeout;
+    // The most an answer kept in memory may hold (a download to a file has no such bound); a larger one ends the
+    // transfer as a failure rather than filling the memory of the device.
+    std::size_t maxBodyBytes = 64u << 20;
 };
 
 }  // namespace zt
