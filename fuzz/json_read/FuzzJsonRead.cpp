@@ -40,6 +40,12 @@ constexpr Reader kReaders[] = {
     Read<zt::PayPage2>,
     Read<zt::FetchedCardData>,
     Read<zt::SimpleBaseModel>,
+    Read<zt::CardDropped>,
+    Read<zt::PileShuffled>,
+    Read<zt::LeaderboardData>,
+    Read<zt::aadharOTP>,
+    Read<zt::BaseModel<std::vector<zt::GameHistoryData>>>,
+    Read<zt::Transaction>,
 };
 
 }  // namespace
