@@ -251,6 +251,7 @@ TEST_F(LabelTest, TheCaretIsDrawnWhereTheFieldsCaretStands) {
         EXPECT_GE(maxX, 0) << "no caret drawn";
         return (minX + maxX) / 2;
     };
+    app->Events().KeyDown(Key::End);
     int atEnd = caretX();
     app->Events().KeyDown(Key::Home);
     int atStart = caretX();
@@ -259,6 +260,16 @@ TEST_F(LabelTest, TheCaretIsDrawnWhereTheFieldsCaretStands) {
     EXPECT_LT(atStart, 40) << "left aligned: the caret starts at the text's left edge";
     EXPECT_GT(atEnd, atStart + 150);
     EXPECT_NEAR(halfway, (atStart + atEnd) / 2, 6) << "four of eight equal letters is half the width";
+
+    // A tap puts the caret at the boundary nearest to it: window x to canvas x is times two here.
+    struct Tap {
+        int windowX;
+        size_t caret;
+    };
+    for (const Tap& tap : {Tap{atStart + 1, 0}, Tap{halfway - 2, 4}, Tap{atEnd + 40, 8}}) {
+        app->Events().TapAt({tap.windowX * 2.f, 960});
+        EXPECT_EQ(field->CaretIndex(), tap.caret) << "tap at window x " << tap.windowX;
+    }
 }
 
 }  // namespace

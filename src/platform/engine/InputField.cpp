@@ -222,8 +222,10 @@ void InputField::DeactivateInputField() {
     onDeselect.Emit();
 }
 
-void InputField::OnPointerClick(PointerEvent&) {
+void InputField::OnPointerClick(PointerEvent& event) {
     ActivateInputField();
+    if (!focused_ || !caretAtPoint) return;
+    if (auto at = caretAtPoint(*this, event.position)) caret_ = Utf8Offset(text_, *at);
 }
 
 void InputField::OnDisable() {

@@ -2,10 +2,15 @@
 // InputField is an editable single-line text: a tap focuses it (the system keyboard opens on a phone; on the
 // desktop typed text arrives through the EventSystem), typed characters are filtered by the content type and cut at
 // the character limit, and onValueChanged / onEndEdit / onSubmit report changes. Typing and deleting happen at the
-// caret, which the arrow, Home and End keys move; focusing the field or setting its text puts it at the end.
+// caret, which the arrow, Home and End keys move; a tap puts it at the nearest character boundary (where the
+// renderer can tell), focusing from code or setting the text puts it at the end.
 // `textLabel` shows the text (or dots for passwords) and `placeholder` shows when it is empty.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/engine/Math.h"
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Signal.h"
@@ -62,6 +67,10 @@ class InputField : public Component {
     bool readOnly = false;
     Label* textLabel = nullptr;
     Label* placeholder = nullptr;
+
+    // Where the caret goes for a tap at a canvas point: the character index nearest to it, or nothing. Installed by
+    // the renderer, which knows how the text is laid out; without it a tap puts the caret at the end.
+    static inline std::function<std::optional<size_t>(const InputField&, Vec2)> caretAtPoint;
 
     Signal<const std::string&> onValueChanged;
     Signal<const std::string&> onEndEdit;

@@ -55,6 +55,11 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
+NodeRenderer*& LatestRenderer() {
+    static NodeRenderer* latest = nullptr;
+    return latest;
+}
+
 float AxisScale(const Affine& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
@@ -95,9 +100,42 @@ float AlignedY(TextAlign align, const Rect& rect, float height) {
 NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
     : renderer_(renderer),
       textures_(std::make_unique<TextureCache>(renderer)),
-      text_(std::make_unique<TextRenderer>(renderer, fonts)) {}
+      text_(std::make_unique<TextRenderer>(renderer, fonts)) {
+    // The newest renderer answers taps on text fields (a turned target replaces the renderer, new before old).
+    LatestRenderer() = this;
+    InputField::caretAtPoint = [](const InputField& field, Vec2 point) -> std::optional<size_t> {
+        return LatestRenderer() ? LatestRenderer()->CaretAt(field, point) : std::nullopt;
+    };
+}
 
-NodeRenderer::~NodeRenderer() = default;
+NodeRenderer::~NodeRenderer() {
+    if (LatestRenderer() == this) LatestRenderer() = nullptr;
+}
+
+std::optional<size_t> NodeRenderer::CaretAt(const InputField& field, Vec2 point) {
+    const Label* label = field.textLabel;
+    if (!label || !label->node() || label->text.empty()) return std::nullopt;
+    const Node* node = label->node();
+    Affine toWindow = canvasToWindow_ * node->LocalToWorld();
+    float pixelScale = AxisScale(toWindow);
+    if (!(pixelScale > 1e-4f) || !std::isfinite(pixelScale)) return std::nullopt;
+    Rect rect = node->LocalRect();
+    const TextTexture* text = text_->Get(*label, {std::fabs(rect.width), std::fabs(rect.height)}, pixelScale);
+    if (!text || text->width <= 0) return std::nullopt;
+    float width = text->width / pixelScale;
+    float along = (node->WorldToLocal(point).x - AlignedX(label->alignment, rect, width)) / width;
+    // The boundary whose place is nearest to the tap.
+    size_t characters = Utf8Length(label->text), best = 0;
+    if (characters > 256) {  // measuring every boundary of a long text is not worth it: share the width out evenly
+        return static_cast<size_t>(std::lround(std::clamp(along, 0.f, 1.f) * static_cast<float>(characters)));
+    }
+    float bestDistance = std::fabs(along);
+    for (size_t i = 1; i <= characters; ++i) {
+        float distance = std::fabs(text_->PrefixFraction(*label, i, pixelScale) - along);
+        if (distance < bestDistance) bestDistance = distance, best = i;
+    }
+    return best;
+}
 
 void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     stats_ = {};
@@ -115,6 +153,7 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     currentClip_ = {0, 0, 0, 0};
     ApplyClip(clip);
     Affine canvasToWindow = box.CanvasToWindowTransform();
+    canvasToWindow_ = canvasToWindow;
     for (Node* layer : app.Layers()) {
         Node* parent = layer->Parent();
         if (parent && !parent->ActiveInHierarchy()) continue;

@@ -54,6 +54,8 @@ class NodeRenderer {
     void DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha);
     // The text cursor of the focused field: after the text (at `afterX`) or at the start of an empty one.
     void DrawCaret(const Label& label, Rect rect, const Affine& toWindow, float alpha, std::optional<float> afterX);
+    // The character index of a field's text nearest to a canvas point, as the last frame drew it.
+    std::optional<size_t> CaretAt(const InputField& field, Vec2 point);
     void ApplyClip(const Clip& clip);
     // Adds the local point `p` with texture coordinate `uv` (v down) to the pending mesh.
     void AddVertex(const Affine& toWindow, Vec2 p, Vec2 uv, uint32_t color);
@@ -71,6 +73,7 @@ class NodeRenderer {
     Clip currentClip_{0, 0, 0, 0};
     double time_ = 0;
     const InputField* focusedField_ = nullptr;
+    Affine canvasToWindow_;
 };
 
 }  // namespace zt
