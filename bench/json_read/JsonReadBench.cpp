@@ -4,27 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../tests/json/ContestTableAnswer.h"
 #include "core/models/ContestTable.h"
 #include "core/models/User.h"
 #include "platform/json/JsonRead.h"
 
 namespace {
 
-std::string ContestTableAnswer(int tables) {
-    std::string body = R"({"success":true,"message":"All Tables","data":[)";
-    for (int i = 0; i < tables; ++i) {
-        if (i > 0) body += ",";
-        bool ludo = i % 3 != 2;
-        body += R"({"_id":"65a1)" + std::to_string(100000 + i) + R"(","bet":)" + std::to_string(10 * (i % 7 + 1)) +
-                R"(,"totalBet":)" + std::to_string(20 * (i % 7 + 1)) + R"(,"rake":2.5,"rakePercentage":12.5,)" +
-                R"("wonCoin":)" + std::to_string(17.5 * (i % 7 + 1)) + R"(,"isActive":)" +
-                (i % 5 == 4 ? "false" : "true") + R"(,"gameMode":")" + (ludo ? "Classic" : "Points") +
-                R"(","gameType":")" + (i % 2 ? "4 Player" : "2 Player") + R"(","game":")" + (ludo ? "Ludo" : "Rummy") +
-                R"(","pointValue":)" + (ludo ? "0" : "0.25") +
-                R"(,"createdAt":"2024-01-31T18:30:00.000Z","updatedAt":"2024-02-01T10:00:00.000Z","__v":0})";
-    }
-    return body + "]}";
-}
+using zt::test::ContestTableAnswer;
 
 const std::string kUserAnswer = R"({"success":true,"message":"User Profile","data":{
   "_id":"64f0c2a1b9e77c0012ab34cd","mobileNumber":"9876543210","username":"Ravi","status":"active","type":"user",
