@@ -138,6 +138,13 @@ Task<void> BotRunner::LogIn() {
     events.TextInput(otp_);
     Node* verify = login->VerifyButton->node();
     if (!co_await TapWhenReady([verify] { return verify; })) co_return Fail("Verify never answered");
+    // A refused code leaves the login screen up: the run ends there rather than wait for ever.
+    App* app = App::Current();
+    const double until = app->UnscaledTime() + kStageLimit;
+    while (app->Scenes().ActiveIndex() == static_cast<int>(Scenes::Login)) {
+        if (app->UnscaledTime() > until) co_return Fail("the login did not go through");
+        co_await WaitRealtime(0.2);
+    }
 }
 
 Task<void> BotRunner::EnterLobby() {

@@ -117,7 +117,9 @@ void ThroughTheLobby(const std::string& game, const std::string& mode) {
     for (int seat = 0; seat < 2; ++seat) {
         const fs::path data = work / ("bot" + std::to_string(seat));
         fs::create_directories(data);  // empty: no stored token, so the run starts at the login screen
-        const std::string phone = "8" + std::to_string(100000000 + ((stamp / 10) * 2 + seat + getpid()) % 899999999);
+        // Distinct numbers for every bot of every test of this run (the two tests may run at once).
+        const long long salt = static_cast<long long>(std::hash<std::string>{}(game) % 1000) * 10 + seat;
+        const std::string phone = "8" + std::to_string(100000000 + ((stamp / 10) * 31 + salt + getpid()) % 899999999);
         bots.push_back(
             Spawn({Program(), "--bot", "--contest", contest, "--phone", phone, "--data-dir", data.string(), "--report",
                    (work / ("report" + std::to_string(seat) + ".json")).string(), "--headless", "--time-scale", "8",
