@@ -121,7 +121,12 @@ void BuildLeaderboardPage(Node* page, float pageTop) {
     const Vec2 places[3] = {{0, 40}, {-300, 0}, {300, 0}};
     for (int i = 0; i < 3; ++i) {
         Node* slot = MakeNode(podium->node(), "Place" + std::to_string(i + 1), places[i], {180, 180});
-        view->top3Photos.push_back(ProfilePhoto::Create(slot, i == 0 ? 180 : 150, true));
+        ProfilePhoto* photo = ProfilePhoto::Create(slot, i == 0 ? 180 : 150, true);
+        // An empty place until a player takes it.
+        photo->UpdatePhoto(IconArt::Get(Icon::Profile, 256));
+        photo->UpdateBackdrop(C::SurfaceDark);
+        photo->UpdateNameTag("");
+        view->top3Photos.push_back(photo);
         MakeLabel(podium->node(), "Rank" + std::to_string(i + 1), "#" + std::to_string(i + 1), Theme::Fonts::Body,
                   C::Accent, places[i] + Vec2{0, 120}, {120, 50}, {.weight = Weight::Bold});
     }
