@@ -17,6 +17,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/log/Log.h"
+#include "rummy/RoundEndScreen.h"
 #include "startup/LoginScreenController.h"
 #include "startup/MultiTextInput.h"
 #include "ui/nav/PrimaryButton.h"
@@ -111,6 +112,14 @@ void BotRunner::OnSceneLoaded(int index) {
             break;
         case Scenes::GameOver:
             if (BotMode::returnToLobby) node()->StartRoutine(LeaveTable());
+            break;
+        case Scenes::Rummy:
+            // The Rummy table goes back to the lobby by itself after the round's score, as it does for a person;
+            // a bot that reports straight from the table has that turned off.
+            if (BotMode::returnToLobby)
+                if (Node* root = SceneRoot())
+                    if (auto* roundEnd = root->GetComponentInChildren<Rummy::RoundEndScreen>(true))
+                        roundEnd->returnToMainMenu = true;
             break;
         default:
             break;
