@@ -186,6 +186,23 @@ TEST_F(LobbyScreens, AMatchFoundInTheCountdownsLastSecondIsHonoured) {
     EXPECT_EQ(TopAlert(), nullptr) << "\"Match Not Found.\" never shows once the match came";
 }
 
+TEST_F(LobbyScreens, AMatchFoundWhileTheSheetIsClosingStillLoadsTheTable) {
+    OpenLobby();
+    const std::string contest = ContestId("Ludo", "Classic", 100);
+    ConfirmLudoContest(100);
+    Advance(3.5);
+    ASSERT_TRUE(Pump([&] { return Finder()->Manager() && Finder()->Manager()->IsConnected(); }));
+    ASSERT_TRUE(Tap(In("LudoMatchFindingPopover", "CloseButton")));
+    // The sheet is on its way out (the game clock stands still) when the other player comes: the fee is taken.
+    std::string error;
+    auto other = ServerProcess::Start("tests/lobby/second_player.js", {server, contest, FreshPhone()}, &error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_TRUE(PumpFrozen([&] { return Finder()->MatchFound(); }));
+    Advance(2);
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "GameScene"; }));
+    EXPECT_EQ(TopAlert(), nullptr);
+}
+
 TEST_F(LobbyScreens, ARefusalEndsTheWaitAtOnceWithTheServersReason) {
     OpenLobby();
     popovers->Show(popovers->ludoMatchFindingPopover(), {{Constants::KContestId, std::string("nope")}});
