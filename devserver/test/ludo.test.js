@@ -163,7 +163,7 @@ test('ludo: a player who never joins loses; the one who came is started and wins
   const present = await connect(srv.url, users[0], match._id);
   t.after(() => present.socket.close());
   present.emit('player_ready');
-  assert.deepEqual(await present.next('start_match'), { playerId: present.id });
+  assert.deepEqual(await present.next('start_match'), { playerId: present.id, settlesTimeouts: 'true' });
   assert.deepEqual(await present.next('player_disconnected'), { playerId: users[1].userId });
   assert.deepEqual(await present.next('Game_Finished'), { playerId: present.id, reason: 'player_left' });
   assert.deepEqual(srv.store.getMatch(match._id).winner, [present.id, users[1].userId]);

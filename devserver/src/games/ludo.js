@@ -22,7 +22,9 @@
  *   emoji_sent       { playerId, value: "0".."999" }     the sender's own id
  *
  * Server to client:
- *   start_match          { playerId }           to all, once: the player who moves first
+ *   start_match          { playerId, settlesTimeouts: "true" }
+ *                                               to all, once: the player who moves first; settlesTimeouts says
+ *                                               that this server settles a silent seat's turn (Turn_Timeout)
  *   Dice_Clicked         { playerId, value }    to the others
  *   MoveToken            { playerId, tokenId }  to the others
  *   Turn_Missed          { playerId }           to the others
@@ -31,8 +33,15 @@
  *                                               client has reported Turn_Finished2 for that turn (so no
  *                                               client's move animation is overtaken), or after
  *                                               ludoTurnWaitSeconds (10) if a client never reports
+ *   Turn_Timeout         { playerId, rolled }   to all, the seat's own client included: the turn's time ran out
+ *                                               on this server (ludoTurnLimitSeconds (22) to roll, as long again
+ *                                               to move). playerId is the roller, "" when nobody rolled (the
+ *                                               seat whose turn it is on every board); rolled "false": the turn
+ *                                               ends without a roll, "true": the forced token moves. Either way
+ *                                               one missed turn counts on the seat, and whatever that seat sends
+ *                                               for the turn afterwards is refused.
  *   player_disconnected  { playerId }           to all: that player is out of the game (left, or away longer
- *                                               than ludoGraceSeconds (10)); sent no earlier than one second
+ *                                               than ludoGraceSeconds (the recovery window, 60)); sent no earlier than one second
  *                                               after start_match, so the tables are listening
  *   Game_Finished        { playerId, reason }   to all, exactly once: the winner, and "won" | "misstry" |
  *                                               "time_runout" | "player_left"
@@ -46,6 +55,12 @@
  * - The game ends when every connected client has sent a verdict (or, once one has, when nothing else happens
  *   for ludoVerdictWaitSeconds (20)); one client alone cannot end a game the others keep playing. Verdicts that
  *   differ only by who wins a tie on time are settled by the match's player order (see ludoRules.js).
+ * - Who decides a silent seat's turn: this server. A seat whose line is down (or that simply does nothing) keeps
+ *   its seat for the grace, but its turn does not wait for it: when the turn's time runs out here, Turn_Timeout
+ *   settles it for every client, and the seat's late roll or move is refused. Its own client, once its line is
+ *   back, gets the Turn_Timeout in the replay of what it missed and applies it like everyone else.
+ * - A recovered connection (socket.io connection state recovery) is the same seat: no new join, no new grace.
+ * - A seat that left ranks below every seat still in the game, whatever the verdicts say.
  * - Leaving on purpose loses at once; a lost connection loses after the grace. With one player left, that
  *   player wins. The finishing order (winner first) is stored as the match's winner list, which also credits
  *   the prize, once.
@@ -64,11 +79,14 @@ class LudoMatch extends Table {
     const o = ctx.options || {};
     super(nsp, ctx, match, registry, {
       room: `ludo:${match._id}`,
-      graceMs: optionMs(o, 'ludoGraceSeconds', 10),
+      // A lost line keeps its seat as long as socket.io may recover it.
+      graceMs: optionMs(o, 'ludoGraceSeconds', o.recoverySeconds > 0 ? o.recoverySeconds : 10),
       startMs: optionMs(o, 'ludoStartTimeoutSeconds', 30),
     });
     this.turnWaitMs = optionMs(o, 'ludoTurnWaitSeconds', 10);
     this.verdictWaitMs = optionMs(o, 'ludoVerdictWaitSeconds', 20);
+    this.turnLimitMs = optionMs(o, 'ludoTurnLimitSeconds', 22);
+    this.deadline = null;
     this.announced = new Set();
     this.progress = new Map(); // userId -> pips rolled
     this.verdicts = new Map(); // userId -> [{ reason, playerId }] in the order sent
@@ -112,7 +130,7 @@ class LudoMatch extends Table {
   }
 
   gameTimers() {
-    return [this.turnTimer, this.verdictTimer, this.noticeTimer];
+    return [this.turnTimer, this.verdictTimer, this.noticeTimer, this.deadline];
   }
 
   // --- start ---------------------------------------------------------------------------------------------
@@ -133,7 +151,8 @@ class LudoMatch extends Table {
     this.turn = this.newTurn(0, [first]);
     this.announceAt = Date.now() + LATE_NOTICE_MS;
     this.lastActivity = Date.now();
-    this.toAll('start_match', { playerId: first });
+    this.toAll('start_match', { playerId: first, settlesTimeouts: 'true' });
+    this.armDeadline(this.turn);
     this.log(`started; ${first} moves first`);
     if (this.left.length) this.announce();
   }
@@ -141,7 +160,30 @@ class LudoMatch extends Table {
   // --- turns ---------------------------------------------------------------------------------------------
 
   newTurn(seq, candidates) {
-    return { seq, candidates, actor: null, rolled: false, moved: false, missed: false, named: null, reporters: new Set() };
+    return {
+      seq, candidates, actor: null, rolled: false, moved: false, missed: false, timedOut: false, named: null,
+      reporters: new Set(),
+    };
+  }
+
+  // The turn's clock on this server: the roll, then the move, each within turnLimitMs.
+  armDeadline(t) {
+    clearTimeout(this.deadline);
+    this.deadline = timer(this.turnLimitMs, () => this.onDeadline(t));
+  }
+
+  onDeadline(t) {
+    this.deadline = null;
+    if (this.finished || this.turn !== t || t.named !== null || t.moved) return;
+    const rolled = t.rolled;
+    t.timedOut = true;
+    t.rolled = true;
+    t.moved = true;
+    t.missed = true;
+    this.lastActivity = Date.now();
+    const who = t.actor || t.candidates.join(' or ');
+    this.log(`${who} ran out of time ${rolled ? 'to move' : 'to roll'}; the turn is settled here`);
+    this.toAll('Turn_Timeout', { playerId: t.actor || '', rolled: String(rolled) });
   }
 
   playing(userId) {
@@ -168,6 +210,7 @@ class LudoMatch extends Table {
     t.rolled = true;
     this.progress.set(userId, (this.progress.get(userId) || 0) + value);
     this.relay(socket, 'Dice_Clicked', { playerId: userId, value: String(value) });
+    this.armDeadline(t);
   }
 
   onMove(userId, payload, socket) {
@@ -178,8 +221,10 @@ class LudoMatch extends Table {
     }
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'MoveToken', payload, 'not their turn, or no roll yet');
+    if (t.timedOut) return this.ignore(userId, 'MoveToken', payload, 'too late: the turn was settled on time');
     if (t.moved) return this.ignore(userId, 'MoveToken', payload, 'this turn has had its move');
     t.moved = true;
+    clearTimeout(this.deadline);
     this.relay(socket, 'MoveToken', { playerId: userId, tokenId: String(tokenId) });
   }
 
@@ -212,6 +257,7 @@ class LudoMatch extends Table {
       if (!ok) return this.ignore(userId, 'Turn_Finished2', payload, 'names a player whose turn it is not');
       t.named = named;
       if (t.actor === null) t.actor = named;
+      clearTimeout(this.deadline);
       this.turnTimer = timer(this.turnWaitMs, () => this.onTurnWaitOver(t));
     } else if (named !== t.named) {
       return this.ignore(userId, 'Turn_Finished2', payload, `this turn is ${t.named}'s`);
@@ -241,7 +287,9 @@ class LudoMatch extends Table {
   advance() {
     const t = this.turn;
     clearTimeout(this.turnTimer);
-    for (const p of this.waitedFor(t)) {
+    // A seat whose line is down reports this turn late, once it has had the replay: remember that it owes it.
+    const owing = this.remaining().filter((p) => (this.syncedFrom.get(p) || 0) <= t.seq);
+    for (const p of owing) {
       if (t.reporters.has(p)) continue;
       if (!this.owed.has(p)) this.owed.set(p, []);
       this.owed.get(p).push(t.named);
@@ -251,6 +299,7 @@ class LudoMatch extends Table {
     const next = rules.nextInGame(this.players, t.named, (p) => this.inGame(p));
     if (next && !candidates.includes(next)) candidates.push(next);
     this.turn = this.newTurn(t.seq + 1, candidates);
+    this.armDeadline(this.turn);
   }
 
   // --- verdicts and the end ------------------------------------------------------------------------------

@@ -50,9 +50,12 @@ function winnerOf(verdict, { players, out, progress }) {
  * - Otherwise the winner most verdicts imply; equal counts go by the match's player order.
  */
 function decideOutcome(verdicts, { players, out, progress }) {
+  // A seat that left never wins: a verdict naming one is read as naming the best of those still in the game.
+  const staying = players.filter((p) => !out.has(p));
   const implied = verdicts
     .map((v) => ({ v, winner: winnerOf(v, { players, out, progress }) }))
-    .filter((x) => x.winner !== null);
+    .filter((x) => x.winner !== null)
+    .map((x) => (out.has(x.winner) && staying.length ? { v: x.v, winner: byProgress(staying, players, progress)[0] } : x));
   if (implied.length === 0) return null;
   const misstry = [...new Set(verdicts.filter((v) => v.reason === 'misstry').map((v) => v.playerId))];
   let winner;

@@ -17,8 +17,8 @@ const DISPOSE_AFTER_MS = 10 * 60 * 1000;
  *   begin()             everyone in the game is ready (the start timer is already stopped)
  *   playerOut(userId)   after eliminate() took userId out of an unfinished game
  *   gameTimers()        its own timers, stopped at the end and when the server stops
- * and may provide seated(userId) (after each connection of a player) and lineLost(userId) (after a lost line,
- * while its grace runs).
+ * and may provide seated(userId) (after each new connection of a player), lineLost(userId) (after a lost line,
+ * while its grace runs) and lineBack(userId) (the lost line's socket recovered: the same seat, nothing missed).
  */
 class Table {
   constructor(nsp, ctx, match, registry, { room, graceMs, startMs }) {
@@ -71,20 +71,36 @@ class Table {
 
   join(socket) {
     const userId = socket.data.userId;
+    if (socket.recovered && !this.sockets.has(userId)) {
+      // The same socket back after a lost line (connection state recovery): it has had every event it missed,
+      // so it is the same seat, not a new join; the wait for its line ends.
+      this.sockets.set(userId, socket);
+      this.endGrace(userId, 'recovered its connection');
+      this.listen(socket, userId);
+      this.lineBack(userId);
+      return;
+    }
     const previous = this.sockets.get(userId);
     this.sockets.set(userId, socket);
     if (previous && previous !== socket) {
       this.log(`${userId} connected again; closing the older connection`);
       previous.disconnect(true);
     }
-    const grace = this.graceTimers.get(userId);
-    if (grace) {
-      clearTimeout(grace);
-      this.graceTimers.delete(userId);
-      this.log(`${userId} is back`);
-    }
+    this.endGrace(userId, 'is back');
     socket.join(this.room);
     this.seated(userId);
+    this.listen(socket, userId);
+  }
+
+  endGrace(userId, what) {
+    const grace = this.graceTimers.get(userId);
+    if (!grace) return;
+    clearTimeout(grace);
+    this.graceTimers.delete(userId);
+    this.log(`${userId} ${what}`);
+  }
+
+  listen(socket, userId) {
     // Only the player's live connection is heard: a replaced one may still deliver a last event.
     for (const [event, handler] of Object.entries(this.events())) {
       onEvent(socket, this.ctx.log, event, (payload) => {
@@ -104,6 +120,8 @@ class Table {
   seated() {}
 
   lineLost() {}
+
+  lineBack() {}
 
   ignore(userId, event, payload, why) {
     let text;
