@@ -132,6 +132,7 @@ std::optional<int> LudoRules::ParseInteger(std::string_view text) {
 // Time
 
 void LudoRules::Advance(double seconds) {
+    RunHeldRunouts();
     for (int i = 0; i < SeatCount(); ++i) {
         SeatState& seat = seats_[i];
         AdvanceMoveGrace(i, seconds);
@@ -151,7 +152,8 @@ void LudoRules::Advance(double seconds) {
 // Turns (Gamemanager and LudoPlayer)
 
 void LudoRules::StartPlayerTurn(int index) {
-    if (!ValidSeat(index) || ending_) return;
+    // Once the Timer clock is at zero no new turn starts here; the table waits for the server's Game_Finished.
+    if (!ValidSeat(index) || ending_ || (timeUp_ && config_.mode == GameMode::Timer)) return;
     SeatState& seat = seats_[index];
     seat.turnReported = false;
     if (config_.mode == GameMode::Turbo && seat.moves >= TotalNumberMoved) {
@@ -203,6 +205,8 @@ void LudoRules::CheckForGameover() {
 }
 
 void LudoRules::OnTimerRunout() {
+    if (timeUp_) return;  // the verdict goes out once
+    timeUp_ = true;
     for (int i = 0; i < SeatCount(); ++i) {
         StopTimer(i);
         FinishPlayerTurn(i);
@@ -352,6 +356,10 @@ void LudoRules::StopTimer(int index) {
 void LudoRules::TimerRunout(int index, bool miss) {
     SeatState& seat = seats_[index];
     if (seat.currentState != LudoPlayerState::Turn) return;
+    if (seat.hasAuthority && LocalSeatHeld()) {
+        seat.heldRunout = true;
+        return;
+    }
     if (!seat.diceRolled) {
         // The dice is pressed for the player; on a remote seat nothing listens and the relayed roll is awaited.
         if (seat.hasAuthority) PressDice(index);
@@ -361,8 +369,9 @@ void LudoRules::TimerRunout(int index, bool miss) {
         // The roll's result is known (a remote roll still being shown has no tokens to choose from yet). A remote
         // seat's own client forces the same token at the same moment and relays it; its choice made at the last
         // moment may still be on its way, so a remote seat gets a grace before this client forces the move itself.
+        // A server that settles timeouts decides instead: its Turn_Timeout moves the token on every client.
         if (!seat.hasAuthority) {
-            seat.moveGraceLeft = TRemoteMoveGrace;
+            if (!settlesTimeouts_) seat.moveGraceLeft = TRemoteMoveGrace;
             return;
         }
         ForceMove(index);
@@ -402,7 +411,7 @@ bool LudoRules::OnLocalDicePressed() {
 
 bool LudoRules::PressDice(int index) {
     SeatState& seat = seats_[index];
-    if (ending_ || !seat.hasAuthority || seat.currentState != LudoPlayerState::Turn || !seat.diceActive ||
+    if (ending_ || LocalSeatHeld() || !seat.hasAuthority || seat.currentState != LudoPlayerState::Turn || !seat.diceActive ||
         seat.diceBusy) {
         return false;
     }
@@ -483,6 +492,7 @@ void LudoRules::OnDiceRolled(int index, int value) {
 }
 
 bool LudoRules::OnLocalTokenPressed(int tokenId) {
+    if (LocalSeatHeld()) return false;  // the move would reach the server late and be refused
     for (int i = 0; i < SeatCount(); ++i) {
         if (seats_[i].hasAuthority) return OnMoveToken(i, tokenId, false);
     }
@@ -617,6 +627,12 @@ void LudoRules::Pump() {
     pumping_ = true;
     while (!inbox_.empty() && started_ && !ending_) {
         const InboxEntry entry = inbox_.front();
+        if (entry.kind == InboxKind::Timeout) {
+            if (NextTurnMustWait(entry)) break;  // the roll it settles is still being shown
+            inbox_.pop_front();
+            ApplyTimeout(entry);
+            continue;
+        }
         if (entry.kind == InboxKind::NextTurn) {
             if (NextTurnMustWait(entry)) break;
             inbox_.pop_front();
@@ -673,6 +689,64 @@ void LudoRules::ApplyRelayedMove(const InboxEntry& entry) {
     if (!OnMoveToken(*index, entry.number, false)) {
         Log::Warning("LudoRules: MoveToken dropped; token " + std::to_string(entry.number) + " may not move for " +
                      entry.playerId);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A server that settles timeouts, and the local line
+
+void LudoRules::OnTurnTimeout(const std::string& playerId, bool rolled) {
+    if (ending_) return;
+    if (!playerId.empty() && !SeatOf(playerId)) {
+        Log::Warning("LudoRules: Turn_Timeout for an unknown player dropped: " + playerId);
+        return;
+    }
+    inbox_.push_back(InboxEntry{InboxKind::Timeout, playerId, rolled ? 1 : 0});
+    Pump();
+}
+
+void LudoRules::ApplyTimeout(const InboxEntry& entry) {
+    const std::optional<int> index = entry.playerId.empty() ? TurnSeat() : SeatOf(entry.playerId);
+    if (!index || seats_[*index].currentState != LudoPlayerState::Turn) {
+        Log::Warning("LudoRules: Turn_Timeout dropped; no turn of " +
+                     (entry.playerId.empty() ? std::string("anyone") : entry.playerId) + " is running here");
+        return;
+    }
+    SeatState& seat = seats_[*index];
+    seat.heldRunout = false;
+    seat.moveGraceLeft = -1.0;
+    seat.pendingRelayedMove.reset();
+    StopTimer(*index);
+    const bool serverHadRoll = entry.number == 1;
+    Log::Info("LudoRules: the server settled the turn of " + seat.id + (serverHadRoll ? " (forced move)" : " (no roll)"));
+    ReduceMisstry(*index);
+    if (serverHadRoll && seat.diceRolled && !seat.tokenMoved && !seat.activeTokens.empty()) {
+        if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
+            OnMoveToken(*index, *token, true);  // the server's decision: nothing to send
+            return;
+        }
+    }
+    if (seat.tokenMoved) Log::Error("LudoRules: the server settled a turn this client had already moved on");
+    // No roll reached the server (or it left no choice): the turn ends here without a move.
+    DeactivateTokens(*index);
+    seat.diceRolled = false;
+    Emit(LudoEventKind::DiceReset, *index);
+    FinishPlayerTurn(*index);
+    TurnFinished(*index);
+}
+
+void LudoRules::SetLineDown(bool down) {
+    if (lineDown_ == down) return;
+    lineDown_ = down;
+    Log::Info(std::string("LudoRules: the line to the game server is ") + (down ? "down" : "back"));
+}
+
+void LudoRules::RunHeldRunouts() {
+    // Only once the replay of what was missed has been applied: the server may have settled the turn meanwhile.
+    if (lineDown_ || !inbox_.empty() || ending_) return;
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (!std::exchange(seats_[i].heldRunout, false)) continue;
+        if (seats_[i].currentState == LudoPlayerState::Turn) TimerRunout(i, true);
     }
 }
 
