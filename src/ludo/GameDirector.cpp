@@ -180,6 +180,17 @@ void GameDirector::ConnectTable() {
         rules()->OnPlayerDisconnected(id);
         table->Pump();
     });
+    connections_ += server.onStartMatchPayload.Connect([rules](const TextMap& data) {
+        rules()->SetServerSettlesTimeouts(SocketPayload::Text(data, "settlesTimeouts").value_or("") == "true");
+    });
+    connections_ += server.onTurnTimeout.Connect([table, rules](const TextMap& data) {
+        rules()->OnTurnTimeout(SocketPayload::Text(data, "playerId").value_or(""),
+                               SocketPayload::Text(data, "rolled").value_or("") == "true");
+        table->Pump();
+    });
+    connections_ += server.socket.onLineDown.Connect([table] { table->OnLineDown(); });
+    connections_ += server.socket.onLineUp.Connect([table](bool recovered) { table->OnLineUp(recovered); });
+    connections_ += server.socket.onLineLost.Connect([table](const std::string& why) { table->OnLineLost(why); });
     connections_ += server.onGameFinished.Connect([table, rules](const TextMap&) {
         rules()->OnGameFinished();
         table->Pump();

@@ -10,6 +10,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Node.h"
+#include "ui/ConnectionOverlay.h"
 
 namespace zt::ludo {
 
@@ -57,6 +58,13 @@ Task<void> LudoBotDriver::Play() {
     EventSystem& events = App::Current()->Events();
     while (true) {
         co_await NextFrame();
+        if (ConnectionOverlay* line = table_->ConnectionView();
+            line && line->State() == ConnectionOverlay::LineState::Lost && line->ResultLoaded()) {
+            // A person reads the message and the result, then goes back to the main menu.
+            co_await BotMode::Think();
+            events.Tap(line->MainMenuButton());
+            co_return;
+        }
         if (MayRoll()) {
             co_await BotMode::Think();
             if (!MayRoll()) continue;

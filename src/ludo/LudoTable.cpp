@@ -1,5 +1,6 @@
 #include "ludo/LudoTable.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -27,7 +28,9 @@
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
 #include "platform/random/SodiumRandom.h"
+#include "bot/BotMode.h"
 #include "ui/AlertSlider.h"
+#include "ui/ConnectionOverlay.h"
 
 namespace zt::ludo {
 namespace {
@@ -233,6 +236,65 @@ void LudoTable::SetupTable(const LudoTableConfig& config, std::unique_ptr<IUnifo
         gameTimerLabel_->node()->SetActive(true);
         gameTimerLabel_->color = Color::White();
     }
+    if (!connection_) {
+        connection_ = ConnectionOverlay::Create(*overlay_, config.matchId, config.localId);
+        connections_ += connection_->onLost.Connect([this] {
+            ending_ = true;
+            onQuit.Emit();  // leave the game server: nothing of this game comes back
+        });
+        connections_ += connection_->onMainMenu.Connect([this] { LeaveLostGame(); });
+    }
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The line to the game server
+
+namespace {
+double RealSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void LudoTable::OnLineDown() {
+    if (!rules_ || ending_) return;
+    rules_->SetLineDown(true);
+    if (lineDownAt_ < 0) lineDownAt_ = RealSeconds();
+    connection_->LineDown();
+}
+
+void LudoTable::OnLineUp(bool recovered) {
+    if (!rules_ || ending_) return;
+    rules_->SetLineDown(false);
+    // Before the start a new session loses nothing: the server counts the seat as it was.
+    connection_->LineUp(recovered || !rules_->IsStarted());
+    if (lineDownAt_ >= 0) lineUpAt_ = RealSeconds();
+    Pump();
+}
+
+void LudoTable::OnLineLost(const std::string& why) {
+    if (!rules_ || ending_) return;
+    connection_->LineLost(why);
+}
+
+void LudoTable::TrackCatchUp() {
+    // Caught up: the replay has been applied and nothing it started is still being shown.
+    if (lineUpAt_ < 0 || rules_->PendingInbox() > 0 || pendingAnimations_ > 0) return;
+    const double now = RealSeconds();
+    outages_.push_back({lineUpAt_ - lineDownAt_, now - lineUpAt_});
+    Log::Info("Ludo table: line back after " + std::to_string(lineUpAt_ - lineDownAt_) + " s; caught up in " +
+              std::to_string(now - lineUpAt_) + " s");
+    lineDownAt_ = -1;
+    lineUpAt_ = -1;
+}
+
+void LudoTable::LeaveLostGame() {
+    LudoTableReport report = MakeReport();
+    report.connectionLost = "The connection to the game was lost.";
+    report.resultShown = connection_->ResultText();
+    LudoTableReport::Last() = report;
+    App::Current()->Scenes().LoadScene(kMainMenuScene);
+    if (BotMode::Active()) BotMode::Finish(report.ToJson({}));
 }
 
 void LudoTable::SetSeatId(int seat, const std::string& id) {
@@ -324,8 +386,10 @@ Task<void> LudoTable::Countdown(Label* label, std::function<void()> then) {
 
 void LudoTable::Update(float deltaTime) {
     if (!rules_) return;
+    if (connection_ && connection_->State() == ConnectionOverlay::LineState::Lost) return;  // nothing is played
     rules_->Advance(deltaTime);
     Pump();
+    TrackCatchUp();
     for (int seat = 0; seat < rules_->SeatCount(); ++seat) {
         const SeatState& state = rules_->Seat(seat);
         if (state.timer.IsRunning()) seatViews_[state.section]->ShowTimer(state.timer.Fill());
@@ -499,6 +563,7 @@ LudoTableReport LudoTable::MakeReport() const {
     LudoTableReport report;
     report.matchId = config_.matchId;
     report.mode = std::string(TableSetup::GameModeName(config_.mode));
+    report.outages = outages_;
     if (!rules_) return report;
     for (const SeatState& seat : rules_->Seats()) {
         LudoPlayerReport player;
