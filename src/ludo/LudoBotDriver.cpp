@@ -13,6 +13,11 @@
 #include "ui/ConnectionOverlay.h"
 
 namespace zt::ludo {
+namespace {
+
+constexpr double kReadSeconds = 3.5;
+
+}  // namespace
 
 void LudoBotDriver::Start() {
     table_ = node()->GetComponentInParent<LudoTable>();
@@ -60,8 +65,11 @@ Task<void> LudoBotDriver::Play() {
         co_await NextFrame();
         if (ConnectionOverlay* line = table_->ConnectionView();
             line && line->State() == ConnectionOverlay::LineState::Lost && line->ResultLoaded()) {
-            // A person reads the message and the result, then goes back to the main menu.
-            co_await BotMode::Think();
+            // A person reads the message and the result (reading takes real seconds, whatever the game's pace),
+            // then goes back to the main menu.
+            App* app = App::Current();
+            const double readUntil = app->UnscaledTime() + kReadSeconds;
+            co_await WaitUntil([app, readUntil] { return app->UnscaledTime() >= readUntil; });
             events.Tap(line->MainMenuButton());
             co_return;
         }

@@ -8,14 +8,13 @@
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
 #include "core/models/Match.h"
-#include "platform/art/ShapeArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
-#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/log/Log.h"
+#include "ui/Widgets.h"
 
 namespace zt {
 namespace {
@@ -23,28 +22,18 @@ namespace {
 constexpr const char* kReconnecting = "Reconnecting…";
 constexpr const char* kLostTitle = "Connection lost";
 constexpr const char* kLostMessage = "The connection to the game was lost.";
+constexpr ui::TextStyle kBold{.weight = ui::Weight::Bold};
 
-Label* AddLabel(Node* parent, const std::string& name, const std::string& text, Vec2 centre, Vec2 size, float font,
-                Color color, bool bold) {
-    Label* label = parent->CreateChildAt(name, centre, size)->AddComponent<Label>(text, font, color);
-    label->bold = bold;
-    return label;
-}
-
-// A full-screen dimmed layer that takes every tap, so nothing under it can be played.
+// A full-screen dimmed layer that takes every tap, so nothing under it can be played; hidden until needed.
 Node* MakeLayer(Node* parent, const std::string& name, Color scrim) {
-    Node* layer = parent->CreateChild(name);
-    layer->Stretch();
-    layer->AddComponent<Image>(scrim);
-    layer->AddComponent<CanvasGroup>(1.0f);
+    Node* layer = ui::MakeScrim(parent, name, scrim)->node();
     layer->SetActive(false);
     return layer;
 }
 
-Node* MakeCard(Node* layer, Vec2 centre, Vec2 size) {
-    Node* card = layer->CreateChildAt("Card", centre, size);
-    Image* image = card->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Large), Theme::Colors::Surface);
-    image->type = ImageType::Sliced;
+Node* MakeCard(Node* layer, Vec2 size) {
+    Node* card = ui::MakeNode(layer, "Card", {0, 0}, size);
+    ui::AddRoundedPanel(card, Theme::Colors::Surface, Theme::Radius::Large);
     return card;
 }
 
@@ -69,26 +58,20 @@ ConnectionOverlay* ConnectionOverlay::Create(Node& parent, std::string matchId, 
 }
 
 void ConnectionOverlay::Build() {
+    using C = Theme::Colors;
     reconnecting_ = MakeLayer(node(), "Reconnecting", Color(0.03f, 0.06f, 0.13f, 0.6f));
-    Node* card = MakeCard(reconnecting_, {540, 975}, {760, 260});
-    AddLabel(card, "Text", kReconnecting, {380, 130}, {700, 120}, Theme::Fonts::Heading, Theme::Colors::TextPrimary,
-             true);
+    Node* card = MakeCard(reconnecting_, {760, 260});
+    ui::MakeLabel(card, "Text", kReconnecting, Theme::Fonts::Heading, C::TextPrimary, {0, 0}, {700, 120}, kBold);
 
     lost_ = MakeLayer(node(), "ConnectionLost", Color(0.03f, 0.06f, 0.13f, 0.92f));
-    Node* lostCard = MakeCard(lost_, {540, 975}, {900, 760});
-    AddLabel(lostCard, "Title", kLostTitle, {450, 650}, {820, 100}, Theme::Fonts::Title, Theme::Colors::TextPrimary,
-             true);
-    AddLabel(lostCard, "Message", kLostMessage, {450, 520}, {820, 120}, Theme::Fonts::Body,
-             Theme::Colors::TextPrimary, false);
-    result_ = AddLabel(lostCard, "Result", "Loading the result…", {450, 370}, {820, 160}, Theme::Fonts::Body,
-                       Theme::Colors::TextSecondary, false);
-    menuButton_ = lostCard->CreateChildAt("MainMenuButton", {450, 140}, {600, Theme::Sizes::ButtonHeight});
-    Image* menuImage =
-        menuButton_->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
-    menuImage->type = ImageType::Sliced;
-    AddLabel(menuButton_, "Label", "Main Menu", {300, 60}, {600, 120}, Theme::Fonts::Body, Theme::Colors::TextOnDark,
-             true);
-    connections_ += menuButton_->AddComponent<Button>()->onClick.Connect([this] { onMainMenu.Emit(); });
+    Node* lostCard = MakeCard(lost_, {900, 760});
+    ui::MakeLabel(lostCard, "Title", kLostTitle, Theme::Fonts::Title, C::TextPrimary, {0, 270}, {820, 100}, kBold);
+    ui::MakeLabel(lostCard, "Message", kLostMessage, Theme::Fonts::Body, C::TextPrimary, {0, 140}, {820, 120});
+    result_ = ui::MakeLabel(lostCard, "Result", "Loading the result…", Theme::Fonts::Body, C::TextSecondary, {0, -10},
+                            {820, 160});
+    Button* menu = ui::MakeButton(lostCard, "MainMenuButton", "Main Menu", {0, -240}, {600, Theme::Sizes::ButtonHeight});
+    menuButton_ = menu->node();
+    connections_ += menu->onClick.Connect([this] { onMainMenu.Emit(); });
 }
 
 double ConnectionOverlay::Now() const {
