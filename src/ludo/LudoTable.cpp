@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "bot/BotMode.h"
 #include "core/Constants.h"
 #include "ludo/DiceDrawerView.h"
 #include "ludo/EmojiReactionManager.h"
@@ -28,12 +29,14 @@
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
 #include "platform/random/SodiumRandom.h"
-#include "bot/BotMode.h"
 #include "ui/AlertSlider.h"
 #include "ui/ConnectionOverlay.h"
+#include "ui/Widgets.h"
 
 namespace zt::ludo {
 namespace {
+
+constexpr ui::TextStyle kBold{.weight = ui::Weight::Bold};
 
 constexpr float kBoardCentreY = 975;
 // Seat panels by section: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right, around the board.
@@ -41,30 +44,15 @@ constexpr Vec2 kPanelCentre[kSectionCount] = {{270, 345}, {270, 1605}, {810, 160
 constexpr int kGameOverScene = static_cast<int>(Scenes::GameOver);
 constexpr int kMainMenuScene = static_cast<int>(Scenes::MainMenu);
 
-Label* AddText(Node* node, const std::string& text, float size, Color color, bool bold = false) {
-    Label* label = node->AddComponent<Label>(text, size, color);
-    label->bold = bold;
-    return label;
-}
-
-// A full-screen panel with a message and a big number or text line.
+// A full-screen panel with a message and a big number or text line, hidden and transparent until shown.
 Node* MakePanel(Node* parent, const std::string& name, const std::string& title, Label** line) {
-    Node* panel = parent->CreateChild(name);
-    panel->Stretch();
-    panel->AddComponent<Image>(Color(0.03f, 0.06f, 0.13f, 0.88f));
+    Node* panel = ui::MakeScrim(parent, name, Color(0.03f, 0.06f, 0.13f, 0.88f))->node();
     panel->AddComponent<CanvasGroup>(0.0f);
-    Node* card = panel->CreateChild("Card");
-    card->sizeDelta = {860, 520};
-    Image* cardImage = card->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Large), Theme::Colors::Surface);
-    cardImage->type = ImageType::Sliced;
-    Node* heading = card->CreateChild("Title");
-    heading->sizeDelta = {780, 220};
-    heading->anchoredPosition = {0, 110};
-    AddText(heading, title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, true);
-    Node* text = card->CreateChild("Label");
-    text->sizeDelta = {780, 160};
-    text->anchoredPosition = {0, -110};
-    *line = AddText(text, "", Theme::Fonts::Display, Theme::Colors::Primary, true);
+    Node* card = ui::MakeNode(panel, "Card", {0, 0}, {860, 520});
+    ui::AddRoundedPanel(card, Theme::Colors::Surface, Theme::Radius::Large);
+    ui::MakeLabel(card, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, 110}, {780, 220}, kBold);
+    *line =
+        ui::MakeLabel(card, "Label", "", Theme::Fonts::Display, Theme::Colors::Primary, {0, -110}, {780, 160}, kBold);
     panel->SetActive(false);
     return panel;
 }
@@ -118,15 +106,15 @@ void LudoTable::Build(Node& root) {
     back->AddComponent<Image>(IconArt::Get(Icon::BackArrow), Color::White());
     backButton_ = back->AddComponent<Button>();
     connections_ += backButton_->onClick.Connect([this] { BackButtonPressed(); });
-    gameModeLabel_ = AddText(root.CreateChildAt("GameModeLabel", {540, 1872}, {320, 60}), "", Theme::Fonts::Heading,
-                             Color::White(), true);
-    winningLabel_ = AddText(root.CreateChildAt("WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
-                            Theme::Colors::Accent, true);
+    gameModeLabel_ = ui::AddLabel(root.CreateChildAt("GameModeLabel", {540, 1872}, {320, 60}), "",
+                                  Theme::Fonts::Heading, Color::White(), kBold);
+    winningLabel_ = ui::AddLabel(root.CreateChildAt("WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
+                                 Theme::Colors::Accent, kBold);
     Node* timer = root.CreateChildAt("GameTimer", {800, 1850}, {200, 70});
-    gameTimerLabel_ = AddText(timer, "", Theme::Fonts::Heading, Color::White(), true);
+    gameTimerLabel_ = ui::AddLabel(timer, "", Theme::Fonts::Heading, Color::White(), kBold);
     timer->SetActive(false);
     timeLeftNoti_ = root.CreateChildAt("TimeLeftNoti", {540, 1700}, {600, 80});
-    AddText(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, true);
+    ui::AddLabel(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, kBold);
     timeLeftNoti_->AddComponent<CanvasGroup>(0.0f);
     timeLeftNoti_->SetActive(false);
 
@@ -146,7 +134,7 @@ void LudoTable::Build(Node& root) {
     RefreshAudioToggles();
 
     doubleXpNoti_ = root.CreateChildAt("DoubleXpNoti", {540, kBoardCentreY}, {800, 120});
-    AddText(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, true);
+    ui::AddLabel(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     doubleXpNoti_->AddComponent<CanvasGroup>(0.0f);
     doubleXpNoti_->SetActive(false);
 
@@ -155,7 +143,7 @@ void LudoTable::Build(Node& root) {
     drawer->SetActive(false);
 
     Node* effect = root.CreateChildAt("GameFinishedEffect", {540, kBoardCentreY}, {900, 300});
-    AddText(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, true);
+    ui::AddLabel(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     effect->SetActive(false);
     gameFinished_ = effect;
 
@@ -191,20 +179,16 @@ void LudoTable::Build(Node& root) {
     cover_->Stretch();
     cover_->AddComponent<Image>(Theme::Colors::Background);
     coverGroup_ = cover_->AddComponent<CanvasGroup>(1.0f);
-    loadingLabel_ = AddText(cover_->CreateChildAt("LoadingLabel", {540, 960}, {900, 200}), "Loading",
-                            Theme::Fonts::Heading, Color::White(), true);
+    loadingLabel_ = ui::AddLabel(cover_->CreateChildAt("LoadingLabel", {540, 960}, {900, 200}), "Loading",
+                                 Theme::Fonts::Heading, Color::White(), kBold);
 
     errorPanel_ = overlay_->CreateChild("SetupError");
     errorPanel_->Stretch();
     errorPanel_->AddComponent<Image>(Theme::Colors::Background);
-    errorLabel_ = AddText(errorPanel_->CreateChildAt("Message", {540, 1060}, {900, 300}), "", Theme::Fonts::Heading,
-                          Color::White(), true);
-    Node* menu = errorPanel_->CreateChildAt("MainMenuButton", {540, 760}, {600, Theme::Sizes::ButtonHeight});
-    Image* menuImage = menu->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
-    menuImage->type = ImageType::Sliced;
-    AddText(menu->CreateChildAt("Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White(),
-            true);
-    Button* menuButton = menu->AddComponent<Button>();
+    errorLabel_ = ui::AddLabel(errorPanel_->CreateChildAt("Message", {540, 1060}, {900, 300}), "",
+                               Theme::Fonts::Heading, Color::White(), kBold);
+    Button* menuButton = ui::MakeButton(errorPanel_, "MainMenuButton", "Back to Main Menu", {0, -200},
+                                        {600, Theme::Sizes::ButtonHeight});
     connections_ += menuButton->onClick.Connect([this] { EndGameAndLoad(kMainMenuScene); });
     errorPanel_->SetActive(false);
 

@@ -41,7 +41,8 @@ Node* MakeCard(Node* layer, Vec2 size) {
 std::string WinnerId(const std::string& jsonText) {
     const nlohmann::json parsed = nlohmann::json::parse(jsonText, nullptr, false);
     if (parsed.is_string()) return parsed.get<std::string>();
-    if (parsed.is_object() && parsed.contains("_id") && parsed["_id"].is_string()) return parsed["_id"].get<std::string>();
+    if (parsed.is_object() && parsed.contains("_id") && parsed["_id"].is_string())
+        return parsed["_id"].get<std::string>();
     return {};
 }
 
@@ -69,7 +70,8 @@ void ConnectionOverlay::Build() {
     ui::MakeLabel(lostCard, "Message", kLostMessage, Theme::Fonts::Body, C::TextPrimary, {0, 140}, {820, 120});
     result_ = ui::MakeLabel(lostCard, "Result", "Loading the result…", Theme::Fonts::Body, C::TextSecondary, {0, -10},
                             {820, 160});
-    Button* menu = ui::MakeButton(lostCard, "MainMenuButton", "Main Menu", {0, -240}, {600, Theme::Sizes::ButtonHeight});
+    Button* menu =
+        ui::MakeButton(lostCard, "MainMenuButton", "Main Menu", {0, -240}, {600, Theme::Sizes::ButtonHeight});
     menuButton_ = menu->node();
     connections_ += menu->onClick.Connect([this] { onMainMenu.Emit(); });
 }

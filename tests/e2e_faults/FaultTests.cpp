@@ -40,9 +40,12 @@ struct DevServer {
 void StartDevServer(const fs::path& work, DevServer& server) {
     server.log = work / "devserver.log";
     const fs::path ready = work / "url";
-    std::vector<std::string> argv = {"node", std::string(ZT_SOURCE_DIR) + "/devserver/src/main.js",
-                                     "--host", "127.0.0.1", "--port", "0", "--db", (work / "devserver.db").string(),
-                                     "--ready-file", ready.string(), "--fixed-otp", "123456"};
+    std::vector<std::string> argv = {"node",         std::string(ZT_SOURCE_DIR) + "/devserver/src/main.js",
+                                     "--host",       "127.0.0.1",
+                                     "--port",       "0",
+                                     "--db",         (work / "devserver.db").string(),
+                                     "--ready-file", ready.string(),
+                                     "--fixed-otp",  "123456"};
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -155,7 +158,8 @@ TEST(LudoFaults, AServerKilledMidGameIsToldToBothPlayersWhoReturnToTheMainMenu) 
     const std::string proxied = "http://127.0.0.1:" + std::to_string(proxy.Port());
     std::vector<Bot> bots;
     for (int seat = 0; seat < 2; ++seat) {
-        bots.push_back(StartBot(game.work, seat, game.contest, proxied, ScreenshotFlags("kill" + std::to_string(seat))));
+        bots.push_back(
+            StartBot(game.work, seat, game.contest, proxied, ScreenshotFlags("kill" + std::to_string(seat))));
     }
     for (const Bot& bot : bots) ASSERT_GT(bot.pid, 0) << "the bot could not be started";
     ASSERT_TRUE(WaitForGame(proxy)) << "the bots never joined their game:\n" << Tail(bots[0].log);
