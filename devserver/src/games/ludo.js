@@ -86,6 +86,8 @@ class LudoMatch extends Table {
     this.turnWaitMs = optionMs(o, 'ludoTurnWaitSeconds', 10);
     this.verdictWaitMs = optionMs(o, 'ludoVerdictWaitSeconds', 20);
     this.turnLimitMs = optionMs(o, 'ludoTurnLimitSeconds', 22);
+    const contest = ctx.contests && ctx.contests.get(match.tableId);
+    this.mode = rules.MODES.has(contest && contest.gameMode) ? contest.gameMode : 'Classic';
     this.deadline = null;
     this.announced = new Set();
     this.progress = new Map(); // userId -> pips rolled
@@ -115,6 +117,14 @@ class LudoMatch extends Table {
       Game_Finished: (u, p) => this.onVerdict(u, p),
       emoji_sent: (u, p) => this.onEmoji(u, p),
     };
+  }
+
+  // A reaction a second per player (ludoReactionsPerSecond); everything else at the table's default rate.
+  rateFor(event) {
+    if (event !== 'emoji_sent') return super.rateFor(event);
+    const n = Number((this.ctx.options || {}).ludoReactionsPerSecond);
+    const perSecond = Number.isFinite(n) && n > 0 ? n : 1;
+    return { perSecond, burst: Math.max(1, Math.floor(perSecond)) };
   }
 
   seated(userId) {
@@ -197,9 +207,10 @@ class LudoMatch extends Table {
 
   onDice(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Dice_Clicked', payload, 'no game in play');
-    const value = intMember(payload, 'value', 1, 6);
+    // Turbo has no 6: its dice shows 1 to 5.
+    const value = intMember(payload, 'value', 1, rules.highestRoll(this.mode));
     if (value === null || textMember(payload, 'playerId') !== userId) {
-      return this.ignore(userId, 'Dice_Clicked', payload, 'malformed');
+      return this.ignore(userId, 'Dice_Clicked', payload, `malformed, or out of range for ${this.mode}`);
     }
     const t = this.turn;
     if (t.rolled || t.named !== null) return this.ignore(userId, 'Dice_Clicked', payload, 'this turn has had its roll');

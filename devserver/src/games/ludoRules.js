@@ -5,6 +5,12 @@
 // The server sees the dice and who left, not the board, so a player's progress here is the pips they rolled.
 
 const REASONS = new Set(['won', 'misstry', 'time_runout']);
+const MODES = new Set(['Classic', 'Turbo', 'Timer']);
+
+/** The highest value the dice shows in `mode`: Turbo's drawer holds 1 to 5 only. */
+function highestRoll(mode) {
+  return mode === 'Turbo' ? 5 : 6;
+}
 
 function orderIndex(players, id) {
   const i = players.indexOf(id);
@@ -88,4 +94,4 @@ function finishingOrder({ players, winner, left, misstry = [], progress }) {
   return order;
 }
 
-module.exports = { REASONS, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };
+module.exports = { REASONS, MODES, highestRoll, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };

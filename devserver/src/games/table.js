@@ -3,7 +3,11 @@
 // replacing the first, the grace a lost line gets to come back, the wait for every player_ready, players going
 // out of the game, and the match's end in the store. Each game extends Table with its turns and its rules;
 // serveTables() mounts such a game on its namespace.
-const { timer, matchGuard, onEvent, isDeliberate } = require('./common');
+const { timer, matchGuard, onEvent, isDeliberate, rateLimit } = require('./common');
+
+// What one player may send, per event name, before the rest is dropped (and logged): a turn-based game needs a
+// handful of events a second; a game can set its own limits (reactions) with rateFor().
+const DEFAULT_RATE = { perSecond: 20, burst: 40 };
 
 // A finished table is dropped once its last client has gone, or this long after the end at the latest.
 const DISPOSE_AFTER_MS = 10 * 60 * 1000;
@@ -35,6 +39,8 @@ class Table {
     this.ready = new Set();
     this.left = []; // players out of the game, in the order they went
     this.graceTimers = new Map();
+    this.buckets = new Map(); // `${userId} ${event}` -> rate limit, kept across reconnections
+    this.dropped = new Map(); // same key -> events dropped since the last log line about them
     this.startTimer = timer(startMs, () => this.onStartDeadline());
   }
 
@@ -105,6 +111,7 @@ class Table {
     for (const [event, handler] of Object.entries(this.events())) {
       onEvent(socket, this.ctx.log, event, (payload) => {
         if (this.sockets.get(userId) !== socket) return;
+        if (!this.withinRate(userId, event)) return;
         handler(userId, payload, socket);
       });
     }
@@ -115,6 +122,33 @@ class Table {
         this.log(`disconnect of ${userId} failed: ${err.stack}`);
       }
     });
+  }
+
+  /** The rate limit of `event` for one player: { perSecond, burst }. */
+  rateFor() {
+    return DEFAULT_RATE;
+  }
+
+  withinRate(userId, event) {
+    const key = `${userId} ${event}`;
+    let bucket = this.buckets.get(key);
+    if (!bucket) {
+      const { perSecond, burst } = this.rateFor(event);
+      bucket = rateLimit(perSecond, burst);
+      this.buckets.set(key, bucket);
+    }
+    if (bucket.take()) {
+      const dropped = this.dropped.get(key);
+      if (dropped) {
+        this.log(`dropped ${dropped} ${event} from ${userId}: over its rate`);
+        this.dropped.delete(key);
+      }
+      return true;
+    }
+    const dropped = (this.dropped.get(key) || 0) + 1;
+    this.dropped.set(key, dropped);
+    if (dropped === 1) this.log(`${event} from ${userId} over its rate; dropping until it slows down`);
+    return false;
   }
 
   seated() {}
