@@ -221,7 +221,8 @@ void LudoTable::SetupTable(const LudoTableConfig& config, std::unique_ptr<IUnifo
         gameTimerLabel_->color = Color::White();
     }
     if (!connection_) {
-        connection_ = ConnectionOverlay::Create(*overlay_, config.matchId, config.localId);
+        // On the scene root, so that when shown it lies above everything of the table, the reaction button too.
+        connection_ = ConnectionOverlay::Create(*root_, config.matchId, config.localId);
         connections_ += connection_->onLost.Connect([this] {
             ending_ = true;
             onQuit.Emit();  // leave the game server: nothing of this game comes back
