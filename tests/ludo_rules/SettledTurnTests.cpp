@@ -150,50 +150,8 @@ TEST(SettledTurns, AReplayOfSeveralTurnsCatchesUpToTheSameBoardAsTheTurnsPlayedO
     EXPECT_EQ(reports, 2) << "each replayed turn is reported once";
 }
 
-// The end-of-time decision with seats that left: they rank below every seat still playing.
-TEST(EndOfTime, SeatsThatLeftRankBelowEverySeatStillOnline) {
-    struct Seat {
-        int points;
-        int moves;
-        bool online;
-    };
-    struct Case {
-        const char* name;
-        GameMode mode;
-        std::vector<Seat> seats;
-        int winner;
-    };
-    const std::vector<Case> cases = {
-        {"Timer: the leader left", GameMode::Timer, {{40, 0, true}, {90, 0, false}}, 0},
-        {"Timer, four: the best of those online",
-         GameMode::Timer,
-         {{10, 0, true}, {200, 0, false}, {30, 0, true}, {20, 0, true}},
-         2},
-        {"Timer: everyone online, a tie keeps the first", GameMode::Timer, {{30, 0, true}, {30, 0, true}}, 0},
-        // A Turbo seat that left after 5 turns would otherwise be owed 5 x 25 bonus points.
-        {"Turbo: no bonus for turns never taken",
-         GameMode::Turbo,
-         {{60, 30, true}, {10, 5, false}, {50, 30, true}, {55, 30, true}},
-         0},
-        {"Turbo: online seats still get their bonus",
-         GameMode::Turbo,
-         {{60, 30, true}, {10, 5, false}, {50, 27, true}, {55, 30, true}},
-         2},
-        {"Turbo: a leaver ahead on points alone still loses", GameMode::Turbo, {{20, 30, true}, {300, 30, false}}, 0},
-    };
-    for (const Case& c : cases) {
-        std::vector<SeatState> seats;
-        for (const Seat& s : c.seats) {
-            SeatState seat;
-            seat.points = s.points;
-            seat.moves = s.moves;
-            seat.online = s.online;
-            seats.push_back(seat);
-        }
-        EXPECT_EQ(GameModeRules::TimeRunoutWinner(seats, c.mode), c.winner) << c.name;
-    }
-}
-
+// The end-of-time decision with seats that left, as a whole table plays it (the decision itself is in the
+// shared rule cases).
 TEST(EndOfTime, AFourPlayerTimerGameNamesASeatStillPlayingWhenTheLeaderLeft) {
     Table t(GameMode::Timer, 4);
     t.rules.CompleteSetup();

@@ -6,6 +6,7 @@
 
 const REASONS = new Set(['won', 'misstry', 'time_runout']);
 const MODES = new Set(['Classic', 'Turbo', 'Timer']);
+const TURBO_TURNS = 30;
 
 /** The highest value the dice shows in `mode`: Turbo's drawer holds 1 to 5 only. */
 function highestRoll(mode) {
@@ -94,4 +95,19 @@ function finishingOrder({ players, winner, left, misstry = [], progress }) {
   return order;
 }
 
-module.exports = { REASONS, MODES, highestRoll, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };
+/**
+ * The end-of-time winner among `seats` ([{ points, moves, online }] in seat order): seats still online before
+ * seats that left, then the most points (Timer) or points + 5 per Turbo turn not taken (online seats only); a tie
+ * goes to the earlier seat. -1 without seats.
+ */
+function timeRunoutWinner(seats, mode) {
+  const score = (s) => s.points + (mode === 'Turbo' && s.online ? 5 * (TURBO_TURNS - s.moves) : 0);
+  let winner = -1;
+  seats.forEach((s, i) => {
+    const w = seats[winner];
+    if (winner < 0 || (s.online && !w.online) || (s.online === w.online && score(s) > score(w))) winner = i;
+  });
+  return winner;
+}
+
+module.exports = { REASONS, MODES, TURBO_TURNS, highestRoll, timeRunoutWinner, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };
