@@ -35,8 +35,8 @@ test('ludo limits: a reaction flood reaches the others as one reaction a second'
   assert.ok(seen.length >= 2 && seen.length <= 4, `${seen.length} reactions of 3001 reached the other player`);
 });
 
-test('ludo limits: the dice range follows the mode (no 6 in Turbo)', async (t) => {
-  const srv = await startServer({});
+test('ludo limits: a relaying server\'s dice range follows the mode (no 6 in Turbo)', async (t) => {
+  const srv = await startServer({ ludoRelayOnly: true });
   t.after(() => srv.close());
   const { users, match } = await harness.newMatch(srv, 'Ludo', 'Turbo', 2);
   const players = await harness.connectAll(t, srv.url, 'gameserver', users, match._id);

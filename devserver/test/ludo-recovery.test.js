@@ -38,7 +38,7 @@ async function start(t, srv, users, matchId) {
 }
 
 test('ludo recovery: a cut line comes back as the same seat with every event it missed, in order', async (t) => {
-  const srv = await startServer({});
+  const srv = await startServer({ ludoRelayOnly: true });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
   const { first, other } = await start(t, srv, users, match._id);
@@ -66,7 +66,7 @@ test('ludo recovery: a cut line comes back as the same seat with every event it 
 });
 
 test('ludo recovery: the server settles a silent seat\'s turn and refuses its late roll and move', async (t) => {
-  const srv = await startServer({ ludoTurnLimitSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoTurnLimitSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
   const { players, first, other } = await start(t, srv, users, match._id);

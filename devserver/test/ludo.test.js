@@ -36,7 +36,7 @@ async function playTurn(players, actor, value = '4') {
 }
 
 test('ludo: a two-player game from handshake to a single Game_Finished and one prize', async (t) => {
-  const srv = await startServer({ ludoReactionsPerSecond: 1000, ludoGraceSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoGraceSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, contest, match } = await newMatch(srv, 2);
   const outsider = await login(srv.url);
@@ -101,7 +101,7 @@ test('ludo: a two-player game from handshake to a single Game_Finished and one p
 });
 
 test('ludo: four players; NextTurn does not wait for a dropped client, who loses after the grace; leavers lose', async (t) => {
-  const srv = await startServer({ ludoReactionsPerSecond: 1000, ludoGraceSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoGraceSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 4);
   const players = await connectAll(t, srv.url, users, match._id);
@@ -139,7 +139,7 @@ test('ludo: four players; NextTurn does not wait for a dropped client, who loses
 });
 
 test('ludo: a tie on time is settled by the match order; one client alone cannot end the game', async (t) => {
-  const srv = await startServer({ ludoReactionsPerSecond: 1000 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2, 'Timer');
   const players = await connectAll(t, srv.url, users, match._id);
@@ -157,7 +157,7 @@ test('ludo: a tie on time is settled by the match order; one client alone cannot
 });
 
 test('ludo: a player who never joins loses; the one who came is started and wins', async (t) => {
-  const srv = await startServer({ ludoReactionsPerSecond: 1000, ludoStartTimeoutSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoStartTimeoutSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
   const present = await connect(srv.url, users[0], match._id);
@@ -170,7 +170,7 @@ test('ludo: a player who never joins loses; the one who came is started and wins
 });
 
 test('ludo: malformed and untimely payloads are ignored and the game goes on', async (t) => {
-  const srv = await startServer({ ludoReactionsPerSecond: 1000 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
   const players = await connectAll(t, srv.url, users, match._id);
@@ -198,7 +198,7 @@ test('ludo: malformed and untimely payloads are ignored and the game goes on', a
 });
 
 test('ludo: a client that stops answering holds up neither the turns nor the end for long', async (t) => {
-  const srv = await startServer({ ludoReactionsPerSecond: 1000, ludoTurnWaitSeconds: 0.3, ludoVerdictWaitSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoTurnWaitSeconds: 0.3, ludoVerdictWaitSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2, 'Timer');
   const players = await connectAll(t, srv.url, users, match._id);
