@@ -182,6 +182,13 @@ void GameDirector::ConnectTable() {
     });
     connections_ += server.onStartMatchPayload.Connect([rules](const TextMap& data) {
         rules()->SetServerSettlesTimeouts(SocketPayload::Text(data, "settlesTimeouts").value_or("") == "true");
+        rules()->SetServerDice(SocketPayload::Text(data, "serverDice").value_or("") == "true");
+    });
+    connections_ += server.onDiceDrawer.Connect([table, rules](const TextMap& data) {
+        // Only the local player's own drawer is shown.
+        if (SocketPayload::Text(data, "playerId").value_or("") != table->Config().localId) return;
+        rules()->OnDrawerDealt(SocketPayload::Text(data, "values").value_or(""));
+        table->Pump();
     });
     connections_ += server.onTurnTimeout.Connect([table, rules](const TextMap& data) {
         rules()->OnTurnTimeout(SocketPayload::Text(data, "playerId").value_or(""),

@@ -460,6 +460,17 @@ void LudoTable::Apply(const LudoEvent& event) {
         case LudoEventKind::DrawerAdvanced:
             drawer_->ShowCurrent(event.value);
             break;
+        case LudoEventKind::DrawerDealt:
+            drawer_->ShowValues(rules_->Drawer().Values());
+            drawer_->ShowCurrent(rules_->Drawer().currentMove);
+            break;
+        case LudoEventKind::RollLanded:
+            seat->LandRoll(event.value);
+            break;
+        case LudoEventKind::RollAbandoned:
+            seat->AbandonRoll();
+            --pendingAnimations_;
+            break;
         case LudoEventKind::MovesLeftChanged:
             drawer_->UpdateMoves(event.value);
             break;

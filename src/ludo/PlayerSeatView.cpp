@@ -117,7 +117,22 @@ void PlayerSeatView::ResetDice() {
 
 void PlayerSeatView::PlayRoll(int value, std::function<void()> onFinished) {
     node()->StopRoutine(roll_);
+    landing_ = value;
     roll_ = node()->StartRoutine(RollRoutine(value, std::move(onFinished)));
+}
+
+void PlayerSeatView::LandRoll(int value) {
+    landing_ = value;
+}
+
+void PlayerSeatView::AbandonRoll() {
+    node()->StopRoutine(roll_);
+    App::Current()->Tweens().Kill(rollingNode_);
+    rollingNode_->SetActive(false);
+    rolling_ = false;
+    landing_ = 0;
+    diceImage_->color.a = 1.0f;
+    ResetDice();
 }
 
 Task<void> PlayerSeatView::RollRoutine(int value, std::function<void()> onFinished) {
@@ -134,6 +149,13 @@ Task<void> PlayerSeatView::RollRoutine(int value, std::function<void()> onFinish
     });
     tweens.Rotate(rolling, {0, 0, -360}, kRollDuration).SetEase(Ease::OutQuad);
     co_await Wait(kRollDuration);
+    // A value the server draws may still be on its way: keep turning until it lands.
+    while (landing_ == 0) {
+        rolling->localEulerAngles = {0, 0, 0};
+        tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
+        co_await Wait(kRollDuration);
+    }
+    value = landing_;
     rolling->localEulerAngles = {0, 0, 0};
     shownFace_ = value;
     diceImage_->sprite = LudoArt::DiceFace(value);

@@ -63,6 +63,10 @@ void SocketServer::RegisterHandlers(SocketIOClient& client) {
         onStartMatchPayload.Emit(*map);
         onStartMatch.Emit(map->at("playerId"));
     });
+    client.On("Dice_Drawer", [this](const std::string& json) {
+        auto map = ReadChecked("Dice_Drawer", json, {"playerId", "values"});
+        if (map) onDiceDrawer.Emit(*map);
+    });
     client.On("Turn_Timeout", [this](const std::string& json) {
         auto map = ReadChecked("Turn_Timeout", json, {"playerId", "rolled"});
         if (map) onTurnTimeout.Emit(*map);

@@ -113,4 +113,11 @@ inline std::vector<OutgoingMessage> Verdicts(const Table& t) {
     return verdicts;
 }
 
+// How many of `sent` are `name` messages.
+inline int Count(const std::vector<OutgoingMessage>& sent, const std::string& name) {
+    int n = 0;
+    for (const auto& m : sent) n += m.event == name;
+    return n;
+}
+
 }  // namespace zt::ludo

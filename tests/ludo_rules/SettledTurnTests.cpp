@@ -29,12 +29,6 @@ std::vector<int> Positions(const Table& t, int seat) {
     return out;
 }
 
-int Count(const std::vector<OutgoingMessage>& sent, const std::string& name) {
-    int n = 0;
-    for (const auto& m : sent) n += m.event == name;
-    return n;
-}
-
 Table SettlingTable(GameMode mode, std::vector<std::uint32_t> script = {0}) {
     Table t(mode, 2, std::move(script));
     t.rules.SetServerSettlesTimeouts(true);

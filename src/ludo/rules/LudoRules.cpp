@@ -415,6 +415,13 @@ bool LudoRules::PressDice(int index) {
         seat.diceBusy) {
         return false;
     }
+    if (serverDice_) {
+        // The server draws the value; the roll is shown until it comes back.
+        if (!StartRoll(index, 0)) return false;
+        seat.awaitingServerRoll = true;
+        Send("Dice_Clicked", {{"playerId", seat.id}});
+        return true;
+    }
     int value = 0;
     if (config_.mode == GameMode::Turbo) {
         const std::optional<int> drawn = drawer_.GetCurrentValue();
@@ -436,13 +443,13 @@ bool LudoRules::StartRoll(int index, int value) {
     if (!seat.diceActive || seat.diceBusy) return false;
     seat.diceBusy = true;
     seat.rollingValue = value;
-    seat.dice.Record(value);
+    if (value > 0) seat.dice.Record(value);
     Emit(LudoEventKind::RollStarted, index, value);
     return true;
 }
 
 void LudoRules::RollFinished(int index) {
-    if (!ValidSeat(index) || !seats_[index].diceBusy) {
+    if (!ValidSeat(index) || !seats_[index].diceBusy || seats_[index].awaitingServerRoll) {
         Log::Warning("LudoRules: RollFinished without a roll on seat " + std::to_string(index));
         return;
     }
@@ -584,11 +591,16 @@ void LudoRules::OnRelayedDiceClicked(const std::string& playerId, std::string_vi
         Log::Warning("LudoRules: Dice_Clicked for an unknown player dropped: " + playerId);
         return;
     }
-    if (seats_[*seat].hasAuthority) return;  // the echo of the local player's own roll
+    // The echo of the local player's own roll; with server dice, the value that roll lands on.
+    if (seats_[*seat].hasAuthority && !serverDice_) return;
     const std::optional<int> number = ParseInteger(value);
     const int highest = config_.mode == GameMode::Turbo ? 5 : 6;
     if (!number || *number < 1 || *number > highest) {
         Log::Warning("LudoRules: Dice_Clicked with an invalid value dropped: \"" + std::string(value) + "\"");
+        return;
+    }
+    if (seats_[*seat].hasAuthority) {
+        LandServerRoll(*seat, *number);
         return;
     }
     inbox_.push_back(InboxEntry{InboxKind::Roll, playerId, *number});
@@ -616,8 +628,9 @@ bool LudoRules::NextTurnMustWait(const InboxEntry&) const {
     // The next turn waits until every roll and move this client is still showing has ended, so that no seat starts
     // a new turn (and possibly moves twice) under a move that is still running. It does not wait for a turn that is
     // merely undecided here: the server passes turns, and the relays of that turn were sent before its NextTurn.
+    // A local roll that waits for the server's value is not shown to its end before the server has answered.
     for (const SeatState& seat : seats_) {
-        if (seat.moving || seat.diceBusy) return true;
+        if (seat.moving || (seat.diceBusy && !seat.awaitingServerRoll)) return true;
     }
     return false;
 }
@@ -716,6 +729,12 @@ void LudoRules::ApplyTimeout(const InboxEntry& entry) {
     seat.heldRunout = false;
     seat.moveGraceLeft = -1.0;
     seat.pendingRelayedMove.reset();
+    if (seat.awaitingServerRoll) {
+        // The press never counted on the server: stop the roll being shown.
+        seat.awaitingServerRoll = false;
+        seat.diceBusy = false;
+        Emit(LudoEventKind::RollAbandoned, *index);
+    }
     StopTimer(*index);
     const bool serverHadRoll = entry.number == 1;
     Log::Info("LudoRules: the server settled the turn of " + seat.id + (serverHadRoll ? " (forced move)" : " (no roll)"));
@@ -733,6 +752,37 @@ void LudoRules::ApplyTimeout(const InboxEntry& entry) {
     Emit(LudoEventKind::DiceReset, *index);
     FinishPlayerTurn(*index);
     TurnFinished(*index);
+}
+
+void LudoRules::LandServerRoll(int index, int value) {
+    SeatState& seat = seats_[index];
+    if (!seat.awaitingServerRoll) {
+        Log::Warning("LudoRules: the server's roll for the local player came with no roll waiting for it");
+        return;
+    }
+    seat.awaitingServerRoll = false;
+    seat.diceRolled = true;
+    seat.rollingValue = value;
+    seat.dice.Record(value);
+    Emit(LudoEventKind::RollLanded, index, value);
+}
+
+bool LudoRules::OnDrawerDealt(std::string_view text) {
+    std::vector<int> values;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::optional<int> v = ParseInteger(text.substr(0, comma));
+        if (!v) break;
+        values.push_back(*v);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    }
+    if (!text.empty() || !drawer_.SetValues(values)) {
+        Log::Warning("LudoRules: an unusable Dice_Drawer was dropped");
+        return false;
+    }
+    Emit(LudoEventKind::DrawerDealt, -1);
+    Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
+    return true;
 }
 
 void LudoRules::SetLineDown(bool down) {

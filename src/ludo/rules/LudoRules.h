@@ -31,6 +31,10 @@
 // server late and be refused. When the line is back, the replay of what was missed is applied first; only then
 // does a held automatic action run, unless the server has settled the turn meanwhile.
 //
+// A server that draws the dice (start_match says so): the local press sends Dice_Clicked without a value and starts
+// a roll that lands on the value the server sends back to every client, the roller included; the Turbo drawer shows
+// the values the server dealt. Against a server that does not say so, the client draws its own values as before.
+//
 // The end of time (Turbo after thirty turns, Timer at zero) ranks every seat still online above every seat that
 // left; a departed seat earns no Turbo bonus for turns it never took. Once the Timer clock is at zero no new turn
 // starts here and the verdict goes out once; the table waits for the server's Game_Finished.
@@ -101,6 +105,11 @@ class LudoRules {
     // Turn_Timeout: the turn of `playerId` ("" for the seat whose turn it is) ran out on the server; `rolled` says
     // whether the server had its roll.
     void OnTurnTimeout(const std::string& playerId, bool rolled);
+    // start_match announced that the server draws the dice: a local press sends Dice_Clicked without a value and the
+    // roll lands on the value the server sends back.
+    void SetServerDice(bool serverDice) { serverDice_ = serverDice; }
+    // Dice_Drawer: the Turbo drawer the server dealt for the local player ("3,1,5,..."); false when unusable.
+    bool OnDrawerDealt(std::string_view values);
     // The line to the game server went down (true) or came back (false).
     void SetLineDown(bool down);
 
@@ -123,6 +132,7 @@ class LudoRules {
     // The server ended the game or a disconnection ends it; no further turn is played.
     [[nodiscard]] bool IsEnding() const { return ending_; }
     [[nodiscard]] bool ServerSettlesTimeouts() const { return settlesTimeouts_; }
+    [[nodiscard]] bool ServerDice() const { return serverDice_; }
     [[nodiscard]] bool LineDown() const { return lineDown_; }
     // The end-of-time decision has been made here (its verdict sent); no new turn starts.
     [[nodiscard]] bool TimeIsUp() const { return timeUp_; }
@@ -176,6 +186,7 @@ class LudoRules {
     void ApplyRelayedRoll(const InboxEntry& entry);
     void ApplyRelayedMove(const InboxEntry& entry);
     void ApplyTimeout(const InboxEntry& entry);
+    void LandServerRoll(int seat, int value);
     void RunHeldRunouts();
     [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && lineDown_; }
     [[nodiscard]] bool ValidSeat(int seat) const { return seat >= 0 && seat < SeatCount(); }
@@ -194,6 +205,7 @@ class LudoRules {
     bool finished_ = false;
     bool pumping_ = false;
     bool settlesTimeouts_ = false;
+    bool serverDice_ = false;
     bool lineDown_ = false;
     bool timeUp_ = false;
 };

@@ -49,6 +49,8 @@ struct SeatState {
     // The local turn timer ran out while the line to a server that settles timeouts was down: its automatic roll
     // or move waits until the line is back and what was missed has been applied (the server may have settled it).
     bool heldRunout = false;
+    // The local roll being shown waits for the value the server draws.
+    bool awaitingServerRoll = false;
 };
 
 }  // namespace zt::ludo
