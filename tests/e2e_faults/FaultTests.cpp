@@ -132,6 +132,10 @@ void PlayWithACut(int cutSeconds) {
     if (::testing::Test::HasFailure()) return;
     ExpectAgreement(reports, 2);
     for (const json& report : reports) EXPECT_FALSE(report.contains("connectionLost")) << report.dump();
+    // The server's own board followed the game move for move: no verdict disagreed with it, no move was refused.
+    const std::string serverLog = Tail(game.server.log, 1 << 24);
+    EXPECT_EQ(serverLog.find("disagrees with this board"), std::string::npos) << Tail(game.server.log);
+    EXPECT_EQ(serverLog.find("cannot move"), std::string::npos) << Tail(game.server.log);
     const json& outages = reports[0]["outages"];
     ASSERT_TRUE(outages.is_array() && !outages.empty()) << "the cut bot saw no outage: " << reports[0].dump();
     for (const json& outage : outages) {
