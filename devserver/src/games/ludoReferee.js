@@ -128,6 +128,10 @@ class LudoReferee {
     return null;
   }
 
+  endScore(p) {
+    return this.points(p) + (this.mode === 'Turbo' ? 5 * Math.max(0, TURBO_TURNS - this.turns.get(p)) : 0);
+  }
+
   /** The end-of-time decision on this board: players still in the game above those who left. */
   timeUp(inGame) {
     const seats = this.players.map((p) => ({ points: this.points(p), moves: this.turns.get(p), online: inGame(p) }));
@@ -144,7 +148,9 @@ class LudoReferee {
     }
     if (verdict.reason === 'time_runout') {
       const mine = this.timeUp(inGame).winner;
-      if (mine !== verdict.playerId) return `the end of time here goes to ${mine}`;
+      // Every client breaks a tie by its own seat order, which starts with itself: a tie is not a disagreement.
+      const tied = inGame(verdict.playerId) && this.endScore(verdict.playerId) === this.endScore(mine);
+      if (mine !== verdict.playerId && !tied) return `the end of time here goes to ${mine}`;
     }
     return '';
   }
