@@ -48,7 +48,7 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
     mode_ = mode;
     Node* root = node();
     root->sizeDelta = {kBoardSize, kBoardSize};
-    ui::MakeImage(root, "BoardImage", LudoArt::Board(sectionColors), {0, 0}, {kBoardSize, kBoardSize})->node();
+    ui::MakeImage(root, "BoardImage", LudoArt::Board(sectionColors), {0, 0}, {kBoardSize, kBoardSize});
 
     for (int s = 0; s < kSectionCount; ++s) {
         SectionView& section = sections_[s];
