@@ -155,6 +155,23 @@ class LudoReferee {
     return '';
   }
 
+  /**
+   * The players whose tokens stand elsewhere on a client's board ("id:i0,i1,i2,i3;..."), [] when it matches
+   * this one; null when the text is not such a board.
+   */
+  boardDifferences(text) {
+    if (typeof text !== 'string' || text.length > 1024) return null;
+    const differ = [];
+    for (const part of text.split(';')) {
+      const [id, list] = part.split(':');
+      const section = this.section(id);
+      const positions = String(list || '').split(',').map(Number);
+      if (section === undefined || positions.length !== 4 || positions.some((n) => !Number.isInteger(n))) return null;
+      if (positions.some((n, token) => n !== this.board.index(section, token))) differ.push(id);
+    }
+    return differ;
+  }
+
   describe() {
     return this.players.map((p) => `${p}:${JSON.stringify(this.board.tokens.get(this.section(p)))}`).join(' ');
   }
