@@ -156,3 +156,13 @@ test('cross-check: a client\'s board is compared token by token with the server\
     assert.equal(referee.boardDifferences(junk), null, String(junk).slice(0, 20));
   }
 });
+
+test('Turbo: a player skipped after its thirty turns has no turn counted, so no bonus goes negative', () => {
+  const { LudoReferee } = require('../src/games/ludoReferee');
+  const referee = new LudoReferee('Turbo', ['A', 'B'], scripted([]));
+  for (let i = 0; i < 32; i++) referee.turnStarted('A'); // two skips after its thirty
+  for (let i = 0; i < 30; i++) referee.turnStarted('B');
+  assert.equal(referee.turns.get('A'), 30);
+  referee.board.place(0, 0, 3); // A one point ahead on an otherwise equal board
+  assert.deepEqual(referee.outcome(() => true), { winner: 'A', reason: 'time_runout' });
+});

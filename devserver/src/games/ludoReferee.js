@@ -58,6 +58,8 @@ class LudoReferee {
   }
 
   turnStarted(p) {
+    // A Turbo player who has had its thirty turns is skipped by every client: that is no turn.
+    if (this.mode === 'Turbo' && this.turns.get(p) >= TURBO_TURNS) return;
     this.turns.set(p, this.turns.get(p) + 1);
   }
 
