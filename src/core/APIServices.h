@@ -2,10 +2,15 @@
 // APIServices is the client's one gateway to the REST server. It keeps the base address (always ending in "/"),
 // the Socket.IO address and the access token, adds the bearer header, builds query strings and multipart forms, and
 // turns every failure into a logged "no result": callers get the parsed answer (possibly with success false) or
-// nothing, never an exception. It never retries and sets no time limit of its own. A persistent single instance
+// nothing, never an exception. It never retries. Every request ends: a connect limit, then a total limit (a silence
+// limit for downloads), and the answer kept in memory is bounded; a request that runs out is a failure like any
+// other, so callers show their "no answer" outcome instead of waiting for ever. A persistent single instance
 // (SingletonWithGameobject); its HTTP transport is polled once per frame by the App, and each request's routine
 // checks for completion every 10 ms. Main thread only.
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +23,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
 #include "platform/json/JsonRead.h"
+#include "platform/net/http/HttpRequest.h"
 
 namespace zt {
 
@@ -65,8 +71,21 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
 
     [[nodiscard]] static std::string GetContentTypeByExtension(std::string_view extension);
 
+    // A download of `url` (relative to the base address) into `path` with this client's limits, for callers that
+    // watch the transfer themselves (the update download).
+    [[nodiscard]] HttpRequest DownloadRequest(const std::string& url, std::filesystem::path path) const;
+
     // The transport, for the few callers that need it directly (the internet probe).
     [[nodiscard]] HttpClient& Http() { return *http_; }
+
+    // The limits every request of this client gets. Tests shorten them; the defaults are the transport's.
+    struct Limits {
+        std::chrono::milliseconds connect = HttpRequest::kConnectLimit;
+        std::chrono::milliseconds total = HttpRequest::kTotalLimit;     // requests answered in memory
+        std::chrono::milliseconds stall = HttpRequest::kStallLimit;     // downloads: no byte for this long
+        std::size_t maxBodyBytes = HttpRequest::kMaxBodyBytes;
+    };
+    Limits limits;
 
   private:
     enum class Verb { Get, Post, Put };
@@ -89,6 +108,7 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
     Task<Outcome> SendBody(Verb verb, std::string url, std::string body, bool includeAuthorization);
     Task<Outcome> SendForm(std::string url, TextPairs data, TextPairs files, bool includeAuthorization);
     Task<Outcome> Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url);
+    [[nodiscard]] HttpRequest NewRequest(HttpMethod method, const std::string& url) const;
     static void LogFailure(const std::string& url, const std::string& message);
 
     std::string token_;

@@ -286,9 +286,8 @@ Task<void> InitializationManager::DownloadUpdate() {
     }
     Debug::Log("File Path : " + path->string());
 
-    HttpRequest request;
-    request.url = APIServices::Instance().GetBaseUrl() + APIEndpoints::downloadAPK;
-    request.downloadTo = *path;
+    // No total limit on the package, which may take long; a silent server still ends it.
+    HttpRequest request = APIServices::Instance().DownloadRequest(APIEndpoints::downloadAPK, *path);
     std::shared_ptr<HttpTransfer> transfer = APIServices::Instance().Http().Send(std::move(request));
     while (!transfer->IsDone()) {
         int percent = Extentions::ToInt(transfer->Progress() * 100);

@@ -90,6 +90,15 @@ async function handle(req, res, body) {
     res.write(pattern(10));
     return setTimeout(() => res.socket.destroy(), 20);
   }
+  if (path === '/stall') {
+    // Accepts the request and never answers: only the client's own limits end it.
+    return;
+  }
+  if (path === '/stall-after') {
+    // Starts an answer of unknown length, sends a few bytes, then falls silent for good.
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream' });
+    return res.write(pattern(Number(query.get('bytes') || 10)));
+  }
   if (path === '/slow') {
     inflightSlow++;
     const seen = inflightSlow;
