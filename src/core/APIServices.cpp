@@ -125,7 +125,7 @@ Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> tra
         if (transfer->IsHttpError()) {
             Debug::LogWarning("Protocol Error : (URL: " + url + ")  \n(Responce: " + BodySummary(*transfer));
         }
-        co_return Outcome{transfer->Body(), url, {}};
+        co_return Outcome{transfer->Body(), url, {}, transfer->Status()};
     }
     std::string message =
         verb == Verb::Put

@@ -33,6 +33,14 @@ class HttpTransfer;
 // Text pairs in enumeration order (query attributes, form fields, form files).
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
 
+// A parsed answer with the HTTP status it came with (0 when no answer came), for the few callers that must tell a
+// refusal (401) from a server in trouble (5xx).
+template <class T>
+struct StatusAnswer {
+    std::optional<T> model;
+    long status = 0;
+};
+
 class APIServices : public Component, public SingletonWithGameobject<APIServices> {
   public:
     static constexpr const char* kTypeName = "APIServices";
@@ -50,6 +58,10 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
     template <class T>
     Task<std::optional<T>> GetAsync(std::string url, std::optional<TextPairs> attributes, bool includeAuthorization) {
         return Read<T>(SendGet(std::move(url), std::move(attributes), includeAuthorization));
+    }
+    template <class T>
+    Task<StatusAnswer<T>> GetWithStatusAsync(std::string url, bool includeAuthorization) {
+        return ReadWithStatus<T>(SendGet(std::move(url), std::nullopt, includeAuthorization));
     }
     template <class T>
     Task<std::optional<T>> PostAsync(std::string url, std::string bodyJson, bool includeAuthorization) {
@@ -93,15 +105,21 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
         std::optional<std::string> body;  // the text to parse; nothing after a failure (already logged)
         std::string url;                  // as quoted in log texts
         std::string typeName;
+        long status = 0;                  // the answer's HTTP status; 0 without an answer
     };
 
     template <class T>
     static Task<std::optional<T>> Read(Task<Outcome> request) {
+        StatusAnswer<T> answer = co_await ReadWithStatus<T>(std::move(request));
+        co_return std::move(answer.model);
+    }
+    template <class T>
+    static Task<StatusAnswer<T>> ReadWithStatus(Task<Outcome> request) {
         Outcome outcome = co_await request;
-        if (!outcome.body) co_return std::nullopt;
+        if (!outcome.body) co_return StatusAnswer<T>{std::nullopt, outcome.status};
         std::optional<T> parsed = ReadJson<T>(*outcome.body);
         if (!parsed) LogFailure(outcome.url, "The answer could not be read as the expected model");
-        co_return parsed;
+        co_return StatusAnswer<T>{std::move(parsed), outcome.status};
     }
 
     Task<Outcome> SendGet(std::string url, std::optional<TextPairs> attributes, bool includeAuthorization);
