@@ -29,6 +29,7 @@
 #include "platform/net/http/TransportSecurity.h"
 #include "platform/render/SdlPlatform.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/KeyVault.h"
 #include "startup/ApplicationPauseWatcher.h"
 #include "startup/StartupScenes.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         auto fresh = zt::DataFolder::ProcessTemporary("zentaro-bot-" + config.phone.value_or("unknown"));
         if (!fresh) return 1;
         zt::DataFolder::SetExplicit(*fresh);
+        // The folder goes at exit, so its key goes with it rather than staying behind in the desktop's keyring.
+        zt::KeyVault::DisableSystem();
     }
     ApplyAddresses(config);
     if (config.bot && !config.serverUrl) {

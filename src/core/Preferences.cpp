@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/EncryptedPrefs.h"
+#include "platform/store/KeyVault.h"
 #include "platform/store/PlainPrefs.h"
 
 namespace zt {
@@ -25,7 +26,7 @@ std::filesystem::path Folder() {
 }  // namespace
 
 PrefsStore& Preferences::Encrypted() {
-    if (!g_encrypted) g_encrypted = std::make_unique<EncryptedPrefs>(Folder());
+    if (!g_encrypted) g_encrypted = std::make_unique<EncryptedPrefs>(Folder(), KeyVault::System());
     return *g_encrypted;
 }
 
