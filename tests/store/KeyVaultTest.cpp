@@ -78,6 +78,16 @@ TEST_F(KeyVaultTest, AnExistingKeyFileMovesIntoTheServiceAndTheStoreStillOpens) 
     EXPECT_EQ(ReadToken(&vault), kToken);
 }
 
+TEST_F(KeyVaultTest, AKeyFileLeftBesideTheSameKeyInTheServiceIsRemoved) {
+    SaveToken(nullptr);
+    std::string keyBytes = ReadBytes(KeyFile());
+    ASSERT_EQ(ReadToken(&vault), kToken);  // moved
+    // A crash between storing the key and removing the file leaves both: the next open finishes the move.
+    WriteBytes(KeyFile(), keyBytes);
+    EXPECT_EQ(ReadToken(&vault), kToken);
+    EXPECT_FALSE(KeyFileExists());
+}
+
 TEST_F(KeyVaultTest, AMoveThatFailsAtAnyStepKeepsTheKeyFile) {
     for (auto fault : {MemoryVault::Fault::Down, MemoryVault::Fault::RefusesToStore,
                        MemoryVault::Fault::GivesBackOther}) {

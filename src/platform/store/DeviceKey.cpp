@@ -95,7 +95,14 @@ std::optional<DeviceKey> DeviceKey::Obtain(const std::filesystem::path& keyFile,
             Log::Warning("DeviceKey: the secret service holds no usable key for " + VaultName(keyFile));
             found = KeyVault::Result::Missing;
         }
-        if (stored) return stored;
+        if (stored) {
+            // A key file that holds the same key is what a move cut short left behind: finish it.
+            LoadStatus fileStatus = LoadStatus::Failed;
+            std::string fileReason;
+            if (std::optional<DeviceKey> file = Load(keyFile, &fileStatus, &fileReason); file && *file == *stored)
+                MoveIntoVault(*file, keyFile, *vault);
+            return stored;
+        }
     }
 
     LoadStatus status = LoadStatus::Failed;
