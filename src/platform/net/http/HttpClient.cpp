@@ -191,7 +191,12 @@ struct HttpClientCallbacks {
             }
         } else {
             std::string& body = active->transfer->body_;
-            if (bytes > active->maxBodyBytes - std::min(body.size(), active->maxBodyBytes)) {
+            curl_off_t announced = -1;
+            if (body.empty()) curl_easy_getinfo(active->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            // An announced size over the bound is refused at once; one within it gets its room once (no doubling).
+            bool tooLarge = announced > static_cast<curl_off_t>(active->maxBodyBytes);
+            if (!tooLarge && announced > 0) body.reserve(static_cast<std::size_t>(announced));
+            if (tooLarge || bytes > active->maxBodyBytes - std::min(body.size(), active->maxBodyBytes)) {
                 active->writeError =
                     "read: the answer is larger than " + std::to_string(active->maxBodyBytes) + " bytes";
                 return 0;
