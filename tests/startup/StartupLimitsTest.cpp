@@ -5,6 +5,7 @@
 
 #include "../http/FixtureServer.h"
 #include "StartupHarness.h"
+#include "platform/log/Log.h"
 
 namespace zt::test {
 namespace {
@@ -48,13 +49,23 @@ TEST_F(StartupLimits, AServerThatNeverAnswersEndsAtTheServerPopup) {
 }
 
 TEST_F(StartupLimits, AHugeAnswerEndsAtTheServerPopupWithoutFillingMemory) {
+    std::vector<std::string> lines;
+    Log::SetSink([&lines](LogLevel, const std::string& line) { lines.push_back(line); });
     long before = PeakKilobytes();
     UseServer(fixture->Url("/huge/"));
     ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::Initialization)));
-    ASSERT_TRUE(StopsAt("NoServer"));
+    bool stopped = StopsAt("NoServer");
+    Log::SetSink(nullptr);
+    ASSERT_TRUE(stopped);
     EXPECT_TRUE(Visible("NoServerPopup"));
-    // The answer is cut at 4 MiB: the process grows by a few MiB at most, not by the 60 MiB sent (or more).
+    // The answer is cut at 4 MiB of the 60 MiB sent.
+    bool cut = false;
+    for (const auto& line : lines) cut = cut || line.find("the answer is larger than 4194304 bytes") != line.npos;
+    EXPECT_TRUE(cut);
+#if !defined(__SANITIZE_ADDRESS__)
+    // And the process grows by a few MiB at most (a sanitizer's own bookkeeping would blur this figure).
     EXPECT_LT(PeakKilobytes() - before, 40 * 1024) << "peak grew from " << before << " KiB";
+#endif
 }
 
 }  // namespace
