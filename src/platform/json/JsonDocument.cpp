@@ -63,6 +63,9 @@ struct JsonShape {
                     shape.entries.push_back(0);
                     open.push_back({static_cast<std::uint32_t>(shape.entries.size() - 1), c == '{', c == '{'});
                     inScalar = false;
+                    // The parser refuses the text at this depth, so nothing further need be counted (and a deep
+                    // hostile text costs no memory here either).
+                    if (open.size() > JsonDocument::kMaxDepth) return shape;
                     break;
                 case ']':
                 case '}':
