@@ -18,6 +18,7 @@
 
 #include "core/models/CardDropped.h"
 #include "core/models/FetchedCardData.h"
+#include "core/models/GameEndedData.h"
 #include "core/models/MatchData.h"
 #include "core/models/PileShuffled.h"
 #include "core/models/PlayerCardsReponce.h"
@@ -125,7 +126,8 @@ class GameManager : public zt::Component {
     void turn_passed();
     void OnShufflePile(const zt::PileShuffled& data);
     void GameFinished(const zt::TextMap& data);
-    void GameEndged();
+    // `on_game_ended`; a relaying server sends it bare (an empty record): the seat in turn then wins.
+    void GameEndged(const zt::GameEndedData& data = {});
 
     // --- input from the table's nodes ---
     void OnPileTapped(HolderKind pile);
@@ -180,6 +182,12 @@ class GameManager : public zt::Component {
     zt::Signal<> onGameEndedEarly;
 
     std::optional<int> roundWinner() const { return round_ ? round_->roundWinner() : std::nullopt; }
+    // The prize the server says it paid the winner, when it says.
+    [[nodiscard]] std::optional<double> prize() const { return prize_; }
+    // Whether `card` (of the local hand, or being dragged out of it) would leave only melds on the finish pile.
+    [[nodiscard]] bool DeclarationHolds(const Card& card) const;
+    // The card of the local 14-card hand that would declare now, when there is one (the table hints it).
+    [[nodiscard]] const Card* DeclarationHint() const;
     void SetPlayerRecord(int seat, const std::string& username, int avatarIndex);
 
   private:
@@ -195,6 +203,11 @@ class GameManager : public zt::Component {
     void TakeCard(bool fromStock, bool automatic);
     void DiscardSelectedCard(Card& card);
     void DeclareLocal(Card& card);
+    // A card dropped on the finish pile while the rest would hold deadwood: ask first.
+    void AskBeforeDeclaring(CardView& view);
+    void LeaveServer();
+    // Puts the cards of these moves straight into place (hidden-hand swaps, the end's reveal).
+    void SnapIntoPlace(const std::vector<CardMove>& moves);
     void Animate(const CardMove& move, float time, std::function<void()> onLanded = {});
     void UnzoomAll();
     void RunLockCooldown();
@@ -229,6 +242,7 @@ class GameManager : public zt::Component {
     zt::RoutineHandle dealRoutine_;
     zt::RoutineHandle automaticRoutine_;
     std::vector<const Card*> lastOrder_;
+    std::optional<double> prize_;
 };
 
 }  // namespace Rummy

@@ -15,6 +15,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
+#include "ui/Widgets.h"
 #include "rummy/FullscreenTextMessage.h"
 #include "rummy/GameManager.h"
 #include "rummy/ObjectBobbing.h"
@@ -128,6 +129,10 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
         screen->balls[seat] = MakeBall(node, seat == 0 ? "PlayerBall" : "EnemyBall", ballAt, 120);
         screen->ballHome_[seat] = ballAt;
     }
+    // Why the round ended (when it was not a declaration) and the prize the server paid.
+    screen->detailLabel = zt::ui::MakeLabel(node, "Detail", "", 44.0F, zt::Theme::Colors::TextOnDark,
+                                            TableLayout::kRoundEndDetail - Vec2{960, 540}, {1400, 120},
+                                            zt::ui::TextStyle{zt::ui::Weight::Bold});
     screen->meetingBall = MakeBall(node, "PointsMeetTransformPoint", TableLayout::kMeetingPoint, 170);
     screen->meetingHome_ = TableLayout::kMeetingPoint;
     node->SetActive(false);
@@ -155,6 +160,8 @@ bool RoundEndScreen::Showing() const {
 
 void RoundEndScreen::EndRound(GameManager& manager) {
     node()->SetActive(true);
+    detailText_.clear();
+    if (detailLabel != nullptr) detailLabel->text.clear();
     // The cards are drawn above the screen's backdrop while it shows.
     cardsLayer_ = manager.cardViews().empty() ? nullptr : manager.cardViews().front()->node()->Parent();
     if (cardsLayer_ != nullptr && cardsLayer_->Parent() != node()) {
@@ -308,6 +315,14 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
                                  : (winner == RoundState::kLocalSeat ? "You" : "Opponent");
     winnerText_ = winnerName + " Won";
     if (fullscreenMessage != nullptr) fullscreenMessage->ShowText(winnerText_, 5.0F);
+    const EndReason reason = manager->round()->endReason();
+    std::string detail = RoundScore::EndReasonText(reason);
+    const std::string prize = RoundScore::PrizeText(manager->prize().value_or(0));
+    if (!prize.empty()) detail += (detail.empty() ? "" : "  ·  ") + prize;
+    detailText_ = detail;
+    if (detailLabel != nullptr) detailLabel->text = detail;
+    outcome_.endReason = std::string{EndReasonWire(reason)};
+    outcome_.prize = manager->prize().value_or(0);
     PlayerUI* winnerUI = winnerPlayer != nullptr ? winnerPlayer->playerUI : nullptr;
     const int newScore = (winnerUI != nullptr ? winnerUI->score() : 0) + totalScore_;
     if (winnerUI != nullptr) winnerUI->SetScore(newScore, manager->bid().pointsToWin);

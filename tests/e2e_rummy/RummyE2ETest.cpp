@@ -101,10 +101,6 @@ std::multiset<std::string> CardsOf(const json& report, const std::string& player
         if (hand.value("playerId", "") != playerId) continue;
         for (const json& card : hand.value("cards", json::array())) cards.insert(card.get<std::string>());
     }
-    // A declarer's table holds its declared card on the finish pile; the other table never saw it leave the hand.
-    if (report.value("localPlayer", "") == playerId) {
-        for (const json& card : report.value("finishPile", json::array())) cards.insert(card.get<std::string>());
-    }
     return cards;
 }
 
@@ -200,7 +196,19 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
         EXPECT_TRUE(seenByA.size() == 13U || seenByA.size() == 14U) << Text(seenByA);
         EXPECT_EQ(seenByA, seenByB) << player << ": " << Text(seenByA) << "| " << Text(seenByB);
     }
+    // The declared card lies on both finish piles, so both round ends lay out and score the same hands.
+    EXPECT_EQ(a["finishPile"], b["finishPile"]);
     EXPECT_EQ(a["discardPile"], b["discardPile"]);
+    EXPECT_EQ(a.value("endReason", "a"), b.value("endReason", "b"));
+    EXPECT_EQ(a.value("totalScore", -1), b.value("totalScore", -2));
+    EXPECT_GE(a.value("totalScore", -1), 0);
+    for (const json& handA : a.value("hands", json::array())) {
+        for (const json& handB : b.value("hands", json::array())) {
+            if (handA.value("playerId", "a") != handB.value("playerId", "b")) continue;
+            EXPECT_EQ(handA.value("deadwood", -1), handB.value("deadwood", -2)) << handA.value("playerId", "");
+            EXPECT_EQ(handA.value("score", -1), handB.value("score", -2)) << handA.value("playerId", "");
+        }
+    }
     EXPECT_EQ(a.value("stockCount", -1), b.value("stockCount", -2));
     // Both tables name the same winner from the match's record.
     EXPECT_EQ(a["winner"], b["winner"]);

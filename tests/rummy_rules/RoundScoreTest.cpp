@@ -22,7 +22,7 @@ TEST(RoundScore, Cases) {
         {"", "", WinType::Gin, 25},
         {"KS QS", "AC", WinType::Gin, 6},  // this table's view can favour the loser: 1 - 20 + 25
         {"4C 2D", "KS 9H 8C 4D", WinType::Knock, 25},
-        {"KS QS", "AC", WinType::Undercut, -19},
+        {"KS QS", "AC", WinType::Undercut, 0},  // 1 - 20: never shown below zero
     };
     for (const auto& c : cases) {
         std::vector<Card*> winner;
