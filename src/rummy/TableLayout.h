@@ -40,8 +40,8 @@ struct TableLayout {
     static constexpr zt::Vec2 kAreaPanel[2] = {{150, 800}, {150, 280}};
     static constexpr zt::Vec2 kScoreBall[2] = {{1800, 710}, {1800, 187}};
     static constexpr zt::Vec2 kMeetingPoint{1800, 450};
-    // The round end's line under its title: why the round ended and the prize.
-    static constexpr zt::Vec2 kRoundEndDetail{960, 960};
+    // The round end's line along the bottom edge, under the cards: why the round ended and the prize.
+    static constexpr zt::Vec2 kRoundEndDetail{960, 48};
 };
 
 }  // namespace Rummy
