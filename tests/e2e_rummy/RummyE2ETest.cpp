@@ -80,6 +80,11 @@ Bot StartBot(const std::string& binary, const std::string& contest, const std::s
                                   "4",          "--server",
                                   server,       "--probe",
                                   server + "/"};
+    // ZT_E2E_SHOTS_DIR keeps each bot's frames (the round end among them) for a person to look over.
+    if (const char* shots = std::getenv("ZT_E2E_SHOTS_DIR"); shots != nullptr && *shots != '\0') {
+        args.push_back("--screenshot");
+        args.push_back((fs::path(shots) / dir.filename()).string());
+    }
     bot.pid = fork();
     if (bot.pid == 0) {
         const std::string logPath = bot.log.string();
