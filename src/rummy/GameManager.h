@@ -90,6 +90,7 @@ class GameManager : public zt::Component {
         zt::Label* cardsOnDeckText = nullptr;
         zt::Label* discardCountText = nullptr;
         zt::Label* deadwoodStatusTxt = nullptr;
+        zt::Label* declarationHint = nullptr;  // over the finish pile: the card that would declare now
         zt::Button* sortingButton = nullptr;
         zt::Label* sortingButtonText = nullptr;
         zt::Button* discardButton = nullptr;

@@ -26,6 +26,7 @@
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
 #include "rummy/UIManager.h"
+#include "rummy/CardArt.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/SortingBtn.h"
 #include "rummy/rules/TableConstants.h"
@@ -50,6 +51,21 @@ int HolderRank(const Card& card, const CardTable& table) {
     if (holder == &table.opponentHand) return 3;
     if (holder == &table.playerHand) return 4;
     return 5;
+}
+
+// The suit's mark for texts ("K♣").
+const char* SuitMark(CardColor suit) {
+    switch (suit) {
+        case CardColor::clubs:
+            return "\u2663";
+        case CardColor::diamonds:
+            return "\u2666";
+        case CardColor::hearts:
+            return "\u2665";
+        case CardColor::spades:
+            return "\u2660";
+    }
+    return "";
 }
 
 }  // namespace
@@ -164,6 +180,13 @@ void GameManager::RefreshPanels() {
     }
     if (nodes_.deadwoodStatusTxt != nullptr) {
         nodes_.deadwoodStatusTxt->text = table_->playerHand.deadwood().deadwoodStatusTxt();
+    }
+    if (nodes_.declarationHint != nullptr) {
+        const Card* hint = roundEndLayout_ ? nullptr : DeclarationHint();
+        nodes_.declarationHint->text =
+            hint != nullptr ? std::string{"Drop "} + CardArt::RankText(hint->cardValue()) +
+                                  SuitMark(hint->cardColor()) + " here to win"
+                            : std::string{};
     }
     UpdateDiscardButton();
 }

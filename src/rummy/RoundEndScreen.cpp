@@ -131,7 +131,7 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     }
     // Why the round ended (when it was not a declaration) and the prize the server paid.
     screen->detailLabel = zt::ui::MakeLabel(node, "Detail", "", 44.0F, zt::Theme::Colors::TextOnDark,
-                                            TableLayout::kRoundEndDetail - Vec2{960, 540}, {1600, 80},
+                                            TableLayout::FromCanvas(TableLayout::kRoundEndDetail), {1600, 80},
                                             zt::ui::TextStyle{zt::ui::Weight::Bold});
     screen->meetingBall = MakeBall(node, "PointsMeetTransformPoint", TableLayout::kMeetingPoint, 170);
     screen->meetingHome_ = TableLayout::kMeetingPoint;

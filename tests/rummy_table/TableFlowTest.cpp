@@ -249,10 +249,7 @@ TEST_F(TableTest, ShufflePileReturnsAllButTheTopToTheStockFaceDown) {
     }
 }
 
-// Thirteen cards that meld completely: any fourteenth card can go to the finish pile. The first beside its own
-// opponent hand and first discard, the second beside kMine and kFirstDiscard.
-constexpr const char* kComplete = "AS 2S 3S 4H 5H 6H 7C 7D 7H 9D 0D JD QD";
-constexpr const char* kBesideComplete = "6C 8C 9C 0C 3H 8H KS KH 2D 6S 9S 8D 4C";
+// Thirteen cards that meld completely, beside kMine and kFirstDiscard.
 constexpr const char* kOpponentComplete = "8C 9C 0C 2H 3H 4H 5H 6S 6D 6H JS QS KS";
 
 zt::AlertSlider* OpenAlert(zt::App& app) {

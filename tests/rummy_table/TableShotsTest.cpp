@@ -93,6 +93,17 @@ TEST_F(TableShots, DeclarationPromptAndARefusedDeclaration) {
     EXPECT_EQ(RoundEndScreen::Instance()->detailText(), "Declaration refused  ·  Prize ₹18");
 }
 
+TEST_F(TableShots, ACompleteHandHintsItsDeclaration) {
+    Deal(kComplete, kBesideComplete, "5C");
+    Fetched("KC");
+    gm->StartTurn("me");
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    auto* hint = app.Scenes().Root()->FindDeep("DeclarationHint")->GetComponent<zt::Label>();
+    EXPECT_EQ(hint->text, "Drop K\u2663 here to win");
+    Shot("declaration-hint");
+}
+
 TEST_F(TableShots, TheOpponentLeftAndThePlayerWins) {
     Deal();
     gm->StartTurn("them");
