@@ -199,8 +199,9 @@ test('rummy: a lost line may come back within the grace; leaving hands the other
   second.socket.io.engine.close();
   const back = await connect(srv.url, users.find((u) => u.userId === second.id), match._id);
   t.after(() => back.socket.close());
+  // The line is heard again (it is not this player's turn, and it may not see the stock's top).
   back.emit('request_card');
-  assert.equal((await back.next('card_fetched')).requestedBy, second.id);
+  assert.match((await back.next('error')).message, /not their turn/);
 
   first.socket.disconnect();
   assert.deepEqual(await back.next('player_disconnected'), { playerId: first.id });
@@ -367,9 +368,12 @@ test('rummy: a turn that finds no card to draw and none to shuffle back ends as 
 });
 
 test('rummy: a cheating client reads no hidden card and cannot flood the table', async (t) => {
-  const local = await startLocal(FIXED_DECK, { rummyEventsPerSecond: 10 });
+  const local = await startLocal(FIXED_DECK, { rummyEventsPerSecond: 20 });
   t.after(() => local.close());
   const { me: honest, them: cheat, players } = await untilTurnOf(local, 'alice', t);
+  // The stock's top is the honest player's next draw: the cheat may not ask for it out of turn.
+  cheat.emit('request_card');
+  assert.match((await cheat.next('error')).message, /request_card ignored: not their turn/);
   // The honest player draws and discards a few times; the cheat (a raw socket.io client) watches everything.
   const honestCards = new Set(ALICE);
   const publicCards = new Set();
@@ -394,12 +398,11 @@ test('rummy: a cheating client reads no hidden card and cannot flood the table',
   // A burst of reports: the server answers a few and drops the rest.
   const before = cheat.all('error').length;
   for (let i = 0; i < 200; i++) cheat.emit('drop_card', { cardCode: 'AS' });
-  cheat.emit('request_card');
   await settle();
   await settle();
-  // At most ten a second are heard (a burst on a slow machine may straddle a few seconds).
+  // At most twenty a second are heard (a burst on a slow machine may straddle a few seconds).
   const answered = cheat.all('error').length - before;
-  assert.ok(answered < 50, `answered ${answered} of 200`);
+  assert.ok(answered < 80, `answered ${answered} of 200`);
   // The honest player's table goes on as before.
   honest.emit('drop_card', { cardCode: fetched });
   assert.deepEqual(await cheat.next('card_dropped'), { playerId: honest.id, cardCode: fetched });

@@ -16,7 +16,8 @@
  *   player_ready                     null            the table waits; deal_cards follows when both are ready
  *   match_cancelled                  null            the client gave up waiting for the deal: it loses
  *   cards_received                   null            the deal is laid out; start_turn follows when both are
- *   request_card                     null            any time: answered with card_fetched
+ *   request_card                     null            in the player's own turn, before its take: answered
+ *                                    with card_fetched
  *   card_taken_from_discard          { cardCode }    the top of the discard pile, as the take of a turn
  *   drop_card                        { cardCode }    the discard of a turn
  *   game_ended                       { cardCode }    a declaration: that card went to the finish pile (older
@@ -293,9 +294,11 @@ class RummyMatch extends Table {
   }
 
   onRequestCard(userId) {
-    if ((this.phase !== 'dealt' && this.phase !== 'playing') || !this.inGame(userId)) {
-      return this.ignore(userId, 'request_card', null, 'no game in play');
-    }
+    // Only the player whose turn it is may see the stock's top: for anyone else it is a hidden card (the next
+    // draw of the player in turn).
+    const t = this.currentTurn(userId, 'request_card', null);
+    if (!t) return;
+    if (t.took !== null) return this.ignore(userId, 'request_card', null, 'this turn has had its take');
     if (!this.sendFetched(userId)) this.ignore(userId, 'request_card', null, 'the stock is empty until the next turn');
   }
 
@@ -332,6 +335,12 @@ class RummyMatch extends Table {
     this.hands.get(userId).push(code);
     t.took = 'discard';
     t.taken = code;
+    // The player was shown the stock's top card and did not take it: it goes somewhere else in the stock, so
+    // that it is not the other player's known next draw.
+    if (this.stock.length > 1) {
+      const top = this.stock.pop();
+      this.stock.splice(crypto.randomInt(this.stock.length + 1), 0, top);
+    }
     this.toPlayer(this.other(userId), 'card_taken_from_discard_confirm', { playerId: userId, cardCode: code });
   }
 
