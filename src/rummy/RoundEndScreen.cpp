@@ -98,13 +98,10 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     backdrop->raycastTarget = true;
     auto* screen = node->AddComponent<RoundEndScreen>();
 
-    zt::Node* title = node->CreateChild("Title");
-    title->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-    title->anchoredPosition = {960, 1035};
-    title->SetSize({1200, 90});
-    auto* titleLabel = title->AddComponent<zt::Label>("ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent);
-    titleLabel->bold = true;
-    title->AddComponent<ObjectBobbing>()->heightFactor = 6.0F;
+    zt::Label* title = zt::ui::MakeLabel(node, "Title", "ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent,
+                                         TableLayout::FromCanvas({960, 1035}), {1200, 90},
+                                         zt::ui::TextStyle{zt::ui::Weight::Bold});
+    title->node()->AddComponent<ObjectBobbing>()->heightFactor = 6.0F;
 
     for (int seat = 0; seat < 2; ++seat) {
         zt::Node* panel = node->CreateChild(seat == 0 ? "PlayerArea" : "EnemyArea");
@@ -115,16 +112,10 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
         avatar->anchoredPosition = {0, 60};
         avatar->SetSize({130, 130});
         screen->avatars[seat] = avatar->AddComponent<zt::Image>(zt::ShapeArt::Circle(), zt::Theme::Colors::SurfaceAlt);
-        zt::Node* nameNode = panel->CreateChild("Name");
-        nameNode->anchoredPosition = {0, -30};
-        nameNode->SetSize({220, 50});
-        screen->names[seat] = nameNode->AddComponent<zt::Label>("", 30.0F, zt::Theme::Colors::TextOnDark);
-        screen->names[seat]->autoShrink = true;
-        zt::Node* scoreNode = panel->CreateChild("Score");
-        scoreNode->anchoredPosition = {0, -80};
-        scoreNode->SetSize({220, 50});
-        screen->scores[seat] = scoreNode->AddComponent<zt::Label>("0", 40.0F, zt::Theme::Colors::Accent);
-        screen->scores[seat]->bold = true;
+        screen->names[seat] = zt::ui::MakeLabel(panel, "Name", "", 30.0F, zt::Theme::Colors::TextOnDark, {0, -30},
+                                                {220, 50}, zt::ui::TextStyle{.shrinkToFit = true});
+        screen->scores[seat] = zt::ui::MakeLabel(panel, "Score", "0", 40.0F, zt::Theme::Colors::Accent, {0, -80},
+                                                 {220, 50}, zt::ui::TextStyle{zt::ui::Weight::Bold});
         const Vec2 ballAt = TableLayout::kScoreBall[seat];
         screen->balls[seat] = MakeBall(node, seat == 0 ? "PlayerBall" : "EnemyBall", ballAt, 120);
         screen->ballHome_[seat] = ballAt;

@@ -484,7 +484,7 @@ TEST_F(TableTest, LeavingAsksThenClosesTheGameAndShowsTheStartScreen) {
     ASSERT_TRUE(popup->ActiveInHierarchy());
     EXPECT_EQ(popup->Find("Panel/Text")->GetComponent<zt::Label>()->text,
               "Leave the current game? This will count as a loss.");
-    EXPECT_EQ(popup->Find("Panel/Close/Text")->GetComponent<zt::Label>()->text, "Okay");
+    EXPECT_EQ(popup->Find("Panel/Close/Label")->GetComponent<zt::Label>()->text, "Okay");
     app.Events().Tap(popup->Find("Panel/Close"));
     app.RunFor(0.5);
     EXPECT_EQ(gm->gamePhase(), GamePhase::GameEnded);

@@ -104,6 +104,17 @@ TEST_F(TableShots, ACompleteHandHintsItsDeclaration) {
     Shot("declaration-hint");
 }
 
+TEST_F(TableShots, LeavingAsksAndShowsTheStartScreen) {
+    Deal();
+    gm->StartTurn("me");
+    gm->OnLeaveGame();
+    app.RunFor(0.6);
+    Shot("leave-popup");
+    app.Events().Tap(app.Scenes().Root()->FindDeep("DecisionPopup")->Find("Panel/Close"));
+    app.RunFor(0.6);
+    Shot("start-screen");
+}
+
 TEST_F(TableShots, TheOpponentLeftAndThePlayerWins) {
     Deal();
     gm->StartTurn("them");
