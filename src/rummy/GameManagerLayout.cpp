@@ -19,6 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
+#include "rummy/CardArt.h"
 #include "rummy/DecisionPopup.h"
 #include "rummy/FullscreenTextMessage.h"
 #include "rummy/PlayerUI.h"
@@ -26,7 +27,6 @@
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
 #include "rummy/UIManager.h"
-#include "rummy/CardArt.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/SortingBtn.h"
 #include "rummy/rules/TableConstants.h"
@@ -183,10 +183,9 @@ void GameManager::RefreshPanels() {
     }
     if (nodes_.declarationHint != nullptr) {
         const Card* hint = roundEndLayout_ ? nullptr : DeclarationHint();
-        nodes_.declarationHint->text =
-            hint != nullptr ? std::string{"Drop "} + CardArt::RankText(hint->cardValue()) +
-                                  SuitMark(hint->cardColor()) + " here to win"
-                            : std::string{};
+        nodes_.declarationHint->text = hint != nullptr ? std::string{"Drop "} + CardArt::RankText(hint->cardValue()) +
+                                                             SuitMark(hint->cardColor()) + " here to win"
+                                                       : std::string{};
     }
     UpdateDiscardButton();
 }

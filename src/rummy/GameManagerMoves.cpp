@@ -117,8 +117,8 @@ void GameManager::AskBeforeDeclaring(CardView& view) {
 
 bool GameManager::DeclarationHolds(const Card& card) const {
     if (!table_) return false;
-    const CardMask hand = Hand::MaskOf(table_->playerHand.GetCardsFromZone()) |
-                          MeldSearch::MaskOf(card.cardColor(), card.cardValue());
+    const CardMask hand =
+        Hand::MaskOf(table_->playerHand.GetCardsFromZone()) | MeldSearch::MaskOf(card.cardColor(), card.cardValue());
     return MeldSearch::IsCompleteWithout(hand, MeldSearch::BitOf(card.cardColor(), card.cardValue()));
 }
 

@@ -7,7 +7,8 @@ namespace Rummy {
 CardMask MeldEvaluator::MaskOf(const std::vector<std::string>& codes) {
     CardMask mask = 0;
     for (const std::string& code : codes) {
-        if (const auto identity = Card::ParseCardCode(code)) mask |= MeldSearch::MaskOf(identity->color, identity->value);
+        if (const auto identity = Card::ParseCardCode(code))
+            mask |= MeldSearch::MaskOf(identity->color, identity->value);
     }
     return mask;
 }

@@ -41,10 +41,11 @@ PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 p
     ui->avatar->raycastTarget = false;
     ui->avatar->preserveAspect = true;
 
-    ui->nameLabel = zt::ui::MakeLabel(panel, "Name", "", 32.0F, zt::Theme::Colors::TextOnDark, {60, 30}, {190, 50},
-                                      zt::ui::TextStyle{.align = zt::TextAlign::Left, .shrinkToFit = true, .wrap = false});
-    ui->scoreLabel = zt::ui::MakeLabel(panel, "Score", "0 / 0", 28.0F, zt::Theme::Colors::Accent, {60, -12},
-                                       {190, 40}, zt::ui::TextStyle{.align = zt::TextAlign::Left});
+    ui->nameLabel =
+        zt::ui::MakeLabel(panel, "Name", "", 32.0F, zt::Theme::Colors::TextOnDark, {60, 30}, {190, 50},
+                          zt::ui::TextStyle{.align = zt::TextAlign::Left, .shrinkToFit = true, .wrap = false});
+    ui->scoreLabel = zt::ui::MakeLabel(panel, "Score", "0 / 0", 28.0F, zt::Theme::Colors::Accent, {60, -12}, {190, 40},
+                                       zt::ui::TextStyle{.align = zt::TextAlign::Left});
 
     zt::Node* sliderBack = panel->CreateChild("SliderBack");
     sliderBack->anchoredPosition = {60, -48};

@@ -21,8 +21,8 @@ PopupMessage* PopupMessage::Create(zt::Node* parent, const std::string& name) {
 void PopupMessage::Build(zt::Node* node, PopupMessage* popup) {
     zt::ui::MakeScrim(node, "Scrim");
     zt::Node* panel = zt::ui::MakePanel(node, "Panel", zt::Theme::Colors::Surface, {0, 0}, {900, 460}, 40)->node();
-    popup->text = zt::ui::MakeLabel(panel, "Text", "", zt::Theme::Fonts::Body, zt::Theme::Colors::TextPrimary,
-                                    {0, 60}, {800, 260});
+    popup->text = zt::ui::MakeLabel(panel, "Text", "", zt::Theme::Fonts::Body, zt::Theme::Colors::TextPrimary, {0, 60},
+                                    {800, 260});
     popup->closeButton = zt::ui::MakeButton(panel, "Close", "", {0, -150}, {320, 100}, zt::ui::ButtonKind::Primary);
     popup->buttonText = popup->closeButton->node()->Find("Label")->GetComponent<zt::Label>();
     popup->connections_ += popup->closeButton->onClick.Connect([popup] { popup->OnClose(); });

@@ -15,7 +15,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
-#include "ui/Widgets.h"
 #include "rummy/FullscreenTextMessage.h"
 #include "rummy/GameManager.h"
 #include "rummy/ObjectBobbing.h"
@@ -26,6 +25,7 @@
 #include "rummy/rules/CardsAreaLayout.h"
 #include "rummy/rules/RoundScore.h"
 #include "rummy/rules/TableConstants.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -98,9 +98,9 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     backdrop->raycastTarget = true;
     auto* screen = node->AddComponent<RoundEndScreen>();
 
-    zt::Label* title = zt::ui::MakeLabel(node, "Title", "ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent,
-                                         TableLayout::FromCanvas({960, 1035}), {1200, 90},
-                                         zt::ui::TextStyle{zt::ui::Weight::Bold});
+    zt::Label* title =
+        zt::ui::MakeLabel(node, "Title", "ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent,
+                          TableLayout::FromCanvas({960, 1035}), {1200, 90}, zt::ui::TextStyle{zt::ui::Weight::Bold});
     title->node()->AddComponent<ObjectBobbing>()->heightFactor = 6.0F;
 
     for (int seat = 0; seat < 2; ++seat) {

@@ -45,8 +45,8 @@ zt::Label* AddText(Node* parent, const char* name, const std::string& text, floa
 
 zt::Button* AddButton(Node* parent, const char* name, const std::string& text, Vec2 at, Vec2 size, Color color,
                       zt::Label** labelOut = nullptr) {
-    zt::Button* button = zt::ui::MakeButton(parent, name, text, TableLayout::FromCanvas(at), size, color,
-                                            zt::Theme::Colors::TextOnDark);
+    zt::Button* button =
+        zt::ui::MakeButton(parent, name, text, TableLayout::FromCanvas(at), size, color, zt::Theme::Colors::TextOnDark);
     if (labelOut != nullptr) *labelOut = button->node()->Find("Label")->GetComponent<zt::Label>();
     return button;
 }

@@ -377,9 +377,9 @@ TEST_F(TableTest, AHiddenDealShowsTheOpponentFaceDownFromTheCountAndTheEndReveal
     Settle();
     EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), away);
     EXPECT_EQ(table().opponentHand.Count(), 13U);
-    EXPECT_EQ(table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() +
-                  table().discardPile.Count(),
-              52U);
+    EXPECT_EQ(
+        table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() + table().discardPile.Count(),
+        52U);
 
     // The end reveals the opponent's thirteen: the round end lays out exactly those.
     zt::GameEndedData ended;

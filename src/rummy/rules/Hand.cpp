@@ -49,7 +49,8 @@ CardMask Hand::MaskOf(const std::vector<Card*>& cards) {
 void Hand::ApplyArrangement(const std::vector<Card*>& cards, const MeldSearch::Arrangement& arrangement) {
     DiscardSequences();
     std::array<Card*, 52> byBit{};
-    for (Card* card : cards) byBit[static_cast<std::size_t>(MeldSearch::BitOf(card->cardColor(), card->cardValue()))] = card;
+    for (Card* card : cards)
+        byBit[static_cast<std::size_t>(MeldSearch::BitOf(card->cardColor(), card->cardValue()))] = card;
     std::vector<Card*> members;
     for (int i = 0; i < arrangement.meldCount; ++i) {
         const MeldSearch::Meld& meld = arrangement.melds[static_cast<std::size_t>(i)];

@@ -1,9 +1,10 @@
 #pragma once
 // Hand is a player's row of cards and its automatic meld finder. Whenever its cards change it finds the split into
 // melds that leaves the least deadwood (MeldSearch: the greedy orders' own choice, runs first or sets first,
-// whenever that is among the best), stripes each meld with the colour of its finding order, lays the row out with the unmelded cards on one side and the melds on the
-// other, and refreshes its deadwood. The player never declares melds; moving cards only changes their order.
-// Owned by the CardTable; the scene's hand node mirrors the row order and the x positions. Main thread only.
+// whenever that is among the best), stripes each meld with the colour of its finding order, lays the row out with the
+// unmelded cards on one side and the melds on the other, and refreshes its deadwood. The player never declares melds;
+// moving cards only changes their order. Owned by the CardTable; the scene's hand node mirrors the row order and the x
+// positions. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
