@@ -60,6 +60,9 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     subscriptions_.Clear();
+    // The prompt lives above the scenes; its buttons must not reach this table once it is gone.
+    if (declarePrompt_ != nullptr) declarePrompt_->Hide();
+    declarePrompt_ = nullptr;
     zt::App* app = zt::App::Current();
     if (app != nullptr && app->FindService<GameManager>() == this) app->UnregisterService(this);
     // The views point at the pool's cards: forget them before the pool goes.

@@ -34,6 +34,7 @@
 #include "rummy/rules/RoundState.h"
 
 namespace zt {
+class AlertSlider;
 class Button;
 class Image;
 class Label;
@@ -216,6 +217,7 @@ class GameManager : public zt::Component {
     void EndThisGame();
     void Relayout();
     void UpdateDiscardButton();
+    void ClosePromptWhenTooLate();
     void RefreshPanels();
     void ReturnDraggedCard(CardView& view);
     [[nodiscard]] bool IsClosed() const { return !round_ || round_->gamePhase() == GamePhase::GameEnded; }
@@ -244,6 +246,8 @@ class GameManager : public zt::Component {
     zt::RoutineHandle automaticRoutine_;
     std::vector<const Card*> lastOrder_;
     std::optional<double> prize_;
+    // The open "declaring now loses" prompt, until one of its buttons or the table closes it.
+    zt::AlertSlider* declarePrompt_ = nullptr;
 };
 
 }  // namespace Rummy

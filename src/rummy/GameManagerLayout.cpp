@@ -159,6 +159,13 @@ void GameManager::Relayout() {
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->node()->SetSiblingIndex(static_cast<int>(i));
 }
 
+void GameManager::ClosePromptWhenTooLate() {
+    if (declarePrompt_ == nullptr || IsValidTimeToDiscard()) return;
+    // The turn moved on (the time ran out, the game ended): the choice is gone.
+    declarePrompt_->Hide();
+    declarePrompt_ = nullptr;
+}
+
 void GameManager::UpdateDiscardButton() {
     if (nodes_.discardButton == nullptr) return;
     nodes_.discardButton->node()->SetActive(IsValidTimeToDiscard() && !roundEndLayout_);
@@ -188,6 +195,7 @@ void GameManager::RefreshPanels() {
                                                        : std::string{};
     }
     UpdateDiscardButton();
+    ClosePromptWhenTooLate();
 }
 
 void GameManager::Update(float deltaTime) {

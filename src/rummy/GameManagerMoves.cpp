@@ -105,14 +105,20 @@ void GameManager::AskBeforeDeclaring(CardView& view) {
     ReturnDraggedCard(view);
     Card* card = view.card();
     const uint64_t game = gameCounter_;
-    zt::AlertSlider::Instance()
-        ->Show("Your hand is not complete: declaring now loses the game.", "Declare", "Cancel")
-        ->OnPrimaryAction([this, game, card] {
-            if (game != gameCounter_ || !round_ || card == nullptr) return;
-            if (!IsValidTimeToDiscard() || round_->seat(kLocal).inAction || !IsValidDiscard(*card)) return;
-            if (card->GetHolder() != &table_->playerHand || handLocked_ || dragged_ != nullptr) return;
-            DeclareLocal(*card);
-        });
+    // Only the two buttons close it (the table closes it too when the moment to declare has passed).
+    declarePrompt_ = zt::AlertSlider::Instance()
+                         ->Show("Your hand is not complete: declaring now loses the game.", "Declare", "Cancel")
+                         ->LockBackdrop()
+                         ->OnSecondaryAction([this] { declarePrompt_ = nullptr; })
+                         ->OnPrimaryAction([this, game, card] {
+                             declarePrompt_ = nullptr;
+                             if (game != gameCounter_ || !round_ || card == nullptr) return;
+                             if (!IsValidTimeToDiscard() || round_->seat(kLocal).inAction || !IsValidDiscard(*card)) {
+                                 return;
+                             }
+                             if (card->GetHolder() != &table_->playerHand || handLocked_ || dragged_ != nullptr) return;
+                             DeclareLocal(*card);
+                         });
 }
 
 bool GameManager::DeclarationHolds(const Card& card) const {

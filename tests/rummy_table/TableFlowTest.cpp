@@ -292,6 +292,25 @@ TEST_F(TableTest, AnIncompleteDeclarationAsksFirstACompleteOneDeclaresAtOnce) {
     EXPECT_EQ(table().playerHand.Count(), 13U);
 }
 
+TEST_F(TableTest, ThePromptClosesWhenTheTurnRunsOut) {
+    Deal();
+    Fetched("6D");
+    gm->StartTurn("me");
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    DragCard("KD", TableLayout::kFinishPile);
+    Settle();
+    ASSERT_NE(OpenAlert(app), nullptr);
+    TakeSent();
+    app.RunFor(TableConstants::TIME_PER_TURN + 2.0);
+    EXPECT_EQ(OpenAlert(app), nullptr);
+    // The turn was played automatically: a discard, never a declaration.
+    const auto sent = TakeSent();
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(), [](const std::string& e) { return e.rfind("game_ended", 0) == 0; }), 0);
+    EXPECT_TRUE(table().finishPile.IsEmpty());
+}
+
 TEST_F(TableTest, ACompleteHandDeclaresAtOnceAndTheTableHintsTheCard) {
     Deal(kComplete, kBesideComplete, "5C");
     Fetched("KC");
