@@ -260,14 +260,8 @@ zt::AlertSlider* OpenAlert(zt::App& app) {
 TEST_F(TableTest, AnIncompleteDeclarationAsksFirstACompleteOneDeclaresAtOnce) {
     // The prompt: Cancel keeps the card; Declare sends it, named, and the turn ends once it has landed.
     Deal();
-    Fetched("6D");
-    gm->StartTurn("me");
-    TakeSent();
-    app.Events().TapAt(TableLayout::kStock);
-    Settle();
-    EXPECT_EQ(gm->DeclarationHint(), nullptr);
-    DragCard("KD", TableLayout::kFinishPile);
-    Settle();
+    DrawThenDropOnFinish("6D", "KD");
+    EXPECT_EQ(gm->DeclarationHint(), nullptr);  // nothing to hint in an incomplete hand
     zt::AlertSlider* alert = OpenAlert(app);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->label->text, "Your hand is not complete: declaring now loses the game.");
@@ -294,14 +288,8 @@ TEST_F(TableTest, AnIncompleteDeclarationAsksFirstACompleteOneDeclaresAtOnce) {
 
 TEST_F(TableTest, ThePromptClosesWhenTheTurnRunsOut) {
     Deal();
-    Fetched("6D");
-    gm->StartTurn("me");
-    app.Events().TapAt(TableLayout::kStock);
-    Settle();
-    DragCard("KD", TableLayout::kFinishPile);
-    Settle();
+    DrawThenDropOnFinish("6D", "KD");
     ASSERT_NE(OpenAlert(app), nullptr);
-    TakeSent();
     app.RunFor(TableConstants::TIME_PER_TURN + 2.0);
     EXPECT_EQ(OpenAlert(app), nullptr);
     // The turn was played automatically: a discard, never a declaration.

@@ -164,6 +164,16 @@ struct TableTest : ::testing::Test {
         data.card = Data(code);
         gm->CardFetched(data);
     }
+    // The local player's turn: the stock's fetched card `drawn` is taken, then `card` is dragged onto the finish pile.
+    void DrawThenDropOnFinish(const std::string& drawn, const std::string& card) {
+        Fetched(drawn);
+        gm->StartTurn("me");
+        app.Events().TapAt(TableLayout::kStock);
+        Settle();
+        TakeSent();
+        DragCard(card, TableLayout::kFinishPile);
+        Settle();
+    }
     static zt::CardDropped Dropped(const std::string& player, const std::string& code) {
         zt::CardDropped data;
         data.playerId = player;

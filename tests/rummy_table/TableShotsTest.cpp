@@ -76,12 +76,7 @@ struct TableShots : TableTest {
 
 TEST_F(TableShots, DeclarationPromptAndARefusedDeclaration) {
     Deal();
-    Fetched("6D");
-    gm->StartTurn("me");
-    app.Events().TapAt(TableLayout::kStock);
-    Settle();
-    DragCard("KD", TableLayout::kFinishPile);
-    Settle();
+    DrawThenDropOnFinish("6D", "KD");
     auto* alert = app.PersistentRoot().GetComponentInChildren<zt::AlertSlider>();
     ASSERT_NE(alert, nullptr);
     app.RunFor(0.6);
