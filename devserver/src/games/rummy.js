@@ -66,7 +66,7 @@
  *   one just taken from the discard pile) and relays it as if the player had played it. Three such turns in a
  *   row end the game as a leave.
  * - A refused report changes nothing (a refused discard has not drawn the stock card either). More than
- *   rummyEventsPerSecond (20) reports a second from one player are dropped and logged.
+ *   rummyEventsPerSecond (50) reports a second from one player are dropped and logged.
  * - Leaving on purpose loses at once, a lost connection after rummyGraceSeconds (10); a player who has not
  *   sent player_ready within rummyStartTimeoutSeconds (25) of the first connection loses. The remaining player
  *   is dealt in if need be and, once its table is up, wins (on_game_ended with reason player_left; this
@@ -97,7 +97,7 @@ class RummyMatch extends Table {
     this.turnLimit = optionInt(o, 'rummyTurnLimit', 120);
     this.turnMs = optionMs(o, 'rummyTurnSeconds', 20) + optionMs(o, 'rummyTurnGraceSeconds', 8);
     this.openHands = Boolean(o.rummyOpenHands);
-    this.eventsPerSecond = optionInt(o, 'rummyEventsPerSecond', 20);
+    this.eventsPerSecond = optionInt(o, 'rummyEventsPerSecond', 50);
     this.rate = new Map(); // userId -> { second, count, dropped }
     this.timedOut = new Map(); // userId -> timed-out turns in a row
     this.turnTimer = null;
