@@ -39,6 +39,8 @@ namespace {
 
 constexpr int kLocal = RoundState::kLocalSeat;
 constexpr int kOpponent = RoundState::kOpponentSeat;
+// A prize beyond any contest's is not believed (nor shown).
+constexpr double kMaxPrize = 1e9;
 
 }  // namespace
 
@@ -152,7 +154,8 @@ void GameManager::GameEndged(const zt::GameEndedData& data) {
         // Decimal text; anything else shows no prize.
         char* end = nullptr;
         const double amount = std::strtod(data.prize->c_str(), &end);
-        if (end != data.prize->c_str() && *end == '\0' && std::isfinite(amount) && amount >= 0) prize_ = amount;
+        if (end != data.prize->c_str() && *end == '\0' && std::isfinite(amount) && amount >= 0 && amount <= kMaxPrize)
+            prize_ = amount;
     }
     // Both tables lay out the same hands: the finish card the server names and, when it reveals them, its hands.
     std::vector<CardMove> swaps;

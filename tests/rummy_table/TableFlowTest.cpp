@@ -337,6 +337,30 @@ TEST_F(TableTest, TheOtherTableMovesTheNamedFinishCardAndScoresTheSameHands) {
     EXPECT_EQ(gm->prize(), 18.0);
 }
 
+TEST_F(TableTest, AHostileEndIsReadSafely) {
+    // Cards that are no cards, a card twice, a seat that is neither, a prize that is no amount: the round still
+    // ends, named by the seat in turn, and the table keeps its 52 cards.
+    Deal();
+    gm->StartTurn("them");
+    zt::GameEndedData ended;
+    ended.playerId = "stranger";
+    ended.reason = "no such reason";
+    ended.cardCode = "ZZ";
+    ended.prize = "1e400";
+    zt::PlayersData theirs;
+    theirs.playerId = "them";
+    theirs.cards = std::vector<zt::CardData>{Data("XX"), Data("6C"), Data("6C")};
+    ended.hands = std::vector<zt::PlayersData>{theirs};
+    gm->GameEndged(ended);
+    EXPECT_EQ(gm->gamePhase(), GamePhase::RoundEnded);
+    EXPECT_EQ(gm->roundWinner(), RoundState::kOpponentSeat);
+    EXPECT_FALSE(gm->prize().has_value());
+    EXPECT_EQ(Joined(table().opponentHand.GetCardsFromZone()), "6C");
+    EXPECT_EQ(table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() +
+                  table().discardPile.Count() + table().finishPile.Count(),
+              52U);
+}
+
 TEST_F(TableTest, LeavingStopsTheTableForGood) {
     Deal();
     gm->StartTurn("me");

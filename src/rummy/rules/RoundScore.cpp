@@ -38,7 +38,7 @@ std::string RoundScore::EndReasonText(EndReason reason) {
 }
 
 std::string RoundScore::PrizeText(double prize) {
-    if (!(prize > 0)) return {};
+    if (!(prize > 0) || prize > 1e12) return {};
     const auto rupees = static_cast<long long>(std::llround(prize * 100.0));
     std::string text = "Prize ₹" + std::to_string(rupees / 100);
     if (rupees % 100 != 0) {
