@@ -9,6 +9,7 @@ namespace zt {
 
 class Node;
 class App;
+class VisualHash;
 
 struct PointerEvent {
     Vec2 position;       // canvas coordinates
@@ -63,6 +64,10 @@ class Component {
     virtual void OnScroll(PointerEvent&, float /*amount*/) {}
     // A graphic that the pointer can hit (images with raycastTarget on).
     virtual bool IsRaycastTarget() const { return false; }
+    // Folds in every value of this component that the renderer draws from, so that a change to any of them (by a
+    // setter, a tween, a field written directly or a per-frame Update) makes the next frame redraw. Components
+    // that draw nothing keep the default.
+    virtual void AddVisualState(VisualHash& /*hash*/) const {}
 
   private:
     friend class Node;

@@ -347,7 +347,7 @@ void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWind
     if (!(a > kInvisible) || !std::isfinite(label.fontSize) || label.fontSize <= 0) return;
     float pixelScale = AxisScale(toWindow);
     if (!(pixelScale > 1e-4f) || !std::isfinite(pixelScale)) return;
-    bool caret = focusedField_ && focusedField_->textLabel == &label && std::fmod(time_, 1.06) < 0.53;
+    bool caret = focusedField_ && focusedField_->textLabel == &label && std::fmod(time_, 2 * InputField::kCaretBlinkHalfPeriod) < InputField::kCaretBlinkHalfPeriod;
     const TextTexture* text =
         label.text.empty() ? nullptr : text_->Get(label, {std::fabs(rect.width), std::fabs(rect.height)}, pixelScale);
     if (!text || !text->texture) {

@@ -41,6 +41,11 @@ bool ScreenshotWriter::Due(double now) {
     return due;
 }
 
+bool ScreenshotWriter::IsDue(double now) const {
+    if (nextPeriodic_ < 0) return false;  // the first call to Due starts the schedule
+    return (sceneShotAt_ >= 0 && now >= sceneShotAt_) || now >= nextPeriodic_;
+}
+
 std::filesystem::path ScreenshotWriter::NextPath(const std::string& sceneName) {
     std::string safe;
     for (char c : sceneName) {

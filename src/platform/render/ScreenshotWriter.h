@@ -23,6 +23,8 @@ class ScreenshotWriter {
     void SceneChanged(double now);
     // Whether a frame is due at `now`; when it is, the schedule moves on.
     bool Due(double now);
+    // Whether Due(now) would say so, without moving the schedule.
+    [[nodiscard]] bool IsDue(double now) const;
     // The next file name for `sceneName` (unsafe characters replaced), advancing the counter.
     std::filesystem::path NextPath(const std::string& sceneName);
     // Reads back the current target of `renderer` (size in pixels) and writes it to `path`.

@@ -245,6 +245,20 @@ double SdlPlatform::Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
+bool SdlPlatform::WantsFrame(App& /*app*/) {
+    // The screenshot schedule starts with the first frame and keeps its times whether or not anything moved.
+    return screenshots_ && screenshots_->IsDue(Now());
+}
+
+void SdlPlatform::WaitForEvents(double seconds) {
+    if (seconds <= 0) return;
+    if (!window_) {
+        Sleep(seconds);  // headless: no input arrives, and the dummy driver would only poll
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+}
+
 void SdlPlatform::Sleep(double seconds) {
     if (seconds <= 0) return;
     SDL_Delay(static_cast<Uint32>(seconds * 1000.0));

@@ -51,6 +51,8 @@ class SdlPlatform : public IPlatform {
     void Render(App& app) override;
     double Now() override;
     void Sleep(double seconds) override;
+    bool WantsFrame(App& app) override;
+    void WaitForEvents(double seconds) override;
 
     // Draws the current frame and writes it to the screenshot folder now (the program does this at exit).
     bool WriteScreenshot(App& app);
