@@ -67,21 +67,25 @@ void App::Step(double deltaTime) {
     FlushDestroyed();
     scenes_->ProcessPendingLoad();
     FlushDestroyed();
-    frameChanged_ = TrackChanges();
+    frameChanged_ = ScanChanges();
     if (platform_ && (frameChanged_ || platform_->WantsFrame(*this))) {
         ++drawnFrames_;
         platform_->Render(*this);
     }
 }
 
-bool App::TrackChanges() {
+uint64_t App::ChangeStamp() const {
+    return changes_->Stamp();
+}
+
+bool App::ScanChanges() {
     ChangeTracker::Caret caret;
     if (InputField* field = events_->Focused()) {
         caret.field = field;
         caret.phase = static_cast<uint64_t>(unscaledTime_ / InputField::kCaretBlinkHalfPeriod);
     }
     std::vector<Node*> roots{scenes_->Root(), persistentRoot_.get()};
-    bool changed = changes_->Scan(roots, frame_, caret);
+    bool changed = changes_->Scan(roots, caret);
     if (redrawRequested_) {
         redrawRequested_ = false;
         changed = true;

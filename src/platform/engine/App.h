@@ -96,6 +96,11 @@ class App {
     void RequestRedraw() { redrawRequested_ = true; }
     // Whether the last Step found something visible changed (and so drew, when a platform is attached).
     [[nodiscard]] bool FrameChanged() const { return frameChanged_; }
+    // Compares the trees with what the last scan saw, stamping the nodes that look different (Step does this before
+    // drawing; a caller drawing outside Step after changing nodes calls it first). True when anything changed.
+    bool ScanChanges();
+    // The stamp of the last scan, to compare with Node::LastVisualChange.
+    [[nodiscard]] uint64_t ChangeStamp() const;
     // Frames handed to the platform's Render so far.
     [[nodiscard]] uint64_t DrawnFrames() const { return drawnFrames_; }
     // Whether the loop would pace at targetFrameRate now (something moved recently, a tween runs, a scene load or a
@@ -164,8 +169,6 @@ class App {
     void RunComponentStarts();
     void RunUpdates(float deltaTime);
     void FlushDestroyed();
-    // Scans the trees for visible change (and takes any redraw request); true when the frame must be drawn.
-    bool TrackChanges();
 
     Options options_;
     Vec2 canvasSize_;

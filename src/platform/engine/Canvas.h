@@ -12,6 +12,7 @@ class Canvas : public Component {
     Canvas() = default;
     explicit Canvas(int order) : sortingOrder(order) {}
     void AddVisualState(VisualHash& hash) const override { hash.Add(static_cast<uint64_t>(sortingOrder)); }
+    bool ShapesDescendants() const override { return true; }
     int sortingOrder = 0;
 };
 

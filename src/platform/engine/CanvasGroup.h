@@ -17,6 +17,7 @@ class CanvasGroup : public Component {
         hash.Add(alpha);
         hash.AddFlag(ignoreParentGroups);
     }
+    bool ShapesDescendants() const override { return true; }
 
     float alpha = 1.f;
     bool interactable = true;

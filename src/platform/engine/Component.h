@@ -68,6 +68,9 @@ class Component {
     // setter, a tween, a field written directly or a per-frame Update) makes the next frame redraw. Components
     // that draw nothing keep the default.
     virtual void AddVisualState(VisualHash& /*hash*/) const {}
+    // Whether that state also shapes how the node's descendants are drawn (opacity, clipping, layer order), so a
+    // change to it means the whole subtree must be drawn again.
+    virtual bool ShapesDescendants() const { return false; }
 
   private:
     friend class Node;

@@ -76,9 +76,13 @@ class Node : public RoutineOwner {
     [[nodiscard]] bool DestroyPending() const { return destroyPending_; }
     // A token that expires when the node is destroyed; lets tweens and callbacks outlive-check it.
     [[nodiscard]] std::weak_ptr<void> LifeToken() const { return life_; }
-    // The frame (App::FrameCount) in which the change tracker last saw this node look different: its transform,
-    // activity, children or a component's drawn state. The renderer keeps cached drawing while this stays old.
+    // The change tracker's stamp (App::ChangeStamp) of the scan that last saw this node look different: its
+    // transform, activity, children or a component's drawn state. The renderer keeps what it drew while this is
+    // older than its last frame.
     [[nodiscard]] uint64_t LastVisualChange() const { return visualChangedAt_; }
+    // The same for the part of its state that its descendants are drawn under (transform, activity, opacity,
+    // clipping): when this is new, the whole subtree looks different.
+    [[nodiscard]] uint64_t LastInheritedChange() const { return inheritedChangedAt_; }
     // Whether an activation, enable or destroy walk is running on `node` or inside its subtree.
     [[nodiscard]] static bool WalkInside(const Node* node);
 
@@ -169,8 +173,13 @@ class Node : public RoutineOwner {
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     bool destroying_ = false;
-    uint64_t visualHash_ = 0;       // the change tracker's fold of what this node draws from
-    uint64_t visualChangedAt_ = 0;  // frame of the last difference it saw
+    // The change tracker's folds of what this node draws from: all of it, the part its descendants inherit, and
+    // its list of children; and the stamps of the scans that last saw the first two differ.
+    uint64_t visualHash_ = 0;
+    uint64_t inheritedHash_ = 0;
+    uint64_t childrenHash_ = 0;
+    uint64_t visualChangedAt_ = 0;
+    uint64_t inheritedChangedAt_ = 0;
 };
 
 }  // namespace zt

@@ -67,6 +67,9 @@ bool SdlPlatform::Init(std::string* error) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // When the software renderer draws into a window, its frame goes to the screen as it is (shared memory on X11)
+    // rather than through an OpenGL texture, which on a machine without a GPU costs a core of Mesa's own threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return fail(std::string("SDL_Init: ") + SDL_GetError());
     sdlStarted_ = true;
@@ -225,15 +228,26 @@ bool SdlPlatform::WriteScreenshot(App& app) {
 }
 
 bool SdlPlatform::SaveFrame(App& app, const std::filesystem::path& path) {
+    app.ScanChanges();  // the caller may have changed nodes since the last Step
     DrawFrame(app);
     return renderer_ && ScreenshotWriter::Save(renderer_, width_, height_, path);
 }
 
 bool SdlPlatform::CaptureFrame(App& app, std::vector<uint32_t>& pixels) {
+    app.ScanChanges();  // the caller may have changed nodes since the last Step
     DrawFrame(app);
     if (!renderer_ || width_ <= 0 || height_ <= 0) return false;
     pixels.assign(static_cast<size_t>(width_) * height_, 0);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width_ * 4) == 0;
+}
+
+void SdlPlatform::DrawNow(App& app) {
+    app.ScanChanges();
+    DrawFrame(app);
+}
+
+void SdlPlatform::InvalidateFrame() {
+    if (nodes_) nodes_->Invalidate();
 }
 
 int SdlPlatform::ScreenshotsWritten() const {

@@ -58,8 +58,15 @@ class SdlPlatform : public IPlatform {
     bool WriteScreenshot(App& app);
     // Draws the current frame and writes it to `path`.
     bool SaveFrame(App& app, const std::filesystem::path& path);
+    // Draws the current frame into the target now, whatever the schedule (benchmarks).
+    void DrawNow(App& app);
     // Draws the current frame and reads it back as 0xAARRGGBB pixels, row 0 at the top (tests, the bot).
     bool CaptureFrame(App& app, std::vector<uint32_t>& pixels);
+
+    // Forgets the kept frame, so the next frame is drawn whole (tests compare that with a partly redrawn one).
+    void InvalidateFrame();
+    // Counters of the last drawn frame (nodes listed, damaged rectangles and pixels redrawn).
+    [[nodiscard]] const NodeRenderer* Renderer() const { return nodes_.get(); }
 
     [[nodiscard]] bool Headless() const { return options_.headless; }
     // The target's size in pixels and the letterbox of the current canvas in it.
