@@ -138,19 +138,23 @@ void BM_FourPlayerTableFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_FourPlayerTableFrameHeadless)->Unit(benchmark::kMicrosecond);
 
-void BM_FourPlayerTableFrameSoftwareRenderer(benchmark::State& state) {
-    Table t;
+// A 540 x 960 offscreen target drawn by SDL's software renderer (the benchmark is skipped without one).
+std::unique_ptr<SdlPlatform> SoftwareTarget(App& app, benchmark::State& state) {
     SdlPlatformOptions options;
     options.headless = true;
     options.offscreenTarget = true;
     options.width = 540;
     options.height = 960;
     std::string error;
-    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(t.app, options, &error);
-    if (!platform) {
-        state.SkipWithError(("no software renderer: " + error).c_str());
-        return;
-    }
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(app, options, &error);
+    if (!platform) state.SkipWithError(("no software renderer: " + error).c_str());
+    return platform;
+}
+
+void BM_FourPlayerTableFrameSoftwareRenderer(benchmark::State& state) {
+    Table t;
+    std::unique_ptr<SdlPlatform> platform = SoftwareTarget(t.app, state);
+    if (!platform) return;
     std::vector<uint32_t> pixels;
     platform->CaptureFrame(t.app, pixels);  // the table's first, whole frame is not a moving frame
     double redrawn = 0, listed = 0;
@@ -173,17 +177,8 @@ BENCHMARK(BM_FourPlayerTableFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond
 // The same frames drawn into the offscreen target without reading them back: what a window's frame costs.
 void BM_FourPlayerTableFrameSoftwareRendererNoReadback(benchmark::State& state) {
     Table t;
-    SdlPlatformOptions options;
-    options.headless = true;
-    options.offscreenTarget = true;
-    options.width = 540;
-    options.height = 960;
-    std::string error;
-    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(t.app, options, &error);
-    if (!platform) {
-        state.SkipWithError(("no software renderer: " + error).c_str());
-        return;
-    }
+    std::unique_ptr<SdlPlatform> platform = SoftwareTarget(t.app, state);
+    if (!platform) return;
     platform->DrawNow(t.app);
     for (auto _ : state) {
         t.Drive();

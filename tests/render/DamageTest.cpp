@@ -19,17 +19,41 @@ namespace {
 
 class DamageTest : public RenderFixture {
   protected:
-    // Steps one frame, captures it as the renderer drew it, then captures a whole redraw, and compares.
+    // A second target of the same size that always draws whole frames.
+    void StartReference() {
+        SdlPlatformOptions options;
+        options.headless = true;
+        options.offscreenTarget = true;
+        options.width = static_cast<int>(platform->TargetSize().x);
+        options.height = static_cast<int>(platform->TargetSize().y);
+        std::string error;
+        reference = SdlPlatform::Create(*app, options, &error);
+        ASSERT_TRUE(reference) << error;
+    }
+    void TearDown() override {
+        reference.reset();
+        RenderFixture::TearDown();
+    }
+    // Steps one frame, captures it as the renderer drew it and as a whole redraw draws it, and compares.
     void ExpectSameAsWholeRedraw(const std::string& what) {
         app->Step(1.0 / 60);
         Capture();
-        std::vector<uint32_t> partial = pixels;
-        platform->InvalidateFrame();
-        Capture();
-        int differing = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != partial[i] ? 1 : 0;
-        EXPECT_EQ(differing, 0) << what;
+        cachedItemsSeen += platform->Renderer()->LastStats().cachedItems;
+        std::vector<uint32_t> whole;
+        reference->InvalidateFrame();
+        ASSERT_TRUE(reference->CaptureFrame(*app, whole));
+        int differing = 0, width = static_cast<int>(platform->TargetSize().x);
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (pixels[i] == whole[i]) continue;
+            ++differing;
+            int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        EXPECT_EQ(differing, 0) << what << " in pixels " << x0 << "," << y0 << " to " << x1 << "," << y1;
     }
+    std::unique_ptr<SdlPlatform> reference;
+    int cachedItemsSeen = 0;
     [[nodiscard]] double LastDamagedShare() const {
         const auto& stats = platform->Renderer()->LastStats();
         return stats.damagedPixels / (platform->TargetSize().x * platform->TargetSize().y);
@@ -38,6 +62,9 @@ class DamageTest : public RenderFixture {
 
 TEST_F(DamageTest, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
     Start();
+    StartReference();
+    Node* backdrop = Box(layer, {540, 960}, {1080, 1920}, Color(0.05f, 0.05f, 0.1f));
+    backdrop->GetComponent<Image>()->cornerRadius = 40;
     Node* board = Box(layer, {540, 960}, {1000, 1000}, Color(0.1f, 0.5f, 0.2f));
     Node* token = Box(board, {200, 200}, {120, 120}, Color(0.9f, 0.1f, 0.1f));
     Node* ring = Box(layer, {300, 1700}, {200, 200}, Color(1, 0.8f, 0));
@@ -81,10 +108,20 @@ TEST_F(DamageTest, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
         {"field left", [&] { field->DeactivateInputField(); }},
         {"drawing order swapped", [&] { ring->SetAsFirstSibling(); }},
     };
-    for (const Step& step : steps) {
-        step.change();
-        ExpectSameAsWholeRedraw(step.what);
+    for (int round = 0; round < 2; ++round) {
+        for (const Step& step : steps) {
+            step.change();
+            ExpectSameAsWholeRedraw(step.what);
+            // A few frames of a token alone, as a game has between the changes above.
+            for (int i = 0; i < 5; ++i) {
+                token->anchoredPosition.x += 7;
+                ExpectSameAsWholeRedraw(step.what + ", then the token");
+            }
+        }
     }
+    EXPECT_GT(cachedItemsSeen, 0);  // the still backdrop came from the base in some frames
+    backdrop->GetComponent<Image>()->color = Color(0.3f, 0, 0);  // and the base notices when it changes
+    ExpectSameAsWholeRedraw("backdrop recoloured");
 }
 
 TEST_F(DamageTest, AMovingTokenRedrawsASmallPartAndAStillFrameNone) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/art/ShapeArt.h"
 #include "platform/engine/App.h"
@@ -26,6 +27,11 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kInvisible = 0.002f;
 // A pass over the frame's list per damaged rectangle costs little next to drawing pixels; past this many, they merge.
 constexpr size_t kMaxDamageRects = 48;
+// The still bottom of the frame is kept apart once it holds this many items, rebuilt at most every so many frames,
+// and grown when the first change has stood this many items higher for a while.
+constexpr size_t kMinBaseItems = 2;
+constexpr int kBaseRebuildFrames = 15;
+constexpr size_t kBaseGrowth = 4;
 
 uint32_t PackColor(Color c, float alpha) {
     auto byte = [](float v) {
@@ -118,6 +124,7 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
 NodeRenderer::~NodeRenderer() {
     if (LatestRenderer() == this) LatestRenderer() = nullptr;
     if (kept_) SDL_DestroyTexture(kept_);
+    if (base_) SDL_DestroyTexture(base_);
 }
 
 std::optional<size_t> NodeRenderer::CaretAt(const InputField& field, Vec2 point) {
@@ -182,6 +189,7 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     Clip whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    target_ = whole;
 
     // 1. What this frame shows, in drawing order.
     Rect view = box.Viewport();
@@ -199,7 +207,8 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
 
     // 2. Which parts differ from the kept frame.
     bool keep = EnsureKeptFrame(width, height);
-    if (!keep || !keptValid_ || !SameRect(view, keptViewport_) || !(barColor == keptBars_)) {
+    bool full = !keep || !keptValid_ || !SameRect(view, keptViewport_) || !(barColor == keptBars_);
+    if (full) {
         damage_.assign(1, whole);
         drawing_.clear();
         for (const Item& item : items_) drawing_[item.node] = drawing_[item.node].Union(item.bounds);
@@ -212,18 +221,31 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     keptViewport_ = view;
     keptBars_ = barColor;
 
-    // 3. Those parts drawn again, into the kept frame, which then goes to the target.
+    // 3. The still bottom of the frame, kept apart when that pays (see ChooseBase).
+    size_t first = 0;
+    if (keep && !full && !damage_.empty()) first = ChooseBase(whole, barColor);
+    if (full) baseValid_ = false;
+    stats_.cachedItems = static_cast<int>(first);
+
+    // 4. The damaged parts drawn again, into the kept frame, which then goes to the target.
     if (keep) SDL_SetRenderTarget(renderer_, kept_);
     for (const Clip& area : damage_) {
         ++stats_.damagedRects;
         stats_.damagedPixels += area.Area();
         currentClip_ = {-1, -1, -1, -1};
         ApplyClip(area);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, byte(barColor.r), byte(barColor.g), byte(barColor.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (const Item& item : items_) {
+        if (first > 0) {
+            SDL_Rect rect{static_cast<int>(area.x0), static_cast<int>(area.y0), static_cast<int>(area.x1 - area.x0),
+                          static_cast<int>(area.y1 - area.y0)};
+            SDL_RenderCopy(renderer_, base_, &rect, &rect);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, byte(barColor.r), byte(barColor.g), byte(barColor.b), 255);
+            SDL_RenderFillRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        for (size_t i = first; i < items_.size(); ++i) {
+            const Item& item = items_[i];
             if (!item.bounds.Overlaps(area)) continue;
             DrawItem(item, item.clip.Intersect(area));
         }
@@ -239,24 +261,81 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     text_->EndFrame();
 }
 
+size_t NodeRenderer::ChooseBase(Clip whole, Color barColor) {
+    // The base is the frame's bottom items, drawn once into a texture of their own: a damaged rectangle then starts
+    // as a copy of the base instead of being drawn up from the background, board or felt. It stays valid while
+    // those items stay exactly as they were; it is built again (at most every so many frames, so a change low in
+    // the list does not rebuild it every frame) where the first change now is.
+    bool valid = baseValid_ && !baseBroken_ && firstChanged_ >= baseItems_.size() && baseItems_.size() <= items_.size();
+    for (size_t i = 0; valid && i < baseItems_.size(); ++i)
+        valid = baseItems_[i].first == items_[i].node && baseItems_[i].second == items_[i].bounds;
+    baseValid_ = valid;
+    ++framesSinceBase_;
+    bool grow = valid && firstChanged_ >= baseItems_.size() + kBaseGrowth && framesSinceBase_ > 4 * kBaseRebuildFrames;
+    if ((!valid || grow) && firstChanged_ >= kMinBaseItems && firstChanged_ < items_.size() &&
+        framesSinceBase_ > kBaseRebuildFrames)
+        valid = BuildBase(firstChanged_, whole, barColor);
+    return valid ? baseItems_.size() : 0;
+}
+
+bool NodeRenderer::BuildBase(size_t count, Clip whole, Color barColor) {
+    baseValid_ = false;
+    if (!base_ || baseWidth_ != keptWidth_ || baseHeight_ != keptHeight_) {
+        if (base_) SDL_DestroyTexture(base_);
+        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, keptWidth_, keptHeight_);
+        if (!base_) return false;
+        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+        baseWidth_ = keptWidth_;
+        baseHeight_ = keptHeight_;
+    }
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    SDL_SetRenderTarget(renderer_, base_);
+    currentClip_ = {-1, -1, -1, -1};
+    ApplyClip(whole);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(barColor.r), byte(barColor.g), byte(barColor.b), 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    baseItems_.clear();
+    baseNodes_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        DrawItem(items_[i], items_[i].clip);
+        baseItems_.emplace_back(items_[i].node, items_[i].bounds);
+        baseNodes_.insert(items_[i].node);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    currentClip_ = {-1, -1, -1, -1};
+    framesSinceBase_ = 0;
+    baseValid_ = true;
+    baseBroken_ = false;
+    return true;
+}
+
 void NodeRenderer::FindDamage(Clip whole) {
     damage_.clear();
     drawing_.clear();
+    firstChanged_ = items_.size();
     for (const Item& item : items_) {
         Clip& bounds = drawing_[item.node];
         bounds = bounds.Union(item.bounds);
     }
-    for (const Item& item : items_) {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
         auto before = drawn_.find(item.node);
         if (before == drawn_.end()) {
             AddDamage(item.bounds);  // newly shown
+            firstChanged_ = std::min(firstChanged_, i);
         } else if (item.dirty || !(before->second == drawing_[item.node])) {
             AddDamage(before->second);
             AddDamage(item.bounds);
+            firstChanged_ = std::min(firstChanged_, i);
         }
     }
-    for (const auto& [node, bounds] : drawn_)
-        if (!drawing_.count(node)) AddDamage(bounds);  // gone, hidden or faded out
+    for (const auto& [node, bounds] : drawn_) {
+        if (drawing_.count(node)) continue;
+        AddDamage(bounds);  // gone, hidden or faded out
+        if (baseNodes_.count(node)) baseBroken_ = true;
+    }
     // Past a point, one rectangle (or the whole target) is cheaper than many passes over the list.
     double area = 0;
     for (const Clip& d : damage_) area += d.Area();
@@ -268,8 +347,10 @@ void NodeRenderer::FindDamage(Clip whole) {
 }
 
 void NodeRenderer::AddDamage(Clip area) {
-    // Whole pixels, with a pixel to spare for filtering at the edges.
-    area = {std::floor(area.x0) - 1, std::floor(area.y0) - 1, std::ceil(area.x1) + 1, std::ceil(area.y1) + 1};
+    // Whole pixels, with two to spare: the rasteriser may touch the pixel past a triangle's edge.
+    area = {std::floor(area.x0) - 2, std::floor(area.y0) - 2, std::ceil(area.x1) + 2, std::ceil(area.y1) + 2};
+    // Within the target: a copy from the base past its edge would be stretched, not cut.
+    area = area.Intersect(target_);
     if (area.Empty()) return;
     // Overlapping rectangles merge, so no pixel is drawn twice in a frame.
     for (size_t i = 0; i < damage_.size();) {
@@ -489,6 +570,8 @@ void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWind
             return;
         }
     }
+    bool cropped = image.type == ImageType::Filled && fill < 1.f;  // a bar shows part of its picture
+    if (texture && !cropped && DrawUpright(sprite, {x0, y0, x1 - x0, y1 - y0}, toWindow, image.color, alpha)) return;
     Rect full = rect;
     Vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};  // top-left, top-right, bottom-right, bottom-left
     for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(full, p), color);
@@ -512,6 +595,29 @@ std::optional<NodeRenderer::TextPlace> NodeRenderer::PlaceText(const Label& labe
         y += (snapped.y - origin.y) / toWindow.d;
     }
     return TextPlace{text, x, y, w, h, pixelScale};
+}
+
+bool NodeRenderer::DrawUpright(const SpritePtr& sprite, Rect rect, const Affine& toWindow, Color color, float alpha) {
+    // Only a picture that is neither turned nor mirrored maps to a window rectangle (y runs down in the window).
+    if (std::fabs(toWindow.b) > 1e-6f || std::fabs(toWindow.c) > 1e-6f || !(toWindow.a > 0) || !(toWindow.d < 0))
+        return false;
+    Vec2 topLeft = toWindow.Apply({rect.x, rect.y + rect.height});
+    Vec2 bottomRight = toWindow.Apply({rect.x + rect.width, rect.y});
+    int left = static_cast<int>(std::lround(topLeft.x)), top = static_cast<int>(std::lround(topLeft.y));
+    SDL_Rect dst{left, top, static_cast<int>(std::lround(bottomRight.x)) - left,
+                 static_cast<int>(std::lround(bottomRight.y)) - top};
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    SDL_Texture* texture = dst.w == sprite->width && dst.h == sprite->height ? textures_->Get(sprite)
+                                                                             : textures_->GetScaled(sprite, dst.w, dst.h);
+    if (!texture) return false;
+    uint32_t packed = PackColor(color, alpha);
+    SDL_SetTextureColorMod(texture, packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+    SDL_SetTextureAlphaMod(texture, (packed >> 24) & 0xFF);
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++stats_.triangles;
+    return true;
 }
 
 void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha) {

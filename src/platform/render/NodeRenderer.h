@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Sprite.h"
 #include "platform/render/Letterbox.h"
 
 struct SDL_Renderer;
@@ -57,6 +59,7 @@ class NodeRenderer {
         int triangles = 0;
         int damagedRects = 0;
         double damagedPixels = 0;  // redrawn this frame; the rest came from the kept frame
+        int cachedItems = 0;       // bottom items whose pixels came from the base instead of being drawn
     };
     [[nodiscard]] const Stats& LastStats() const { return stats_; }
 
@@ -95,8 +98,14 @@ class NodeRenderer {
     void FindDamage(Clip whole);
     void AddDamage(Clip area);
     void DrawItem(const Item& item, const Clip& clip);
+    // How many bottom items the damaged rectangles take from the base (0: none), building it when that pays.
+    size_t ChooseBase(Clip whole, Color barColor);
+    bool BuildBase(size_t count, Clip whole, Color barColor);
     bool EnsureKeptFrame(int width, int height);
     void DrawImage(const Image& image, Rect rect, const Affine& toWindow, float alpha);
+    // A picture neither turned nor mirrored, as a copy of a texture resampled to its size in the window (much
+    // cheaper than stretching it, above all for the software renderer); false when that does not apply.
+    bool DrawUpright(const SpritePtr& sprite, Rect rect, const Affine& toWindow, Color color, float alpha);
     void DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha);
     // The text cursor of the focused field: after the text (at `afterX`) or at the start of an empty one.
     void DrawCaret(const Label& label, Rect rect, const Affine& toWindow, float alpha, std::optional<float> afterX);
@@ -125,6 +134,15 @@ class NodeRenderer {
     uint64_t keptStamp_ = 0;  // the change stamp the kept frame shows
     Rect keptViewport_{0, 0, 0, 0};
     Color keptBars_;
+    SDL_Texture* base_ = nullptr;
+    int baseWidth_ = 0, baseHeight_ = 0;
+    std::vector<std::pair<const Node*, Clip>> baseItems_;  // the items drawn into the base, in order
+    std::unordered_set<const Node*> baseNodes_;
+    bool baseValid_ = false;
+    bool baseBroken_ = false;  // an item of the base went away
+    int framesSinceBase_ = 1 << 20;
+    size_t firstChanged_ = 0;  // the lowest item that changed this frame
+    Clip target_{0, 0, 0, 0};  // the whole target, in pixels
     Clip currentClip_{0, 0, 0, 0};
     double time_ = 0;
     const InputField* focusedField_ = nullptr;
