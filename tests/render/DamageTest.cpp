@@ -60,8 +60,12 @@ class DamageTest : public RenderFixture {
     }
 };
 
-TEST_F(DamageTest, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
+class DamageBothWays : public DamageTest, public ::testing::WithParamInterface<bool> {};
+
+// Both ways of keeping the last frame: in the software target itself, and in a texture (as for a GPU).
+TEST_P(DamageBothWays, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
     Start();
+    if (GetParam()) platform->KeepFramesInTexture();
     StartReference();
     Node* backdrop = Box(layer, {540, 960}, {1080, 1920}, Color(0.05f, 0.05f, 0.1f));
     backdrop->GetComponent<Image>()->cornerRadius = 40;
@@ -123,6 +127,9 @@ TEST_F(DamageTest, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
     backdrop->GetComponent<Image>()->color = Color(0.3f, 0, 0);  // and the base notices when it changes
     ExpectSameAsWholeRedraw("backdrop recoloured");
 }
+
+INSTANTIATE_TEST_SUITE_P(KeptFrame, DamageBothWays, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InATexture" : "InTheTarget"; });
 
 TEST_F(DamageTest, AMovingTokenRedrawsASmallPartAndAStillFrameNone) {
     Start(540, 960);

@@ -32,6 +32,9 @@ constexpr size_t kMaxDamageRects = 48;
 constexpr size_t kMinBaseItems = 2;
 constexpr int kBaseRebuildFrames = 15;
 constexpr size_t kBaseGrowth = 4;
+// A base costs a texture of the target's size: it is made only once this many frames in a row were partly redrawn
+// (something keeps moving), not for a screen's one arrival animation.
+constexpr int kBaseAfterFrames = 20;
 
 uint32_t PackColor(Color c, float alpha) {
     auto byte = [](float v) {
@@ -114,6 +117,8 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
     : renderer_(renderer),
       textures_(std::make_unique<TextureCache>(renderer)),
       text_(std::make_unique<TextRenderer>(renderer, fonts)) {
+    SDL_RendererInfo info{};
+    targetKeepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // The newest renderer answers taps on text fields (a turned target replaces the renderer, new before old).
     LatestRenderer() = this;
     InputField::caretAtPoint = [](const InputField& field, Vec2 point) -> std::optional<size_t> {
@@ -206,7 +211,16 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     }
 
     // 2. Which parts differ from the kept frame.
-    bool keep = EnsureKeptFrame(width, height);
+    bool keep = false;
+    if (targetKeepsPixels_) {
+        // The software renderer draws into memory that holds the last frame: the damage goes straight there.
+        if (width != keptWidth_ || height != keptHeight_) keptValid_ = false;
+        keptWidth_ = width;
+        keptHeight_ = height;
+        keep = width > 0 && height > 0;
+    } else {
+        keep = EnsureKeptFrame(width, height);
+    }
     bool full = !keep || !keptValid_ || !SameRect(view, keptViewport_) || !(barColor == keptBars_);
     if (full) {
         damage_.assign(1, whole);
@@ -224,11 +238,12 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     // 3. The still bottom of the frame, kept apart when that pays (see ChooseBase).
     size_t first = 0;
     if (keep && !full && !damage_.empty()) first = ChooseBase(whole, barColor);
+    if (full || damage_.empty()) partialFrames_ = 0;
     if (full) baseValid_ = false;
     stats_.cachedItems = static_cast<int>(first);
 
     // 4. The damaged parts drawn again, into the kept frame, which then goes to the target.
-    if (keep) SDL_SetRenderTarget(renderer_, kept_);
+    if (kept_ && keep && !targetKeepsPixels_) SDL_SetRenderTarget(renderer_, kept_);
     for (const Clip& area : damage_) {
         ++stats_.damagedRects;
         stats_.damagedPixels += area.Area();
@@ -251,7 +266,7 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (keep) {
+    if (kept_ && keep && !targetKeepsPixels_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
@@ -266,6 +281,7 @@ size_t NodeRenderer::ChooseBase(Clip whole, Color barColor) {
     // as a copy of the base instead of being drawn up from the background, board or felt. It stays valid while
     // those items stay exactly as they were; it is built again (at most every so many frames, so a change low in
     // the list does not rebuild it every frame) where the first change now is.
+    ++partialFrames_;
     bool valid = baseValid_ && !baseBroken_ && firstChanged_ >= baseItems_.size() && baseItems_.size() <= items_.size();
     for (size_t i = 0; valid && i < baseItems_.size(); ++i)
         valid = baseItems_[i].first == items_[i].node && baseItems_[i].second == items_[i].bounds;
@@ -273,7 +289,7 @@ size_t NodeRenderer::ChooseBase(Clip whole, Color barColor) {
     ++framesSinceBase_;
     bool grow = valid && firstChanged_ >= baseItems_.size() + kBaseGrowth && framesSinceBase_ > 4 * kBaseRebuildFrames;
     if ((!valid || grow) && firstChanged_ >= kMinBaseItems && firstChanged_ < items_.size() &&
-        framesSinceBase_ > kBaseRebuildFrames)
+        framesSinceBase_ > kBaseRebuildFrames && partialFrames_ > kBaseAfterFrames)
         valid = BuildBase(firstChanged_, whole, barColor);
     return valid ? baseItems_.size() : 0;
 }

@@ -5,7 +5,8 @@
 // down the tree and clips to RectMask bounds. Images draw plain, nine-sliced or filled (bars and the radial sweep
 // of timer rings); labels draw through TextRenderer. Owned by SdlPlatform; main thread only.
 //
-// Redrawing only what changed: the renderer keeps the last frame in a texture of the target's size. Each frame it
+// Redrawing only what changed: the renderer keeps the last frame (the software renderer's target holds it; for
+// others, a texture of the target's size does). Each frame it
 // first lists what it would draw, with each node's bounds in window pixels, and compares that with the last frame:
 // a node that appeared, went away, moved or changed how it looks (its change stamp from the App's change tracker,
 // which covers its ancestors' changes too) damages its old and new bounds. Only the damaged rectangles are cleared
@@ -50,6 +51,11 @@ class NodeRenderer {
     void Draw(App& app, const Letterbox& box, Color barColor);
     // Forgets the kept frame: the next Draw redraws everything.
     void Invalidate() { keptValid_ = false; }
+    // Keeps the last frame in a texture even where the target would hold it (as with a GPU's target; tests).
+    void KeepFramesInTexture() {
+        targetKeepsPixels_ = false;
+        keptValid_ = false;
+    }
 
     // Counters of the last frame (for benchmarks and the verbose log).
     struct Stats {
@@ -141,6 +147,8 @@ class NodeRenderer {
     bool baseValid_ = false;
     bool baseBroken_ = false;  // an item of the base went away
     int framesSinceBase_ = 1 << 20;
+    int partialFrames_ = 0;          // drawn frames in a row with some, not all, of the target redrawn
+    bool targetKeepsPixels_ = false;  // the target holds the last frame (the software renderer's memory)
     size_t firstChanged_ = 0;  // the lowest item that changed this frame
     Clip target_{0, 0, 0, 0};  // the whole target, in pixels
     Clip currentClip_{0, 0, 0, 0};

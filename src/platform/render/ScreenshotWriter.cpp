@@ -59,6 +59,22 @@ std::filesystem::path ScreenshotWriter::NextPath(const std::string& sceneName) {
     return folder_ / ("frame-" + std::string(number) + "-" + safe + ".png");
 }
 
+bool ScreenshotWriter::SaveSurface(SDL_Surface* frame, const std::filesystem::path& path) {
+    if (!frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(frame)) SDL_LockSurface(frame);
+    auto* pixels = static_cast<uint32_t*>(frame->pixels);
+    for (int y = 0; y < frame->h; ++y)
+        for (int x = 0; x < frame->w; ++x) pixels[y * (frame->pitch / 4) + x] |= 0xFF000000u;
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(frame, &mode);
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
+    SDL_SetSurfaceBlendMode(frame, mode);
+    if (!ok) Log::Error("Screenshots: cannot write " + path.string() + ": " + SDL_GetError());
+    return ok;
+}
+
 bool ScreenshotWriter::Save(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& path) {
     if (!renderer || width <= 0 || height <= 0) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

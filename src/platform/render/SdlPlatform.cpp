@@ -216,9 +216,7 @@ void SdlPlatform::Render(App& app) {
     if (options_.headless && !shoot) return;  // nobody looks at a headless frame
     if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) && !shoot) return;
     DrawFrame(app);
-    if (shoot && renderer_) {
-        ScreenshotWriter::Save(renderer_, width_, height_, screenshots_->NextPath(app.Scenes().ActiveName()));
-    }
+    if (shoot && renderer_) SaveTarget(screenshots_->NextPath(app.Scenes().ActiveName()));
     if (window_ && renderer_) SDL_RenderPresent(renderer_);
 }
 
@@ -230,7 +228,17 @@ bool SdlPlatform::WriteScreenshot(App& app) {
 bool SdlPlatform::SaveFrame(App& app, const std::filesystem::path& path) {
     app.ScanChanges();  // the caller may have changed nodes since the last Step
     DrawFrame(app);
-    return renderer_ && ScreenshotWriter::Save(renderer_, width_, height_, path);
+    return SaveTarget(path);
+}
+
+bool SdlPlatform::SaveTarget(const std::filesystem::path& path) {
+    if (!renderer_) return false;
+    // Headless, the target is memory of ours: it is written as it is rather than read back into a copy.
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        return ScreenshotWriter::SaveSurface(surface_, path);
+    }
+    return ScreenshotWriter::Save(renderer_, width_, height_, path);
 }
 
 bool SdlPlatform::CaptureFrame(App& app, std::vector<uint32_t>& pixels) {
@@ -244,6 +252,10 @@ bool SdlPlatform::CaptureFrame(App& app, std::vector<uint32_t>& pixels) {
 void SdlPlatform::DrawNow(App& app) {
     app.ScanChanges();
     DrawFrame(app);
+}
+
+void SdlPlatform::KeepFramesInTexture() {
+    if (nodes_) nodes_->KeepFramesInTexture();
 }
 
 void SdlPlatform::InvalidateFrame() {

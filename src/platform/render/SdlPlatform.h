@@ -65,6 +65,8 @@ class SdlPlatform : public IPlatform {
 
     // Forgets the kept frame, so the next frame is drawn whole (tests compare that with a partly redrawn one).
     void InvalidateFrame();
+    // Makes the renderer keep frames in a texture of their own, as it does for a GPU's target (tests).
+    void KeepFramesInTexture();
     // Counters of the last drawn frame (nodes listed, damaged rectangles and pixels redrawn).
     [[nodiscard]] const NodeRenderer* Renderer() const { return nodes_.get(); }
 
@@ -81,6 +83,8 @@ class SdlPlatform : public IPlatform {
     // Turns the target when the canvas' orientation differs from it.
     void MatchOrientation(const App& app);
     void DrawFrame(App& app);
+    // Writes what the target shows now to `path`.
+    bool SaveTarget(const std::filesystem::path& path);
     void UpdateTextInput(App& app);
 
     App& app_;

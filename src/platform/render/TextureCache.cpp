@@ -10,12 +10,17 @@
 
 namespace zt {
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 namespace {
 
 // Resampled textures kept at most (bytes); the least recently used go first.
-constexpr size_t kScaledBudget = 12u << 20;
+constexpr size_t kScaledBudget = 8u << 20;
+// A size asked for twice within this long is drawn from a resampled copy.
+constexpr uint32_t kScaledWithinMs = 500;
 
 // Area-averaged resampling of RGBA pixels (0xAABBGGRR) to `width` x `height`, alpha premultiplied while averaging
 // so transparent pixels do not darken edges.
@@ -63,16 +68,23 @@ SDL_Texture* TextureCache::GetScaled(const SpritePtr& sprite, int width, int hei
         return nullptr;
     Scaled& entry = scaled_[ScaledKey{sprite.get(), width, height}];
     entry.lastUse = ++uses_;
+    const uint32_t now = SDL_GetTicks();
     bool same = !entry.sprite.expired() && entry.sprite.lock() == sprite && entry.version == sprite->version;
     if (!same) {
         if (entry.texture) {
             SDL_DestroyTexture(entry.texture);
             scaledBytes_ -= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         }
-        entry = Scaled{sprite, sprite->version, nullptr, uses_};
+        entry = Scaled{sprite, sprite->version, nullptr, uses_, now};
         return nullptr;  // first request of this size
     }
     if (entry.texture) return entry.texture;
+    // Only a picture drawn again soon (frames of something moving) is worth a copy; an occasional frame (a
+    // screenshot every few seconds) stretches it instead of holding a second picture in memory.
+    if (now - entry.askedAt > kScaledWithinMs) {
+        entry.askedAt = now;
+        return nullptr;
+    }
     std::vector<uint32_t> pixels = Resample(*sprite, width, height);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
@@ -128,6 +140,9 @@ SDL_Texture* TextureCache::Get(const SpritePtr& sprite) {
     }
     SDL_UpdateTexture(texture, nullptr, sprite->pixels.data(), sprite->width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // The software renderer filters a stretch through a temporary picture per draw; what stands still is drawn
+    // from resampled copies (GetScaled), so only moving or growing pictures are stretched, and those nearest.
+    if (software_) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     entries_[sprite.get()] = {sprite, sprite->version, texture};
     return texture;
 }

@@ -52,6 +52,7 @@ class TextureCache {
         uint64_t version = 0;
         SDL_Texture* texture = nullptr;  // null: asked for once so far
         uint64_t lastUse = 0;
+        uint32_t askedAt = 0;  // SDL ticks of the request that found no copy
     };
     void TrimScaled();
 
@@ -59,6 +60,7 @@ class TextureCache {
     std::unordered_map<const Sprite*, Entry> entries_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     size_t scaledBytes_ = 0;
+    bool software_ = false;
     uint64_t uses_ = 0;
     int framesSinceSweep_ = 0;
 };
