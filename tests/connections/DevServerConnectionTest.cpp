@@ -167,23 +167,26 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetOnRummyAndAreDealtTheirHands) {
     RummySocketServer* serverA = Join<RummySocketServer>(a, "rummyserver", match);
     RummySocketServer* serverB = Join<RummySocketServer>(b, "rummyserver", match);
     ASSERT_TRUE(test::FramesUntil(app, [&] { return serverA->IsConnected() && serverB->IsConnected(); }));
-    std::vector<PlayerCardsReponce> deals;
+    std::vector<std::pair<std::string, PlayerCardsReponce>> deals;  // (receiver, deal)
     std::vector<std::string> startsA;
     ConnectionBag subs;
-    subs += serverA->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.push_back(d); });
-    subs += serverB->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.push_back(d); });
+    subs += serverA->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.emplace_back(a.id, d); });
+    subs += serverB->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.emplace_back(b.id, d); });
     subs += serverA->OnStartTurn.Connect([&](const std::string& id) { startsA.push_back(id); });
 
     for (auto* s : {serverA, serverB}) {
         EXPECT_TRUE(test::RunFrames(app, s->SendEvent(RummySocketEvents::player_ready, std::nullopt)).value_or(false));
     }
     ASSERT_TRUE(test::FramesUntil(app, [&] { return deals.size() == 2; }));
-    for (const auto& deal : deals) {
+    for (const auto& [receiver, deal] : deals) {
         ASSERT_TRUE(deal.players && deal.players->size() == 2);
+        // Each player is dealt its own thirteen cards and only the count of the other's.
+        EXPECT_EQ(deal.hiddenHands, std::optional<bool>{true});
         for (const auto& p : *deal.players) {
             EXPECT_TRUE(p.playerId == a.id || p.playerId == b.id);
             ASSERT_TRUE(p.cards);
-            EXPECT_EQ(p.cards->size(), 13u);
+            EXPECT_EQ(p.cards->size(), p.playerId == receiver ? 13u : 0u);
+            EXPECT_EQ(p.cardCount, std::optional<int>{13});
         }
         ASSERT_TRUE(deal.lastCard && deal.lastCard->code);
         EXPECT_EQ(deal.lastCard->code->size(), 2u);

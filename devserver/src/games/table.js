@@ -248,7 +248,10 @@ class Table {
     this.stopTimers();
   }
 
-  /** Stores the finishing order (winner first), which also credits the prize, once, and logs the result. */
+  /**
+   * Stores the finishing order (winner first), which also credits the prize, once, and logs the result.
+   * Returns whether this call stored it (and so paid the prize).
+   */
   recordResult(order, reason, summary) {
     let stored = false;
     try {
@@ -257,6 +260,7 @@ class Table {
       this.log(`storing the result failed: ${err.stack}`);
     }
     this.log(`finished (${reason}); ${summary}${stored ? '' : '; the match was not open any more'}`);
+    return stored;
   }
 
   /** Nobody is left to win: the match is called off (entry fees back) where the store offers that. */
