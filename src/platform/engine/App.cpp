@@ -100,8 +100,9 @@ bool App::ScanChanges() {
 bool App::Moving() const {
     // A few frames of grace after a change, so an animation that skips a frame now and then keeps its pace.
     const double grace = 3.0 / std::max(1, targetFrameRate);
-    return unscaledTime_ - lastChangeTime_ < grace || tweens_->ActiveCount() > 0 || !pendingStarts_.empty() ||
-           scenes_->LoadPending();
+    // Pending component starts do not count: a component under an inactive node waits there until it shows, and a
+    // start that changes what is drawn shows up as a change.
+    return unscaledTime_ - lastChangeTime_ < grace || tweens_->ActiveCount() > 0 || scenes_->LoadPending();
 }
 
 bool App::RunUntil(const std::function<bool()>& predicate, double limitSeconds, double deltaTime) {
