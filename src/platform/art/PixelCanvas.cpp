@@ -103,7 +103,7 @@ void PixelCanvas::Fill(const Distance& distance, Rect bounds, const Paint& paint
 
 void PixelCanvas::FillCircle(Vec2 c, float radius, const Paint& paint) {
     float u = unit_;
-    Fill([=](float x, float y) { return std::hypot(x - c.x * u, y - c.y * u) - radius * u; },
+    Fill([=](float x, float y) { return Hypot(x - c.x * u, y - c.y * u) - radius * u; },
          {c.x - radius, c.y - radius, radius * 2, radius * 2}, paint);
 }
 
@@ -121,7 +121,7 @@ void PixelCanvas::FillEllipse(Vec2 c, Vec2 r, const Paint& paint) {
 void PixelCanvas::FillRing(Vec2 c, float outer, float inner, const Paint& paint) {
     float u = unit_;
     float mid = (outer + inner) / 2 * u, half = (outer - inner) / 2 * u;
-    Fill([=](float x, float y) { return std::fabs(std::hypot(x - c.x * u, y - c.y * u) - mid) - half; },
+    Fill([=](float x, float y) { return std::fabs(Hypot(x - c.x * u, y - c.y * u) - mid) - half; },
          {c.x - outer, c.y - outer, outer * 2, outer * 2}, paint);
 }
 
@@ -133,7 +133,7 @@ void PixelCanvas::FillRoundedRect(Rect box, float radius, const Paint& paint) {
     Fill(
         [=](float x, float y) {
             float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
-            float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+            float outside = Hypot(std::max(qx, 0.f), std::max(qy, 0.f));
             return outside + std::min(std::max(qx, qy), 0.f) - r;
         },
         box, paint);
@@ -192,8 +192,8 @@ void PixelCanvas::StrokeArc(Vec2 c, float radius, float width, float from, float
     Fill(
         [=](float x, float y) {
             float dx = x - cp.x, dy = y - cp.y;
-            if (full || AngleWithin(ClockAngle(dx, dy), from, to)) return std::fabs(std::hypot(dx, dy) - r) - half;
-            return std::min(std::hypot(x - capA.x, y - capA.y), std::hypot(x - capB.x, y - capB.y)) - half;
+            if (full || AngleWithin(ClockAngle(dx, dy), from, to)) return std::fabs(Hypot(dx, dy) - r) - half;
+            return std::min(Hypot(x - capA.x, y - capA.y), Hypot(x - capB.x, y - capB.y)) - half;
         },
         {c.x - radius - width, c.y - radius - width, (radius + width) * 2, (radius + width) * 2}, paint);
 }
@@ -207,7 +207,7 @@ void PixelCanvas::FillSector(Vec2 c, float radius, float from, float to, const P
     Fill(
         [=](float x, float y) {
             float dx = x - cp.x, dy = y - cp.y;
-            float circle = std::hypot(dx, dy) - r;
+            float circle = Hypot(dx, dy) - r;
             if (full) return circle;
             if (AngleWithin(ClockAngle(dx, dy), from, to)) {
                 float edges = std::min(SegmentDistance(x, y, cp, edgeA), SegmentDistance(x, y, cp, edgeB));
