@@ -36,7 +36,9 @@ TEST_F(LobbyScreens, ContestPagesListTheModesContestsCheapestFirstWithTheFreeOne
     for (size_t i = 0; i < cells.size(); ++i) {
         EXPECT_EQ(*cells[i]->data.gameMode, "Turbo");
         EXPECT_EQ(*cells[i]->data.gameType, "2 Player");
-        if (i > 0) EXPECT_LE(cells[i - 1]->data.totalBet, cells[i]->data.totalBet);
+        if (i > 0) {
+            EXPECT_LE(cells[i - 1]->data.totalBet, cells[i]->data.totalBet);
+        }
     }
     EXPECT_EQ(cells[1]->entryLabel->text, "₹10");
     EXPECT_EQ(cells[1]->totalPlayersLabel->text, "2 Players");

@@ -48,7 +48,7 @@ struct LobbyTour : LobbyScreens {
         LobbyScreens::TearDown();
     }
     void Shot(const std::string& name) {
-        char prefix[16];
+        char prefix[32];
         std::snprintf(prefix, sizeof prefix, "lobby-%02d-", ++shots);
         const fs::path path = folder / (prefix + name + ".png");
         ASSERT_TRUE(platform->SaveFrame(app, path)) << path;
