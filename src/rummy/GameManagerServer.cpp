@@ -154,8 +154,8 @@ void GameManager::GameEndged(const zt::GameEndedData& data) {
         // Decimal text; anything else shows no prize.
         char* end = nullptr;
         const double amount = std::strtod(data.prize->c_str(), &end);
-        if (end != data.prize->c_str() && *end == '\0' && std::isfinite(amount) && amount >= 0 && amount <= kMaxPrize)
-            prize_ = amount;
+        const bool number = end != data.prize->c_str() && *end == '\0' && std::isfinite(amount);
+        if (number && amount >= 0 && amount <= kMaxPrize) prize_ = amount;
     }
     // Both tables lay out the same hands: the finish card the server names and, when it reveals them, its hands.
     std::vector<CardMove> swaps;
