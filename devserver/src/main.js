@@ -29,6 +29,9 @@ const OPTION_SPECS = {
   dataDir: { flag: 'data-dir', env: 'ZT_DATA_DIR', type: 'string', def: null },
   ludoGraceSeconds: { flag: 'ludo-grace-seconds', env: 'ZT_LUDO_GRACE_SECONDS', type: 'number', def: undefined },
   rummyTurnLimit: { flag: 'rummy-turn-limit', env: 'ZT_RUMMY_TURN_LIMIT', type: 'number', def: undefined },
+  // Socket.IO connection state recovery: a lost line that comes back within this window is the same socket,
+  // with every event it missed replayed (0 turns it off).
+  recoverySeconds: { flag: 'recovery-seconds', env: 'ZT_RECOVERY_SECONDS', type: 'number', def: 60 },
 };
 
 function flagName(key, spec) {
@@ -103,7 +106,12 @@ async function createServer(options) {
   const db = openDb(opts.db, seed);
   const store = createStore(db, { log });
   const httpServer = http.createServer();
-  const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6 });
+  // Recovery is a setting of the whole socket.io server, so the matchmaking namespace has it too. A recovered
+  // socket still passes the middlewares: its token is checked again and a player out of a game stays out.
+  const recovery = opts.recoverySeconds > 0
+    ? { connectionStateRecovery: { maxDisconnectionDuration: opts.recoverySeconds * 1000, skipMiddlewares: false } }
+    : {};
+  const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6, ...recovery });
   const authMiddleware = socketAuth(db);
   for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
 

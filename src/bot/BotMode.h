@@ -22,8 +22,12 @@ struct BotMode {
     // Waits a random think time.
     static WaitAwaiter Think();
     // Writes `reportJson` to the report file (atomically) when one was asked for, then quits the App after a
-    // short pause so the last frames and screenshots are taken.
+    // short pause so the last frames and screenshots are taken. With returnToLobby the report waits until the
+    // player is back on the main menu (ReportBackInLobby).
     static void Finish(const std::string& reportJson);
+    // Back on the main menu after the game: writes the held report with "returnedToLobby": true, then quits.
+    static void ReportBackInLobby();
+    static inline bool returnToLobby = false;
     // True once Finish ran.
     static inline bool finished = false;
 };

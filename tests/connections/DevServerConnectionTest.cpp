@@ -135,17 +135,23 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetJoinTheLudoServerAndSeeEachOthersM
     SocketServer* mover = aFirst ? serverA : serverB;
     const std::string& moverId = aFirst ? a.id : b.id;
     auto& seenDice = aFirst ? diceB : diceA;
+    auto& ownDice = aFirst ? diceA : diceB;
     auto& seenMoves = aFirst ? movesB : movesA;
-    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("Dice_Clicked", TextMap{{"playerId", moverId}, {"value", "6"}}))
+    // The server draws the dice: the value a client asks for does not count, and the roller hears the server's.
+    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("Dice_Clicked", TextMap{{"playerId", moverId}, {"value", "3"}}))
                     .value_or(false));
-    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenDice.empty(); }));
-    EXPECT_EQ(seenDice[0], (TextMap{{"playerId", moverId}, {"value", "6"}}));
-    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("MoveToken", TextMap{{"playerId", moverId}, {"tokenId", "2"}}))
-                    .value_or(false));
-    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenMoves.empty(); }));
-    EXPECT_EQ(seenMoves[0], (TextMap{{"playerId", moverId}, {"tokenId", "2"}}));
-    // The server relays to the others only: the mover hears no echo of its own roll.
-    EXPECT_TRUE((aFirst ? diceA : diceB).empty());
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenDice.empty() && !ownDice.empty(); }));
+    EXPECT_EQ(seenDice[0], ownDice[0]);
+    const std::string value = seenDice[0]["value"];
+    EXPECT_TRUE(value == "5" || value == "6") << "every token is in its base: a 5 or a 6, got " << value;
+    if (value == "6") {
+        // A 6 lets any token out; the move is relayed to the other player only.
+        EXPECT_TRUE(
+            test::RunFrames(app, mover->SendEvent("MoveToken", TextMap{{"playerId", moverId}, {"tokenId", "2"}}))
+                .value_or(false));
+        ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenMoves.empty(); }));
+        EXPECT_EQ(seenMoves[0], (TextMap{{"playerId", moverId}, {"tokenId", "2"}}));
+    }
 
     serverA->Disconnect();
     serverB->Disconnect();
