@@ -123,6 +123,8 @@ class GameManager : public zt::Component {
     void NextTurn(const std::string& playerId);
     void CardFetched(const zt::FetchedCardData& data);
     void CardTakenFromDeck(const zt::CardDropped& data);
+    // `card_dropped`: the opponent's discard; or, marked as decided by the server (a server that said in the deal
+    // that it settles timeouts), the turn it played for the local seat, which this table then takes over its own.
     void CardDropped(const zt::CardDropped& data);
     void OnCardTakenFromPile(const zt::CardDropped& data);
     void turn_passed();
@@ -199,6 +201,7 @@ class GameManager : public zt::Component {
     zt::Task<void> DealRoutine(DealResult deal);
     void Send(zt::RummySocketEvents event, std::optional<zt::TextMap> data = std::nullopt);
     void OnRoundMessage(const OutgoingMessage& message);
+    void ServerPlayedLocalTurn(const zt::CardDropped& data);
     void OnPhaseChanged(GamePhase phase);
     void OnAutomaticAction(int seat, AutomaticAction action);
     zt::Task<void> AutomaticRoutine(AutomaticAction action);

@@ -112,6 +112,8 @@ void RoundState::StartNextPhase() {
         EndThisGame();
         return;
     }
+    // A move that lands after its turn was finished (or settled by the server) starts nothing more.
+    if (turnFinished_) return;
     if (turnPhases_.empty()) {
         FinishTurn();
         return;
@@ -128,6 +130,17 @@ void RoundState::FinishTurn() {
     turnFinished_ = true;
     MutableSeat(indexOfCurrentPlayer_).turnTimer.StopTimer();
     if (indexOfCurrentPlayer_ == kLocalSeat) Send(RoundMessage::end_turn);
+}
+
+void RoundState::SettleLocalTurnByServer() {
+    Seat& local = MutableSeat(kLocalSeat);
+    local.inAction = false;
+    local.cardOnAction.clear();
+    local.cardTakenFromDiscard.clear();
+    local.turnTimer.StopTimer();
+    if (indexOfCurrentPlayer_ != kLocalSeat || IsOver()) return;
+    turnPhases_.clear();
+    turnFinished_ = true;
 }
 
 void RoundState::TurnPassed() {

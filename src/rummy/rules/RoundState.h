@@ -82,6 +82,9 @@ class RoundState {
     void ForgetFetchedCard() { hasFetchedCard_ = false; }
     // `turn_passed`: the current seat's timer stops.
     void TurnPassed();
+    // The server played the local seat's turn (its time ran out there): whatever this table was doing in that
+    // turn stops, nothing more is played or sent for it, and the table waits for the next turn message.
+    void SettleLocalTurnByServer();
     // Advances both seats' timers.
     void Update(float deltaTime);
 
