@@ -175,6 +175,11 @@ class GameManager : public zt::Component {
     std::function<void(zt::RummySocketEvents, std::optional<zt::TextMap>)> sendEvent;
     // Loads the seat's user record; the default asks the REST server. Tests replace it.
     std::function<void(int seat)> loadUserRecord;
+    // Whether the line to the game server is down now; the default asks the connection. Tests replace it.
+    std::function<bool()> lineIsDown;
+    // The local seat is held: the server settles a silent seat's turn and the line is down, so whatever this table
+    // played now would reach the server late and be refused. Taps are refused and the timer's automatic move waits.
+    [[nodiscard]] bool LocalSeatHeld() const;
 
     // The table's own buttons, connected by the scene.
     zt::ConnectionBag uiConnections;

@@ -130,6 +130,43 @@ TEST_F(ServerTurnTest, ALateTakeOfTheTableIsUndoneAndItsCardGoesBackUnderTheServ
     ExpectTurnOver();
 }
 
+TEST_F(ServerTurnTest, WhileTheLineIsDownTheSeatIsHeldAndTheReplayComesFirst) {
+    bool down = false;
+    gm->lineIsDown = [&down] { return down; };
+    LocalTurn();
+    down = true;
+    // Taps are refused and the timer's automatic move waits: anything played now would reach the server late.
+    app.Events().TapAt(TableLayout::kStock);
+    app.Events().TapAt(TableLayout::kDiscardPile);
+    app.RunFor(26);
+    Settle();
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(table().playerHand.Count(), 13U);
+    // The line comes back: the replay, with the server's move for this seat, before the connection is up again.
+    const zt::CardDropped decided = StockDrawThenDrop("JC");
+    gm->CardDropped(decided);
+    down = false;
+    Settle();
+    ExpectServersTable(decided);
+    ExpectTurnOver();
+
+    // A shorter cut that the server did not settle: the held automatic move runs once the line is back.
+    gm->NextTurn("them");
+    Fetched("5S");
+    gm->NextTurn("me");
+    down = true;
+    app.RunFor(26);
+    Settle();
+    EXPECT_TRUE(TakeSent().empty());
+    down = false;
+    app.RunFor(2);
+    Settle();
+    const Sent out = TakeSent();
+    ASSERT_GE(out.size(), 2U);
+    EXPECT_EQ(out.back(), "end_turn");
+    EXPECT_EQ(table().playerHand.Count(), 13U) << ::testing::PrintToString(out);
+}
+
 TEST_F(ServerTurnTest, ADecisionAgainstWhatTheServerAnnouncedOrKnowsIsDropped) {
     struct Case {
         const char* what;

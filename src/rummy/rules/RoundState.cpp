@@ -152,7 +152,8 @@ void RoundState::Update(float deltaTime) {
 }
 
 bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {
-    return indexOfCurrentPlayer_ == kLocalSeat && !turnFinished_ && !seat(kLocalSeat).turnTimer.IsTimeOver();
+    return indexOfCurrentPlayer_ == kLocalSeat && !turnFinished_ && !(localSeatHeld && localSeatHeld()) &&
+           !seat(kLocalSeat).turnTimer.IsTimeOver();
 }
 
 bool RoundState::CanTakeFromStock() const {
@@ -223,7 +224,9 @@ AutomaticAction RoundState::PerformAction(int seatIndex) {
     // The opponent's timer only shows the time: its cards move on this table only by the server's messages,
     // or the two tables would part ways whenever the opponent is a little slow.
     if (seatIndex != kLocalSeat) return AutomaticAction::None;
-    if (seat(seatIndex).inAction || IsOver()) return AutomaticAction::None;
+    if (seat(seatIndex).inAction || IsOver() || indexOfCurrentPlayer_ != kLocalSeat || turnFinished_) {
+        return AutomaticAction::None;
+    }
     AutomaticAction action = AutomaticAction::None;
     switch (gamePhase_) {
         case GamePhase::TakeStockPile:
