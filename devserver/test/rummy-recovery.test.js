@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
 const { startServer } = require('./helpers/server');
 const harness = require('./helpers/socketHarness');
+const { RummyMatch } = require('../src/games/rummy');
 
 /** A player whose client reconnects as the official client does (and so may recover its session). */
 function connectRecovering(url, user, matchId) {
@@ -79,4 +80,15 @@ test('rummy recovery: a seat cut during its turn gets the server\'s move for it 
   const nextAt = at((event, p) => event === 'next_turn' && p.playerId === other.id);
   assert.ok(decidedAt >= 0 && decidedAt < nextAt, 'the decision comes before the turn that follows it');
   assert.equal(other.all('player_disconnected').length, 0, 'the same seat');
+});
+
+test('rummy recovery: a lost line keeps its seat for the recovery window unless a grace of its own is set', () => {
+  const graceOf = (options) => {
+    const table = new RummyMatch(null, { options, log: () => {} }, { _id: 'm', players: ['a', 'b'] }, new Map(), (d) => d);
+    table.stopTimers();
+    return table.graceMs;
+  };
+  assert.equal(graceOf({ recoverySeconds: 60 }), 60000);
+  assert.equal(graceOf({ recoverySeconds: 0 }), 10000, 'without recovery a lost line cannot come back as the same seat');
+  assert.equal(graceOf({ recoverySeconds: 60, rummyGraceSeconds: 5 }), 5000);
 });
