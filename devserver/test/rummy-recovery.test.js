@@ -56,7 +56,7 @@ function expectedHand(dealt, fetched, move) {
 }
 
 test('rummy recovery: a seat cut during its turn gets the server\'s move for it in the replay', async (t) => {
-  const srv = await startServer({ rummyTurnSeconds: 0.3, rummyTurnGraceSeconds: 0 });
+  const srv = await startServer({ rummyTurnSeconds: 1, rummyTurnGraceSeconds: 0 });
   t.after(() => srv.close());
   const { first, other, hands } = await start(t, srv);
   const fetched = (await first.next('card_fetched')).card.code;
@@ -66,6 +66,11 @@ test('rummy recovery: a seat cut during its turn gets the server\'s move for it 
   first.socket.io.engine.close();
   const move = await relayedMove(other, first);
   await other.next('next_turn', (e) => e.playerId === other.id);
+  // The other player's turn goes on meanwhile: a stock draw and a discard, each told to the cut seat.
+  const drawn = other.all('card_fetched').at(-1).card.code;
+  other.emit('drop_card', { cardCode: drawn });
+  other.emit('end_turn');
+  await other.next('next_turn', (e) => e.playerId === first.id);
   first.socket.io.reconnection(true);
   const back = new Promise((resolve) => first.socket.once('connect', resolve));
   first.socket.connect();
@@ -78,7 +83,11 @@ test('rummy recovery: a seat cut during its turn gets the server\'s move for it 
   const at = (pred) => first.events.findIndex((e) => pred(e.event, e.payload || {}));
   const decidedAt = at((event, p) => event === 'card_dropped' && p.decidedBy === 'server');
   const nextAt = at((event, p) => event === 'next_turn' && p.playerId === other.id);
+  const drawAt = at((event, p) => event === 'card_taken_from_deck' && p.playerId === other.id);
+  const dropAt = at((event, p) => event === 'card_dropped' && p.playerId === other.id && p.cardCode === drawn);
+  const backAt = at((event, p) => event === 'next_turn' && p.playerId === first.id);
   assert.ok(decidedAt >= 0 && decidedAt < nextAt, 'the decision comes before the turn that follows it');
+  assert.ok(nextAt < drawAt && drawAt < dropAt && dropAt < backAt, `the other's turn, in order: ${first.events.map((e) => e.event)}`);
   assert.equal(other.all('player_disconnected').length, 0, 'the same seat');
 });
 

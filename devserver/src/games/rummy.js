@@ -301,13 +301,23 @@ class RummyMatch extends Table {
   }
 
   /**
-   * The silent player's own client hears what the server played for it, with the hand and pile it left. A cut
-   * line gets it when it comes back: sent to its connection's own room, it is kept for the recovery.
+   * What one player is told reaches a cut line too when it comes back: sent to its connection's own room, it is
+   * kept for the recovery with everything else it missed.
    */
+  toPlayer(userId, event, payload) {
+    const live = this.sockets.get(userId);
+    if (live) {
+      live.emit(event, payload);
+      return;
+    }
+    const cut = this.recovers && this.inGame(userId) ? this.lastSocket.get(userId) : null;
+    if (cut) this.nsp.to(cut.id).emit(event, payload);
+  }
+
+  /** The silent player's own client hears what the server played for it, with the hand and pile it left. */
   tellDecision(userId, t) {
-    const socket = this.sockets.get(userId) || this.lastSocket.get(userId);
-    if (!t.dropped || !socket) return;
-    this.nsp.to(socket.id).emit('card_dropped', {
+    if (!t.dropped) return;
+    this.toPlayer(userId, 'card_dropped', {
       playerId: userId,
       cardCode: this.discard[this.discard.length - 1],
       decidedBy: 'server',
