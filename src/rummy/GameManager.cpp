@@ -92,6 +92,7 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, co
                                zt::RummySocketServer* connection) {
     if (!IsClosed()) CloseThisGame();
     ++gameCounter_;
+    serverSettledTurns_ = 0;
     roundEndLayout_ = false;
     handLocked_ = false;
     dragged_ = nullptr;

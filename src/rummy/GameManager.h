@@ -180,6 +180,8 @@ class GameManager : public zt::Component {
     // The local seat is held: the server settles a silent seat's turn and the line is down, so whatever this table
     // played now would reach the server late and be refused. Taps are refused and the timer's automatic move waits.
     [[nodiscard]] bool LocalSeatHeld() const;
+    // How many of the local seat's turns the server played this game (its time ran out there).
+    [[nodiscard]] int serverSettledTurns() const { return serverSettledTurns_; }
 
     // The table's own buttons, connected by the scene.
     zt::ConnectionBag uiConnections;
@@ -254,6 +256,7 @@ class GameManager : public zt::Component {
     zt::RoutineHandle automaticRoutine_;
     std::vector<const Card*> lastOrder_;
     std::optional<double> prize_;
+    int serverSettledTurns_ = 0;
     // The open "declaring now loses" prompt, until one of its buttons or the table closes it.
     zt::AlertSlider* declarePrompt_ = nullptr;
 };

@@ -139,6 +139,7 @@ void GameManager::ServerPlayedLocalTurn(const zt::CardDropped& data) {
     if (!moves) return;
     SnapIntoPlace(*moves);
     handLocked_ = false;
+    ++serverSettledTurns_;
     zt::Log::Info("Rummy: the server played this seat's turn (" + *data.cardCode + " discarded); the table follows");
     round_->SettleLocalTurnByServer();
 }

@@ -114,6 +114,7 @@ TEST_F(ServerTurnTest, ArrivingBeforeTheTimerRunsOutItIsTheTurnAndTheTimerPlaysN
     Settle();
     ExpectServersTable(decided);
     ExpectTurnOver();
+    EXPECT_EQ(gm->serverSettledTurns(), 1);  // the bot's report says so
 }
 
 TEST_F(ServerTurnTest, ALateTakeOfTheTableIsUndoneAndItsCardGoesBackUnderTheServersDiscard) {
