@@ -67,7 +67,8 @@
  * - After rummyTurnLimit (120) turns the game ends and the lower deadwood wins (a tie goes to the player
  *   listed first in the match); so does a turn that finds the stock empty with nothing to shuffle back.
  * - Every turn has a clock: rummyTurnSeconds (20, the table's own) plus rummyTurnGraceSeconds (8) for the
- *   network. When a connected player's turn runs out without a move, the server plays the table's automatic
+ *   network. When a player's turn runs out without a move (on the line, or cut while the server recovers
+ *   connections; without recovery the clock waits for a cut line), the server plays the table's automatic
  *   move for it (the stock on the first turn, else a pile at random; then a random unmelded card, never the
  *   one just taken from the discard pile) and relays it to the other as if the player had played it. The silent
  *   player is told too (the decided card_dropped): a cut line gets it in the replay of what it missed, a late
