@@ -168,6 +168,33 @@ TEST_F(ServerTurnTest, WhileTheLineIsDownTheSeatIsHeldAndTheReplayComesFirst) {
     EXPECT_EQ(table().playerHand.Count(), 13U) << ::testing::PrintToString(out);
 }
 
+TEST_F(ServerTurnTest, WithHiddenHandsACardThatStoodInForTheOpponentIsSwappedOut) {
+    zt::PlayerCardsReponce deal = MakeDeal(kMine, "", kFirstDiscard);
+    deal.hiddenHands = true;
+    deal.settlesTimeouts = true;
+    (*deal.players)[1].cards = std::vector<zt::CardData>{};
+    (*deal.players)[1].cardCount = 13;
+    gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
+    ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
+    Settle();
+    gm->StartTurn("me");
+    TakeSent();
+    // The server's stock draw for this seat is a card that this table has face down in the opponent's hand.
+    const std::string drawn = table().opponentHand.GetCardsFromZone().front()->cardCode();
+    std::vector<std::string> hand = Codes(kMine);
+    hand.push_back(drawn);
+    std::erase(hand, std::string{"KD"});
+    zt::CardDropped decided = Dropped("me", "KD");
+    decided.decidedBy = "server";
+    decided.hand = hand;
+    decided.discard = std::vector<std::string>{kFirstDiscard, "KD"};
+    gm->CardDropped(decided);
+    Settle();
+    ExpectServersTable(decided);
+    EXPECT_EQ(table().opponentHand.GetCardFromHand(drawn), nullptr);
+    for (const Card* card : table().opponentHand.GetCardsFromZone()) EXPECT_TRUE(gm->ViewOf(card)->ShownReversed());
+}
+
 TEST_F(ServerTurnTest, ADecisionAgainstWhatTheServerAnnouncedOrKnowsIsDropped) {
     struct Case {
         const char* what;
