@@ -13,10 +13,12 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "ui/Widgets.h"
 
 namespace zt {
 namespace {
 
+using namespace ui;
 using C = Theme::Colors;
 using F = Theme::Fonts;
 using S = Theme::Sizes;
@@ -43,56 +45,19 @@ class DemoAnimator : public Component {
     float elapsed_ = 0;
 };
 
-// A node placed from the top-left of its parent by its own top-left corner (layouts read top to bottom).
-Node* Place(Node* parent, const char* name, float x, float y, float w, float h) {
-    Node* node = parent->CreateChild(name);
+// A node placed by its top-left corner with an icon picture.
+Node* IconNode(Node* parent, Icon icon, float x, float y, float size, Color color) {
+    return AddImage(MakeNodeFromTopLeft(parent, "Icon", x, y, size, size), IconArt::Get(icon), color)->node();
+}
+
+Button* MakeToastButton(Node* parent, const char* name, float x, float y, float w, const std::string& caption,
+                        Color fill, Color textColor, std::string toast) {
+    Button* button = MakeButton(parent, name, "", {0, 0}, {w, S::ButtonHeight}, fill, textColor);
+    Node* node = button->node();
     node->SetAnchors({0, 1}, {0, 1}, {0, 1});
     node->anchoredPosition = {x, -y};
-    node->sizeDelta = {w, h};
-    return node;
-}
-
-Image* Panel(Node* node, Color color, float radius) {
-    auto* image = node->AddComponent<Image>(ShapeArt::RoundedRect(radius), color);
-    image->type = ImageType::Sliced;
-    return image;
-}
-
-Label* Text(Node* node, std::string text, float size, Color color, TextAlign align = TextAlign::Center) {
-    auto* label = node->AddComponent<Label>(std::move(text), size, color);
-    label->alignment = align;
-    return label;
-}
-
-Node* Stretched(Node* parent, const char* name, float inset = 0) {
-    Node* node = parent->CreateChild(name);
-    node->Stretch();
-    node->sizeDelta = {-2 * inset, -2 * inset};
-    return node;
-}
-
-// A soft shadow under a panel at the same place; added before the panel so it is drawn beneath it.
-void DropShadow(Node* parent, float x, float y, float w, float h, float radius, float blur) {
-    Node* shadow = Place(parent, "Shadow", x - blur, y - blur + blur * 0.4f, w + 2 * blur, h + 2 * blur);
-    auto* image = shadow->AddComponent<Image>(ShapeArt::SoftShadow(radius, blur));
-    image->type = ImageType::Sliced;
-    image->raycastTarget = false;
-}
-
-Node* IconNode(Node* parent, Icon icon, float x, float y, float size, Color color) {
-    Node* node = Place(parent, "Icon", x, y, size, size);
-    auto* image = node->AddComponent<Image>(IconArt::Get(icon), color);
-    image->raycastTarget = false;
-    return node;
-}
-
-Button* MakeButton(Node* parent, const char* name, float x, float y, float w, std::string caption, Color fill,
-                   Color textColor, std::string toast) {
-    DropShadow(parent, x, y, w, S::ButtonHeight, Theme::Radius::Pill, 14);
-    Node* node = Place(parent, name, x, y, w, S::ButtonHeight);
-    Panel(node, fill, Theme::Radius::Pill);
-    Text(Stretched(node, "Caption"), "<b>" + caption + "</b>", F::Body, textColor);
-    auto* button = node->AddComponent<Button>();
+    node->Find("Label")->GetComponent<Label>()->text = caption;
+    MakeDropShadow(node, Theme::Radius::Pill, 14);
     button->onClick.Connect([toast] { Toast::Show(toast); }).Release();
     return button;
 }
@@ -107,42 +72,49 @@ void DemoScene::Build(Node& root) {
     backdrop->raycastTarget = true;
 
     // Header: back arrow, title, wallet chip.
-    Node* header = Place(canvas, "Header", 0, 0, 1080, S::HeaderHeight);
+    Node* header = MakeNodeFromTopLeft(canvas, "Header", 0, 0, 1080, S::HeaderHeight);
     header->AddComponent<Image>(C::Background.WithAlpha(0.35f))->raycastTarget = false;
     IconNode(header, Icon::BackArrow, S::PageMargin, (S::HeaderHeight - S::Icon) / 2, S::Icon, C::TextOnDark);
-    Text(Place(header, "Title", 160, 0, 420, S::HeaderHeight), "<b>Zentaro</b>", F::Title, C::TextOnDark,
-         TextAlign::Left);
-    Node* chip = Place(header, "Wallet", 1080 - S::PageMargin - 330, 40, 330, 90);
-    Panel(chip, C::SurfaceDark, 45);
+    AddLabel(MakeNodeFromTopLeft(header, "Title", 160, 0, 420, S::HeaderHeight), "<b>Zentaro</b>", F::Title,
+             C::TextOnDark, {.align = TextAlign::Left});
+    Node* chip = MakeNodeFromTopLeft(header, "Wallet", 1080 - S::PageMargin - 330, 40, 330, 90);
+    AddRoundedPanel(chip, C::SurfaceDark, 45);
     IconNode(chip, Icon::Coin, 14, 13, 64, C::Accent);
-    Text(Place(chip, "Amount", 90, 0, 220, 90), "<b>₹1,250</b>", F::Heading, C::TextOnDark, TextAlign::Left);
+    AddLabel(MakeNodeFromTopLeft(chip, "Amount", 90, 0, 220, 90), "<b>₹1,250</b>", F::Heading, C::TextOnDark,
+             {.align = TextAlign::Left});
 
     // Profile card.
-    DropShadow(canvas, S::PageMargin, 210, 1080 - 2 * S::PageMargin, 300, Theme::Radius::Large, 24);
-    Node* card = Place(canvas, "ProfileCard", S::PageMargin, 210, 1080 - 2 * S::PageMargin, 300);
-    Panel(card, C::Surface, Theme::Radius::Large);
-    Node* photo = Place(card, "Avatar", 40, 50, S::Avatar, S::Avatar);
+    Node* card = MakeNodeFromTopLeft(canvas, "ProfileCard", S::PageMargin, 210, 1080 - 2 * S::PageMargin, 300);
+    AddRoundedPanel(card, C::Surface, Theme::Radius::Large);
+    MakeDropShadow(card, Theme::Radius::Large, 24);
+    Node* photo = MakeNodeFromTopLeft(card, "Avatar", 40, 50, S::Avatar, S::Avatar);
     photo->AddComponent<Image>(ShapeArt::Circle(), AvatarArt::BackdropColors()[0]);
-    Stretched(photo, "Photo")->AddComponent<Image>(AvatarArt::Picture(0));
-    Text(Place(card, "Name", 280, 56, 680, 80), "<b>Ananya Sharma</b>", F::Heading, C::TextPrimary, TextAlign::Left);
-    Text(Place(card, "Details", 280, 136, 680, 110), "Winnings <b>₹8,420</b>  ·  Matches <b>57</b>\nKYC verified  ✓",
-         F::Caption, C::TextSecondary, TextAlign::TopLeft);
+    MakeStretched(photo, "Photo")->AddComponent<Image>(AvatarArt::Picture(0));
+    AddLabel(MakeNodeFromTopLeft(card, "Name", 280, 56, 680, 80), "<b>Ananya Sharma</b>", F::Heading, C::TextPrimary,
+             {.align = TextAlign::Left});
+    AddLabel(MakeNodeFromTopLeft(card, "Details", 280, 136, 680, 110),
+             "Winnings <b>₹8,420</b>  ·  Matches <b>57</b>\nKYC verified  ✓", F::Caption, C::TextSecondary,
+             {.align = TextAlign::TopLeft});
 
     // Buttons.
     float bw = (1080 - 2 * S::PageMargin - Theme::Space::M) / 2;
-    MakeButton(canvas, "PlayLudo", S::PageMargin, 560, bw, "Play Ludo", C::Primary, C::TextOnDark, "Coming Soon");
-    MakeButton(canvas, "PlayRummy", S::PageMargin + bw + Theme::Space::M, 560, bw, "Play Rummy", C::Secondary,
-               C::Primary, "Coming Soon");
-    MakeButton(canvas, "AddCash", S::PageMargin, 720, 1080 - 2 * S::PageMargin, "Add Cash  ₹", C::Success,
-               C::TextOnDark, "Deposit started");
+    MakeToastButton(canvas, "PlayLudo", S::PageMargin, 560, bw, "Play Ludo", C::Primary, C::TextOnDark, "Coming Soon");
+    MakeToastButton(canvas, "PlayRummy", S::PageMargin + bw + Theme::Space::M, 560, bw, "Play Rummy", C::Secondary,
+                    C::Primary, "Coming Soon");
+    MakeToastButton(canvas, "AddCash", S::PageMargin, 720, 1080 - 2 * S::PageMargin, "Add Cash  ₹", C::Success,
+                    C::TextOnDark, "Deposit started");
 
     // Phone-number field.
-    Node* field = Place(canvas, "PhoneField", S::PageMargin, 880, 1080 - 2 * S::PageMargin, S::FieldHeight);
-    Panel(field, C::Surface, Theme::Radius::Medium);
-    Text(Place(field, "Prefix", 36, 0, 120, S::FieldHeight), "<b>+91</b>", F::Body, C::TextPrimary, TextAlign::Left);
-    Node* placeholderNode = Place(field, "Placeholder", 150, 0, 780, S::FieldHeight);
-    auto* placeholder = Text(placeholderNode, "Enter mobile number", F::Body, C::TextSecondary, TextAlign::Left);
-    auto* value = Text(Place(field, "Text", 150, 0, 780, S::FieldHeight), "", F::Body, C::TextPrimary, TextAlign::Left);
+    Node* field =
+        MakeNodeFromTopLeft(canvas, "PhoneField", S::PageMargin, 880, 1080 - 2 * S::PageMargin, S::FieldHeight);
+    AddRoundedPanel(field, C::Surface, Theme::Radius::Medium);
+    AddLabel(MakeNodeFromTopLeft(field, "Prefix", 36, 0, 120, S::FieldHeight), "<b>+91</b>", F::Body, C::TextPrimary,
+             {.align = TextAlign::Left});
+    Node* placeholderNode = MakeNodeFromTopLeft(field, "Placeholder", 150, 0, 780, S::FieldHeight);
+    auto* placeholder =
+        AddLabel(placeholderNode, "Enter mobile number", F::Body, C::TextSecondary, {.align = TextAlign::Left});
+    auto* value = AddLabel(MakeNodeFromTopLeft(field, "Text", 150, 0, 780, S::FieldHeight), "", F::Body, C::TextPrimary,
+                           {.align = TextAlign::Left});
     auto* input = field->AddComponent<InputField>();
     input->contentType = ContentType::IntegerNumber;
     input->keyboardType = KeyboardType::PhonePad;
@@ -151,32 +123,32 @@ void DemoScene::Build(Node& root) {
     input->placeholder = placeholder;
 
     // Avatar catalogue: two rows of eight on their backdrops.
-    Node* avatars = Place(canvas, "Avatars", S::PageMargin, 1040, 1080 - 2 * S::PageMargin, 250);
-    Panel(avatars, C::SurfaceDark, Theme::Radius::Large);
+    Node* avatars = MakeNodeFromTopLeft(canvas, "Avatars", S::PageMargin, 1040, 1080 - 2 * S::PageMargin, 250);
+    AddRoundedPanel(avatars, C::SurfaceDark, Theme::Radius::Large);
     const auto& colors = AvatarArt::BackdropColors();
     for (int i = 0; i < AvatarArt::kPictureCount; ++i) {
         float x = 24 + (i % 8) * 120.f, y = 14 + (i / 8) * 116.f;
-        Node* a = Place(avatars, "Avatar", x, y, 106, 106);
+        Node* a = MakeNodeFromTopLeft(avatars, "Avatar", x, y, 106, 106);
         a->AddComponent<Image>(ShapeArt::Circle(), colors[i % colors.size()])->raycastTarget = false;
-        Stretched(a, "Photo")->AddComponent<Image>(AvatarArt::Picture(i))->raycastTarget = false;
+        MakeStretched(a, "Photo")->AddComponent<Image>(AvatarArt::Picture(i))->raycastTarget = false;
     }
 
     // Icon set, a timer ring and the spinner.
-    Node* icons = Place(canvas, "Icons", S::PageMargin, 1320, 1080 - 2 * S::PageMargin, 230);
-    Panel(icons, C::Surface, Theme::Radius::Large);
+    Node* icons = MakeNodeFromTopLeft(canvas, "Icons", S::PageMargin, 1320, 1080 - 2 * S::PageMargin, 230);
+    AddRoundedPanel(icons, C::Surface, Theme::Radius::Large);
     int count = static_cast<int>(Icon::Count) - 1;  // the spinner turns beside the ring instead
     for (int i = 0; i < count; ++i) {
         float x = 28 + (i % 11) * 63.f, y = 34 + (i / 11) * 92.f;
         Color tint = i % 5 == 3 ? C::Accent : i % 5 == 1 ? C::Success : C::Primary;
         IconNode(icons, static_cast<Icon>(i), x, y, 56, tint);
     }
-    Node* ringNode = Place(icons, "TimerRing", 722, 36, 158, 158);
+    Node* ringNode = MakeNodeFromTopLeft(icons, "TimerRing", 722, 36, 158, 158);
     ringNode->AddComponent<Image>(ShapeArt::Ring(256, 0.18f), C::Divider)->raycastTarget = false;
-    Node* ringFill = Stretched(ringNode, "Fill");
+    Node* ringFill = MakeStretched(ringNode, "Fill");
     auto* ring = ringFill->AddComponent<Image>(ShapeArt::Ring(256, 0.18f), C::Success);
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
-    auto* ringLabel = Text(Stretched(ringNode, "Seconds"), "15", F::Heading, C::TextPrimary);
+    auto* ringLabel = AddLabel(MakeStretched(ringNode, "Seconds"), "15", F::Heading, C::TextPrimary);
     ringLabel->bold = true;
     // Centre pivot so the spinner turns in place.
     Node* spinner = IconNode(icons, Icon::Spinner, 892, 75, 80, C::Primary);
@@ -184,11 +156,11 @@ void DemoScene::Build(Node& root) {
     spinner->anchoredPosition = spinner->anchoredPosition + Vec2{40, -40};
 
     // Card suits and the rupee sign must render.
-    Text(Place(canvas, "Suits", S::PageMargin, 1570, 1080 - 2 * S::PageMargin, 70), "♠ ♥ ♦ ♣   <b>₹ 500</b> prize pool",
-         F::Heading, C::TextOnDark);
+    AddLabel(MakeNodeFromTopLeft(canvas, "Suits", S::PageMargin, 1570, 1080 - 2 * S::PageMargin, 70),
+             "♠ ♥ ♦ ♣   <b>₹ 500</b> prize pool", F::Heading, C::TextOnDark);
 
     // Tab bar.
-    Node* tabs = Place(canvas, "TabBar", 0, 1920 - S::TabBarHeight, 1080, S::TabBarHeight);
+    Node* tabs = MakeNodeFromTopLeft(canvas, "TabBar", 0, 1920 - S::TabBarHeight, 1080, S::TabBarHeight);
     tabs->AddComponent<Image>(C::Surface);
     struct Tab {
         Icon icon;
@@ -200,11 +172,11 @@ void DemoScene::Build(Node& root) {
                            {Icon::Profile, "Profile"},
                            {Icon::Leaderboard, "Leaders"}};
     for (int i = 0; i < 5; ++i) {
-        Node* tab = Place(tabs, tabList[i].name, i * 216.f, 0, 216, S::TabBarHeight);
+        Node* tab = MakeNodeFromTopLeft(tabs, tabList[i].name, i * 216.f, 0, 216, S::TabBarHeight);
         Color tint = i == 0 ? C::Primary : C::TextSecondary;
         IconNode(tab, tabList[i].icon, (216 - S::Icon) / 2, 22, S::Icon, tint);
-        Text(Place(tab, "Label", 0, 100, 216, 50),
-             i == 0 ? std::string("<b>") + tabList[i].name + "</b>" : tabList[i].name, F::Small + 2, tint);
+        AddLabel(MakeNodeFromTopLeft(tab, "Label", 0, 100, 216, 50),
+                 i == 0 ? std::string("<b>") + tabList[i].name + "</b>" : tabList[i].name, F::Small + 2, tint);
         tab->AddComponent<Image>(Color::Clear());
         tab->AddComponent<Button>()
             ->onClick.Connect([name = std::string(tabList[i].name)] { Toast::Show(name + " opens here"); })

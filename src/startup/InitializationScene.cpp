@@ -1,5 +1,6 @@
 #include "startup/InitializationScene.h"
 
+#include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
@@ -7,30 +8,29 @@
 #include "platform/engine/Node.h"
 #include "startup/InitializationManager.h"
 #include "startup/InitializationView.h"
-#include "startup/StartupWidgets.h"
-#include "ui/UiStyle.h"
+#include "ui/Widgets.h"
 
 namespace zt {
 
 void InitializationScene::Build(Node& root) {
-    using namespace startup;
+    using namespace ui;
     Node* screen = MakeStretched(&root, "InitializationCanvas");
-    screen->AddComponent<Image>(UiStyle::BrandDark());
+    screen->AddComponent<Image>(Theme::Colors::PrimaryDark);
     auto* title = MakeLabel(screen, "Title", "Zentaro", 120, Color::White(), {0, 300}, {900, 180});
     title->bold = true;
-    MakeLabel(screen, "Tagline", "Ludo & Rummy", UiStyle::kHeadingSize, UiStyle::Accent(), {0, 160}, {900, 80});
+    MakeLabel(screen, "Tagline", "Ludo & Rummy", Theme::Fonts::Heading, Theme::Colors::Accent, {0, 160}, {900, 80});
 
     Node* loading = MakeNode(screen, "LoadingView", {0, -500}, {860, 200});
     auto* view = loading->AddComponent<InitializationView>();
     MakePanel(loading, "Track", Color(1, 1, 1, 0.2f), {0, 40}, {860, 28}, 14)->raycastTarget = false;
-    view->slider = MakePanel(loading, "Fill", UiStyle::Accent(), {0, 40}, {0, 28}, 14);
+    view->slider = MakePanel(loading, "Fill", Theme::Colors::Accent, {0, 40}, {0, 28}, 14);
     view->slider->node()->SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0.5f});
     view->slider->node()->anchoredPosition = {0, 40};
     view->slider->raycastTarget = false;
     view->fullWidth = 860;
-    view->loadStatusLabel = MakeLabel(loading, "Status", "", UiStyle::kBodySize, Color::White(), {0, -40}, {860, 70});
+    view->loadStatusLabel = MakeLabel(loading, "Status", "", Theme::Fonts::Body, Color::White(), {0, -40}, {860, 70});
 
-    auto* version = MakeLabel(screen, "Version", "", UiStyle::kCaptionSize, Color(1, 1, 1, 0.7f), {0, 0}, {600, 60});
+    auto* version = MakeLabel(screen, "Version", "", Theme::Fonts::Caption, Color(1, 1, 1, 0.7f), {0, 0}, {600, 60});
     version->node()->SetAnchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0});
     version->node()->anchoredPosition = {0, 60};
 
@@ -39,14 +39,14 @@ void InitializationScene::Build(Node& root) {
     update->AddComponent<CanvasGroup>();
     update->AddComponent<Image>(Color(0, 0, 0, 0.6f));
     Node* content = MakeStretched(update, "Content");
-    MakePanel(content, "Card", UiStyle::Surface(), {0, 0}, {900, 700}, 48);
-    auto* heading = MakeLabel(content, "Title", "Update Available", UiStyle::kHeadingSize, UiStyle::TextPrimary(),
+    MakePanel(content, "Card", Theme::Colors::Surface, {0, 0}, {900, 700}, 48);
+    auto* heading = MakeLabel(content, "Title", "Update Available", Theme::Fonts::Heading, Theme::Colors::TextPrimary,
                               {0, 220}, {800, 90});
     heading->bold = true;
     MakeLabel(content, "Message", "A new version of Zentaro is available.\nUpdate now to keep playing.",
-              UiStyle::kBodySize, UiStyle::TextSecondary(), {0, 60}, {800, 200});
+              Theme::Fonts::Body, Theme::Colors::TextSecondary, {0, 60}, {800, 200});
     Button* updateButton =
-        MakeButton(content, "UpdateButton", "Update", {0, -200}, {600, 140}, UiStyle::Brand(), Color::White());
+        MakeButton(content, "UpdateButton", "Update", {0, -200}, {600, 140}, Theme::Colors::Primary, Color::White());
 
     Node* managerNode = MakeStretched(&root, "InitializationManager");
     auto* manager = managerNode->AddComponent<InitializationManager>();

@@ -14,9 +14,8 @@
 #include "startup/MainMenuController.h"
 #include "startup/PlayerDataView.h"
 #include "startup/ShellPage.h"
-#include "startup/StartupWidgets.h"
 #include "ui/ProfilePhoto.h"
-#include "ui/UiStyle.h"
+#include "ui/Widgets.h"
 #include "ui/nav/ClickableBehaviour.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/TabButton.h"
@@ -25,7 +24,7 @@
 namespace zt {
 namespace {
 
-using namespace startup;
+using namespace ui;
 using C = Theme::Colors;
 
 constexpr float kHeaderHeight = 300;
@@ -43,7 +42,7 @@ class TabLook : public Component {
             selection_ = tab->selectionChanged.Connect([this](bool selected) { Show(selected); });
     }
     void Show(bool selected) {
-        Color color = selected ? UiStyle::Brand() : UiStyle::TextSecondary();
+        Color color = selected ? Theme::Colors::Primary : Theme::Colors::TextSecondary;
         if (icon) icon->color = color;
         if (caption) {
             caption->color = color;
@@ -57,25 +56,8 @@ class TabLook : public Component {
     Connection selection_;
 };
 
-Image* MakeIcon(Node* parent, const std::string& name, Icon icon, Vec2 position, float size, Color color) {
-    Image* image = MakePanel(parent, name, color, position, {size, size});
-    image->sprite = IconArt::Get(icon, static_cast<int>(size * 2));
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
-Label* MakeText(Node* parent, const std::string& name, const std::string& text, float size, Color color, Vec2 position,
-                Vec2 box, TextAlign align = TextAlign::Left, bool bold = false) {
-    Label* label = MakeLabel(parent, name, text, size, color, position, box);
-    label->alignment = align;
-    label->bold = bold;
-    label->autoShrink = true;
-    return label;
-}
-
 // A white card whose top edge sits `top` below the page's top edge.
-Node* MakeCard(Node* page, const std::string& name, float top, float height, Color color = UiStyle::Surface()) {
+Node* MakeCard(Node* page, const std::string& name, float top, float height, Color color = Theme::Colors::Surface) {
     Image* card =
         MakePanel(page, name, color, {0, kPageTop - top - height / 2}, {kContentWidth, height}, Theme::Radius::Large);
     card->raycastTarget = false;
@@ -89,15 +71,16 @@ Node* MakeInfoCard(Node* page, const std::string& name, float top, Icon icon, Co
     MakePanel(card, "IconBack", tint.WithAlpha(0.14f), {-kContentWidth / 2 + 130, 0}, {140, 140}, 70);
     MakeIcon(card, "Icon", icon, {-kContentWidth / 2 + 130, 0}, 76, tint);
     float textX = 90, textWidth = kContentWidth - 300;
-    MakeText(card, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {textX, 36}, {textWidth, 64},
-             TextAlign::Left, true);
-    MakeText(card, "Caption", caption, UiStyle::kCaptionSize, UiStyle::TextSecondary(), {textX, -36}, {textWidth, 56});
+    MakeLabel(card, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {textX, 36}, {textWidth, 64},
+              {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
+    MakeLabel(card, "Caption", caption, Theme::Fonts::Caption, Theme::Colors::TextSecondary, {textX, -36},
+              {textWidth, 56}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
     return card;
 }
 
 Label* MakePageTitle(Node* page, const std::string& title) {
-    return MakeText(page, "PageTitle", title, UiStyle::kTitleSize, UiStyle::TextPrimary(), {0, kPageTop - 90},
-                    {kContentWidth, 90}, TextAlign::Left, true);
+    return MakeLabel(page, "PageTitle", title, Theme::Fonts::Title, Theme::Colors::TextPrimary, {0, kPageTop - 90},
+                     {kContentWidth, 90}, {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
 }
 
 // The Ludo tile's picture: the board's four coloured yards around a white centre.
@@ -107,19 +90,20 @@ void DrawLudoMark(Node* parent, Vec2 at) {
     for (int i = 0; i < 4; ++i)
         MakePanel(parent, "Yard" + std::to_string(i), yards[i], at + offsets[i], {64, 64}, Theme::Radius::Small)
             ->raycastTarget = false;
-    MakePanel(parent, "Centre", UiStyle::Surface(), at, {34, 34}, 17)->raycastTarget = false;
+    MakePanel(parent, "Centre", Theme::Colors::Surface, at, {34, 34}, 17)->raycastTarget = false;
 }
 
 // The Rummy tile's picture: two fanned cards.
 void DrawRummyMark(Node* parent, Vec2 at) {
     const char* faces[2] = {"A\n♠", "K\n♥"};
-    const Color inks[2] = {UiStyle::TextPrimary(), Color::Hex(0xE5484D)};
+    const Color inks[2] = {Theme::Colors::TextPrimary, Color::Hex(0xE5484D)};
     for (int i = 0; i < 2; ++i) {
-        Image* edge = MakePanel(parent, std::string("CardEdge") + std::to_string(i), UiStyle::Divider(),
+        Image* edge = MakePanel(parent, std::string("CardEdge") + std::to_string(i), Theme::Colors::Divider,
                                 at + Vec2{-26.f + 52.f * i, 0}, {92, 128}, Theme::Radius::Small);
         edge->raycastTarget = false;
         edge->node()->localEulerAngles.z = 8.f - 16.f * i;
-        Image* face = MakePanel(edge->node(), "Face", UiStyle::Surface(), {0, 0}, {86, 122}, Theme::Radius::Small - 2);
+        Image* face =
+            MakePanel(edge->node(), "Face", Theme::Colors::Surface, {0, 0}, {86, 122}, Theme::Radius::Small - 2);
         face->raycastTarget = false;
         Label* ink = MakeLabel(face->node(), "Ink", faces[i], 28, inks[i], {-22, 22}, {40, 74});
         ink->bold = true;
@@ -130,11 +114,10 @@ void DrawRummyMark(Node* parent, Vec2 at) {
 Node* MakeGameTile(Node* page, const std::string& name, float x, float top, const std::string& title,
                    const std::string& caption, bool ludo) {
     float width = (kContentWidth - 36) / 2, height = 440;
-    Image* tile = MakePanel(page, name, UiStyle::Surface(), {x, kPageTop - top - height / 2}, {width, height},
+    Image* tile = MakePanel(page, name, Theme::Colors::Surface, {x, kPageTop - top - height / 2}, {width, height},
                             Theme::Radius::Large);
     Node* node = tile->node();
-    node->AddComponent<Button>()->tint = false;
-    node->AddComponent<ClickableBehaviour>();
+    MakeTappable(node);
     MakePanel(node, "Art", ludo ? Color::Hex(0xFFF4DC) : Color::Hex(0xE8EEFB), {0, 90}, {width - 48, 200},
               Theme::Radius::Medium)
         ->raycastTarget = false;
@@ -142,9 +125,10 @@ Node* MakeGameTile(Node* page, const std::string& name, float x, float top, cons
         DrawLudoMark(node, {0, 90});
     else
         DrawRummyMark(node, {0, 90});
-    MakeText(node, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, -70}, {width - 60, 64},
-             TextAlign::Left, true);
-    MakeText(node, "Caption", caption, UiStyle::kCaptionSize, UiStyle::TextSecondary(), {0, -150}, {width - 60, 60})
+    MakeLabel(node, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, -70}, {width - 60, 64},
+              {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
+    MakeLabel(node, "Caption", caption, Theme::Fonts::Caption, Theme::Colors::TextSecondary, {0, -150},
+              {width - 60, 60}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true})
         ->wrap = false;
     return node;
 }
@@ -163,54 +147,57 @@ void BuildHeader(Node* canvas, PlayerDataView* view) {
     Node* greeting = MakeNode(header, "Greeting", {0, 0}, {440, 160});
     greeting->SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0.5f});
     greeting->anchoredPosition = {kMargin + 180, -10};
-    view->nameLabel =
-        MakeText(greeting, "Name", "", UiStyle::kHeadingSize, C::TextOnDark, {0, 32}, {440, 64}, TextAlign::Left, true);
+    view->nameLabel = MakeLabel(greeting, "Name", "", Theme::Fonts::Heading, C::TextOnDark, {0, 32}, {440, 64},
+                                {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
     view->namePrefix = "Hi, ";
-    MakeText(greeting, "Tagline", "Ready for a game?", UiStyle::kCaptionSize, C::TextMutedOnDark, {0, -34}, {440, 50});
+    MakeLabel(greeting, "Tagline", "Ready for a game?", Theme::Fonts::Caption, C::TextMutedOnDark, {0, -34}, {440, 50},
+              {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
 
     Image* pill = MakePanel(header, "Balance", C::SurfaceDark, {0, 0}, {330, 110}, 55);
     pill->node()->SetAnchors({1, 0.5f}, {1, 0.5f}, {1, 0.5f});
     pill->node()->anchoredPosition = {-kMargin, -10};
     MakePanel(pill->node(), "CoinBack", C::Accent, {-110, 0}, {76, 76}, 38)->raycastTarget = false;
     MakeIcon(pill->node(), "WalletIcon", Icon::Wallet, {-110, 0}, 46, C::SurfaceDark);
-    view->totalBalance = MakeText(pill->node(), "Amount", "", UiStyle::kBodySize, C::TextOnDark, {45, 0}, {210, 70},
-                                  TextAlign::Left, true);
+    view->totalBalance = MakeLabel(pill->node(), "Amount", "", Theme::Fonts::Body, C::TextOnDark, {45, 0}, {210, 70},
+                                   {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
 }
 
 void BuildHomePage(Node* page) {
     // The greeting card.
-    Node* hero = MakeCard(page, "Greeting", 40, 360, UiStyle::Brand());
-    MakeText(hero, "Title", "Play. Win. Repeat.", UiStyle::kTitleSize, C::TextOnDark, {-110, 70}, {700, 90},
-             TextAlign::Left, true);
-    MakeText(hero, "Caption", "Ludo and Rummy contests appear here", UiStyle::kCaptionSize, C::TextOnDark, {-110, -20},
-             {700, 56});
-    MakeText(hero, "Hint", "Offers and banners will show on this card", UiStyle::kCaptionSize, C::Secondary,
-             {-110, -90}, {700, 56});
+    Node* hero = MakeCard(page, "Greeting", 40, 360, Theme::Colors::Primary);
+    MakeLabel(hero, "Title", "Play. Win. Repeat.", Theme::Fonts::Title, C::TextOnDark, {-110, 70}, {700, 90},
+              {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
+    MakeLabel(hero, "Caption", "Ludo and Rummy contests appear here", Theme::Fonts::Caption, C::TextOnDark, {-110, -20},
+              {700, 56}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
+    MakeLabel(hero, "Hint", "Offers and banners will show on this card", Theme::Fonts::Caption, C::Secondary,
+              {-110, -90}, {700, 56}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
     MakePanel(hero, "TrophyBack", C::PrimaryDark, {350, 0}, {200, 200}, 100)->raycastTarget = false;
     MakeIcon(hero, "Trophy", Icon::Trophy, {350, 0}, 120, C::Accent);
 
-    MakeText(page, "GamesTitle", "Games", UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, kPageTop - 460},
-             {kContentWidth, 70}, TextAlign::Left, true);
+    MakeLabel(page, "GamesTitle", "Games", Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, kPageTop - 460},
+              {kContentWidth, 70}, {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
     float half = (kContentWidth + 36) / 4;
     MakeGameTile(page, "LudoTile", -half, 520, "Ludo", "Contests appear here", true);
     MakeGameTile(page, "RummyTile", half, 520, "Rummy", "Contests appear here", false);
-    MakeInfoCard(page, "SafePlay", 1000, Icon::Shield, UiStyle::Success(), "Fair and secure",
+    MakeInfoCard(page, "SafePlay", 1000, Icon::Shield, Theme::Colors::Success, "Fair and secure",
                  "Verified players and safe payments");
 }
 
 void BuildStorePage(Node* page) {
     MakePageTitle(page, "Store");
-    MakeInfoCard(page, "Packs", 140, Icon::Store, UiStyle::Brand(), "Deposit packs", "Packs to add cash appear here");
+    MakeInfoCard(page, "Packs", 140, Icon::Store, Theme::Colors::Primary, "Deposit packs",
+                 "Packs to add cash appear here");
     MakeInfoCard(page, "Offers", 390, Icon::Coin, C::AccentDark, "Offers", "Bonus offers on deposits appear here");
 }
 
 void BuildWalletPage(Node* page, PlayerDataView* view) {
     MakePageTitle(page, "Wallet");
     Node* card = MakeCard(page, "BalanceCard", 140, 300, C::BackgroundTop);
-    MakeText(card, "Caption", "Total balance", UiStyle::kCaptionSize, C::TextMutedOnDark, {0, 80},
-             {kContentWidth - 96, 50});
-    view->totalBalance = MakeText(card, "Total", "", Theme::Fonts::Display, C::TextOnDark, {0, -10},
-                                  {kContentWidth - 96, 110}, TextAlign::Left, true);
+    MakeLabel(card, "Caption", "Total balance", Theme::Fonts::Caption, C::TextMutedOnDark, {0, 80},
+              {kContentWidth - 96, 50}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
+    view->totalBalance =
+        MakeLabel(card, "Total", "", Theme::Fonts::Display, C::TextOnDark, {0, -10}, {kContentWidth - 96, 110},
+                  {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
     MakeIcon(card, "WalletIcon", Icon::Wallet, {kContentWidth / 2 - 110, 60}, 90, C::Accent);
 
     Node* rows = MakeCard(page, "Breakdown", 470, 330);
@@ -225,17 +212,18 @@ void BuildWalletPage(Node* page, PlayerDataView* view) {
     for (int i = 0; i < 3; ++i) {
         float y = 110 - i * 110.f;
         Node* row = MakeNode(rows, list[i].name, {0, y}, {kContentWidth - 96, 100});
-        MakeText(row, "Title", list[i].title, UiStyle::kBodySize, UiStyle::TextSecondary(),
-                 {-(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60});
-        *list[i].target =
-            MakeText(row, "Amount", "", UiStyle::kBodySize, UiStyle::TextPrimary(), {(kContentWidth - 96) / 4, 0},
-                     {(kContentWidth - 96) / 2, 60}, TextAlign::Right, true);
+        MakeLabel(row, "Title", list[i].title, Theme::Fonts::Body, Theme::Colors::TextSecondary,
+                  {-(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60},
+                  {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
+        *list[i].target = MakeLabel(row, "Amount", "", Theme::Fonts::Body, Theme::Colors::TextPrimary,
+                                    {(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60},
+                                    {.weight = Weight::Bold, .align = TextAlign::Right, .shrinkToFit = true});
         if (i < 2)
-            MakePanel(rows, std::string("Rule") + std::to_string(i), UiStyle::Divider(), {0, y - 55},
+            MakePanel(rows, std::string("Rule") + std::to_string(i), Theme::Colors::Divider, {0, y - 55},
                       {kContentWidth - 96, 2})
                 ->raycastTarget = false;
     }
-    MakeInfoCard(page, "History", 840, Icon::Bank, UiStyle::Brand(), "Transactions",
+    MakeInfoCard(page, "History", 840, Icon::Bank, Theme::Colors::Primary, "Transactions",
                  "Your deposits and withdrawals appear here");
 }
 
@@ -244,13 +232,15 @@ void BuildProfilePage(Node* page, PlayerDataView* view) {
     Node* card = MakeCard(page, "PlayerCard", 140, 470);
     Node* slot = MakeNode(card, "Avatar", {0, 90}, {220, 220});
     view->photo = ProfilePhoto::Create(slot, 220, false);
-    view->nameLabel = MakeText(card, "Name", "", UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, -75},
-                               {kContentWidth - 96, 64}, TextAlign::Center, true);
-    view->phoneLabel = MakeText(card, "Phone", "", UiStyle::kCaptionSize, UiStyle::TextSecondary(), {0, -150},
-                                {kContentWidth - 96, 50}, TextAlign::Center);
+    view->nameLabel =
+        MakeLabel(card, "Name", "", Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, -75},
+                  {kContentWidth - 96, 64}, {.weight = Weight::Bold, .align = TextAlign::Center, .shrinkToFit = true});
+    view->phoneLabel = MakeLabel(card, "Phone", "", Theme::Fonts::Caption, Theme::Colors::TextSecondary, {0, -150},
+                                 {kContentWidth - 96, 50},
+                                 {.weight = Weight::Regular, .align = TextAlign::Center, .shrinkToFit = true});
     MakeInfoCard(page, "History", 650, Icon::Trophy, C::AccentDark, "Game history",
                  "Your Ludo and Rummy games appear here");
-    MakeInfoCard(page, "Settings", 900, Icon::Settings, UiStyle::TextSecondary(), "Settings",
+    MakeInfoCard(page, "Settings", 900, Icon::Settings, Theme::Colors::TextSecondary, "Settings",
                  "Sound, music and your account appear here");
 }
 
@@ -259,17 +249,18 @@ void BuildLeaderboardPage(Node* page) {
     Node* card = MakeCard(page, "Podium", 140, 520);
     MakePanel(card, "TrophyBack", C::Accent.WithAlpha(0.16f), {0, 80}, {240, 240}, 120)->raycastTarget = false;
     MakeIcon(card, "Trophy", Icon::Trophy, {0, 80}, 140, C::AccentDark);
-    MakeText(card, "Title", "Top players", UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, -110},
-             {kContentWidth - 96, 64}, TextAlign::Center, true);
-    MakeText(card, "Caption", "This week's leading winners appear here", UiStyle::kCaptionSize,
-             UiStyle::TextSecondary(), {0, -180}, {kContentWidth - 96, 50}, TextAlign::Center);
+    MakeLabel(card, "Title", "Top players", Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, -110},
+              {kContentWidth - 96, 64}, {.weight = Weight::Bold, .align = TextAlign::Center, .shrinkToFit = true});
+    MakeLabel(card, "Caption", "This week's leading winners appear here", Theme::Fonts::Caption,
+              Theme::Colors::TextSecondary, {0, -180}, {kContentWidth - 96, 50},
+              {.weight = Weight::Regular, .align = TextAlign::Center, .shrinkToFit = true});
 }
 
 }  // namespace
 
 void MainMenuScene::Build(Node& root) {
     Node* canvas = MakeStretched(&root, "MainMenuCanvas");
-    canvas->AddComponent<Image>(UiStyle::Background())->raycastTarget = false;
+    canvas->AddComponent<Image>(Theme::Colors::SurfaceAlt)->raycastTarget = false;
     auto* controller = canvas->AddComponent<MainMenuController>();
     canvas->AddComponent<PopoverViewController>();
     controller->backKey = canvas->AddComponent<ButtonListner>();
@@ -285,8 +276,8 @@ void MainMenuScene::Build(Node& root) {
     Node* bar = canvas->CreateChild("TabBar");
     bar->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
     bar->sizeDelta = {0, kTabBarHeight};
-    bar->AddComponent<Image>(UiStyle::Surface());
-    Node* rule = MakePanel(bar, "Rule", UiStyle::Divider(), {0, 0}, {0, 2})->node();
+    bar->AddComponent<Image>(Theme::Colors::Surface);
+    Node* rule = MakePanel(bar, "Rule", Theme::Colors::Divider, {0, 0}, {0, 2})->node();
     rule->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
     auto* tabs = bar->AddComponent<TabGroup>();
     controller->tabBar = tabs;
@@ -325,20 +316,19 @@ void MainMenuScene::Build(Node& root) {
         }
 
         Node* tabNode = MakeNode(bar, name, {-540.f + tabWidth * (i + 0.5f), -4}, {tabWidth, kTabBarHeight - 8});
-        tabNode->AddComponent<Image>(Color(1, 1, 1, 0));  // clear, but it takes the taps for the whole tab
-        tabNode->AddComponent<Button>()->tint = false;
-        tabNode->AddComponent<ClickableBehaviour>();
+        MakeTappable(tabNode);  // clear, but it takes the taps for the whole tab
         auto* tab = tabNode->AddComponent<TabButton>();
         tab->tabBar = tabs;
         auto* look = tabNode->AddComponent<TabLook>();
-        look->icon = MakeIcon(tabNode, "Icon", specs[i].icon, {0, 26}, 68, UiStyle::TextSecondary());
-        look->caption = MakeText(tabNode, "Caption", name, UiStyle::kCaptionSize * 0.9f, UiStyle::TextSecondary(),
-                                 {0, -48}, {tabWidth - 16, 44}, TextAlign::Center);
+        look->icon = MakeIcon(tabNode, "Icon", specs[i].icon, {0, 26}, 68, Theme::Colors::TextSecondary);
+        look->caption = MakeLabel(tabNode, "Caption", name, Theme::Fonts::Caption * 0.9f, Theme::Colors::TextSecondary,
+                                  {0, -48}, {tabWidth - 16, 44},
+                                  {.weight = Weight::Regular, .align = TextAlign::Center, .shrinkToFit = true});
         look->caption->wrap = false;
         look->Show(false);
         tabs->tabs.push_back(tab);
     }
-    Image* marker = MakePanel(bar, "Marker", UiStyle::Brand(), {0, 0}, {96, 10}, 5);
+    Image* marker = MakePanel(bar, "Marker", Theme::Colors::Primary, {0, 0}, {96, 10}, 5);
     marker->node()->SetAnchors({0.5f, 1}, {0.5f, 1}, {0.5f, 1});
     marker->node()->anchoredPosition = {0, 0};
     marker->raycastTarget = false;

@@ -1,5 +1,6 @@
 #include "startup/RetryPopup.h"
 
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
@@ -7,9 +8,9 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
-#include "startup/StartupWidgets.h"
-#include "startup/TurningSpinner.h"
-#include "ui/UiStyle.h"
+#include "ui/Layers.h"
+#include "ui/TurningSpinner.h"
+#include "ui/Widgets.h"
 
 namespace zt {
 namespace {
@@ -21,7 +22,7 @@ T* CreatePopup(Node& parent, const char* resource, const std::string& title, con
     Node* root = parent.CreateChild(resource);
     root->Stretch();
     root->SetActive(false);  // first activation plays the slide-in
-    root->AddComponent<Canvas>(UiStyle::kPopoverLayer);
+    root->AddComponent<Canvas>(Layers::kPopoverLayer);
     T* popup = root->AddComponent<T>();
     popup->Build(title, message, "Retry");
     root->SetActive(true);
@@ -41,7 +42,7 @@ PopupControls* PopupControls::Create(Node& parent) {
 }
 
 void RetryPopup::Build(const std::string& title, const std::string& message, const std::string& retryCaption) {
-    using namespace startup;
+    using namespace ui;
     Node* root = node();
     Node* back = MakeStretched(root, "Overlay");
     overlay = back->AddComponent<Image>(Color(0, 0, 0, 0));  // also swallows taps meant for the scene below
@@ -49,18 +50,19 @@ void RetryPopup::Build(const std::string& title, const std::string& message, con
     Popup = root->CreateChild("Popup");
     Popup->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
     Popup->sizeDelta = {0, kPanelHeight};
-    Popup->AddComponent<Image>(UiStyle::Surface())->cornerRadius = 48;
+    Popup->AddComponent<Image>(Theme::Colors::Surface)->cornerRadius = 48;
     // The sheet stands on the screen's bottom edge: only its top corners are round.
     Node* foot = Popup->CreateChild("Foot");
     foot->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
     foot->sizeDelta = {0, 60};
-    foot->AddComponent<Image>(UiStyle::Surface())->raycastTarget = false;
+    foot->AddComponent<Image>(Theme::Colors::Surface)->raycastTarget = false;
     auto* titleLabel =
-        MakeLabel(Popup, "Title", title, UiStyle::kHeadingSize, UiStyle::TextPrimary(), {0, 250}, {900, 90});
+        MakeLabel(Popup, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, 250}, {900, 90});
     titleLabel->bold = true;
-    MakeLabel(Popup, "Message", message, UiStyle::kBodySize, UiStyle::TextSecondary(), {0, 90}, {900, 200});
-    RetryBtn = MakeButton(Popup, "RetryButton", retryCaption, {0, -180}, {600, 140}, UiStyle::Brand(), Color::White());
-    Spinner = MakeSpinner(Popup, "Spinner", {0, -180}, 110, UiStyle::Brand());
+    MakeLabel(Popup, "Message", message, Theme::Fonts::Body, Theme::Colors::TextSecondary, {0, 90}, {900, 200});
+    RetryBtn =
+        MakeButton(Popup, "RetryButton", retryCaption, {0, -180}, {600, 140}, Theme::Colors::Primary, Color::White());
+    Spinner = MakeSpinner(Popup, "Spinner", {0, -180}, 110, Theme::Colors::Primary);
     Spinner->SetActive(false);
     click_ = RetryBtn->onClick.Connect([this] { OnRetryPressed(); });
 
@@ -81,7 +83,7 @@ void RetryPopup::OnRetryPressed() {
     if (hiding_ || !RetryBtn->node()->ActiveSelf()) return;
     RetryBtn->node()->SetActive(false);
     Spinner->SetActive(true);
-    Spinner->GetComponent<startup::TurningSpinner>()->SetTurning(true);
+    Spinner->GetComponent<ui::TurningSpinner>()->SetTurning(true);
     node()->StopRoutine(spinnerRoutine);
     spinnerRoutine = node()->StartRoutine([](RetryPopup* self) -> Task<void> {
         co_await Wait(1.0);
@@ -92,7 +94,7 @@ void RetryPopup::OnRetryPressed() {
 void RetryPopup::EnableRetryButton() {
     node()->StopRoutine(spinnerRoutine);
     RetryBtn->node()->SetActive(true);
-    Spinner->GetComponent<startup::TurningSpinner>()->SetTurning(false);
+    Spinner->GetComponent<ui::TurningSpinner>()->SetTurning(false);
     Spinner->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/AlertSlider.h"
 
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
@@ -7,7 +8,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
-#include "ui/UiStyle.h"
+#include "ui/Layers.h"
 
 namespace zt {
 
@@ -16,7 +17,7 @@ AlertSlider* AlertSlider::Instance() {
     if (!app) return nullptr;
     Node* root = app->PersistentRoot().CreateChild("[ Alert Slider ]");
     root->Stretch();
-    root->AddComponent<Canvas>(UiStyle::kAlertLayer);
+    root->AddComponent<Canvas>(Layers::kAlertLayer);
     return root->AddComponent<AlertSlider>();
 }
 
@@ -37,20 +38,20 @@ void AlertSlider::Build() {
     drawer->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
     drawer->sizeDelta = {0, drawerHeight_};
     drawer->anchoredPosition = {0, -drawerHeight_};
-    auto* sheet = drawer->AddComponent<Image>(UiStyle::Surface());
+    auto* sheet = drawer->AddComponent<Image>(Theme::Colors::Surface);
     sheet->cornerRadius = 48;
 
     Node* grip = drawer->CreateChild("Grip");
     grip->SetAnchors({0.5f, 1}, {0.5f, 1}, {0.5f, 1});
     grip->anchoredPosition = {0, -24};
     grip->sizeDelta = {120, 12};
-    grip->AddComponent<Image>(UiStyle::Divider())->cornerRadius = 6;
+    grip->AddComponent<Image>(Theme::Colors::Divider)->cornerRadius = 6;
 
     Node* text = drawer->CreateChild("Message");
     text->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
     text->anchoredPosition = {0, -70};
     text->sizeDelta = {-120, 300};
-    label = text->AddComponent<Label>("", UiStyle::kBodySize, UiStyle::TextPrimary());
+    label = text->AddComponent<Label>("", Theme::Fonts::Body, Theme::Colors::TextPrimary);
 
     auto makeButton = [&](const char* name, Color fill, Color textColor, Label*& buttonLabel) {
         Node* b = drawer->CreateChild(name);
@@ -62,12 +63,13 @@ void AlertSlider::Build() {
         auto* button = b->AddComponent<Button>();
         Node* t = b->CreateChild("Label");
         t->Stretch();
-        buttonLabel = t->AddComponent<Label>("", UiStyle::kButtonSize, textColor);
+        buttonLabel = t->AddComponent<Label>("", Theme::Fonts::Body, textColor);
         buttonLabel->bold = true;
         return button;
     };
-    primaryButton = makeButton("Primary", UiStyle::Brand(), Color::White(), primaryButtonLabel);
-    secondaryButton = makeButton("Secondary", UiStyle::SurfaceMuted(), UiStyle::TextPrimary(), secondaryButtonLabel);
+    primaryButton = makeButton("Primary", Theme::Colors::Primary, Color::White(), primaryButtonLabel);
+    secondaryButton =
+        makeButton("Secondary", Theme::Colors::Secondary, Theme::Colors::TextPrimary, secondaryButtonLabel);
 
     connections_ += primaryButton->onClick.Connect([this] {
         Hide();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
@@ -10,7 +11,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
-#include "ui/UiStyle.h"
+#include "ui/Layers.h"
 
 namespace zt {
 
@@ -26,7 +27,7 @@ Loader& Loader::Instance() {
 
     Node* root = persistent.CreateChild("[ LoaderView ]");
     root->Stretch();
-    root->AddComponent<Canvas>(UiStyle::kLoaderLayer);
+    root->AddComponent<Canvas>(Layers::kLoaderLayer);
     auto* view = root->AddComponent<SpinnerView>();
     view->canvasGroup = root->AddComponent<CanvasGroup>(0.f);
     view->canvasGroup->blocksRaycasts = false;
@@ -34,11 +35,11 @@ Loader& Loader::Instance() {
 
     Node* card = root->CreateChild("Card");
     card->sizeDelta = {420, 420};
-    card->AddComponent<Image>(UiStyle::Surface())->cornerRadius = 48;
+    card->AddComponent<Image>(Theme::Colors::Surface)->cornerRadius = 48;
     Node* ring = card->CreateChild("Spinner");
     ring->sizeDelta = {160, 160};
     ring->anchoredPosition = {0, 40};
-    auto* ringImage = ring->AddComponent<Image>(UiStyle::Brand());
+    auto* ringImage = ring->AddComponent<Image>(Theme::Colors::Primary);
     ringImage->type = ImageType::Filled;
     ringImage->fillMethod = FillMethod::Radial360;
     ringImage->fillAmount = 0.75f;
@@ -47,7 +48,7 @@ Loader& Loader::Instance() {
     Node* text = card->CreateChild("Status");
     text->anchoredPosition = {0, -130};
     text->sizeDelta = {380, 80};
-    view->loadingText = text->AddComponent<Label>("", UiStyle::kCaptionSize, UiStyle::TextSecondary());
+    view->loadingText = text->AddComponent<Label>("", Theme::Fonts::Caption, Theme::Colors::TextSecondary);
     text->SetActive(false);
 
     auto* loader = root->AddComponent<Loader>();

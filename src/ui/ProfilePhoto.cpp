@@ -1,9 +1,9 @@
 #include "ui/ProfilePhoto.h"
 
+#include "platform/art/Theme.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
-#include "ui/UiStyle.h"
 
 namespace zt {
 
@@ -12,7 +12,7 @@ ProfilePhoto* ProfilePhoto::Create(Node* parent, float size, bool showNameTag) {
     root->sizeDelta = {size, size};
     auto* widget = root->AddComponent<ProfilePhoto>();
     widget->showNameTag = showNameTag;
-    widget->backdrop = root->AddComponent<Image>(UiStyle::SurfaceMuted());
+    widget->backdrop = root->AddComponent<Image>(Theme::Colors::Secondary);
     widget->backdrop->cornerRadius = size / 2;
     Node* picture = root->CreateChild("Photo");
     picture->sizeDelta = {size * 0.86f, size * 0.86f};
@@ -22,8 +22,8 @@ ProfilePhoto* ProfilePhoto::Create(Node* parent, float size, bool showNameTag) {
     Node* tag = root->CreateChild("NameTag");
     tag->SetAnchors({0.5f, 0}, {0.5f, 0}, {0.5f, 1});
     tag->anchoredPosition = {0, -12};
-    tag->sizeDelta = {size * 2.2f, UiStyle::kCaptionSize * 1.4f};
-    widget->Label = tag->AddComponent<zt::Label>("", UiStyle::kCaptionSize, UiStyle::TextPrimary());
+    tag->sizeDelta = {size * 2.2f, Theme::Fonts::Caption * 1.4f};
+    widget->Label = tag->AddComponent<zt::Label>("", Theme::Fonts::Caption, Theme::Colors::TextPrimary);
     widget->LabelObject = tag;
     tag->SetActive(showNameTag);
     return widget;

@@ -1,29 +1,29 @@
 #include "ui/nav/PrimaryButton.h"
 
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
-#include "ui/UiStyle.h"
 
 namespace zt {
 
 PrimaryButton* PrimaryButton::Create(Node* parent, std::string name, std::string caption, float width, float height) {
     Node* root = parent->CreateChild(std::move(name));
     root->sizeDelta = {width, height};
-    auto* image = root->AddComponent<Image>(UiStyle::Brand());
+    auto* image = root->AddComponent<Image>(Theme::Colors::Primary);
     image->cornerRadius = height / 2;
     Button* button = root->AddComponent<Button>();
 
     Node* captionNode = root->CreateChild("Text");
     captionNode->Stretch();
-    auto* label = captionNode->AddComponent<Label>(std::move(caption), UiStyle::kButtonSize, UiStyle::Surface());
+    auto* label = captionNode->AddComponent<Label>(std::move(caption), Theme::Fonts::Body, Theme::Colors::Surface);
     label->bold = true;
 
     Node* spinnerNode = root->CreateChild("Spinner");
     spinnerNode->sizeDelta = {height * 0.5f, height * 0.5f};
-    auto* spinnerImage = spinnerNode->AddComponent<Image>(UiStyle::Surface());
+    auto* spinnerImage = spinnerNode->AddComponent<Image>(Theme::Colors::Surface);
     spinnerImage->type = ImageType::Filled;
     spinnerImage->fillAmount = 0.75f;
     spinnerImage->raycastTarget = false;

@@ -1,8 +1,8 @@
-#include "startup/TurningSpinner.h"
+#include "ui/TurningSpinner.h"
 
 #include "platform/engine/Node.h"
 
-namespace zt::startup {
+namespace zt::ui {
 
 void TurningSpinner::Update(float deltaTime) {
     if (!turning) return;
@@ -11,4 +11,4 @@ void TurningSpinner::Update(float deltaTime) {
     node()->localEulerAngles.z = z;
 }
 
-}  // namespace zt::startup
+}  // namespace zt::ui

@@ -3,7 +3,7 @@
 // retry popups, the busy buttons and the OTP check. Owned by its node; main thread only.
 #include "platform/engine/Component.h"
 
-namespace zt::startup {
+namespace zt::ui {
 
 class TurningSpinner : public Component {
   public:
@@ -15,4 +15,4 @@ class TurningSpinner : public Component {
     float degreesPerSecond = 100;
 };
 
-}  // namespace zt::startup
+}  // namespace zt::ui
