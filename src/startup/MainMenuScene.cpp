@@ -20,6 +20,7 @@
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
+#include "wallet/MoneyScreens.h"
 
 namespace zt {
 namespace {
@@ -183,13 +184,6 @@ void BuildHomePage(Node* page) {
                  "Verified players and safe payments");
 }
 
-void BuildStorePage(Node* page) {
-    MakePageTitle(page, "Store");
-    MakeInfoCard(page, "Packs", 140, Icon::Store, Theme::Colors::Primary, "Deposit packs",
-                 "Packs to add cash appear here");
-    MakeInfoCard(page, "Offers", 390, Icon::Coin, C::AccentDark, "Offers", "Bonus offers on deposits appear here");
-}
-
 void BuildWalletPage(Node* page, PlayerDataView* view) {
     MakePageTitle(page, "Wallet");
     Node* card = MakeCard(page, "BalanceCard", 140, 300, C::BackgroundTop);
@@ -304,7 +298,7 @@ void MainMenuScene::Build(Node& root) {
             pageController->refreshUser = true;
             BuildHomePage(page);
         } else if (name == "Store") {
-            BuildStorePage(page);
+            WalletScreens::BuildStorePage(page);
         } else if (name == "Wallet") {
             pageController->refreshWallet = true;
             BuildWalletPage(page, page->AddComponent<PlayerDataView>());

@@ -1,0 +1,149 @@
+// The store and the deposit sheet against the development server: offers, the sheet's figures, a paid, a failed
+// and a pending deposit through the sandbox gateway, a status check that gets no answer, one order at a time.
+#include "WalletHarness.h"
+#include "wallet/DepositCalcPopover.h"
+#include "wallet/StoreCoinCell.h"
+#include "wallet/StoreController.h"
+
+namespace zt::test {
+namespace {
+
+struct StoreFlow : WalletTest {
+    StoreController* Store() { return Find("StorePage")->GetComponent<StoreController>(); }
+    DepositCalcPopover* Sheet() { return Money().depositCalc; }
+    void OpenStore() {
+        OpenTab("Store");
+        ASSERT_TRUE(Pump([&] { return !Store()->Fetching() && !Store()->coins.empty(); }));
+        Advance(0.5);
+    }
+    void OpenSheetFor(int coin) {
+        for (StoreCoinCell* cell : Store()->storeCoinCells)
+            if (cell->node()->ActiveSelf() && cell->_coinData.coin == coin) {
+                ASSERT_TRUE(Tap(cell->node()));
+                Advance(0.4);
+                return;
+            }
+        FAIL() << "no cell for " << coin;
+    }
+    void Deposit() {
+        ASSERT_TRUE(Tap(Sheet()->DepositButton->node()));
+    }
+};
+
+TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
+    OpenStore();
+    std::vector<int> shown;
+    for (StoreCoinCell* cell : Store()->storeCoinCells)
+        if (cell->node()->ActiveSelf()) shown.push_back(cell->_coinData.coin);
+    EXPECT_EQ(shown, (std::vector<int>{50, 100, 200, 500, 1000, 2000}));  // 5000 is not active
+    EXPECT_EQ(Store()->storeCoinCells[1]->coinLabel->text, "<b>100</b> Coins");
+    EXPECT_EQ(Store()->storeCoinCells[1]->priceLabel->text, "₹100");
+    Shot("01-store");
+
+    OpenSheetFor(100);
+    EXPECT_EQ(Sheet()->exlTaxValLabel->text, "₹84.75");
+    EXPECT_EQ(Sheet()->sgstValLabel->text, "-₹7.63");
+    EXPECT_EQ(Sheet()->cgstValLabel->text, "-₹7.63");
+    EXPECT_EQ(Sheet()->totalGstValLabel->text, "-₹15.25");
+    EXPECT_EQ(Sheet()->discountBonusValLabel->text, "+₹15.25");
+    EXPECT_EQ(Sheet()->AddCashValLabel->text, "₹100.00");
+    EXPECT_EQ(Sheet()->sgstLabel->text, "SGST (9 %)");
+    EXPECT_EQ(Sheet()->totalGstLabel->text, "Total GST (18 %)");
+    EXPECT_FALSE(Sheet()->AdditionalBonusGO->ActiveSelf()) << "no bonus percentage: the row is hidden";
+    Shot("02-deposit-sheet");
+
+    double before = ServerWallet().depositBalance;
+    Deposit();
+    EXPECT_TRUE(Sheet()->DepositButton->Busy());
+    EXPECT_EQ(WaitAlert(), "Payment Successful.\n<b>₹ 100</b> added to your account.");
+    EXPECT_EQ(ServerWallet().depositBalance, before + 100);
+    EXPECT_EQ(Preferences::Encrypted().GetString(Constants::KLastTID, "").substr(0, 2), "ZT");
+    TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 0);
+    ASSERT_TRUE(Pump([&] { return WalletDataContext::Instance().WalletData->depositBalance == before + 100; }));
+}
+
+TEST_F(StoreFlow, AFailedPaymentKeepsTheSheetAndAPendingOneClosesIt) {
+    OpenStore();
+    PhonePeHelper::Instance().UseSandbox(SandboxOutcome::Fail);
+    OpenSheetFor(50);
+    Deposit();
+    EXPECT_EQ(WaitAlert(), "Payment Failed.\nPlease Try again!");
+    TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 1);
+    EXPECT_TRUE(Sheet()->DepositButton->button->Interactable());
+    EXPECT_TRUE(Sheet()->CancelButton->button->Interactable());
+
+    PhonePeHelper::Instance().UseSandbox(SandboxOutcome::LeavePending);
+    Deposit();
+    EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
+    TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 0);
+}
+
+// A gateway that only records, so the test decides when and what it answers.
+class HeldPlatform : public IPhonePePlatform {
+  public:
+    void InitializePhonePe(const std::string&, const std::string&, const std::string&) override {}
+    void StartTransaction(const std::string&, const std::string&) override { ++started; }
+    void Answer(const std::string& r) { Deliver(r); }
+    int started = 0;
+};
+
+TEST_F(StoreFlow, OneOrderAtATimeAndAStatusCheckWithoutAnswerIsNeverAFailure) {
+    OpenStore();
+    auto held = std::make_unique<HeldPlatform>();
+    HeldPlatform* gateway = held.get();
+    PhonePeHelper::Instance().UsePlatform(std::move(held));
+    OpenSheetFor(200);
+    Deposit();
+    ASSERT_TRUE(Pump([&] { return gateway->started == 1; }));
+    EXPECT_TRUE(Sheet()->OrderOutstanding());
+    // Neither the back key nor a second tap makes a second order; the sheet stays on top.
+    Popovers().GoBack(false);
+    Advance(0.6);
+    EXPECT_EQ(Popovers().ViewStackCount(), 1);
+    EXPECT_TRUE(Visible("DepositCalcPopover"));
+    Sheet()->OnDepositButtonPressed();
+    Advance(0.5);
+    EXPECT_EQ(gateway->started, 1);
+
+    // The status check then reaches no server.
+    APIServices::Instance().Initialize("http://127.0.0.1:9/", token, url);
+    gateway->Answer("PAYMENT_SUCCESS");
+    EXPECT_EQ(WaitAlert(), DepositCalcPopover::kNotConfirmed);
+    EXPECT_FALSE(Sheet()->OrderOutstanding());
+    APIServices::Instance().Initialize(url, token, url);
+    TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 0);
+}
+
+TEST_F(StoreFlow, CustomAmountsAndRefusedOrders) {
+    OpenStore();
+    // The field takes digits only ("250.5" cannot be typed; the parse itself is a unit test).
+    const std::pair<const char*, const char*> cases[] = {{"abc", "Enter Valid Amount"}, {"20", "Minimum Deposit ₹50"}};
+    for (auto [text, error] : cases) {
+        Type("CustomAmountField", text);
+        ASSERT_TRUE(Tap(Store()->customButton->node()));
+        EXPECT_EQ(ErrorOf("CustomAmountField"), error) << text;
+        EXPECT_EQ(Popovers().ViewStackCount(), 0);
+    }
+    Type("CustomAmountField", "  250 ");
+    ASSERT_TRUE(Tap(Store()->customButton->node()));
+    Advance(0.4);
+    EXPECT_EQ(Sheet()->amountToDeposit, 250);
+    Popovers().GoBack(false);
+    Advance(0.6);
+
+    // The server's refusal says why.
+    Type("CustomAmountField", "200000");
+    ASSERT_TRUE(Tap(Store()->customButton->node()));
+    Advance(0.4);
+    Deposit();
+    EXPECT_EQ(WaitAlert(), "The maximum deposit is ₹100000");
+    TapAlertPrimary();
+    EXPECT_TRUE(Sheet()->DepositButton->button->Interactable());
+}
+
+}  // namespace
+}  // namespace zt::test
