@@ -184,43 +184,6 @@ void BuildHomePage(Node* page) {
                  "Verified players and safe payments");
 }
 
-void BuildWalletPage(Node* page, PlayerDataView* view) {
-    MakePageTitle(page, "Wallet");
-    Node* card = MakeCard(page, "BalanceCard", 140, 300, C::BackgroundTop);
-    MakeLabel(card, "Caption", "Total balance", Theme::Fonts::Caption, C::TextMutedOnDark, {0, 80},
-              {kContentWidth - 96, 50}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
-    view->totalBalance =
-        MakeLabel(card, "Total", "", Theme::Fonts::Display, C::TextOnDark, {0, -10}, {kContentWidth - 96, 110},
-                  {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
-    MakeIcon(card, "WalletIcon", Icon::Wallet, {kContentWidth / 2 - 110, 60}, 90, C::Accent);
-
-    Node* rows = MakeCard(page, "Breakdown", 470, 330);
-    struct Row {
-        const char* name;
-        const char* title;
-        Label** target;
-    };
-    const Row list[3] = {{"Winnings", "Winnings", &view->winningBalance},
-                         {"Deposits", "Deposits", &view->depositBalance},
-                         {"Bonus", "Bonus", &view->bonusBalance}};
-    for (int i = 0; i < 3; ++i) {
-        float y = 110 - i * 110.f;
-        Node* row = MakeNode(rows, list[i].name, {0, y}, {kContentWidth - 96, 100});
-        MakeLabel(row, "Title", list[i].title, Theme::Fonts::Body, Theme::Colors::TextSecondary,
-                  {-(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60},
-                  {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
-        *list[i].target = MakeLabel(row, "Amount", "", Theme::Fonts::Body, Theme::Colors::TextPrimary,
-                                    {(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60},
-                                    {.weight = Weight::Bold, .align = TextAlign::Right, .shrinkToFit = true});
-        if (i < 2)
-            MakePanel(rows, std::string("Rule") + std::to_string(i), Theme::Colors::Divider, {0, y - 55},
-                      {kContentWidth - 96, 2})
-                ->raycastTarget = false;
-    }
-    MakeInfoCard(page, "History", 840, Icon::Bank, Theme::Colors::Primary, "Transactions",
-                 "Your deposits and withdrawals appear here");
-}
-
 void BuildProfilePage(Node* page, PlayerDataView* view) {
     MakePageTitle(page, "Profile");
     Node* card = MakeCard(page, "PlayerCard", 140, 470);
@@ -301,7 +264,7 @@ void MainMenuScene::Build(Node& root) {
             WalletScreens::BuildStorePage(page);
         } else if (name == "Wallet") {
             pageController->refreshWallet = true;
-            BuildWalletPage(page, page->AddComponent<PlayerDataView>());
+            WalletScreens::BuildWalletPage(page);
         } else if (name == "Profile") {
             pageController->refreshUser = true;
             BuildProfilePage(page, page->AddComponent<PlayerDataView>());

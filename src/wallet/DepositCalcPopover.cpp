@@ -25,6 +25,7 @@
 #include "wallet/MoneyRefresh.h"
 #include "wallet/PhonePeHelper.h"
 #include "wallet/PopoverFrames.h"
+#include "wallet/SheetParts.h"
 
 namespace zt {
 
@@ -69,14 +70,11 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
     row("AddCash", "Amount credited", nullptr, &view->AddCashValLabel, true);
     view->AddCashValLabel->color = C::Success;
 
-    view->DepositButton = ui::MakePrimaryButton(card, "DepositButton", "Deposit", {0, -kSheetHeight / 2 + 290},
-                                                {MoneyFrames::kContentWidth, 140});
-    view->CancelButton = ui::MakePrimaryButton(card, "CancelButton", "Cancel", {0, -kSheetHeight / 2 + 130},
-                                               {MoneyFrames::kContentWidth, 120});
-    view->CancelButton->button->targetGraphic->color = C::Secondary;
-    view->CancelButton->text->color = C::Primary;
-    view->wiring_ += view->DepositButton->OnButtonPressed.Connect([view] { view->OnDepositButtonPressed(); });
-    view->wiring_ += view->CancelButton->OnButtonPressed.Connect([view] { view->OnCancelButtonPressed(); });
+    auto buttons = SheetParts::MakeButtons(
+        card, kSheetHeight, "DepositButton", "Deposit", "CancelButton", [view] { view->OnDepositButtonPressed(); },
+        [view] { view->OnCancelButtonPressed(); }, view->wiring_);
+    view->DepositButton = buttons.action;
+    view->CancelButton = buttons.cancel;
     view->PrepareForScene();
     return view;
 }
@@ -84,12 +82,10 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
 void DepositCalcPopover::Show(const ArgumentList& args) {
     if (!isLoaded) {
         isLoaded = true;
-        settingsChanged_ = SettingsDataContext::Instance().PaymentSettingsDataChanged.Connect(
-            [this](const PaymentSettingsData& settings) {
-                TakeSettings(settings);
-                ComputeLabels();
-            });
-        TakeSettings(SettingsDataContext::Instance().PaymentSettings);
+        settings_.Start([this](const PaymentSettingsData& settings) {
+            TakeSettings(settings);
+            ComputeLabels();
+        });
     }
     if (OrderOutstanding()) {
         // The sheet is still busy with its order: a second order cannot start from it.
@@ -99,31 +95,23 @@ void DepositCalcPopover::Show(const ArgumentList& args) {
     amountToDeposit = Extentions::GetValueByKey<int>(args, Constants::KDepositAmount).value_or(0);
     SlideIn();
     ComputeLabels();
-    if (!haveSettings_) {
-        // The percentages are not known yet: ask again; the subscription fills the sheet when they come.
-        SettingsDataContext::Instance().node()->StartRoutine(
-            [](SettingsDataContext* settings) -> Task<void> { co_await settings->RefreshData(); }(
-                &SettingsDataContext::Instance()));
-    }
+    // Percentages not known yet: asked again; the watch fills the sheet when they come.
+    settings_.RefreshIfMissing();
 }
 
-void DepositCalcPopover::TakeSettings(const std::optional<PaymentSettingsData>& settings) {
-    haveSettings_ = settings.has_value();
-    if (!settings) return;
-    sgstPerc = settings->sgst;
-    cgstPerc = settings->cgst;
+void DepositCalcPopover::TakeSettings(const PaymentSettingsData& settings) {
+    sgstPerc = settings.sgst;
+    cgstPerc = settings.cgst;
     totalGstPerc = sgstPerc + cgstPerc;
-    bonusPerc = settings->bonus;
+    bonusPerc = settings.bonus;
 }
 
 void DepositCalcPopover::ComputeLabels() {
-    if (!haveSettings_) {
+    if (!settings_.Have()) {
         for (Label* label : {cashToAddValLabel, exlTaxValLabel, sgstValLabel, cgstValLabel, totalGstValLabel,
                              discountBonusValLabel, AdditionalBonusValLabel, AddCashValLabel})
             label->text = "...";
-        DepositButton->SetInteractable(false);
-        DepositButton->text->node()->SetActive(true);  // disabled, not busy: the caption stays
-        DepositButton->spinner->node()->SetActive(false);
+        SheetParts::ShowDisabled(DepositButton);
         CancelButton->SetInteractable(true);
         return;
     }
@@ -151,11 +139,8 @@ void DepositCalcPopover::ComputeLabels() {
 }
 
 void DepositCalcPopover::SetButtons(bool interactable) {
-    DepositButton->SetInteractable(interactable && haveSettings_);
-    if (interactable && !haveSettings_) {
-        DepositButton->text->node()->SetActive(true);
-        DepositButton->spinner->node()->SetActive(false);
-    }
+    DepositButton->SetInteractable(interactable && settings_.Have());
+    if (interactable && !settings_.Have()) SheetParts::ShowDisabled(DepositButton);
     CancelButton->SetInteractable(interactable);
 }
 
@@ -166,7 +151,7 @@ AlertSlider* DepositCalcPopover::Alert(const std::string& message, const std::st
 }
 
 void DepositCalcPopover::OnDepositButtonPressed() {
-    if (OrderOutstanding() || DepositButton->Busy() || !haveSettings_) return;
+    if (OrderOutstanding() || DepositButton->Busy() || !settings_.Have()) return;
     SetButtons(false);
     node()->StartRoutine(RequestOrder());
 }

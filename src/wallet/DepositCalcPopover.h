@@ -15,6 +15,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
 #include "ui/nav/PopoverView.h"
+#include "wallet/SheetParts.h"
 
 namespace zt {
 
@@ -65,7 +66,7 @@ class DepositCalcPopover : public PopoverView {
         "We could not confirm this payment yet.\nIts status will show on your transactions page.";
 
   private:
-    void TakeSettings(const std::optional<PaymentSettingsData>& settings);
+    void TakeSettings(const PaymentSettingsData& settings);
     void ComputeLabels();
     void SetButtons(bool interactable);
     AlertSlider* Alert(const std::string& message, const std::string& primary, const std::string& secondary = "");
@@ -73,10 +74,9 @@ class DepositCalcPopover : public PopoverView {
     Task<void> CheckStatus(std::string status, std::string transactionId);
     void CloseSheet();
 
-    bool haveSettings_ = false;
     std::string pendingTransactionId_;
     std::string lastMessage_;
-    Connection settingsChanged_;
+    PaymentSettingsWatch settings_;
     ConnectionBag wiring_;
 };
 

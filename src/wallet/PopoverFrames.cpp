@@ -1,10 +1,13 @@
 #include "wallet/PopoverFrames.h"
 
+#include <memory>
+
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Signal.h"
+#include "ui/AlertSlider.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverView.h"
 #include "ui/nav/PopoverViewController.h"
@@ -59,6 +62,20 @@ ValueRow MakeValueRow(Node* card, const std::string& name, const std::string& ca
     out.value = ui::MakeLabel(row, "Value", "", size, C::TextPrimary, {kContentWidth / 4, 0}, {kContentWidth / 2, 70},
                               {.weight = weight, .align = TextAlign::Right, .shrinkToFit = true});
     return out;
+}
+
+AlertSlider* Notify(const std::string& message, std::function<void()> onClose, Connection& keep) {
+    AlertSlider* alert = AlertSlider::Instance()->Show(message, "OK", "");
+    auto once = std::make_shared<std::function<void()>>(std::move(onClose));
+    auto run = [once] {
+        if (!*once) return;
+        auto action = std::move(*once);
+        *once = nullptr;
+        action();
+    };
+    alert->OnPrimaryAction(run);
+    keep = alert->backdropButton->onClick.Connect(run);
+    return alert;
 }
 
 }  // namespace zt::MoneyFrames

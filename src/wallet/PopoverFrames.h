@@ -3,12 +3,15 @@
 // surface, a back arrow and a title, entering from the left) and a sheet (a card rising from the bottom over the
 // dimming backdrop), and the caption-and-figure row of the deposit and withdrawal sheets. They set the popover's
 // style, panel and backdrop so PopoverView slides them. Main thread only.
+#include <functional>
 #include <string>
 
 #include "platform/engine/Math.h"
 
 namespace zt {
 
+class AlertSlider;
+class Connection;
 class ConnectionBag;
 class Label;
 class Node;
@@ -40,6 +43,10 @@ struct ValueRow {
 // A row across a sheet's card: the caption on the left, the figure on the right, its centre `y` from the card's
 // centre.
 ValueRow MakeValueRow(Node* card, const std::string& name, const std::string& caption, float y, bool emphasised = false);
+
+// A one-button "OK" alert whose every close, by its button or by a tap on its backdrop, runs `onClose` once (so a
+// busy button can never be left busy). `keep` holds the backdrop's connection.
+AlertSlider* Notify(const std::string& message, std::function<void()> onClose, Connection& keep);
 
 }  // namespace MoneyFrames
 }  // namespace zt

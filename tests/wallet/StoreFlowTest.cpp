@@ -2,6 +2,9 @@
 // and a pending deposit through the sandbox gateway, a status check that gets no answer, one order at a time.
 #include "WalletHarness.h"
 #include "wallet/DepositCalcPopover.h"
+#include "wallet/MoneyMath.h"
+#include "wallet/TransactionCell.h"
+#include "wallet/TransactionsPopoverView.h"
 #include "wallet/StoreCoinCell.h"
 #include "wallet/StoreController.h"
 
@@ -61,6 +64,25 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     TapAlertPrimary();
     EXPECT_EQ(Popovers().ViewStackCount(), 0);
     ASSERT_TRUE(Pump([&] { return WalletDataContext::Instance().WalletData->depositBalance == before + 100; }));
+
+    // The wallet tab and the transactions page show the same money as the server.
+    OpenTab("Wallet");
+    ASSERT_TRUE(Pump([&] { return TextOf("TotalBalance") == "₹ " + MoneyText::Shortest(before + 100); }));
+    Node* box = Find("BalanceBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->FindDeep("Amount")->GetComponent<Label>()->text, MoneyText::Balance(before + 100) + "₹");
+    Shot("03-wallet");
+    ASSERT_TRUE(Tap("TransactionsEntry"));
+    auto* history = Money().transactionsPopover;
+    ASSERT_TRUE(Pump([&] { return history->Fetches() >= 1; }));
+    Advance(0.5);
+    ASSERT_GE(history->cells.size(), 2u);
+    EXPECT_EQ(history->cells[0]->title->text, "Deposit");
+    EXPECT_EQ(history->cells[0]->amount->text, "+ 100.00");
+    EXPECT_EQ(history->cells[0]->status->text, "Success");
+    EXPECT_EQ(history->cells[0]->shownType, TransactionCell::TransactionType::Deposit);
+    EXPECT_FALSE(history->nothingtoShow->node()->ActiveSelf());
+    Shot("04-transactions");
 }
 
 TEST_F(StoreFlow, AFailedPaymentKeepsTheSheetAndAPendingOneClosesIt) {

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "../startup/StartupHarness.h"
+#include "core/DeviceHooks.h"
 #include "core/SceneComponents.h"
 #include "core/models/Wallet.h"
+#include "core/models/aadharOTP.h"
 #include "ui/nav/PrimaryButton.h"
 #include "platform/device/SandboxPhonePePlatform.h"
 #include "platform/engine/InputField.h"
@@ -109,6 +111,25 @@ struct WalletTest : StartupTest {
     void OpenTab(const std::string& tab) {
         ASSERT_TRUE(Tap(tab));
         Advance(0.6);
+    }
+    // A POST of this player to the server, outside the screens; the parsed envelope.
+    std::optional<SimpleBaseModel> Post(const std::string& path, const std::string& body) {
+        auto answer = RunTask(APIServices::Instance().PostAsync<SimpleBaseModel>(path, body, true));
+        return answer ? *answer : std::nullopt;
+    }
+    std::optional<SimpleBaseModel> Put(const std::string& path, const std::string& body) {
+        auto answer = RunTask(APIServices::Instance().PutAsync<SimpleBaseModel>(path, body, true));
+        return answer ? *answer : std::nullopt;
+    }
+    // Approves this player's KYC through the sandbox Aadhaar OTP, outside the screens.
+    void ApproveKyc() {
+        auto sent = RunTask(APIServices::Instance().PostAsync<aadharOTP>(
+            APIEndpoints::generateAadharOTP, R"({"aadhaar_number":"234567890123"})", true));
+        ASSERT_TRUE(sent && *sent && (*sent)->data && (*sent)->data->ref_id);
+        auto ok = Post(APIEndpoints::verifyAadharOTP,
+                       R"({"ref_id":")" + *(*sent)->data->ref_id + R"(","otp":"123456"})");
+        ASSERT_TRUE(ok && ok->success);
+        ASSERT_TRUE(RunTask(UserDataContext::Instance().RefreshData()).value_or(false));
     }
     // The server's wallet of this player, read with a REST call of its own.
     WalletData ServerWallet() {
