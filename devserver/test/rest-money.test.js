@@ -335,6 +335,17 @@ test('money', { timeout: 30000 }, async (t) => {
     assert.equal((await post(srv, u, 'user/verifyAadharOTP', { ref_id: third, otp: '123456' })).body.success, true);
   });
 
+  await t.test('a server started with --welcome-deposit 0 opens accounts with an empty wallet', async () => {
+    const empty = await startServer({ welcomeDeposit: 0 });
+    try {
+      const u = await login(empty.url);
+      assert.equal((await wallet(empty, u)).totalBalance, 0);
+      assert.deepEqual((await request(empty.url, 'GET', 'user/transactions', { token: u.token })).body.data, []);
+    } finally {
+      await empty.close();
+    }
+  });
+
   await t.test('neither Aadhaar nor PAN numbers reach the log', async () => {
     const lines = [];
     const logged = await startServer({ logger: (...a) => lines.push(a.join(' ')) });

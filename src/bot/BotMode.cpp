@@ -19,6 +19,7 @@ WaitAwaiter BotMode::Think() {
 
 void BotMode::Finish(const std::string& reportJson) {
     if (finished) return;
+    if (auto hook = afterGame; hook && hook(reportJson)) return;
     finished = true;
     if (!reportPath.empty()) {
         std::filesystem::path path(reportPath);

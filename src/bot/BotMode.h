@@ -3,6 +3,7 @@
 // and how it reports. Game scenes read it to start their bot drivers, which play only by synthesising the taps and
 // drags a person would make (through App::Events()), after a short random think time. When a game ends the scene
 // calls Finish with its final table as JSON; the report goes to --report and the program quits. Main thread only.
+#include <functional>
 #include <string>
 
 #include "platform/engine/Task.h"
@@ -26,6 +27,12 @@ struct BotMode {
     static void Finish(const std::string& reportJson);
     // True once Finish ran.
     static inline bool finished = false;
+
+    // Hooks of the bot's money steps (BotWallet). beforeQueue runs on the main menu before the bot joins the queue
+    // and calls `queue` when it is done; afterGame gets the game's report first and, when it returns true, takes
+    // over: it calls Finish itself later with its own report.
+    static inline std::function<void(std::function<void()> queue)> beforeQueue;
+    static inline std::function<bool(const std::string& reportJson)> afterGame;
 };
 
 }  // namespace zt

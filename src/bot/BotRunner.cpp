@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "bot/BotMode.h"
+#include "bot/BotWallet.h"
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
 #include "core/Constants.h"
@@ -53,12 +54,19 @@ Task<void> BotRunner::Run() {
         co_return;
     }
     Preferences::Encrypted().SetString(Constants::KUserToken, *verified->data->accessToken);
+    BotWallet::InstallFromEnvironment();
     sceneLoaded_ = app->Scenes().sceneLoaded.Connect([this](int index) { OnSceneLoaded(index); });
     app->Scenes().LoadScene(static_cast<int>(Scenes::Initialization));
 }
 
 void BotRunner::OnSceneLoaded(int index) {
-    if (index == static_cast<int>(Scenes::MainMenu) && !queued_) JoinQueue();
+    if (index != static_cast<int>(Scenes::MainMenu) || queued_) return;
+    if (BotMode::beforeQueue) {
+        queued_ = true;
+        BotMode::beforeQueue([this] { JoinQueue(); });
+        return;
+    }
+    JoinQueue();
 }
 
 void BotRunner::JoinQueue() {
