@@ -1,6 +1,7 @@
 // The store and the deposit sheet against the development server: offers, the sheet's figures, a paid, a failed
 // and a pending deposit through the sandbox gateway, a status check that gets no answer, one order at a time.
 #include "WalletHarness.h"
+#include "platform/device/DesktopPhonePePlatform.h"
 #include "wallet/DepositCalcPopover.h"
 #include "wallet/MoneyMath.h"
 #include "wallet/TransactionCell.h"
@@ -165,6 +166,44 @@ TEST_F(StoreFlow, CustomAmountsAndRefusedOrders) {
     EXPECT_EQ(WaitAlert(), "The maximum deposit is ₹100000");
     TapAlertPrimary();
     EXPECT_TRUE(Sheet()->DepositButton->button->Interactable());
+}
+
+// The desktop hand-off: the order's checkout page goes to the link opener; the answer comes when the page has been
+// used (here the test pays it as the browser would) or when the player comes back to the window first.
+TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack) {
+    OpenStore();
+    std::vector<std::string> opened;
+    auto desktop = std::make_unique<DesktopPhonePePlatform>(
+        APIServices::Instance().Http(), [this] { return url; },
+        [&](const std::string& page) {
+            opened.push_back(page);
+            return true;
+        });
+    DesktopPhonePePlatform* platform = desktop.get();
+    PhonePeHelper::Instance().UsePlatform(std::move(desktop));
+    OpenSheetFor(100);
+    Deposit();
+    ASSERT_TRUE(Pump([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened[0].rfind(url + "sandbox/checkout/ZT", 0), 0u) << opened[0];
+    EXPECT_TRUE(platform->Watching());
+    // The page is paid in the browser.
+    HttpRequest pay;
+    pay.method = HttpMethod::Post;
+    pay.url = opened[0] + "/pay";
+    auto transfer = APIServices::Instance().Http().Send(std::move(pay));
+    ASSERT_TRUE(Pump([&] { return transfer->IsDone(); }));
+    EXPECT_EQ(WaitAlert(), "Payment Successful.\n<b>₹ 100</b> added to your account.");
+    TapAlertPrimary();
+
+    // Leaving for the browser and coming back before paying: pending, and the server says so.
+    OpenSheetFor(50);
+    Deposit();
+    ASSERT_TRUE(Pump([&] { return opened.size() == 2; }));
+    app.onPause.Emit(true);
+    app.onPause.Emit(false);
+    EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
+    TapAlertPrimary();
+    EXPECT_FALSE(platform->Watching());
 }
 
 }  // namespace
