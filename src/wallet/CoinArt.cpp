@@ -15,7 +15,8 @@ SpritePtr Stack(int coins) {
     // Coins sit on one another from the bottom, each a rim, a face and a shine.
     for (int i = 0; i < coins; ++i) {
         float x = kSize / 2.f + (i % 2 == 0 ? -1.f : 1.f) * (coins > 1 ? 26.f : 0.f);
-        float y = kSize - 60.f - i * 30.f;
+        // The stack is centred in the picture whatever its height.
+        float y = kSize / 2.f + (coins - 1) * 15.f - i * 30.f;
         canvas.FillEllipse({x, y + 8}, {78, 36}, Theme::Colors::AccentDark);
         canvas.FillEllipse({x, y}, {78, 36}, Theme::Colors::Accent);
         canvas.FillEllipse({x, y}, {54, 22}, Color::Hex(0xFFD866));

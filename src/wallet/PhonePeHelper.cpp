@@ -8,6 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
+#include "ui/AlertSlider.h"
 
 namespace zt {
 
@@ -55,6 +56,15 @@ void PhonePeHelper::UseDesktop() {
                                                             [](const std::string& url) { return DeviceHooks::OpenLink(url); });
     DesktopPhonePePlatform* raw = desktop.get();
     if (App* app = App::Current()) focus_ = app->onPause.Connect([raw](bool paused) { raw->OnPause(paused); });
+    desktop->onOpenFailed = [raw](const std::string& url) {
+        AlertSlider::Instance()
+            ->Show("We could not open your browser.\nTo pay, open this page in a browser:\n" + url, "Check payment", "")
+            ->LockBackdrop()
+            ->OnPrimaryAction([raw] {
+                // Only while this platform is still the helper's: a test or the bot may have swapped it.
+                if (instance && instance->Platform() == raw) raw->CheckNow();
+            });
+    };
     UsePlatform(std::move(desktop));
 }
 

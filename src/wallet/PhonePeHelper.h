@@ -41,6 +41,8 @@ class PhonePeHelper : public Component {
 
     // Platform choice: the sandbox settles orders through the development server (tests, --bot).
     void UseSandbox(SandboxOutcome outcome);
+    // The desktop's browser checkout (the default): pages go to DeviceHooks' link opener.
+    void UseDesktop();
     void UsePlatform(std::unique_ptr<IPhonePePlatform> platform);
     [[nodiscard]] IPhonePePlatform* Platform() const { return platform.get(); }
 
@@ -49,7 +51,6 @@ class PhonePeHelper : public Component {
     static inline PhonePeHelper* instance = nullptr;
 
   private:
-    void UseDesktop();
     Connection focus_;
 };
 

@@ -134,7 +134,7 @@ TEST(CheckoutOrder, TakesOnlyAPageOnTheClientsServer) {
     EXPECT_FALSE(CheckoutOrder::Read(Base64("[1,2]"), "http://127.0.0.1:8080/"));
 }
 
-TEST(DesktopPhonePePlatform, APageThatCannotOpenFailsOnTheNextFrame) {
+TEST(DesktopPhonePePlatform, APayloadForAnotherServerFailsOnTheNextFrame) {
     App app;
     HttpClient http;
     std::vector<std::string> opened;
@@ -145,11 +145,11 @@ TEST(DesktopPhonePePlatform, APageThatCannotOpenFailsOnTheNextFrame) {
                                    });
     std::string answer;
     desktop.SetReceiver([&](const std::string& r) { answer = r; });
-    desktop.StartTransaction(Base64(R"({"merchantTransactionId":"ZT9","redirectUrl":"http://127.0.0.1:9/p/ZT9"})"), "");
+    desktop.StartTransaction(Base64(R"({"merchantTransactionId":"ZT9","redirectUrl":"http://evil.example/p/ZT9"})"), "");
     EXPECT_EQ(answer, "");
     app.Step(0.01);
     EXPECT_EQ(answer, "PAYMENT_ERROR");
-    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:9/p/ZT9"});
+    EXPECT_TRUE(opened.empty()) << "nothing is opened for a page elsewhere";
     EXPECT_FALSE(desktop.Watching());
 }
 

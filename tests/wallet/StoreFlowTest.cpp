@@ -204,6 +204,26 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
     TapAlertPrimary();
     EXPECT_FALSE(platform->Watching());
+
+    // No browser at all: the address is shown, and "Check payment" asks where the order stands.
+    auto opener = DeviceHooks::openLink;
+    DeviceHooks::openLink = [](const std::string&) { return false; };
+    PhonePeHelper::Instance().UseDesktop();
+    OpenSheetFor(50);
+    Deposit();
+    std::string shown = WaitAlert();
+    EXPECT_EQ(shown.rfind("We could not open your browser.\nTo pay, open this page in a browser:\n" + url +
+                              "sandbox/checkout/ZT",
+                          0),
+              0u)
+        << shown;
+    Shot("02b-deposit-no-browser");
+    TapAlertBackdrop();
+    EXPECT_NE(TopAlert(), nullptr) << "only its button closes it";
+    TapAlertPrimary();
+    EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
+    TapAlertPrimary();
+    DeviceHooks::openLink = opener;
 }
 
 }  // namespace

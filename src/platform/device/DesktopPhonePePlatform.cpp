@@ -27,15 +27,20 @@ void DesktopPhonePePlatform::StartTransaction(const std::string& base64Payload, 
         StartRoutine(AnswerNextFrame(kFailed, generation));
         return;
     }
-    if (!openLink_ || !openLink_(order->checkoutUrl)) {
-        Log::Error("Checkout page could not be opened in the browser");
-        StartRoutine(AnswerNextFrame(kFailed, generation));
-        return;
-    }
     watching_ = true;
     leftWindow_ = false;
     cameBack_ = false;
     StartRoutine(Watch(*order, generation));
+    if (!openLink_ || !openLink_(order->checkoutUrl)) {
+        // No browser: the player opens the page by hand; the watch goes on.
+        Log::Error("Checkout page could not be opened in the browser");
+        if (onOpenFailed) onOpenFailed(order->checkoutUrl);
+        else CheckNow();
+    }
+}
+
+void DesktopPhonePePlatform::CheckNow() {
+    if (watching_) cameBack_ = true;
 }
 
 void DesktopPhonePePlatform::OnPause(bool paused) {

@@ -5,6 +5,9 @@
 // paid or failed) or when the player comes back to the window after leaving it, whichever is first. Coming back
 // before paying answers "PAYMENT_PENDING"; the store then asks the server, which has the last word.
 //
+// When no browser can be opened the page is still watched: `onOpenFailed` tells the owner the address so the
+// player can open it by hand, and CheckNow() answers at once with where the order stands.
+//
 // Owned by PhonePeHelper for the whole process; main thread only. A new transaction ends the watch of the one
 // before it without an answer for it (there is only ever one outstanding).
 #include <functional>
@@ -36,6 +39,10 @@ class DesktopPhonePePlatform : public IPhonePePlatform, public RoutineOwner {
     void StartTransaction(const std::string& base64Payload, const std::string& checksum) override;
     // The window lost (true) or regained (false) the focus: App::onPause.
     void OnPause(bool paused);
+    // Reads the order's state now and answers with it (pending when the page has not been used).
+    void CheckNow();
+
+    std::function<void(const std::string& checkoutUrl)> onOpenFailed;
 
     [[nodiscard]] bool Watching() const { return watching_; }
 
