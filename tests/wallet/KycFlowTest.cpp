@@ -13,6 +13,7 @@
 #include "kyc/DocumentUploadPopover.h"
 #include "platform/art/PixelCanvas.h"
 #include "platform/art/Theme.h"
+#include "platform/log/Log.h"
 
 namespace zt::test {
 namespace {
@@ -58,6 +59,8 @@ struct KycFlow : WalletTest {
 };
 
 TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
+    std::vector<std::string> logged;
+    Log::SetSink([&](LogLevel, const std::string& line) { logged.push_back(line); });
     OpenKycPage();
     ASSERT_TRUE(Tap("AadhaarButton"));
     Advance(0.4);
@@ -105,6 +108,16 @@ TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
     Advance(0.4);
     EXPECT_FALSE(sheet->OtpSent());
     EXPECT_EQ(sheet->primaryButton->text->text, "SendOTP");
+
+    // The Aadhaar number never reached a log line, even when a request failed.
+    APIServices::Instance().Initialize("http://127.0.0.1:9/", token, url);
+    Type("AadhaarNumberField", "234567890123");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(WaitAlert(), "KYC Submission Failed.\nTry Again later.");
+    APIServices::Instance().Initialize(url, token, url);
+    Log::SetSink(nullptr);
+    ASSERT_FALSE(logged.empty());
+    for (const std::string& line : logged) EXPECT_EQ(line.find("234567890123"), std::string::npos) << line;
 }
 
 TEST_F(KycFlow, PanNeedsTheRegistersNameToBeTheUsers) {
