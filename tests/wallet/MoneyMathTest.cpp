@@ -3,6 +3,7 @@
 
 #include "wallet/AccountPatterns.h"
 #include "wallet/MoneyMath.h"
+#include "wallet/TransactionCell.h"
 
 namespace zt {
 namespace {
@@ -130,6 +131,38 @@ TEST(AccountPatterns, MaskAccountsForTheirCells) {
     EXPECT_EQ("xxxxxxx" + AccountPatterns::GetLastFourDigits("123456789012"), "xxxxxxx9012");
     EXPECT_EQ(AccountPatterns::GetLastFourDigits("123"), "123");
     EXPECT_EQ(AccountPatterns::GetLastFourDigits(""), "");
+}
+
+TEST(TransactionCell, SignsAndPicturesByTypeAndStatus) {
+    using Type = TransactionCell::TransactionType;
+    struct Case {
+        const char* type;
+        const char* status;
+        double amount;
+        const char* text;
+        Type picture;
+    };
+    const Case cases[] = {
+        {"fee", "Success", 10, "- 10.00", Type::Withdrawal},
+        {"Withdrawal", "Pending", 200, "- 200.00", Type::Pending},
+        {"deposit", "Failed", 50, "+ 50.00", Type::Failed},
+        {"deposit", "FAILED", 50, "+ 50.00", Type::Failed},
+        {"deposit", "failed", 50, "+ 50.00", Type::Deposit},  // the status is compared exactly
+        {"prize", "Success", 90, "+ 90.00", Type::Winnings},
+        {"GAME", "Success", 12.5, "+ 12.50", Type::Winnings},
+        {"refund", "Success", 25, "+ 25.00", Type::Refund},
+        {"bonus", "Success", 7.88, "+ 7.88", Type::Bonus},
+        {"cashback", "Success", 3, "3.00", Type::Pending},
+    };
+    for (const Case& c : cases) {
+        TransactionData data;
+        data.transactionType = c.type;
+        data.status = c.status;
+        data.amount = c.amount;
+        auto look = TransactionCell::LookOf(data);
+        EXPECT_EQ(look.amount, c.text) << c.type << " " << c.status;
+        EXPECT_EQ(look.picture, c.picture) << c.type << " " << c.status;
+    }
 }
 
 }  // namespace

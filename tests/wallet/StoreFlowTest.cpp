@@ -12,6 +12,15 @@
 namespace zt::test {
 namespace {
 
+// A gateway that only records, so the test decides when and what it answers.
+class HeldPlatform : public IPhonePePlatform {
+  public:
+    void InitializePhonePe(const std::string&, const std::string&, const std::string&) override {}
+    void StartTransaction(const std::string&, const std::string&) override { ++started; }
+    void Answer(const std::string& r) { Deliver(r); }
+    int started = 0;
+};
+
 struct StoreFlow : WalletTest {
     StoreController* Store() { return Find("StorePage")->GetComponent<StoreController>(); }
     DepositCalcPopover* Sheet() { return Money().depositCalc; }
@@ -104,15 +113,6 @@ TEST_F(StoreFlow, AFailedPaymentKeepsTheSheetAndAPendingOneClosesIt) {
     EXPECT_EQ(Popovers().ViewStackCount(), 0);
 }
 
-// A gateway that only records, so the test decides when and what it answers.
-class HeldPlatform : public IPhonePePlatform {
-  public:
-    void InitializePhonePe(const std::string&, const std::string&, const std::string&) override {}
-    void StartTransaction(const std::string&, const std::string&) override { ++started; }
-    void Answer(const std::string& r) { Deliver(r); }
-    int started = 0;
-};
-
 TEST_F(StoreFlow, OneOrderAtATimeAndAStatusCheckWithoutAnswerIsNeverAFailure) {
     OpenStore();
     auto held = std::make_unique<HeldPlatform>();
@@ -139,6 +139,53 @@ TEST_F(StoreFlow, OneOrderAtATimeAndAStatusCheckWithoutAnswerIsNeverAFailure) {
     APIServices::Instance().Initialize(url, token, url);
     TapAlertPrimary();
     EXPECT_EQ(Popovers().ViewStackCount(), 0);
+}
+
+TEST_F(StoreFlow, WithoutPaymentSettingsTheSheetShowsNoFiguresUntilTheyCome) {
+    OpenStore();
+    auto& settings = SettingsDataContext::Instance();
+    PaymentSettingsData known = *settings.PaymentSettings;
+    settings.PaymentSettings.reset();
+    // The refresh the sheet asks for goes nowhere at first.
+    APIServices::Instance().Initialize("http://127.0.0.1:9/", token, url);
+    OpenSheetFor(500);
+    Advance(0.5);
+    EXPECT_EQ(Sheet()->exlTaxValLabel->text, "...");
+    EXPECT_EQ(Sheet()->AddCashValLabel->text, "...");
+    EXPECT_FALSE(Sheet()->DepositButton->button->Interactable());
+    EXPECT_TRUE(Sheet()->DepositButton->text->node()->ActiveSelf()) << "disabled, not busy: the caption shows";
+    EXPECT_FALSE(Sheet()->DepositButton->spinner->node()->ActiveSelf());
+    Deposit();
+    Advance(0.3);
+    EXPECT_FALSE(Sheet()->OrderOutstanding());
+    // When the settings come, the sheet fills in and can deposit.
+    APIServices::Instance().Initialize(url, token, url);
+    known.bonus = 10;
+    settings.PaymentSettings = known;
+    settings.PaymentSettingsDataChanged.Emit(known);
+    EXPECT_EQ(Sheet()->AdditionalBonusValLabel->text, "+₹50.00");
+    EXPECT_EQ(Sheet()->AddCashValLabel->text, "₹550.00");
+    EXPECT_TRUE(Sheet()->DepositButton->button->Interactable());
+}
+
+TEST_F(StoreFlow, ALateAnswerAfterTheSheetWentOnlyRefreshesTheWallet) {
+    OpenStore();
+    auto held = std::make_unique<HeldPlatform>();
+    HeldPlatform* gateway = held.get();
+    PhonePeHelper::Instance().UsePlatform(std::move(held));
+    OpenSheetFor(100);
+    Deposit();
+    ASSERT_TRUE(Pump([&] { return gateway->started == 1; }));
+    // The scene goes (the player logs out, say) with the order outstanding; the gateway answers afterwards.
+    ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::Login)));
+    Advance(0.2);
+    size_t toasts = DeviceHooks::recentToasts.size();
+    gateway->Answer("PAYMENT_SUCCESS");
+    Advance(0.2);
+    ASSERT_GT(DeviceHooks::recentToasts.size(), toasts);
+    EXPECT_EQ(DeviceHooks::recentToasts.back(), "Your payment is being confirmed; your wallet will show it.");
+    EXPECT_EQ(TopAlert(), nullptr);
+    EXPECT_FALSE(PhonePeHelper::Instance().HasCallback());
 }
 
 TEST_F(StoreFlow, CustomAmountsAndRefusedOrders) {

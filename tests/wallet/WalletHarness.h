@@ -12,6 +12,7 @@
 #include "core/SceneComponents.h"
 #include "core/models/Wallet.h"
 #include "core/models/aadharOTP.h"
+#include "platform/engine/Image.h"
 #include "ui/nav/PrimaryButton.h"
 #include "platform/device/SandboxPhonePePlatform.h"
 #include "platform/engine/InputField.h"
