@@ -188,6 +188,18 @@ TEST_F(StoreFlow, ALateAnswerAfterTheSheetWentOnlyRefreshesTheWallet) {
     EXPECT_FALSE(PhonePeHelper::Instance().HasCallback());
 }
 
+TEST_F(StoreFlow, ACustomAmountBeforeTheOffersArriveWaitsForTheirMinimum) {
+    OpenStore();
+    StoreController* store = Store();
+    store->coins.clear();  // as if the offer list had not arrived yet: the press fetches it and waits
+    Type("CustomAmountField", "40");
+    store->onCustomDepositPressed();
+    EXPECT_FALSE(store->customButton->button->Interactable()) << "busy until the offers come";
+    ASSERT_TRUE(Pump([&] { return store->customButton->button->Interactable(); }));
+    EXPECT_EQ(ErrorOf("CustomAmountField"), "Minimum Deposit ₹50");
+    EXPECT_EQ(Popovers().ViewStackCount(), 0);
+}
+
 TEST_F(StoreFlow, CustomAmountsAndRefusedOrders) {
     OpenStore();
     // The field takes digits only ("250.5" cannot be typed; the parse itself is a unit test).
