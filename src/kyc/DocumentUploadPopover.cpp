@@ -81,6 +81,7 @@ void DocumentUploadPopover::Build(const Texts& texts) {
     Button* cancel = ui::MakeButton(chooser, texts.prefix + "CancelPictureButton", "Cancel", {-260, -170}, {320, 120},
                                     ui::ButtonKind::Secondary);
     wiring_ += use->onClick.Connect([this] { OnChooserUse(); });
+    wiring_ += pathField->inputField->onSubmit.Connect([this](const std::string&) { OnChooserUse(); });
     wiring_ += cancel->onClick.Connect([this] { OnChooserCancel(); });
     chooser->SetActive(false);
 
