@@ -45,6 +45,8 @@ AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
     view->otpInputField->inputField->contentType = ContentType::Pin;
     view->otpInputField->inputField->keyboardType = KeyboardType::NumberPad;
     view->otpInputField->inputField->characterLimit = 6;
+    MoneyFrames::ClearErrorOnEdit(view->aadharInputField, view->wiring_);
+    MoneyFrames::ClearErrorOnEdit(view->otpInputField, view->wiring_);
     view->newOtpButton = ui::MakeButton(card, "NewOtpButton", "Send a new OTP", {0, kHeight / 2 - 660}, {500, 80},
                                         C::Surface, C::Primary);
     view->primaryButton = ui::MakePrimaryButton(card, "AadhaarPrimaryButton", "SendOTP", {0, -kHeight / 2 + 130},

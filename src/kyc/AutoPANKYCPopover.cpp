@@ -38,6 +38,8 @@ AutoPANKYCPopover* AutoPANKYCPopover::Create(Node* canvas) {
     view->panInputField = ui::MakeTextField(card, "PanNumberField", "PAN (ABCPE1234F)", {0, kHeight / 2 - 420}, {kW, 120});
     view->panInputField->inputField->contentType = ContentType::Alphanumeric;
     view->panInputField->inputField->characterLimit = 10;
+    MoneyFrames::ClearErrorOnEdit(view->nameInputField, view->wiring_);
+    MoneyFrames::ClearErrorOnEdit(view->panInputField, view->wiring_);
     view->primaryButton = ui::MakePrimaryButton(card, "PanPrimaryButton", "Verify PAN", {0, -kHeight / 2 + 130}, {kW, 140});
     view->wiring_ += view->primaryButton->OnButtonPressed.Connect([view] { view->OnPrimaryButtonPressed(); });
     view->PrepareForScene();

@@ -77,6 +77,8 @@ void DocumentUploadPopover::Build(const Texts& texts) {
                   C::TextSecondary, {0, 170}, {kW - 80, 50}, {.align = TextAlign::Left, .shrinkToFit = true});
     pathField = ui::MakeTextField(chooser, texts.prefix + "PicturePathField", "/home/you/Pictures/document.jpg", {0, 60}, {kW - 80, 120});
     pathField->inputField->characterLimit = 4096;
+    MoneyFrames::ClearErrorOnEdit(pathField, wiring_);
+    MoneyFrames::ClearErrorOnEdit(input, wiring_);
     Button* use = ui::MakeButton(chooser, texts.prefix + "UsePictureButton", "Use this picture", {180, -170}, {480, 120});
     Button* cancel = ui::MakeButton(chooser, texts.prefix + "CancelPictureButton", "Cancel", {-260, -170}, {320, 120},
                                     ui::ButtonKind::Secondary);

@@ -40,6 +40,7 @@ AdvancedInputField* AddAccountPopover::AddField(Node* card, const std::string& n
                                                 float y) {
     AdvancedInputField* field = ui::MakeTextField(card, name, placeholder, {0, y}, {kW, 120});
     field->inputField->characterLimit = 100;
+    MoneyFrames::ClearErrorOnEdit(field, wiring_);
     fields_.push_back(field);
     return field;
 }

@@ -106,6 +106,7 @@ StoreController* BuildStorePage(Node* page) {
     store->customAmountField->inputField->contentType = ContentType::IntegerNumber;
     store->customAmountField->inputField->keyboardType = KeyboardType::NumberPad;
     store->customAmountField->inputField->characterLimit = 9;
+    MoneyFrames::ClearErrorOnEdit(store->customAmountField, store->wiring);
     store->customButton = ui::MakePrimaryButton(custom, "CustomDepositButton", "Add", {300, -30}, {300, 120});
     store->wiring += store->customButton->OnButtonPressed.Connect([store] { store->onCustomDepositPressed(); });
     return store;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/SceneComponents.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
@@ -62,6 +63,11 @@ ValueRow MakeValueRow(Node* card, const std::string& name, const std::string& ca
     out.value = ui::MakeLabel(row, "Value", "", size, C::TextPrimary, {kContentWidth / 4, 0}, {kContentWidth / 2, 70},
                               {.weight = weight, .align = TextAlign::Right, .shrinkToFit = true});
     return out;
+}
+
+void ClearErrorOnEdit(AdvancedInputField* field, ConnectionBag& wiring) {
+    if (!field) return;
+    wiring += field->OnValueChanged.Connect([field](const std::string&) { field->HideError(); });
 }
 
 AlertSlider* Notify(const std::string& message, std::function<void()> onClose, Connection& keep) {

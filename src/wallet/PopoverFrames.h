@@ -10,6 +10,7 @@
 
 namespace zt {
 
+class AdvancedInputField;
 class AlertSlider;
 class Connection;
 class ConnectionBag;
@@ -43,6 +44,10 @@ struct ValueRow {
 // A row across a sheet's card: the caption on the left, the figure on the right, its centre `y` from the card's
 // centre.
 ValueRow MakeValueRow(Node* card, const std::string& name, const std::string& caption, float y, bool emphasised = false);
+
+// Makes a field's error line go as soon as the user edits the field (a stale error must not sit under a fixed
+// value). The connection goes into `wiring`.
+void ClearErrorOnEdit(AdvancedInputField* field, ConnectionBag& wiring);
 
 // A one-button "OK" alert whose every close, by its button or by a tap on its backdrop, runs `onClose` once (so a
 // busy button can never be left busy). `keep` holds the backdrop's connection.

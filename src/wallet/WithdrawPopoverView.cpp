@@ -81,9 +81,7 @@ WithdrawPopoverView* WithdrawPopoverView::Create(Node* canvas) {
     view->amountTextField->inputField->contentType = ContentType::IntegerNumber;
     view->amountTextField->inputField->keyboardType = KeyboardType::NumberPad;
     view->amountTextField->inputField->characterLimit = 9;
-    view->wiring_ += view->amountTextField->OnValueChanged.Connect([view](const std::string&) {
-        view->amountTextField->HideError();
-    });
+    MoneyFrames::ClearErrorOnEdit(view->amountTextField, view->wiring_);
     view->withdrawButton = ui::MakePrimaryButton(content, "WithdrawButton", "Withdraw", {0, -top + 140}, {kW, 140});
     view->wiring_ += view->withdrawButton->OnButtonPressed.Connect([view] { view->onWithdrawButtonPressed(); });
     view->PrepareForScene();
