@@ -172,13 +172,16 @@ TEST_F(KycFlow, AnUploadRefusesANonPictureBeforeSendingAndSendsAPicture) {
 
     std::filesystem::path script = folder / "notes.png";
     std::ofstream(script) << "#!/bin/sh\necho not a picture\n";
+    std::filesystem::path huge = folder / "huge.png";
+    std::ofstream(huge, std::ios::binary) << std::string(6 * 1024 * 1024, '\0');
     ASSERT_TRUE(Tap("DLGalleryButton"));
     Advance(0.2);
     EXPECT_TRUE(upload->PickerBusy());
     const std::pair<std::string, std::string> refused[] = {
         {(folder / "missing.jpg").string(), "There is no file at this path"},
         {folder.string(), "This is not a file"},
-        {script.string(), "This file is not a picture (PNG or JPEG)"}};
+        {script.string(), "This file is not a picture (PNG or JPEG)"},
+        {huge.string(), "This picture is larger than 5 MB"}};
     for (const auto& [path, error] : refused) {
         Type("DLPicturePathField", path);
         ASSERT_TRUE(Tap("DLUsePictureButton"));
