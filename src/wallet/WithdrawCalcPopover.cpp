@@ -140,23 +140,31 @@ Task<void> WithdrawCalcPopover::Request() {
     auto answer =
         co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::requestWithdrawal, body, true);
     MoneyRefresh::UserAndWallet();
-    SetButtons(true);
-    requesting_ = false;
+    // The buttons stay busy while the outcome shows: its "OK" leaves the withdrawal screens, and a tap that
+    // reaches the sheet meanwhile must not start a second request. Closed beside it, the sheet is usable again.
+    std::string text;
+    bool succeeded = answer && answer->success;
+    if (!answer)
+        text = kNoAnswer;
+    else if (succeeded)
+        text = "Withdraw request submitted Successfully.\nYour Withdrawal will be processed in 48 Hours";
+    else
+        text = "Withdraw request Failed.\n" + answer->message.value_or("");
+    AlertSlider* alert = AlertSlider::Instance()->Show(text, "OK", "");
+    alert->OnPrimaryAction([this, succeeded] {
+        outcomeBackdrop_ = {};
+        requesting_ = false;
+        SetButtons(true);
+        CloseWithPage(succeeded);
+    });
     if (!answer) {
-        AlertSlider::Instance()->Show(kNoAnswer, "OK", "")->LockBackdrop()->OnPrimaryAction([this] {
-            CloseWithPage(false);
+        alert->LockBackdrop();  // the outcome is unknown: only its button, which leaves, closes it
+    } else {
+        outcomeBackdrop_ = alert->backdropButton->onClick.Connect([this] {
+            requesting_ = false;
+            SetButtons(true);
         });
-        co_return;
     }
-    if (answer->success) {
-        AlertSlider::Instance()
-            ->Show("Withdraw request submitted Successfully.\nYour Withdrawal will be processed in 48 Hours", "OK", "")
-            ->OnPrimaryAction([this] { CloseWithPage(true); });
-        co_return;
-    }
-    AlertSlider::Instance()
-        ->Show("Withdraw request Failed.\n" + answer->message.value_or(""), "OK", "")
-        ->OnPrimaryAction([this] { CloseWithPage(false); });
 }
 
 void WithdrawCalcPopover::CloseWithPage(bool succeeded) {

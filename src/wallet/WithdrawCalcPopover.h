@@ -4,7 +4,8 @@
 // until the outcome is shown, so one tap is one request; closing the confirmation alert by its backdrop counts as
 // "Cancel". A request that got no answer may still have been carried out: the sheet says the outcome is not known
 // yet and points to the transactions page, and that alert can only be closed by its button, which leaves the
-// withdrawal screens. Without payment settings it shows no figures and cannot withdraw. Main thread only.
+// withdrawal screens. While any outcome shows, the sheet's buttons stay busy. Without payment settings it shows
+// no figures and cannot withdraw. Main thread only.
 #include <optional>
 #include <string>
 
@@ -62,6 +63,7 @@ class WithdrawCalcPopover : public PopoverView {
     int requests_ = 0;
     PaymentSettingsWatch settings_;
     Connection confirmBackdrop_;
+    Connection outcomeBackdrop_;
     ConnectionBag wiring_;
 };
 

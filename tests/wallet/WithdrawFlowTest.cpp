@@ -1,6 +1,8 @@
 // Withdrawal against the development server: the verification gate, adding accounts, the amount checks in their
 // order, the confirmation sheet's figures, twelve rapid taps making one request, a refusal, a request without an
 // answer, and a confirmation alert closed by its backdrop.
+#include <algorithm>
+
 #include "WalletHarness.h"
 #include "kyc/CompleteKYCPopoverView.h"
 #include "wallet/AddAccountPopover.h"
@@ -136,16 +138,53 @@ TEST_F(WithdrawFlow, AccountsAmountChecksTheSheetAndOneRequestForTwelveTaps) {
     EXPECT_TRUE(Sheet()->withdrawButton->button->Interactable());
     EXPECT_TRUE(Sheet()->CancelButton->button->Interactable());
 
-    // Twelve rapid taps on the sheet and on its alert: one request. The server refuses (no real winnings).
+    // Twelve rapid taps on the sheet's button and twelve on the confirmation's "Withdraw" make one request,
+    // however fast the server answers. Taps after the first land where a finger would: on whatever alert covers
+    // the button (the confirmation, or the outcome once it is there). The server refuses (no real winnings).
+    std::vector<std::string> seen;
+    auto step = [&] {
+        app.Step(0.01);
+        if (AlertSlider* alert = TopAlert(); alert && (seen.empty() || seen.back() != alert->label->text))
+            seen.push_back(alert->label->text);
+    };
     for (int i = 0; i < 12; ++i) {
         Tap(Sheet()->withdrawButton->node());
-        if (AlertSlider* alert = TopAlert()) Tap(alert->primaryButton->node());
-        app.Step(0.01);
+        step();
     }
-    EXPECT_EQ(WaitAlert(), "Withdraw request Failed.\nYou do not have enough withdrawable balance.");
+    // Taps on a rising confirmation's backdrop close it again; once things settle, if nothing was confirmed, the
+    // button opens the confirmation and twelve taps go to its "Withdraw".
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_LE(Sheet()->Requests(), 1);
+    if (Sheet()->Requests() == 0 && !TopAlert()) {
+        Tap(Sheet()->withdrawButton->node());
+        for (int i = 0; i < 40; ++i) step();
+    }
+    if (AlertSlider* confirm = TopAlert(); confirm && Sheet()->Requests() == 0) {
+        Node* confirmButton = confirm->primaryButton->node();
+        auto confirmLife = confirm->node()->LifeToken();
+        for (int i = 0; i < 12 && !confirmLife.expired(); ++i) {
+            Tap(confirmButton);
+            Tap(Sheet()->withdrawButton->node());
+            step();
+        }
+    }
+    const std::string refused = "Withdraw request Failed.\nYou do not have enough withdrawable balance.";
+    ASSERT_TRUE(Pump([&] {
+        step();
+        return std::find(seen.begin(), seen.end(), refused) != seen.end();
+    })) << ::testing::PrintToString(seen) << " requests " << Sheet()->Requests();
+    EXPECT_EQ(seen.front(), "Do you want to withdraw <b>₹1000</b>?");
+    if (TopAlert()) {
+        EXPECT_FALSE(Sheet()->withdrawButton->button->Interactable()) << "busy while the outcome shows";
+        Advance(0.3);
+        TapAlertPrimary();
+        EXPECT_EQ(Popovers().ViewStackCount(), 0) << "its OK leaves the withdrawal screens";
+    } else {
+        // A late tap closed the outcome beside it: the sheet is usable again, never left busy.
+        Advance(0.6);
+        EXPECT_TRUE(Sheet()->withdrawButton->button->Interactable());
+    }
     EXPECT_EQ(Sheet()->Requests(), 1);
-    TapAlertPrimary();
-    EXPECT_EQ(Popovers().ViewStackCount(), 0);
 }
 
 TEST_F(WithdrawFlow, ARequestWithoutAnswerIsNotCalledAFailure) {
