@@ -27,6 +27,7 @@
 #include "wallet/WithdrawPopoverView.h"
 #include "ui/nav/PopoverView.h"
 #include "platform/engine/Button.h"
+#include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
 
 namespace zt::WalletScreens {
@@ -36,9 +37,17 @@ namespace {
 using C = Theme::Colors;
 constexpr float kWidth = MoneyFrames::kContentWidth;
 
-// A stand-in controller the shell put on the page goes: the tab bar calls the first PageController it finds.
-void RemoveStandIn(Node* page) {
-    while (auto* old = page->GetComponent<PageController>()) page->RemoveComponent(old);
+// A stand-in controller the shell put on the page goes (the tab bar calls the first PageController it finds);
+// its tab bar is kept for the page's own controller.
+TabGroup* RemoveStandIn(Node* page) {
+    TabGroup* tabs = nullptr;
+    while (auto* old = page->GetComponent<PageController>()) {
+        if (old->TabBar) tabs = old->TabBar;
+        page->RemoveComponent(old);
+    }
+    if (!tabs)
+        for (Node* n = page->Parent(); n && !tabs; n = n->Parent()) tabs = n->GetComponentInChildren<TabGroup>(true);
+    return tabs;
 }
 
 Node* CanvasOf(Node* node) {
@@ -83,8 +92,9 @@ MoneyPopovers& Popovers(Node* anyNode) {
 }
 
 StoreController* BuildStorePage(Node* page) {
-    RemoveStandIn(page);
+    TabGroup* tabs = RemoveStandIn(page);
     auto* store = page->AddComponent<StoreController>();
+    store->TabBar = tabs;
     MoneyPopovers& popovers = Popovers(page);
     store->depositCalc = popovers.depositCalc;
 
@@ -134,8 +144,9 @@ void Open(PopoverView* view) {
 }  // namespace
 
 WalletController* BuildWalletPage(Node* page) {
-    RemoveStandIn(page);
+    TabGroup* tabs = RemoveStandIn(page);
     auto* wallet = page->AddComponent<WalletController>();
+    wallet->TabBar = tabs;
     MoneyPopovers& popovers = Popovers(page);
 
     Node* titleRow = ui::MakeNodeFromTopLeft(page, "PageTitle", 48, 30, kWidth, 90);
@@ -188,8 +199,13 @@ WalletController* BuildWalletPage(Node* page) {
                                  C::AccentDark);
     Button* kyc = MakeAction(actions, "VerifyEntry", "Verify your identity (KYC)", Icon::Shield, {0, -115},
                              {kWidth, 130}, C::Success);
+    // To the store tab, whatever the scene named it: the tab whose page holds the store.
     wallet->wiring += add->onClick.Connect([wallet] {
-        if (wallet->TabBar) wallet->TabBar->NavigateTo("Store");
+        TabGroup* tabs = wallet->TabBar;
+        if (!tabs) return;
+        for (size_t i = 0; i < tabs->pages.size() && i < tabs->tabs.size(); ++i)
+            if (Node* page = tabs->pages[i].rectTransform; page && page->GetComponent<StoreController>())
+                tabs->onTabSelected(tabs->tabs[i], false);
     });
     wallet->wiring += withdraw->onClick.Connect([&popovers] { Open(popovers.withdrawPopover); });
     wallet->wiring += history->onClick.Connect([&popovers] { Open(popovers.transactionsPopover); });

@@ -82,6 +82,10 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->FindDeep("Amount")->GetComponent<Label>()->text, MoneyText::Balance(before + 100) + "₹");
     Shot("03-wallet");
+    ASSERT_TRUE(Tap("AddCashButton"));
+    Advance(0.5);
+    EXPECT_TRUE(Find("StorePage")->ActiveInHierarchy()) << "Add Cash leads to the store tab";
+    OpenTab("Wallet");
     ASSERT_TRUE(Tap("TransactionsEntry"));
     auto* history = Money().transactionsPopover;
     ASSERT_TRUE(Pump([&] { return history->Fetches() >= 1; }));
