@@ -9,6 +9,7 @@
 #include "kyc/KycPatterns.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
@@ -58,9 +59,16 @@ AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
     return view;
 }
 
+void AutoAADHARKYCPopoverView::EnableOtp(bool enabled) {
+    otpInputField->Enable(enabled);
+    // A field that cannot be typed in yet looks it.
+    if (auto* back = otpInputField->node()->GetComponent<Image>())
+        back->color = enabled ? Theme::Colors::Secondary : Theme::Colors::Secondary.WithAlpha(0.4f);
+}
+
 void AutoAADHARKYCPopoverView::Show() {
     SlideIn();
-    otpInputField->Enable(otpSent);
+    EnableOtp(otpSent);
 }
 
 bool AutoAADHARKYCPopoverView::ValidateNumber() {
@@ -110,7 +118,7 @@ Task<void> AutoAADHARKYCPopoverView::SendOtp() {
     if (answer && answer->success && answer->data && answer->data->ref_id) {
         refId = *answer->data->ref_id;
         otpSent = true;
-        otpInputField->Enable(true);
+        EnableOtp(true);
         newOtpButton->node()->SetActive(true);
         primaryButton->ChangeText("Submit OTP");
         primaryButton->SetInteractable(true);
@@ -151,7 +159,7 @@ void AutoAADHARKYCPopoverView::Reset() {
     }
     otpSent = false;
     refId.clear();
-    otpInputField->Enable(false);
+    EnableOtp(false);
     newOtpButton->node()->SetActive(false);
 }
 

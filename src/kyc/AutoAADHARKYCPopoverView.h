@@ -38,6 +38,7 @@ class AutoAADHARKYCPopoverView : public PopoverView {
 
   private:
     bool ValidateNumber();
+    void EnableOtp(bool enabled);
     void Reset();
     Task<void> SendOtp();
     Task<void> VerifyOtp();
