@@ -19,6 +19,8 @@ class AutoAADHARKYCPopoverView;
 class AutoPANKYCPopover;
 
 struct MoneyPopovers : public Component {
+    void Start() override;
+
     DepositCalcPopover* depositCalc = nullptr;
     TransactionsPopoverView* transactionsPopover = nullptr;
     WithdrawPopoverView* withdrawPopover = nullptr;

@@ -60,6 +60,48 @@ Node* CanvasOf(Node* node) {
 
 }  // namespace
 
+}  // namespace zt::WalletScreens
+
+namespace zt {
+
+void MoneyPopovers::Start() {
+    auto* controller = node()->GetComponent<PopoverViewController>();
+    if (!controller) controller = PopoverViewController::Instance();
+    if (!controller) return;
+    // The scene's own references stay; the money ones are added. (The controller only takes a whole set.)
+    PopoverViewController::References r;
+    r.EditProfilePopover = controller->EditProfilePopover();
+    r.SettingsPopover = controller->SettingsPopover();
+    r.ChangeLanguagePopover = controller->ChangeLanguagePopover();
+    r.ludoModesPopover = controller->ludoModesPopover();
+    r.ludoContestPopover = controller->ludoContestPopover();
+    r.ludoConfirmationPopover = controller->ludoConfirmationPopover();
+    r.ludoMatchFindingPopover = controller->ludoMatchFindingPopover();
+    r.rummyModesPopover = controller->rummyModesPopover();
+    r.rummyContestPopover = controller->rummyContestPopover();
+    r.addNamePopover = controller->addNamePopover();
+    r.gameHistoryPopover = controller->gameHistoryPopover();
+    r.allGameHistoryPopover = controller->allGameHistoryPopover();
+    r.ludoGameRules = controller->ludoGameRules();
+    r.completeKYCPopover = completeKYCPopover;
+    r.panCardKYCPopover = panCardKYCPopover;
+    r.dLKYCPopoverView = dLKYCPopoverView;
+    r.aadharKYCPopoverView = aadharKYCPopoverView;
+    r.autoAADHARKYCPopover = autoAADHARKYCPopover;
+    r.autoPANKYCPopover = autoPANKYCPopover;
+    r.transactionsPopover = transactionsPopover;
+    r.withdrawPopover = withdrawPopover;
+    r.addBankAccPopover = addBankAccPopover;
+    r.addUPIAccPopover = addUPIAccPopover;
+    r.depositCalc = depositCalc;
+    r.withdrawCalc = withdrawCalc;
+    controller->SetReferences(r);
+}
+
+}  // namespace zt
+
+namespace zt::WalletScreens {
+
 MoneyPopovers& Popovers(Node* anyNode) {
     Node* canvas = CanvasOf(anyNode);
     if (auto* built = canvas->GetComponent<MoneyPopovers>()) return *built;
