@@ -12,6 +12,7 @@ find_package(Boost 1.74 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
 add_library(zt_dep_tweeny INTERFACE)
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)

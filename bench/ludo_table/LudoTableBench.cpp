@@ -16,6 +16,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/random/ScriptedRandom.h"
+#include "platform/render/NodeRenderer.h"
 #include "platform/render/SdlPlatform.h"
 
 namespace {
@@ -137,30 +138,55 @@ void BM_FourPlayerTableFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_FourPlayerTableFrameHeadless)->Unit(benchmark::kMicrosecond);
 
-void BM_FourPlayerTableFrameSoftwareRenderer(benchmark::State& state) {
-    Table t;
+// A 540 x 960 offscreen target drawn by SDL's software renderer (the benchmark is skipped without one).
+std::unique_ptr<SdlPlatform> SoftwareTarget(App& app, benchmark::State& state) {
     SdlPlatformOptions options;
     options.headless = true;
     options.offscreenTarget = true;
     options.width = 540;
     options.height = 960;
     std::string error;
-    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(t.app, options, &error);
-    if (!platform) {
-        state.SkipWithError(("no software renderer: " + error).c_str());
-        return;
-    }
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(app, options, &error);
+    if (!platform) state.SkipWithError(("no software renderer: " + error).c_str());
+    return platform;
+}
+
+void BM_FourPlayerTableFrameSoftwareRenderer(benchmark::State& state) {
+    Table t;
+    std::unique_ptr<SdlPlatform> platform = SoftwareTarget(t.app, state);
+    if (!platform) return;
     std::vector<uint32_t> pixels;
+    platform->CaptureFrame(t.app, pixels);  // the table's first, whole frame is not a moving frame
+    double redrawn = 0, listed = 0;
     for (auto _ : state) {
         t.Drive();
         t.app.Step(1.0 / 60);
         platform->CaptureFrame(t.app, pixels);  // draws the frame and reads it back
+        redrawn += platform->Renderer()->LastStats().damagedPixels;
+        listed += platform->Renderer()->LastStats().nodes;
     }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["pixels"] = static_cast<double>(pixels.size());
+    state.counters["redrawn_%"] = 100.0 * redrawn / (frames * static_cast<double>(std::max<size_t>(1, pixels.size())));
+    state.counters["nodes"] = listed / frames;
     state.counters["frames_per_turn"] =
         static_cast<double>(state.iterations()) / static_cast<double>(std::max(1L, t.turns));
 }
 BENCHMARK(BM_FourPlayerTableFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+// The same frames drawn into the offscreen target without reading them back: what a window's frame costs.
+void BM_FourPlayerTableFrameSoftwareRendererNoReadback(benchmark::State& state) {
+    Table t;
+    std::unique_ptr<SdlPlatform> platform = SoftwareTarget(t.app, state);
+    if (!platform) return;
+    platform->DrawNow(t.app);
+    for (auto _ : state) {
+        t.Drive();
+        t.app.Step(1.0 / 60);
+        platform->DrawNow(t.app);
+    }
+}
+BENCHMARK(BM_FourPlayerTableFrameSoftwareRendererNoReadback)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

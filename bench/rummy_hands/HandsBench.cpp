@@ -1,6 +1,8 @@
-// Hand analysis throughput: random 13- and 14-card hands through the meld finder (both greedy orders, the tie
-// rerun, the relayout and the deadwood), and a whole turn's worth of searching (a card enters, is sorted in, and
-// another leaves). Figures are hands analysed per second (items_per_second).
+// Hand analysis throughput: random 13- and 14-card hands through the best-arrangement search alone (MeldSearch,
+// what the bot, the round score and the declaration check run), through the table's Hand (the search, its melds
+// as stripes, the relayout and the deadwood), the declaration check of a 14-card hand, and a whole turn's worth of
+// searching (a card enters, is sorted in, and another leaves). Figures are hands analysed per second
+// (items_per_second).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "rummy/rules/CardPool.h"
 #include "rummy/rules/Deck.h"
 #include "rummy/rules/Hand.h"
+#include "rummy/rules/MeldSearch.h"
 
 namespace {
 
@@ -66,6 +69,49 @@ void BM_AnalyseHand(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(melds) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_AnalyseHand)->Arg(13)->Arg(14);
+
+std::vector<Rummy::CardMask> MakeMasks(int cardsPerHand, int count) {
+    std::mt19937 random(20240601U + static_cast<unsigned>(cardsPerHand));
+    std::vector<Rummy::CardMask> hands;
+    for (int h = 0; h < count; ++h) {
+        std::vector<int> order(52);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        Rummy::CardMask hand = 0;
+        for (int i = 0; i < cardsPerHand; ++i) hand |= Rummy::CardMask{1} << order[static_cast<std::size_t>(i)];
+        hands.push_back(hand);
+    }
+    return hands;
+}
+
+// The best arrangement (melds and deadwood) of random hands.
+void BM_BestArrangement(benchmark::State& state) {
+    const std::vector<Rummy::CardMask> hands = MakeMasks(static_cast<int>(state.range(0)), 4096);
+    std::size_t next = 0;
+    long searched = 0;
+    for (auto _ : state) {
+        const auto best = Rummy::MeldSearch::BestArrangement(hands[next]);
+        benchmark::DoNotOptimize(best.deadwood);
+        searched += best.origin == Rummy::MeldSearch::Origin::Search ? 1 : 0;
+        next = (next + 1) % hands.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["searched_share"] =
+        benchmark::Counter(static_cast<double>(searched) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BestArrangement)->Arg(13)->Arg(14);
+
+// Whether a 14-card hand can declare, and with which card.
+void BM_DeclarationCard(benchmark::State& state) {
+    const std::vector<Rummy::CardMask> hands = MakeMasks(14, 4096);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Rummy::MeldSearch::DeclarationCard(hands[next]));
+        next = (next + 1) % hands.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DeclarationCard);
 
 // A turn: the stock's top card enters the 13-card hand (search and sort), then a random card leaves (search).
 void BM_TurnOfSearches(benchmark::State& state) {

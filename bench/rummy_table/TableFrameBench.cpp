@@ -139,8 +139,9 @@ void BM_TableFrameWhileDealingDrawn(benchmark::State& state) {
         state.SkipWithError("no SDL renderer");
         return;
     }
-    table.StartDeal();
     std::vector<uint32_t> pixels;
+    table.platform->CaptureFrame(table.app, pixels);  // the table's first, whole frame is not a dealing frame
+    table.StartDeal();
     int frames = 0;
     for (auto _ : state) {
         table.app.Step(1.0 / 60);
@@ -154,7 +155,7 @@ void BM_TableFrameWhileDealingDrawn(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
 }
-BENCHMARK(BM_TableFrameWhileDealingDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrameWhileDealingDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int WriteScreenshots(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);

@@ -31,6 +31,9 @@ const OPTION_SPECS = {
   rummyTurnLimit: { flag: 'rummy-turn-limit', env: 'ZT_RUMMY_TURN_LIMIT', type: 'number', def: undefined },
   // Rupees a new account starts with (0: an empty wallet, as the wallet end-to-end test wants).
   welcomeDeposit: { flag: 'welcome-deposit', env: 'ZT_WELCOME_DEPOSIT', type: 'int', def: undefined },
+  // Socket.IO connection state recovery: a lost line that comes back within this window is the same socket,
+  // with every event it missed replayed (0 turns it off).
+  recoverySeconds: { flag: 'recovery-seconds', env: 'ZT_RECOVERY_SECONDS', type: 'number', def: 60 },
 };
 
 function flagName(key, spec) {
@@ -105,7 +108,12 @@ async function createServer(options) {
   const db = openDb(opts.db, seed);
   const store = createStore(db, { log });
   const httpServer = http.createServer();
-  const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6 });
+  // Recovery is a setting of the whole socket.io server, so the matchmaking namespace has it too. A recovered
+  // socket still passes the middlewares: its token is checked again and a player out of a game stays out.
+  const recovery = opts.recoverySeconds > 0
+    ? { connectionStateRecovery: { maxDisconnectionDuration: opts.recoverySeconds * 1000, skipMiddlewares: false } }
+    : {};
+  const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6, ...recovery });
   const authMiddleware = socketAuth(db);
   for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
 

@@ -2,8 +2,12 @@
 // Matchmaking on the default Socket.IO namespace. The handshake query (playerId, contestId) is the request to
 // join a contest's queue; leaving is disconnecting. When a contest's seats are filled (2 or 4 for Ludo by its
 // gameType, 2 for Rummy) the match is formed, with every entry fee taken in one transaction, and each matched
-// player gets "match_found" {matchId}. Also keeps the online-players list. Owned by main.js; event loop only.
+// player gets "match_found" {matchId}. A matched player who never reaches the game server within its start wait
+// (the client that left the queue as the match formed, or that never loaded the table) has every fee of the match
+// refunded: the match is called off instead of going to the one who did join. Also keeps the online-players
+// list. Owned by main.js; event loop only.
 const { newId } = require('./db');
+const { optionMs } = require('./games/common');
 
 const PLAYING_LIST_HOURS = 3;
 
@@ -11,6 +15,37 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
   const queues = new Map(); // contestId -> [{ id, userId, socket, since }]
   const fillTimers = new Map(); // contestId -> timeout
   const pendingBots = new Map(); // contestId -> number of bots started but not yet queued
+  const arrivals = new Map(); // matchId -> { joined: Set of userIds seen on the game server, timer }
+
+  // Who of a new match reaches its game server: every connection the game namespaces accept names its match.
+  for (const name of ['/gameserver', '/rummyserver']) {
+    nsp.server.of(name).on('connection', (socket) => {
+      const query = socket.handshake.query || {};
+      const watch = typeof query.matchId === 'string' ? arrivals.get(query.matchId) : null;
+      if (watch) watch.joined.add(socket.data.userId);
+    });
+  }
+
+  function watchArrivals(match, contest) {
+    const waitMs = contest.game === 'Rummy'
+      ? optionMs(opts, 'rummyStartTimeoutSeconds', 25)
+      : optionMs(opts, 'ludoStartTimeoutSeconds', 30);
+    const watch = { joined: new Set(), timer: null };
+    watch.timer = setTimeout(() => {
+      arrivals.delete(match._id);
+      const missing = match.players.filter((p) => !watch.joined.has(p));
+      if (missing.length === 0) return;
+      let cancelled = false;
+      try {
+        cancelled = store.cancelMatch(match._id);
+      } catch (err) {
+        log(`calling off match ${match._id} failed: ${err.stack}`);
+      }
+      if (cancelled) log(`match ${match._id} called off and every fee refunded: ${missing.join(', ')} never joined`);
+    }, waitMs);
+    watch.timer.unref();
+    arrivals.set(match._id, watch);
+  }
 
   function seatsOf(contest) {
     if (contest.game === 'Rummy') return 2;
@@ -67,6 +102,7 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
       }
       for (const e of group) leave(e);
       log(`match ${match._id} formed on ${contest.game} ${contest.gameMode} ${contest.gameType}: ${match.players.join(', ')}`);
+      watchArrivals(match, contest);
       for (const e of group) e.socket.emit('match_found', { matchId: match._id, contestId });
     }
     scheduleFill(contestId, contest);
@@ -148,6 +184,8 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
   function close() {
     for (const t of fillTimers.values()) clearTimeout(t);
     fillTimers.clear();
+    for (const w of arrivals.values()) clearTimeout(w.timer);
+    arrivals.clear();
     queues.clear();
   }
 

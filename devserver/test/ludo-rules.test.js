@@ -20,6 +20,9 @@ test('verdicts: one result from every client\'s verdict', () => {
     { name: 'misstry in four skips players who left', players: four, verdicts: [v('misstry', 'B')], out: ['C'], progress: { A: 10, C: 30, D: 20 }, winner: 'D', reason: 'misstry', misstry: ['B'] },
     { name: 'conflicting claims go to the majority', players: four, verdicts: [v('won', 'A'), v('won', 'C'), v('won', 'C')], winner: 'C', reason: 'won' },
     { name: 'an even split goes by player order', players: four, verdicts: [v('won', 'D'), v('won', 'B')], winner: 'B', reason: 'won' },
+    // clients that still score a seat that left: the prize goes to the best of those who stayed.
+    { name: 'a seat that left never wins on time', players: four, verdicts: [v('time_runout', 'C'), v('time_runout', 'C')], out: ['C'], progress: { A: 10, B: 30, C: 90, D: 20 }, winner: 'B', reason: 'time_runout' },
+    { name: 'nor in a two-player game', players: ['A', 'B'], verdicts: [v('time_runout', 'B')], out: ['B'], winner: 'A', reason: 'time_runout' },
   ];
   for (const c of cases) {
     const out = decideOutcome(c.verdicts, { players: c.players, out: new Set(c.out || []), progress: new Map(Object.entries(c.progress || {})) });

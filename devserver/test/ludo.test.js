@@ -11,7 +11,7 @@ const connectAll = (t, url, users, matchId) => harness.connectAll(t, url, 'games
 const newMatch = (srv, n, mode = 'Classic') => harness.newMatch(srv, 'Ludo', mode, n);
 
 /** Every player sends a reaction and waits until every player has seen all of them: a barrier that proves
- * the server has handled everything each player sent before it. */
+ * the server has handled everything each player sent before it (the tests raise the limit on reactions). */
 let barrierValue = 100;
 async function barrier(players) {
   const values = players.map(() => String(barrierValue++));
@@ -36,7 +36,7 @@ async function playTurn(players, actor, value = '4') {
 }
 
 test('ludo: a two-player game from handshake to a single Game_Finished and one prize', async (t) => {
-  const srv = await startServer({ ludoGraceSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoGraceSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, contest, match } = await newMatch(srv, 2);
   const outsider = await login(srv.url);
@@ -101,7 +101,7 @@ test('ludo: a two-player game from handshake to a single Game_Finished and one p
 });
 
 test('ludo: four players; NextTurn does not wait for a dropped client, who loses after the grace; leavers lose', async (t) => {
-  const srv = await startServer({ ludoGraceSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoGraceSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 4);
   const players = await connectAll(t, srv.url, users, match._id);
@@ -139,7 +139,7 @@ test('ludo: four players; NextTurn does not wait for a dropped client, who loses
 });
 
 test('ludo: a tie on time is settled by the match order; one client alone cannot end the game', async (t) => {
-  const srv = await startServer({});
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2, 'Timer');
   const players = await connectAll(t, srv.url, users, match._id);
@@ -157,20 +157,20 @@ test('ludo: a tie on time is settled by the match order; one client alone cannot
 });
 
 test('ludo: a player who never joins loses; the one who came is started and wins', async (t) => {
-  const srv = await startServer({ ludoStartTimeoutSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoStartTimeoutSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
   const present = await connect(srv.url, users[0], match._id);
   t.after(() => present.socket.close());
   present.emit('player_ready');
-  assert.deepEqual(await present.next('start_match'), { playerId: present.id });
+  assert.deepEqual(await present.next('start_match'), { playerId: present.id, settlesTimeouts: 'true' });
   assert.deepEqual(await present.next('player_disconnected'), { playerId: users[1].userId });
   assert.deepEqual(await present.next('Game_Finished'), { playerId: present.id, reason: 'player_left' });
   assert.deepEqual(srv.store.getMatch(match._id).winner, [present.id, users[1].userId]);
 });
 
 test('ludo: malformed and untimely payloads are ignored and the game goes on', async (t) => {
-  const srv = await startServer({});
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
   const players = await connectAll(t, srv.url, users, match._id);
@@ -198,7 +198,7 @@ test('ludo: malformed and untimely payloads are ignored and the game goes on', a
 });
 
 test('ludo: a client that stops answering holds up neither the turns nor the end for long', async (t) => {
-  const srv = await startServer({ ludoTurnWaitSeconds: 0.3, ludoVerdictWaitSeconds: 0.3 });
+  const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoTurnWaitSeconds: 0.3, ludoVerdictWaitSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2, 'Timer');
   const players = await connectAll(t, srv.url, users, match._id);

@@ -2,52 +2,82 @@
 // The server's copy of the table's meld finder, and the declaration check built on it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { analyseHand, deadwoodOf, findDeclarationCard } = require('../src/games/rummyRules');
+const fs = require('node:fs');
+const path = require('node:path');
+const { analyseHand, deadwoodOf, findDeclarationCard, isCompleteWithout, cardPoints } = require('../src/games/rummyRules');
 const { cardData, parseCode, newDeck } = require('../src/games/cards');
 
-test('meld finder: the table of hands', () => {
-  const cases = [
-    // runs first melds 5-6-7H (18), sets first the three sevens (21): the sevens win, 5H 6H are deadwood.
-    { hand: ['5H', '6H', '7H', '7S', '7D'], deadwood: 11, melds: [['set', '7H 7S 7D']] },
-    // sets first gives the sevens and the run 4-6H (36) against the run 4-7H alone (22).
-    { hand: ['4H', '5H', '6H', '7H', '7S', '7D'], deadwood: 0, melds: [['set', '7H 7S 7D'], ['run', '4H 5H 6H']] },
-    // both orders meld 42: runs first stands.
-    { hand: ['3C', '4C', '5C', 'KD', 'KH', 'KS'], deadwood: 0, melds: [['run', '3C 4C 5C'], ['set', 'KD KH KS']] },
-    { hand: ['3C', '4C', '5C', '7C', '8C', '9C'], deadwood: 0, melds: [['run', '3C 4C 5C'], ['run', '7C 8C 9C']] },
-    { hand: ['8C', '3C', '5C', '4C', '7C', '6C'], deadwood: 0, melds: [['run', '3C 4C 5C 6C 7C 8C']] },
-    // the ace is low only: no wrap from king.
-    { hand: ['QS', 'KS', 'AS'], deadwood: 21, melds: [] },
-    { hand: ['AS', '2S', '3S'], deadwood: 0, melds: [['run', 'AS 2S 3S']] },
-    { hand: ['9S', '9H', '9D', '9C'], deadwood: 0, melds: [['set', '9C 9D 9H 9S']] },
-    // the ten travels as 0; picture cards count 10, the ace 1.
-    { hand: ['0H', 'JH', 'QH', 'KC', '2D', 'AC'], deadwood: 13, melds: [['run', '0H JH QH']] },
-    { hand: ['KC', '2D', '9H', '5S', '6S', '7S'], deadwood: 21, melds: [['run', '5S 6S 7S']] },
-    // the run 2-4D (9) beats the set of twos (6): 2C 2H are left over.
-    { hand: ['2D', '2C', '3D', '2H', '4D'], deadwood: 4, melds: [['run', '2D 3D 4D']] },
-  ];
-  for (const c of cases) {
-    const r = analyseHand(c.hand);
-    assert.equal(r.deadwood, c.deadwood, `deadwood of ${c.hand.join(' ')}`);
-    const melds = r.melds.map((m) => [m.type, [...m.cards].sort().join(' ')]);
-    const expected = c.melds.map(([t, cards]) => [t, cards.split(' ').sort().join(' ')]);
-    assert.deepEqual(melds, expected, `melds of ${c.hand.join(' ')}`);
+// The hands the C++ table is checked on too, so client and server never judge a hand differently.
+const SHARED = JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', 'tests', 'data', 'rummy_hands.json'), 'utf8'));
+
+const meldSet = (melds) => melds.map(([type, cards]) => `${type}:${cards.split(' ').sort().join(' ')}`).sort();
+
+test('best arrangement: the shared table of hands', () => {
+  assert.ok(SHARED.hands.length > 10);
+  for (const c of SHARED.hands) {
+    const r = analyseHand(c.cards);
+    assert.equal(r.deadwood, c.deadwood, `deadwood of ${c.name}`);
+    assert.equal(deadwoodOf(c.cards), c.deadwood);
+    if (c.melds) assert.deepEqual(meldSet(r.melds.map((m) => [m.type, m.cards.join(' ')])), meldSet(c.melds), `melds of ${c.name}`);
+    if (c.greedyDeadwood !== undefined) assert.equal(r.origin, 'search', `${c.name}: the greedy orders miss it`);
+    const points = r.deadwoodCards.reduce((s, code) => s + cardPoints(parseCode(code)), 0);
+    assert.equal(points, r.deadwood);
   }
 });
 
-test('declaration: one card of fourteen to the finish pile must leave no deadwood', () => {
-  const melded = ['AS', '2S', '3S', '4H', '5H', '6H', '7C', '7D', '7H', '9D', '0D', 'JD', 'QD'];
-  const cases = [
-    { name: 'a spare king', hand: [...melded, 'KC'], forbidden: null, card: 'KC' },
-    { name: 'the spare is the card just taken from the discard pile', hand: [...melded, 'KC'], forbidden: 'KC', card: null },
-    // the fourth card of the diamond run can go instead of the end of the run.
-    { name: 'a longer run gives a card up', hand: [...melded.slice(0, 9), '9D', '0D', 'JD', 'QD', 'KD'], forbidden: null, card: '9D' },
-    { name: 'two loose cards', hand: [...melded.slice(0, 12), 'KC', '2H'], forbidden: null, card: null },
-    // 3-6H, 7H 7S 7D, 0C JC QC, QH QS QD would meld all thirteen, but neither greedy order finds it: runs
-    // first takes 3-7H and strands 7S 7D; sets first takes all four queens and strands 0C JC.
-    { name: 'the table is greedy', hand: ['3H', '4H', '5H', '6H', '7H', '7S', '7D', '0C', 'JC', 'QC', 'QH', 'QS', 'QD', 'KS'], forbidden: null, card: null },
-  ];
-  for (const c of cases) {
-    assert.equal(findDeclarationCard(c.hand, c.forbidden), c.card, c.name);
+test('declaration: the shared fourteen-card hands', () => {
+  for (const c of SHARED.declarations) {
+    assert.equal(findDeclarationCard(c.cards, c.forbidden), c.card, c.name);
+    if (c.card) assert.ok(isCompleteWithout(c.cards, c.card));
+  }
+});
+
+// An independent reference: every run and set the hand holds, every disjoint choice of them.
+function bruteForceDeadwood(codes) {
+  const cards = codes.map(parseCode);
+  const melds = [];
+  for (const suit of 'CDHS') {
+    const ranks = new Set(cards.filter((c) => c.suit === suit).map((c) => c.rank));
+    for (let start = 1; start <= 11; start++) {
+      for (let len = 3; start + len - 1 <= 13; len++) {
+        const run = [];
+        for (let r = start; r < start + len; r++) run.push(r);
+        if (run.every((r) => ranks.has(r))) melds.push(new Set(cards.filter((c) => c.suit === suit && run.includes(c.rank)).map((c) => c.code)));
+      }
+    }
+  }
+  for (let rank = 1; rank <= 13; rank++) {
+    const held = cards.filter((c) => c.rank === rank).map((c) => c.code);
+    for (let mask = 0; mask < 1 << held.length; mask++) {
+      const chosen = held.filter((_, i) => mask & (1 << i));
+      if (chosen.length >= 3) melds.push(new Set(chosen));
+    }
+  }
+  const total = (used) => cards.filter((c) => !used.has(c.code)).reduce((s, c) => s + cardPoints(c), 0);
+  let best = total(new Set());
+  const visit = (from, used) => {
+    best = Math.min(best, total(used));
+    for (let i = from; i < melds.length; i++) {
+      if ([...melds[i]].every((code) => !used.has(code))) visit(i + 1, new Set([...used, ...melds[i]]));
+    }
+  };
+  visit(0, new Set());
+  return best;
+}
+
+test('best arrangement: agrees with a brute force on random hands', () => {
+  let seed = 20261224;
+  const random = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % n;
+  };
+  const deck = newDeck();
+  for (let i = 0; i < 1500; i++) {
+    const size = i % 2 ? 14 : 13;
+    const pack = i % 3 === 0 ? deck.filter((c) => c[1] === 'S' || c[1] === 'H') : [...deck];
+    const hand = [];
+    while (hand.length < size) hand.push(...pack.splice(random(pack.length), 1));
+    assert.equal(deadwoodOf(hand), bruteForceDeadwood(hand), hand.join(' '));
   }
 });
 

@@ -34,7 +34,7 @@ async function startLocal(deck, options = {}) {
         return true;
       },
     },
-    contests: { get: () => ({ game: 'Rummy' }) },
+    contests: { get: () => ({ game: 'Rummy', wonCoin: 18 }) },
     users: { get: () => null },
     options,
     log: () => {},
@@ -46,12 +46,13 @@ async function startLocal(deck, options = {}) {
     socket.data.userId = playerId;
     next();
   });
-  attach(nsp, ctx, { shuffle: () => [...deck] });
+  const served = attach(nsp, ctx, { shuffle: () => [...deck] });
   await new Promise((resolve) => httpServer.listen(0, '127.0.0.1', resolve));
   let n = 0;
   return {
     url: `http://127.0.0.1:${httpServer.address().port}/`,
     finishes,
+    tables: served.matches,
     newMatch() {
       const id = `match${++n}`;
       const players = [`alice${n}`, `bob${n}`];
@@ -65,37 +66,49 @@ async function startLocal(deck, options = {}) {
 const VALUES = { A: 'ACE', 0: '10', J: 'JACK', Q: 'QUEEN', K: 'KING' };
 const SUITS = { S: 'SPADES', H: 'HEARTS', D: 'DIAMONDS', C: 'CLUBS' };
 
-/** Both ready, the deal checked and laid out; resolves to { deal, first, second }. */
-async function dealAndStart(players, matchPlayers) {
+/**
+ * Both ready, each deal checked (its own hand only, the other's card count) and laid out; resolves to
+ * { hands, lastCard, first, second } with each player's hand as its own deal showed it.
+ */
+async function dealAndStart(players, matchPlayers, { open = false } = {}) {
   for (const p of players) p.emit('player_ready');
   const deals = await Promise.all(players.map((p) => p.next('deal_cards')));
-  assert.deepEqual(deals[0], deals[1], 'both tables get the same deal');
-  const deal = deals[0];
-  assert.deepEqual(deal.players.map((e) => e.playerId), matchPlayers);
-  const codes = [...deal.players.flatMap((e) => e.cards), deal.lastCard].map((c) => {
-    assert.match(c.code, /^[A2-90JQK][SHDC]$/);
-    assert.equal(c.value, VALUES[c.code[0]] || c.code[0]);
-    assert.equal(c.suit, SUITS[c.code[1]]);
-    return c.code;
+  const hands = new Map();
+  deals.forEach((deal, i) => {
+    assert.deepEqual(deal.players.map((e) => e.playerId), matchPlayers);
+    assert.equal(deal.hiddenHands, !open);
+    assert.deepEqual(deal.lastCard, deals[0].lastCard, 'one first discard for both');
+    for (const e of deal.players) {
+      assert.equal(e.cardCount, 13);
+      const own = e.playerId === players[i].id;
+      assert.equal(e.cards.length, own || open ? 13 : 0, own ? 'its own hand' : 'nothing of the other hand');
+      for (const c of e.cards) {
+        assert.match(c.code, /^[A2-90JQK][SHDC]$/);
+        assert.equal(c.value, VALUES[c.code[0]] || c.code[0]);
+        assert.equal(c.suit, SUITS[c.code[1]]);
+      }
+      if (own) hands.set(e.playerId, e.cards.map((c) => c.code));
+    }
   });
-  assert.deepEqual(deal.players.map((e) => e.cards.length), [13, 13]);
+  const codes = [...hands.values()].flat().concat(deals[0].lastCard.code);
   assert.equal(new Set(codes).size, 27, '13 + 13 + 1 distinct cards');
   for (const p of players) p.emit('cards_received');
   const starts = await Promise.all(players.map((p) => p.next('start_turn')));
   assert.deepEqual(starts[0], starts[1]);
   const first = players.find((p) => p.id === starts[0].playerId);
-  return { deal, first, second: players.find((p) => p !== first) };
+  return { hands, lastCard: deals[0].lastCard.code, first, second: players.find((p) => p !== first) };
 }
 
-test('rummy: deal, server-decided stock draws, discard takes, the reshuffle and the turn limit', async (t) => {
-  const srv = await startServer({ rummyTurnLimit: 30 });
+const revealed = (ended) => new Map(ended.hands.map((h) => [h.playerId, h.cards.map((c) => c.code)]));
+
+test('rummy: hidden deal, server-decided stock draws, discard takes, the reshuffle, the turn limit and the reveal', async (t) => {
+  const srv = await startServer({ rummyTurnLimit: 30, rummyEventsPerSecond: 1000 });
   t.after(() => srv.close());
-  const { users, match } = await realMatch(srv);
+  const { users, match, contest } = await realMatch(srv);
   await assert.rejects(connect(srv.url, users[0], match._id, 'gameserver'), /not a Ludo match/);
   const players = await connectAll(t, srv.url, users, match._id);
-  const { deal, first, second } = await dealAndStart(players, match.players);
-  const hands = new Map(deal.players.map((e) => [e.playerId, e.cards.map((c) => c.code)]));
-  const pile = [deal.lastCard.code];
+  const { hands, lastCard, first, second } = await dealAndStart(players, match.players);
+  const pile = [lastCard];
   const other = (p) => (p === first ? second : first);
 
   // The first turn: the fetched card came before start_turn, and request_card names the same card.
@@ -130,10 +143,14 @@ test('rummy: deal, server-decided stock draws, discard takes, the reshuffle and 
       hand.splice(hand.indexOf(away), 1);
       pile.push(away);
     } else {
-      // A stock draw is not reported: the discard that follows tells the server, which names the card drawn.
-      if (turn === 1) me.emit('drop_card', { cardCode: hands.get(them.id)[0] });
+      // A stock draw is not reported: the discard that follows tells the server, which tells the other
+      // player that a card was drawn, but not which.
+      if (turn === 1) {
+        me.emit('drop_card', { cardCode: hands.get(them.id)[0] });
+        assert.match((await me.next('error')).message, /not in their hand/);
+      }
       me.emit('drop_card', { cardCode: card.code });
-      assert.deepEqual(await them.next('card_taken_from_deck'), { playerId: me.id, cardCode: card.code });
+      assert.deepEqual(await them.next('card_taken_from_deck'), { playerId: me.id });
       assert.deepEqual(await them.next('card_dropped'), { playerId: me.id, cardCode: card.code });
       pile.push(card.code);
     }
@@ -157,20 +174,22 @@ test('rummy: deal, server-decided stock draws, discard takes, the reshuffle and 
   assert.ok(shuffled, 'the stock was reshuffled');
   assert.equal(first.all('error').length + second.all('error').length, 4, 'exactly the four refusals above');
 
-  // At the limit the lower deadwood wins, counted on the hands the tables hold.
+  // At the limit the lower deadwood wins; both tables get both hands as the server holds them, and the prize.
   const [a, b] = match.players;
   const da = analyseHand(hands.get(a)).deadwood;
   const db = analyseHand(hands.get(b)).deadwood;
   const winner = db < da ? b : a;
   const ended = await Promise.all(players.map((p) => p.next('on_game_ended')));
-  for (const e of ended) assert.deepEqual(e, { playerId: winner, reason: 'turn_limit' });
-  const lastNext = first.all('next_turn').at(-1);
-  if (winner !== current.id) assert.deepEqual(lastNext, { playerId: winner }, 'the tables name the winner as the seat in turn');
-  else assert.notDeepEqual(first.events.at(-2), { event: 'next_turn', payload: { playerId: winner } });
+  assert.deepEqual(ended[0], ended[1]);
+  assert.equal(ended[0].playerId, winner);
+  assert.equal(ended[0].reason, 'turn_limit');
+  assert.equal(ended[0].cardCode, undefined, 'no card on the finish pile');
+  assert.equal(ended[0].prize, String(contest.wonCoin));
+  assert.deepEqual(revealed(ended[0]), hands);
   assert.deepEqual(srv.store.getMatch(match._id).winner, [winner, winner === a ? b : a]);
 });
 
-test('rummy: a lost line may come back within the grace; leaving ends the game for the other player', async (t) => {
+test('rummy: a lost line may come back within the grace; leaving hands the other player the win and the prize', async (t) => {
   const srv = await startServer({ rummyGraceSeconds: 5 });
   t.after(() => srv.close());
   const { users, contest, match } = await realMatch(srv);
@@ -180,18 +199,23 @@ test('rummy: a lost line may come back within the grace; leaving ends the game f
   second.socket.io.engine.close();
   const back = await connect(srv.url, users.find((u) => u.userId === second.id), match._id);
   t.after(() => back.socket.close());
+  // The line is heard again (it is not this player's turn, and it may not see the stock's top).
   back.emit('request_card');
-  assert.equal((await back.next('card_fetched')).requestedBy, second.id);
+  assert.match((await back.next('error')).message, /not their turn/);
 
   first.socket.disconnect();
   assert.deepEqual(await back.next('player_disconnected'), { playerId: first.id });
-  assert.deepEqual(await back.next('end_game'), { playerId: first.id, reason: 'player_left' });
+  const ended = await back.next('on_game_ended');
+  assert.equal(ended.playerId, second.id);
+  assert.equal(ended.reason, 'player_left');
+  assert.equal(ended.prize, String(contest.wonCoin));
   assert.deepEqual(srv.store.getMatch(match._id).winner, [second.id, first.id]);
   const prizes = srv.db.prepare("SELECT * FROM transactions WHERE matchId = ? AND transactionType = 'prize'").all(match._id);
   assert.deepEqual(prizes.map((p) => [p.userId, p.amount]), [[second.id, contest.wonCoin]]);
+  assert.equal(back.all('end_game').length, 0);
 });
 
-test('rummy: giving up before the deal loses; the other is dealt in and told once its table is up', async (t) => {
+test('rummy: giving up before the deal loses; the other is dealt in and wins once its table is up', async (t) => {
   const srv = await startServer({});
   t.after(() => srv.close());
   const { users, match } = await realMatch(srv);
@@ -201,9 +225,10 @@ test('rummy: giving up before the deal loses; the other is dealt in and told onc
   quitter.emit('match_cancelled');
   await stayer.next('deal_cards');
   await settle();
-  assert.equal(stayer.all('end_game').length, 0, 'not before the table is up');
+  assert.equal(stayer.all('on_game_ended').length, 0, 'not before the table is up');
   stayer.emit('cards_received');
-  assert.deepEqual(await stayer.next('end_game'), { playerId: quitter.id, reason: 'player_left' });
+  const ended = await stayer.next('on_game_ended');
+  assert.deepEqual([ended.playerId, ended.reason], [stayer.id, 'player_left']);
   assert.equal(stayer.all('start_turn').length, 0);
   assert.deepEqual(srv.store.getMatch(match._id).winner, [stayer.id, quitter.id]);
 });
@@ -226,36 +251,160 @@ async function drawAndDiscard(me, them) {
   await me.next('next_turn', (e) => e.playerId === them.id);
 }
 
-test('rummy: a good declaration wins with no next_turn after it; a bad one loses', async (t) => {
+/** A game on the fixed deal, played until it is `declarer`'s turn with its stock card fetched. */
+async function untilTurnOf(local, declarer, t) {
+  const m = local.newMatch();
+  const players = await Promise.all(m.users.map((u) => connect(local.url, u, m.id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const [alice, bob] = players;
+  const { first } = await dealAndStart(players, m.users.map((u) => u.userId));
+  const me = declarer === 'alice' ? alice : bob;
+  const them = me === alice ? bob : alice;
+  if (first !== me) await drawAndDiscard(them, me);
+  const fetched = (await me.next('card_fetched')).card.code;
+  return { m, players, alice, bob, me, them, fetched };
+}
+
+test('rummy: a declaration names its card; the server judges the thirteen left, and tells both tables', async (t) => {
   const local = await startLocal(FIXED_DECK);
   t.after(() => local.close());
-
-  for (const declarer of ['alice', 'bob']) {
-    const m = local.newMatch();
-    const players = await Promise.all(m.users.map((u) => connect(local.url, u, m.id)));
-    const [alice, bob] = players;
-    const { first } = await dealAndStart(players, m.users.map((u) => u.userId));
-    const me = declarer === 'alice' ? alice : bob;
-    const them = me === alice ? bob : alice;
-    if (first !== me) await drawAndDiscard(them, me);
-    await me.next('card_fetched');
-
-    them.emit('game_ended');
+  const cases = [
+    // Alice draws a king and puts it on the finish pile: the thirteen left meld completely.
+    { declarer: 'alice', card: (fetched) => fetched, winner: 'alice', reason: 'declared' },
+    // Alice puts a card of a meld on the finish pile: the king stays as deadwood and the declaration fails.
+    { declarer: 'alice', card: () => '7C', winner: 'bob', reason: 'invalid_declaration' },
+    // Bob's hand never melds.
+    { declarer: 'bob', card: (fetched) => fetched, winner: 'alice', reason: 'invalid_declaration' },
+    // The bare declaration of older clients: any card that completes the hand will do.
+    { declarer: 'alice', card: () => null, winner: 'alice', reason: 'declared' },
+  ];
+  for (const c of cases) {
+    const { m, players, alice, bob, me, them, fetched } = await untilTurnOf(local, c.declarer, t);
+    them.emit('game_ended', { cardCode: fetched });
     assert.match((await them.next('error')).message, /not their turn/);
-    me.emit('game_ended'); // after a stock draw the server names the card drawn
+    // A card the declarer does not hold is refused and changes nothing.
+    me.emit('game_ended', { cardCode: them === bob ? BOB[0] : ALICE[0] });
+    assert.match((await me.next('error')).message, /not in their hand/);
+    assert.equal(them.all('card_taken_from_deck').length, 0, 'the refused declaration drew nothing');
+    const card = c.card(fetched);
+    me.emit('game_ended', card === null ? null : { cardCode: card });
     await them.next('card_taken_from_deck', (e) => e.playerId === me.id);
-    const nextTurnsBefore = players.map((p) => p.all('next_turn').length);
     me.emit('end_turn');
-    const expected = declarer === 'alice' ? { playerId: alice.id, reason: 'declared' } : { playerId: alice.id, reason: 'invalid_declaration' };
-    for (const p of players) assert.deepEqual(await p.next('on_game_ended'), expected);
-    players.forEach((p, i) => {
-      const after = p.all('next_turn').slice(nextTurnsBefore[i]);
-      // After a good declaration the game simply ends. After a bad one the winner is not the seat in turn,
-      // and the tables name the seat in turn as the winner: the turn goes to Alice just before the end.
-      assert.deepEqual(after, declarer === 'alice' ? [] : [{ playerId: alice.id }]);
-    });
-    assert.deepEqual(local.finishes.at(-1), { id: m.id, winners: [alice.id, bob.id] });
-    players.forEach((p) => p.socket.close());
+    const winner = c.winner === 'alice' ? alice.id : bob.id;
+    const ended = await Promise.all(players.map((p) => p.next('on_game_ended')));
+    assert.deepEqual(ended[0], ended[1]);
+    assert.deepEqual([ended[0].playerId, ended[0].reason], [winner, c.reason], `${c.declarer} with ${card}`);
+    const finishCard = card === null ? fetched : card;
+    assert.equal(ended[0].cardCode, finishCard);
+    const hands = revealed(ended[0]);
+    const start = me === alice ? ALICE : BOB;
+    assert.deepEqual([...hands.get(me.id)].sort(), [...start, fetched].filter((x) => x !== finishCard).sort());
+    assert.equal(ended[0].prize, '18');
+    // After the end nothing is played: no turn follows.
+    assert.equal(players.flatMap((p) => p.all('next_turn')).filter((e) => e.playerId === winner && winner !== me.id).length, 0);
+    assert.deepEqual(local.finishes.at(-1), { id: m.id, winners: [winner, winner === alice.id ? bob.id : alice.id] });
   }
-  assert.equal(local.finishes.length, 2, 'each game stored its result once');
+  assert.equal(local.finishes.length, cases.length, 'each game stored its result once');
+});
+
+test('rummy: a refused discard changes nothing; the card it would have drawn is still the next draw', async (t) => {
+  const local = await startLocal(FIXED_DECK);
+  t.after(() => local.close());
+  const { m, me, them, fetched } = await untilTurnOf(local, 'alice', t);
+  const table = local.tables.get(m.id);
+  const before = JSON.stringify({ hand: table.hands.get(me.id), stock: table.stock, discard: table.discard });
+  for (const bad of [{ cardCode: BOB[1] }, { cardCode: 'XX' }, null, 'KC']) {
+    me.emit('drop_card', bad);
+    await me.next('error');
+  }
+  assert.equal(JSON.stringify({ hand: table.hands.get(me.id), stock: table.stock, discard: table.discard }), before);
+  assert.equal(them.all('card_taken_from_deck').length, 0);
+  me.emit('drop_card', { cardCode: fetched });
+  assert.deepEqual(await them.next('card_dropped'), { playerId: me.id, cardCode: fetched });
+});
+
+test('rummy: the turn clock plays a silent turn automatically; three in a row end the game as a leave', async (t) => {
+  const local = await startLocal(FIXED_DECK, { rummyTurnSeconds: 0.3, rummyTurnGraceSeconds: 0 });
+  t.after(() => local.close());
+  const m = local.newMatch();
+  const players = await Promise.all(m.users.map((u) => connect(local.url, u, m.id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const { first, second } = await dealAndStart(players, m.users.map((u) => u.userId));
+  // The first player stays silent; the second plays each of its turns at once.
+  const table = local.tables.get(m.id);
+  for (let round = 1; round <= 3; round++) {
+    await second.next('card_taken_from_deck', (e) => e.playerId === first.id).catch(async () => {
+      await second.next('card_taken_from_discard_confirm', (e) => e.playerId === first.id);
+    });
+    const dropped = await second.next('card_dropped', (e) => e.playerId === first.id);
+    assert.ok(!table.hands.get(first.id).includes(dropped.cardCode), 'the server played the card away');
+    assert.equal(table.hands.get(first.id).length, 13);
+    if (round === 3) break;
+    await second.next('next_turn', (e) => e.playerId === second.id);
+    const card = (await second.next('card_fetched')).card.code;
+    second.emit('drop_card', { cardCode: card });
+    second.emit('end_turn');
+    await second.next('next_turn', (e) => e.playerId === first.id);
+  }
+  const ended = await second.next('on_game_ended');
+  assert.deepEqual([ended.playerId, ended.reason], [second.id, 'player_left']);
+  assert.deepEqual(local.finishes.at(-1), { id: m.id, winners: [second.id, first.id] });
+});
+
+test('rummy: a turn that finds no card to draw and none to shuffle back ends as at the turn limit', async (t) => {
+  const local = await startLocal(FIXED_DECK);
+  t.after(() => local.close());
+  const { m, me, them, fetched, players } = await untilTurnOf(local, 'bob', t);
+  const table = local.tables.get(m.id);
+  me.emit('drop_card', { cardCode: fetched });
+  await them.next('card_dropped');
+  // The stock is gone and only one card lies on the discard pile when the turn passes.
+  table.stock = [];
+  table.discard = table.discard.slice(-1);
+  me.emit('end_turn');
+  const ended = await Promise.all(players.map((p) => p.next('on_game_ended')));
+  assert.equal(ended[0].reason, 'turn_limit');
+  assert.equal(ended[0].playerId, analyseHand(ALICE).deadwood <= analyseHand(table.hands.get(me.id)).deadwood ? them.id : me.id);
+});
+
+test('rummy: a cheating client reads no hidden card and cannot flood the table', async (t) => {
+  const local = await startLocal(FIXED_DECK, { rummyEventsPerSecond: 20 });
+  t.after(() => local.close());
+  const { me: honest, them: cheat, players } = await untilTurnOf(local, 'alice', t);
+  // The stock's top is the honest player's next draw: the cheat may not ask for it out of turn.
+  cheat.emit('request_card');
+  assert.match((await cheat.next('error')).message, /request_card ignored: not their turn/);
+  // The honest player draws and discards a few times; the cheat (a raw socket.io client) watches everything.
+  const honestCards = new Set(ALICE);
+  const publicCards = new Set();
+  let fetched = honest.all('card_fetched').at(-1).card.code;
+  for (let turn = 0; turn < 3; turn++) {
+    honestCards.add(fetched);
+    const away = [...honestCards].find((c) => !publicCards.has(c) && c !== 'AS');
+    honest.emit('drop_card', { cardCode: away });
+    publicCards.add(away);
+    await cheat.next('card_dropped');
+    honest.emit('end_turn');
+    await cheat.next('next_turn', (e) => e.playerId === cheat.id);
+    const own = (await cheat.next('card_fetched')).card.code;
+    cheat.emit('drop_card', { cardCode: own });
+    cheat.emit('end_turn');
+    fetched = (await honest.next('card_fetched')).card.code;
+  }
+  const seen = JSON.stringify(cheat.events).match(/"(?:code|cardCode)":"[A2-90JQK][SHDC]"/g) || [];
+  const seenCodes = new Set(seen.map((s) => s.slice(-3, -1)));
+  const leaked = [...honestCards].filter((c) => seenCodes.has(c) && !publicCards.has(c));
+  assert.deepEqual(leaked, [], 'no card of the honest hand that was not played openly');
+  // A burst of reports: the server answers a few and drops the rest.
+  const before = cheat.all('error').length;
+  for (let i = 0; i < 200; i++) cheat.emit('drop_card', { cardCode: 'AS' });
+  await settle();
+  await settle();
+  // At most twenty a second are heard (a burst on a slow machine may straddle a few seconds).
+  const answered = cheat.all('error').length - before;
+  assert.ok(answered < 80, `answered ${answered} of 200`);
+  // The honest player's table goes on as before.
+  honest.emit('drop_card', { cardCode: fetched });
+  assert.deepEqual(await cheat.next('card_dropped'), { playerId: honest.id, cardCode: fetched });
+  players.forEach((p) => p.socket.close());
 });

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/net/http/TransportSecurity.h"
+
 namespace zt {
 namespace {
 
@@ -50,7 +52,8 @@ std::string AppConfigUsage() {
     return "usage: zentaro [options]\n"
            "  --headless           run with no window and no audio device\n"
            "  --screenshot DIR     write PNG frames to DIR (scene changes and every 3 s; works headless)\n"
-           "  --server URL         REST and Socket.IO server (http:// or https://)\n"
+           "  --server URL         REST and Socket.IO server (https://; http:// only on this machine)\n"
+           "  --insecure-dev-server  allow plain http:// to a server on another machine (development only)\n"
            "  --probe URL          page fetched to test the internet connection\n"
            "  --data-dir DIR       folder of the preference stores\n"
            "  --time-scale K       run waits, timers and animations K times faster (0 < K <= 1000)\n"
@@ -140,6 +143,7 @@ AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
     std::map<std::string, bool*> flags = {{"--headless", &config.headless},
                                           {"--bot", &config.bot},
                                           {"--verbose", &config.verbose},
+                                          {"--insecure-dev-server", &config.insecureDevServer},
                                           {"--demo", &config.demo},
                                           {"--help", &config.help},
                                           {"-h", &config.help}};
@@ -172,6 +176,17 @@ AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
             return {std::nullopt, arg + " needs a value"};
         }
         if (std::string error = option->second(value); !error.empty()) return {std::nullopt, arg + " " + error};
+    }
+    // Checked once every flag is read, so --insecure-dev-server may stand anywhere on the line.
+    if (!config.insecureDevServer) {
+        for (auto [name, url] : {std::pair{"--server", &config.serverUrl}, std::pair{"--probe", &config.probeUrl}}) {
+            if (!*url) continue;
+            std::string host = TransportSecurity::HostOf(**url);
+            if (TransportSecurity::IsPlain(**url) && !TransportSecurity::IsLoopbackHost(host))
+                return {std::nullopt, std::string(name) + " " + **url +
+                                          " is plain http to another machine: use https, or --insecure-dev-server "
+                                          "for a development server"};
+        }
     }
     return {config, ""};
 }

@@ -12,6 +12,7 @@ struct AppConfig {
     bool headless = false;                               // --headless: no window, no audio device
     std::optional<std::filesystem::path> screenshotDir;  // --screenshot DIR: PNG frames
     std::optional<std::string> serverUrl;                // --server URL: REST and Socket.IO base (no trailing "/")
+    bool insecureDevServer = false;                      // --insecure-dev-server: plain http to any host
     std::optional<std::string> probeUrl;                 // --probe URL: the connectivity probe page
     std::optional<std::filesystem::path> dataDir;        // --data-dir DIR: the preference stores
     double timeScale = 1.0;                              // --time-scale K: waits, timers and tweens K times faster
@@ -33,7 +34,8 @@ struct AppConfigResult {
     std::string error;                // why it was not
 };
 
-// Parses the arguments after the program name. Options take their value as the next argument or after "=".
+// Parses the arguments after the program name. Options take their value as the next argument or after "=". A
+// plain http address of a host other than this machine is refused unless --insecure-dev-server is given.
 AppConfigResult ParseAppConfig(const std::vector<std::string>& args);
 // The usage text printed by --help and after an error.
 std::string AppConfigUsage();

@@ -26,8 +26,10 @@
 #include "platform/engine/App.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/net/http/TransportSecurity.h"
 #include "platform/render/SdlPlatform.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/KeyVault.h"
 #include "startup/ApplicationPauseWatcher.h"
 #include "startup/StartupScenes.h"
 
@@ -57,17 +59,27 @@ int main(int argc, char** argv) {
         return 0;
     }
     zt::Log::SetVerbose(config.verbose);
+    zt::TransportSecurity::SetPlainAllowed(config.insecureDevServer ? zt::TransportSecurity::Plain::Anywhere
+                                                                    : zt::TransportSecurity::Plain::LoopbackOnly);
     if (config.dataDir) {
         zt::DataFolder::SetExplicit(*config.dataDir);
     } else if (config.bot) {
-        // Every bot keeps its own stores: two processes must never share one store file.
-        zt::DataFolder::SetExplicit(std::filesystem::temp_directory_path() /
-                                    ("zentaro-bot-" + config.phone.value_or("unknown")));
+        // Every bot keeps its own stores in a folder made fresh for it: two processes never share one store file,
+        // and a folder someone else prepared under a guessable name is never used.
+        auto fresh = zt::DataFolder::ProcessTemporary("zentaro-bot-" + config.phone.value_or("unknown"));
+        if (!fresh) return 1;
+        zt::DataFolder::SetExplicit(*fresh);
+        // The folder goes at exit, so its key goes with it rather than staying behind in the desktop's keyring.
+        zt::KeyVault::DisableSystem();
     }
     ApplyAddresses(config);
     if (config.bot && !config.serverUrl) {
         // Bots started by the development server's seat filling are told its address in the environment.
         if (const char* url = std::getenv("ZT_SERVER_URL"); url && *url) {
+            if (std::string refusal = zt::TransportSecurity::Refusal(url); !refusal.empty()) {
+                std::fprintf(stderr, "zentaro: ZT_SERVER_URL: %s\n", refusal.c_str());
+                return 2;
+            }
             zt::Constants::UseServer(url);
             if (!config.probeUrl) zt::Constants::InternetProbeURL = url;
         }

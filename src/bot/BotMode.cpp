@@ -17,10 +17,41 @@ WaitAwaiter BotMode::Think() {
     return Wait(thinkMin + (thinkMax - thinkMin) * unit);
 }
 
+namespace {
+std::string heldReport;
+void WriteAndQuit(const std::string& reportJson);
+}  // namespace
+
 void BotMode::Finish(const std::string& reportJson) {
     if (finished) return;
-    if (auto hook = afterGame; hook && hook(reportJson)) return;
     finished = true;
+    if (returnToLobby) {
+        heldReport = reportJson;
+        return;
+    }
+    WriteAndQuit(reportJson);
+}
+
+void BotMode::ReportBackInLobby() {
+    if (!finished) return;
+    std::string report = heldReport.empty() ? std::string("{}") : heldReport;
+    // The held report is one JSON object: the marker goes in as its first member.
+    const auto brace = report.find('{');
+    if (brace != std::string::npos) {
+        const bool empty = report.find_first_not_of(" \t\r\n", brace + 1) == report.find('}', brace);
+        report.insert(brace + 1, std::string("\"returnedToLobby\":true") + (empty ? "" : ","));
+    }
+    if (auto hook = afterGame; hook && hook(report)) return;
+    WriteAndQuit(report);
+}
+
+void BotMode::WriteReportAndQuit(const std::string& reportJson) {
+    WriteAndQuit(reportJson);
+}
+
+namespace {
+void WriteAndQuit(const std::string& reportJson) {
+    const std::string& reportPath = BotMode::reportPath;
     if (!reportPath.empty()) {
         std::filesystem::path path(reportPath);
         std::filesystem::path temp = path;
@@ -43,5 +74,6 @@ void BotMode::Finish(const std::string& reportJson) {
         }());
     }
 }
+}  // namespace
 
 }  // namespace zt

@@ -23,16 +23,22 @@ struct BotMode {
     // Waits a random think time.
     static WaitAwaiter Think();
     // Writes `reportJson` to the report file (atomically) when one was asked for, then quits the App after a
-    // short pause so the last frames and screenshots are taken.
+    // short pause so the last frames and screenshots are taken. With returnToLobby the report waits until the
+    // player is back on the main menu (ReportBackInLobby).
     static void Finish(const std::string& reportJson);
+    // Back on the main menu after the game: writes the held report with "returnedToLobby": true, then quits.
+    static void ReportBackInLobby();
+    static inline bool returnToLobby = false;
     // True once Finish ran.
     static inline bool finished = false;
 
-    // Hooks of the bot's money steps (BotWallet). beforeQueue runs on the main menu before the bot joins the queue
-    // and calls `queue` when it is done; afterGame gets the game's report first and, when it returns true, takes
-    // over: it calls Finish itself later with its own report.
+    // Hooks of the bot's money steps (BotWallet). beforeQueue runs on the main menu before the bot goes to its
+    // contest and calls `queue` when it is done; afterGame gets the report back in the lobby after the game and,
+    // when it returns true, takes over: it ends the run itself with WriteReportAndQuit.
     static inline std::function<void(std::function<void()> queue)> beforeQueue;
     static inline std::function<bool(const std::string& reportJson)> afterGame;
+    // Writes `reportJson` to the report file (atomically) when one was asked for and quits the App shortly after.
+    static void WriteReportAndQuit(const std::string& reportJson);
 };
 
 }  // namespace zt

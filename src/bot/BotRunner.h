@@ -1,9 +1,12 @@
 #pragma once
-// BotRunner takes the built-in player from the start to a table: it logs in through the REST calls of the login
-// screen (the phone number from --phone, the one-time password from the environment variable ZT_BOT_OTP, which
-// the development server gives the bots it starts), stores the token as a login would, then lets the real start-up
-// sequence run; on the main menu it joins the contest's queue through MultiplayerManager and, when a match is
-// found, opens the game's table, whose bot driver plays. Lives on the persistent root. Main thread only.
+// BotRunner takes the built-in player through the screens a person uses, with synthesised taps and typing only:
+// the login screen (the phone number from --phone, the one-time password from ZT_BOT_OTP, which the development
+// server gives the bots it starts), the name prompt, then on the main menu the home page's game tile, the mode of
+// the contest named by --contest, the player count and a colour, the contest's cell, the confirmation, and the
+// match-finding sheet, where it waits like a person until the table loads; the table's own bot driver plays.
+// With ZT_BOT_RETURN_TO_LOBBY=1 it also leaves the finished table for the main menu before it reports.
+// A stage that cannot be completed ends the run with an error report. Lives on the persistent root. Main thread
+// only.
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -12,23 +15,25 @@
 
 namespace zt {
 
-class MultiplayerManager;
+class Node;
 
 class BotRunner : public Component {
   public:
-    // Starts the run: logs in, then loads the start-up scene.
+    // Starts the run from the start-up scene.
     void Begin();
+    [[nodiscard]] const std::string& Stage() const { return stage_; }
 
   private:
-    Task<void> Run();
     void OnSceneLoaded(int index);
-    void JoinQueue();
+    Task<void> LogIn();
+    Task<void> EnterLobby();
+    Task<void> LeaveTable();
+    void Fail(const std::string& why);
 
     Connection sceneLoaded_;
-    Connection matchFound_;
-    MultiplayerManager* matchmaking_ = nullptr;
+    std::string otp_;
+    std::string stage_ = "starting";
     bool queued_ = false;
-    bool matched_ = false;
 };
 
 }  // namespace zt

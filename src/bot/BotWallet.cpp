@@ -31,6 +31,8 @@
 #include "ui/AlertSlider.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
+#include "ui/nav/TabButton.h"
+#include "ui/nav/TabGroup.h"
 #include "wallet/AddAccountPopover.h"
 #include "wallet/DepositCalcPopover.h"
 #include "wallet/MoneyPopovers.h"
@@ -112,6 +114,21 @@ MoneyPopovers* Money() {
     return canvas ? &WalletScreens::Popovers(canvas) : nullptr;
 }
 
+StoreController* StorePage() {
+    Node* root = App::Current()->Scenes().Root();
+    return root ? root->GetComponentInChildren<StoreController>(true) : nullptr;
+}
+
+// The tab that shows `page`, whatever the scene named it.
+Node* TabOf(Node* page) {
+    Node* root = App::Current()->Scenes().Root();
+    auto* tabs = root ? root->GetComponentInChildren<TabGroup>(true) : nullptr;
+    if (!tabs) return nullptr;
+    for (size_t i = 0; i < tabs->pages.size() && i < tabs->tabs.size(); ++i)
+        if (tabs->pages[i].rectTransform == page) return tabs->tabs[i]->node();
+    return nullptr;
+}
+
 std::string RandomAadhaar() {
     std::string number = std::to_string(2 + randombytes_uniform(8));
     while (number.size() < 12) number += std::to_string(randombytes_uniform(10));
@@ -133,6 +150,8 @@ void BotWallet::InstallFromEnvironment() {
     if (auto at = text.find("deposit="); at != std::string::npos) deposit = std::atoi(text.c_str() + at + 8);
     auto* wallet = App::Current()->PersistentRoot().CreateChild("[ Bot wallet ]")->AddComponent<BotWallet>();
     wallet->depositAmount = deposit;
+    // After the game the bot goes back to the lobby through the game-over screen, where the withdrawal happens.
+    BotMode::returnToLobby = true;
     PhonePeHelper::Instance().UseSandbox(SandboxOutcome::Pay);
     BotMode::beforeQueue = [wallet](std::function<void()> queue) {
         wallet->node()->StartRoutine([](BotWallet* self, std::function<void()> then) -> Task<void> {
@@ -158,9 +177,16 @@ Task<void> BotWallet::BeforeGame() {
         if (!paid && failure_.empty()) failure_ = "deposit failed";
     }
     if (failure_.empty()) before_ = co_await ReadFigures();
+    // Back to the home tab, where the way to the contests starts.
+    if (failure_.empty()) {
+        bool home = co_await TapName("Home");
+        if (!home) failure_ = "the home tab never answered";
+        co_await WaitRealtime(0.6);
+    }
     if (!failure_.empty()) {
         Log::Error("Bot wallet: " + failure_);
         BotMode::afterGame = nullptr;
+        BotMode::returnToLobby = false;
         BotMode::Finish(JsonObjectWriter().Add("error", "wallet: " + failure_).Str());
     }
 }
@@ -201,10 +227,8 @@ Task<bool> BotWallet::VerifyKyc() {
 }
 
 Task<bool> BotWallet::Deposit() {
-    if (!co_await TapName("Store")) co_return false;
-    Node* storePage = Find("StorePage");
-    auto* store = storePage ? storePage->GetComponent<StoreController>() : nullptr;
-    if (!store) co_return false;
+    StoreController* store = StorePage();
+    if (!store || !co_await TapNode(TabOf(store->node()))) co_return false;
     auto loaded = [store] { return !store->Fetching() && !store->coins.empty(); };
     if (!co_await WaitFor(loaded)) co_return false;
     co_await WaitRealtime(0.5);
@@ -336,9 +360,8 @@ Task<std::string> BotWallet::ReadFigures() {
 }
 
 Task<void> BotWallet::AfterGame(std::string gameReport) {
-    // Back to the main menu, as the game-over screen's back button does.
-    App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::MainMenu));
-    auto menu = [] { return Find("MainMenuCanvas") != nullptr && Find("StorePage") != nullptr; };
+    // Back in the main menu (the game-over screen's back button brought the bot here).
+    auto menu = [] { return Find("MainMenuCanvas") != nullptr && StorePage() != nullptr; };
     // (No co_await inside ?: or &&: g++ 12 mishandles the temporaries of a suspended conditional.)
     bool ok = co_await WaitFor(menu);
     co_await WaitRealtime(1.0);
@@ -352,7 +375,7 @@ Task<void> BotWallet::AfterGame(std::string gameReport) {
         .AddRaw("afterWithdrawal", afterWithdrawal);
     if (!ok) wallet.Add("error", failure_.empty() ? std::string("wallet steps failed") : failure_);
     BotMode::afterGame = nullptr;
-    BotMode::Finish(JsonObjectWriter().AddRaw("game", gameReport).AddRaw("wallet", wallet.Str()).Str());
+    BotMode::WriteReportAndQuit(JsonObjectWriter().AddRaw("game", gameReport).AddRaw("wallet", wallet.Str()).Str());
 }
 
 }  // namespace zt

@@ -1,8 +1,8 @@
 #pragma once
 // BotWallet gives the built-in player the money steps a person takes around a paid game, through the same screens
 // and taps: before it queues, it verifies its identity on the KYC page (Aadhaar OTP) and adds cash in the store
-// (the offer of the asked amount, paid through the development server's sandbox gateway); after the game it goes
-// back to the main menu and withdraws all its winnings to a UPI address it registers, when they reach the
+// (the offer of the asked amount, paid through the development server's sandbox gateway); after the game, back in
+// the main menu through the game-over screen, it withdraws all its winnings to a UPI address it registers, when they reach the
 // minimum. Around both it reads what a person would see (the wallet page and the transactions page) and what the
 // server's own records say, and puts the two readings in the bot's report under "wallet".
 //

@@ -41,6 +41,33 @@ std::string APIServices::GetContentTypeByExtension(std::string_view extension) {
     return "application/octet-stream";
 }
 
+HttpRequest APIServices::NewRequest(HttpMethod method, const std::string& url) const {
+    HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.connectLimit = limits.connect;
+    request.totalLimit = limits.total;
+    request.maxBodyBytes = limits.maxBodyBytes;
+    return request;
+}
+
+HttpRequest APIServices::DownloadRequest(const std::string& url, std::filesystem::path path) const {
+    HttpRequest request = HttpRequest::Download(baseURL_ + url, std::move(path));
+    request.connectLimit = limits.connect;
+    request.stallLimit = limits.stall;
+    return request;
+}
+
+namespace {
+
+// What the log may say about an answer's body: its size and the status, never its text, which can hold a token,
+// an OTP or personal data.
+std::string BodySummary(const HttpTransfer& transfer) {
+    return std::to_string(transfer.Body().size()) + " bytes, status " + std::to_string(transfer.Status());
+}
+
+}  // namespace
+
 void APIServices::LogFailure(const std::string& url, const std::string& message) {
     Debug::LogError("Endpoint: " + url);
     Debug::LogError("Error: " + message);
@@ -61,18 +88,14 @@ Task<APIServices::Outcome> APIServices::SendGet(std::string url, std::optional<T
         LogFailure(url, "Token Not Found : " + token_);
         co_return Outcome{std::nullopt, url, {}};
     }
-    HttpRequest request;
-    request.method = HttpMethod::Get;
-    request.url = baseURL_ + url;
+    HttpRequest request = NewRequest(HttpMethod::Get, baseURL_ + url);
     if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
     co_return co_await Finish(http_->Send(std::move(request)), Verb::Get, url);
 }
 
 Task<APIServices::Outcome> APIServices::SendBody(Verb verb, std::string url, std::string body,
                                                  bool includeAuthorization) {
-    HttpRequest request;
-    request.method = verb == Verb::Put ? HttpMethod::Put : HttpMethod::Post;
-    request.url = baseURL_ + url;
+    HttpRequest request = NewRequest(verb == Verb::Put ? HttpMethod::Put : HttpMethod::Post, baseURL_ + url);
     request.body = std::move(body);
     request.headers.emplace_back("Content-Type", "application/json");
     if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
@@ -81,9 +104,7 @@ Task<APIServices::Outcome> APIServices::SendBody(Verb verb, std::string url, std
 
 Task<APIServices::Outcome> APIServices::SendForm(std::string url, TextPairs data, TextPairs files,
                                                  bool includeAuthorization) {
-    HttpRequest request;
-    request.method = HttpMethod::Post;
-    request.url = baseURL_ + url;
+    HttpRequest request = NewRequest(HttpMethod::Post, baseURL_ + url);
     for (auto& [name, value] : data) request.form.push_back(HttpFormPart::Text(name, value));
     for (auto& [name, path] : files) {
         std::filesystem::path file(path);
@@ -102,24 +123,21 @@ Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> tra
     while (!transfer->IsDone()) co_await WaitRealtime(0.01);
     if (transfer->Answered()) {
         if (transfer->IsHttpError()) {
-            Debug::LogWarning("Protocol Error : (URL: " + url + ")  \n(Responce: " + transfer->Body());
+            Debug::LogWarning("Protocol Error : (URL: " + url + ")  \n(Responce: " + BodySummary(*transfer));
         }
-        co_return Outcome{transfer->Body(), url, {}};
+        co_return Outcome{transfer->Body(), url, {}, transfer->Status()};
     }
     std::string message =
         verb == Verb::Put
-            ? "HTTP request error: " + transfer->Error() + " (URL: " + url + ") \n(Responce: " + transfer->Body() + ")"
-            : "HTTP request error: " + transfer->Error() + " (URL: " + url + ")  \n(Responce: " + transfer->Body();
+            ? "HTTP request error: " + transfer->Error() + " (URL: " + url + ") \n(Responce: " + BodySummary(*transfer) + ")"
+            : "HTTP request error: " + transfer->Error() + " (URL: " + url + ")  \n(Responce: " + BodySummary(*transfer);
     LogFailure(url, message);
     co_return Outcome{std::nullopt, url, {}};
 }
 
 Task<bool> APIServices::DownloadFile(std::string url, std::filesystem::path path,
                                      std::function<void(double)> onProgress) {
-    HttpRequest request;
-    request.url = baseURL_ + url;
-    request.downloadTo = path;
-    auto transfer = http_->Send(std::move(request));
+    auto transfer = http_->Send(DownloadRequest(url, path));
     if (onProgress) transfer->OnProgress([onProgress](HttpTransfer& t) { onProgress(t.Progress()); });
     while (!transfer->IsDone()) co_await WaitRealtime(0.01);
     if (transfer->Answered() && !transfer->IsHttpError()) {
@@ -131,10 +149,8 @@ Task<bool> APIServices::DownloadFile(std::string url, std::filesystem::path path
 }
 
 Task<std::optional<std::string>> APIServices::DownloadBytes(std::string url) {
-    HttpRequest request;
     bool absolute = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    request.url = absolute ? url : baseURL_ + url;
-    auto transfer = http_->Send(std::move(request));
+    auto transfer = http_->Send(NewRequest(HttpMethod::Get, absolute ? url : baseURL_ + url));
     while (!transfer->IsDone()) co_await WaitRealtime(0.01);
     if (transfer->Answered() && !transfer->IsHttpError()) co_return transfer->Body();
     LogFailure(url, transfer->Answered() ? "HTTP status " + std::to_string(transfer->Status()) : transfer->Error());

@@ -1,6 +1,14 @@
 #include "core/Constants.h"
 
+// Set by the build (src/core/CMakeLists.txt); the fallback is for builds that compile this file on their own.
+#ifndef ZT_DEFAULT_SERVER_URL
+#define ZT_DEFAULT_SERVER_URL "https://api.zentaro.in"
+#endif
+
 namespace zt {
+
+std::string Constants::ServerURL = ZT_DEFAULT_SERVER_URL;
+std::string Constants::SocketURL = ZT_DEFAULT_SERVER_URL;
 
 void Constants::UseServer(std::string url) {
     while (!url.empty() && url.back() == '/') url.pop_back();

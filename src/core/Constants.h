@@ -16,9 +16,10 @@ struct Constants {
     static inline std::string ContactEmail = "support@zentaro.in";
     static inline std::string AboutUrl = "https://zentaro.in/";
     static inline std::string HelpURL = "mailto:support@zentaro.in";
-    // The development server on this machine is the default peer of a development build.
-    static inline std::string ServerURL = "http://127.0.0.1:8080";
-    static inline std::string SocketURL = "http://127.0.0.1:8080";
+    // The operator's server, an https address fixed when the client is built (the CMake setting
+    // ZT_DEFAULT_SERVER_URL); a development build is pointed at its development server with --server.
+    static std::string ServerURL;
+    static std::string SocketURL;
     static inline std::string PrivacyPolicyURL = "https://zentaro.in/privacy";
     static inline std::string TermsConditionURL = "https://zentaro.in/terms";
     static inline std::string SiteURL = "https://zentaro.in/";

@@ -196,4 +196,34 @@ int OnlinePlayersContext::GetOnlinePlayersCountForRummy() const {
     return CountTables([](const TableData& t) { return t.game && *t.game == "Rummy"; });
 }
 
+void OnlinePlayersContext::Stop() {
+    if (poll_.Running()) node()->StopRoutine(poll_);
+}
+
+void ClearDataContexts() {
+    if (auto* contests = DataContext::Existing()) {
+        contests->contestsData.reset();
+        contests->OnContestDataUpdated.Clear();
+    }
+    if (auto* user = UserDataContext::Existing()) {
+        user->UserData.reset();
+        user->profileData = ProfileData{};
+        user->UserdataChanged.Clear();
+        user->ProfileDataChanged.Clear();
+    }
+    if (auto* wallet = WalletDataContext::Existing()) {
+        wallet->WalletData.reset();
+        wallet->WalletDataChanged.Clear();
+    }
+    if (auto* settings = SettingsDataContext::Existing()) {
+        settings->PaymentSettings.reset();
+        settings->PaymentSettingsDataChanged.Clear();
+    }
+    if (auto* online = OnlinePlayersContext::Existing()) {
+        online->Stop();
+        online->onlinePlayersData.clear();
+        online->OnDataUpdated.Clear();
+    }
+}
+
 }  // namespace zt

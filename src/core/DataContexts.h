@@ -72,12 +72,18 @@ class SettingsDataContext : public Component, public SingletonWithGameobject<Set
     Signal<const PaymentSettingsData&> PaymentSettingsDataChanged;
 };
 
+// Signing out: every cache is emptied, every change event loses its listeners and the online-count poll stops, so
+// the next user of the device never sees the last one's data.
+void ClearDataContexts();
+
 class OnlinePlayersContext : public Component, public SingletonWithGameobject<OnlinePlayersContext> {
   public:
     static constexpr const char* kTypeName = "OnlinePlayersContext";
     ~OnlinePlayersContext() override;
     // Starts the poll (fetch, one frame, 2 s, again); a further call keeps the one loop that runs.
     void Initialize();
+    // Stops the poll (signing out); Initialize starts it again.
+    void Stop();
     Task<bool> FetchData();
 
     [[nodiscard]] int GetOnlinePlayersCountForMode(const std::string& mode) const;

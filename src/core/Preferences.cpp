@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/EncryptedPrefs.h"
+#include "platform/store/KeyVault.h"
 #include "platform/store/PlainPrefs.h"
 
 namespace zt {
@@ -15,15 +16,17 @@ std::unique_ptr<PrefsStore> g_plain;
 
 std::filesystem::path Folder() {
     if (auto folder = DataFolder::Ensure()) return *folder;
-    // Without a data folder nothing can be kept across runs; the stores still work in memory and log each failed save.
+    // Without a data folder nothing can be kept across runs: this run's own temporary folder, never a fixed name in
+    // /tmp that someone else may have made. Failing even that, the stores work in memory and log each failed save.
     Log::Error("No data folder; preferences will not be kept");
-    return std::filesystem::temp_directory_path() / "zentaro-unsaved";
+    if (auto temporary = DataFolder::ProcessTemporary()) return *temporary;
+    return "/nonexistent/zentaro";
 }
 
 }  // namespace
 
 PrefsStore& Preferences::Encrypted() {
-    if (!g_encrypted) g_encrypted = std::make_unique<EncryptedPrefs>(Folder());
+    if (!g_encrypted) g_encrypted = std::make_unique<EncryptedPrefs>(Folder(), KeyVault::System());
     return *g_encrypted;
 }
 

@@ -125,4 +125,8 @@ void DiceDrawerView::onBlockerClicked() {
     if (isOpen) onOpenDrawerPressed();
 }
 
+void DiceDrawerView::ShowValues(const std::vector<int>& values) {
+    for (std::size_t i = 0; i < cells_.size() && i < values.size(); ++i) cells_[i]->sprite = LudoArt::DiceFace(values[i]);
+}
+
 }  // namespace zt::ludo

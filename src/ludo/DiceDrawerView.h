@@ -23,6 +23,8 @@ class DiceDrawerView : public Component {
     void Build(const std::vector<int>& values, Node* blockerParent);
     // The cell `currentMove` is the next to be used.
     void ShowCurrent(int currentMove);
+    // The cells show these values (the drawer a server that draws the dice dealt).
+    void ShowValues(const std::vector<int>& values);
     void UpdateMoves(int movesLeft);
     void onOpenDrawerPressed();
     void onBlockerClicked();

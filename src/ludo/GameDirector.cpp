@@ -180,6 +180,24 @@ void GameDirector::ConnectTable() {
         rules()->OnPlayerDisconnected(id);
         table->Pump();
     });
+    connections_ += server.onStartMatchPayload.Connect([rules](const TextMap& data) {
+        rules()->SetServerSettlesTimeouts(SocketPayload::Text(data, "settlesTimeouts").value_or("") == "true");
+        rules()->SetServerDice(SocketPayload::Text(data, "serverDice").value_or("") == "true");
+    });
+    connections_ += server.onDiceDrawer.Connect([table, rules](const TextMap& data) {
+        // Only the local player's own drawer is shown.
+        if (SocketPayload::Text(data, "playerId").value_or("") != table->Config().localId) return;
+        rules()->OnDrawerDealt(SocketPayload::Text(data, "values").value_or(""));
+        table->Pump();
+    });
+    connections_ += server.onTurnTimeout.Connect([table, rules](const TextMap& data) {
+        rules()->OnTurnTimeout(SocketPayload::Text(data, "playerId").value_or(""),
+                               SocketPayload::Text(data, "rolled").value_or("") == "true");
+        table->Pump();
+    });
+    connections_ += server.socket.onLineDown.Connect([table] { table->OnLineDown(); });
+    connections_ += server.socket.onLineUp.Connect([table](bool recovered) { table->OnLineUp(recovered); });
+    connections_ += server.socket.onLineLost.Connect([table](const std::string& why) { table->OnLineLost(why); });
     connections_ += server.onGameFinished.Connect([table, rules](const TextMap&) {
         rules()->OnGameFinished();
         table->Pump();

@@ -31,15 +31,12 @@
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
 #include "platform/store/PrefsStore.h"
+#include "ui/Widgets.h"
 
 namespace zt::ludo {
 namespace {
 
-Label* Text(Node* node, const std::string& text, float size, Color color, bool bold = true) {
-    Label* label = node->AddComponent<Label>(text, size, color);
-    label->bold = bold;
-    return label;
-}
+constexpr ui::TextStyle kBold{.weight = ui::Weight::Bold};
 
 std::string TrimmedDecimal(double value) {
     char text[64];
@@ -91,7 +88,7 @@ void GameoverViewController::Build(Node& root) {
     winParent_ = view->CreateChild("WinParent");
     winParent_->Stretch();
     winImage_ = winParent_->CreateChildAt("WinImage", {540, 1540}, {800, 200});
-    Text(winImage_, "You Won!", Theme::Fonts::Display * 1.4f, Theme::Colors::Accent);
+    ui::AddLabel(winImage_, "You Won!", Theme::Fonts::Display * 1.4f, Theme::Colors::Accent, kBold);
     winImage_->AddComponent<CanvasGroup>(0.0f);
     trumpetLeft_ = winParent_->CreateChildAt("TrumpetLeft", {95, 1540}, {130, 130});
     trumpetLeft_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
@@ -104,19 +101,21 @@ void GameoverViewController::Build(Node& root) {
     looseParent_ = view->CreateChild("LooseParent");
     looseParent_->Stretch();
     looseImage_ = looseParent_->CreateChildAt("LooseImage", {540, 1540}, {800, 200});
-    Text(looseImage_, "Better luck next time", Theme::Fonts::Title, Theme::Colors::TextMutedOnDark);
+    ui::AddLabel(looseImage_, "Better luck next time", Theme::Fonts::Title, Theme::Colors::TextMutedOnDark, kBold);
     looseImage_->AddComponent<CanvasGroup>(0.0f);
     looseParent_->SetActive(false);
 
     rowsParent_ = view->CreateChild("Players");
     rowsParent_->Stretch();
 
-    message_ = Text(view->CreateChildAt("Message", {540, 1100}, {900, 300}), "", Theme::Fonts::Heading, Color::White());
+    message_ = ui::AddLabel(view->CreateChildAt("Message", {540, 1100}, {900, 300}), "", Theme::Fonts::Heading,
+                            Color::White(), kBold);
 
     Node* back = view->CreateChildAt("BackButton", {540, 300}, {600, Theme::Sizes::ButtonHeight});
     Image* backImage = back->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
     backImage->type = ImageType::Sliced;
-    Text(back->CreateChildAt("Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White());
+    ui::AddLabel(back->CreateChildAt("Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body,
+                 Color::White(), kBold);
     backButton_ = back->AddComponent<CanvasGroup>(0.0f);
     backButtonControl_ = back->AddComponent<Button>();
     connections_ += backButtonControl_->onClick.Connect([this] { OnBackButtonPresses(); });
@@ -211,8 +210,8 @@ void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded,
         background->type = ImageType::Sliced;
         cell.node->AddComponent<CanvasGroup>(0.0f);
         const Color text = i == 0 ? Theme::Colors::TextPrimary : Color::White();
-        cell.Rank = Text(cell.node->CreateChildAt("Rank", {70, 80}, {100, 100}), std::to_string(i + 1) + ".",
-                         Theme::Fonts::Heading, text);
+        cell.Rank = ui::AddLabel(cell.node->CreateChildAt("Rank", {70, 80}, {100, 100}), std::to_string(i + 1) + ".",
+                                 Theme::Fonts::Heading, text, kBold);
         Node* photo = cell.node->CreateChildAt("Photo", {190, 80}, {120, 120});
         photo->AddComponent<Image>(ShapeArt::Circle(256), photos.colors.empty()
                                                               ? Color::Hex(0x2F6BFF)
@@ -221,11 +220,12 @@ void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded,
             Node* picture = photo->CreateChildAt("Picture", {60, 60}, {110, 110});
             picture->AddComponent<Image>(photos.GetProfileSprite(loaded[i].profilePhotoIndex));
         }
-        cell.Name = Text(cell.node->CreateChildAt("Name", {480, 80}, {420, 100}), loaded[i].username.value_or("Player"),
-                         Theme::Fonts::Body, text);
+        cell.Name = ui::AddLabel(cell.node->CreateChildAt("Name", {480, 80}, {420, 100}),
+                                 loaded[i].username.value_or("Player"), Theme::Fonts::Body, text, kBold);
         cell.Name->autoShrink = true;
-        cell.WinAmt = Text(cell.node->CreateChildAt("WinAmt", {820, 80}, {220, 100}),
-                           i == 0 ? PrizeText(contest.wonCoin) : LossText(contest.bet), Theme::Fonts::Heading, text);
+        cell.WinAmt = ui::AddLabel(cell.node->CreateChildAt("WinAmt", {820, 80}, {220, 100}),
+                                   i == 0 ? PrizeText(contest.wonCoin) : LossText(contest.bet), Theme::Fonts::Heading,
+                                   text, kBold);
         players.push_back(cell);
     }
     node()->StartRoutine(Present(win));

@@ -15,6 +15,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "ui/Widgets.h"
 
 namespace zt::ludo {
 namespace {
@@ -23,14 +24,6 @@ constexpr float kTokenSize = LudoBoardView::kCell * 1.05f;
 
 TweenManager& Tweens() {
     return App::Current()->Tweens();
-}
-
-Node* MakeImage(Node* parent, const std::string& name, SpritePtr sprite, Vec2 size, Color color = Color::White()) {
-    Node* node = parent->CreateChild(name);
-    node->sizeDelta = size;
-    Image* image = node->AddComponent<Image>(std::move(sprite), color);
-    image->raycastTarget = false;
-    return node;
 }
 
 }  // namespace
@@ -55,14 +48,15 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
     mode_ = mode;
     Node* root = node();
     root->sizeDelta = {kBoardSize, kBoardSize};
-    MakeImage(root, "BoardImage", LudoArt::Board(sectionColors), {kBoardSize, kBoardSize});
+    ui::MakeImage(root, "BoardImage", LudoArt::Board(sectionColors), {0, 0}, {kBoardSize, kBoardSize});
 
     for (int s = 0; s < kSectionCount; ++s) {
         SectionView& section = sections_[s];
         const GridCell origin = BoardGeometry::BaseOrigin(s);
         const Vec2 corner = CellCenter(origin.col, origin.row) + Vec2{2.5f * kCell, -2.5f * kCell};
-        section.highlight = MakeImage(root, "Highlight" + std::to_string(s), ShapeArt::RoundedRect(18),
-                                      {6 * kCell - 6, 6 * kCell - 6}, Color(1, 1, 1, 0));
+        section.highlight = ui::MakeImage(root, "Highlight" + std::to_string(s), ShapeArt::RoundedRect(18), {0, 0},
+                                          {6 * kCell - 6, 6 * kCell - 6}, Color(1, 1, 1, 0))
+                                ->node();
         section.highlight->GetComponent<Image>()->type = ImageType::Sliced;
         section.highlight->anchoredPosition = corner;
         section.highlightImage = section.highlight->GetComponent<Image>();
@@ -73,8 +67,9 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
             section.slots.push_back(placeholder);
         }
         // timerModeBG: the points panel shown over the base area in the Turbo and Timer modes.
-        section.pointsPanel = MakeImage(root, "TimerModeBG" + std::to_string(s), ShapeArt::RoundedRect(22),
-                                        {4 * kCell, 4 * kCell}, Color::White());
+        section.pointsPanel = ui::MakeImage(root, "TimerModeBG" + std::to_string(s), ShapeArt::RoundedRect(22), {0, 0},
+                                            {4 * kCell, 4 * kCell}, Color::White())
+                                  ->node();
         section.pointsPanel->GetComponent<Image>()->type = ImageType::Sliced;
         section.pointsPanel->anchoredPosition = corner;
         Node* caption = section.pointsPanel->CreateChild("Caption");
@@ -107,9 +102,12 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
             TokenView& view = View(s, id);
             view.node = pins_->CreateChild("Token" + std::to_string(s) + "_" + std::to_string(id));
             view.node->sizeDelta = {kTokenSize, kTokenSize};
-            view.glow = MakeImage(view.node, "Glow", LudoArt::TokenGlow(), {kTokenSize * 1.35f, kTokenSize * 1.35f});
+            view.glow =
+                ui::MakeImage(view.node, "Glow", LudoArt::TokenGlow(), {0, 0}, {kTokenSize * 1.35f, kTokenSize * 1.35f})
+                    ->node();
             view.glow->SetActive(false);
-            view.picture = MakeImage(view.node, "Picture", LudoArt::Token(color), {kTokenSize, kTokenSize});
+            view.picture =
+                ui::MakeImage(view.node, "Picture", LudoArt::Token(color), {0, 0}, {kTokenSize, kTokenSize})->node();
             Image* hit = view.node->AddComponent<Image>(Color::Clear());
             hit->raycastTarget = true;
             view.button = view.node->AddComponent<Button>();
@@ -266,7 +264,9 @@ Task<void> LudoBoardView::RunBack(CaptureInfo capture) {
 
 void LudoBoardView::ShowMoveEffect(Vec2 position, float duration) {
     if (duration <= 0) duration = Constants::TTokenEffectTimeout;
-    Node* effect = MakeImage(effects_, "MoveEffect", ShapeArt::Ring(128, 0.18f), {kCell, kCell}, Color(1, 1, 1, 0.0f));
+    Node* effect =
+        ui::MakeImage(effects_, "MoveEffect", ShapeArt::Ring(128, 0.18f), {0, 0}, {kCell, kCell}, Color(1, 1, 1, 0.0f))
+            ->node();
     effect->anchoredPosition = position;
     Image* image = effect->GetComponent<Image>();
     Tweens().Delay(effect, 0.1f).OnComplete([image] { image->color.a = 0.8f; });

@@ -10,8 +10,14 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Node.h"
+#include "ui/ConnectionOverlay.h"
 
 namespace zt::ludo {
+namespace {
+
+constexpr double kReadSeconds = 3.5;
+
+}  // namespace
 
 void LudoBotDriver::Start() {
     table_ = node()->GetComponentInParent<LudoTable>();
@@ -57,6 +63,16 @@ Task<void> LudoBotDriver::Play() {
     EventSystem& events = App::Current()->Events();
     while (true) {
         co_await NextFrame();
+        if (ConnectionOverlay* line = table_->ConnectionView();
+            line && line->State() == ConnectionOverlay::LineState::Lost && line->ResultLoaded()) {
+            // A person reads the message and the result (reading takes real seconds, whatever the game's pace),
+            // then goes back to the main menu.
+            App* app = App::Current();
+            const double readUntil = app->UnscaledTime() + kReadSeconds;
+            co_await WaitUntil([app, readUntil] { return app->UnscaledTime() >= readUntil; });
+            events.Tap(line->MainMenuButton());
+            co_return;
+        }
         if (MayRoll()) {
             co_await BotMode::Think();
             if (!MayRoll()) continue;

@@ -1,8 +1,10 @@
 #include "ludo/LudoTable.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
+#include "bot/BotMode.h"
 #include "core/Constants.h"
 #include "ludo/DiceDrawerView.h"
 #include "ludo/EmojiReactionManager.h"
@@ -28,9 +30,13 @@
 #include "platform/log/Log.h"
 #include "platform/random/SodiumRandom.h"
 #include "ui/AlertSlider.h"
+#include "ui/ConnectionOverlay.h"
+#include "ui/Widgets.h"
 
 namespace zt::ludo {
 namespace {
+
+constexpr ui::TextStyle kBold{.weight = ui::Weight::Bold};
 
 constexpr float kBoardCentreY = 975;
 // Seat panels by section: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right, around the board.
@@ -38,30 +44,15 @@ constexpr Vec2 kPanelCentre[kSectionCount] = {{270, 345}, {270, 1605}, {810, 160
 constexpr int kGameOverScene = static_cast<int>(Scenes::GameOver);
 constexpr int kMainMenuScene = static_cast<int>(Scenes::MainMenu);
 
-Label* AddText(Node* node, const std::string& text, float size, Color color, bool bold = false) {
-    Label* label = node->AddComponent<Label>(text, size, color);
-    label->bold = bold;
-    return label;
-}
-
-// A full-screen panel with a message and a big number or text line.
+// A full-screen panel with a message and a big number or text line, hidden and transparent until shown.
 Node* MakePanel(Node* parent, const std::string& name, const std::string& title, Label** line) {
-    Node* panel = parent->CreateChild(name);
-    panel->Stretch();
-    panel->AddComponent<Image>(Color(0.03f, 0.06f, 0.13f, 0.88f));
+    Node* panel = ui::MakeScrim(parent, name, Color(0.03f, 0.06f, 0.13f, 0.88f))->node();
     panel->AddComponent<CanvasGroup>(0.0f);
-    Node* card = panel->CreateChild("Card");
-    card->sizeDelta = {860, 520};
-    Image* cardImage = card->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Large), Theme::Colors::Surface);
-    cardImage->type = ImageType::Sliced;
-    Node* heading = card->CreateChild("Title");
-    heading->sizeDelta = {780, 220};
-    heading->anchoredPosition = {0, 110};
-    AddText(heading, title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, true);
-    Node* text = card->CreateChild("Label");
-    text->sizeDelta = {780, 160};
-    text->anchoredPosition = {0, -110};
-    *line = AddText(text, "", Theme::Fonts::Display, Theme::Colors::Primary, true);
+    Node* card = ui::MakeNode(panel, "Card", {0, 0}, {860, 520});
+    ui::AddRoundedPanel(card, Theme::Colors::Surface, Theme::Radius::Large);
+    ui::MakeLabel(card, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, 110}, {780, 220}, kBold);
+    *line =
+        ui::MakeLabel(card, "Label", "", Theme::Fonts::Display, Theme::Colors::Primary, {0, -110}, {780, 160}, kBold);
     panel->SetActive(false);
     return panel;
 }
@@ -115,15 +106,15 @@ void LudoTable::Build(Node& root) {
     back->AddComponent<Image>(IconArt::Get(Icon::BackArrow), Color::White());
     backButton_ = back->AddComponent<Button>();
     connections_ += backButton_->onClick.Connect([this] { BackButtonPressed(); });
-    gameModeLabel_ = AddText(root.CreateChildAt("GameModeLabel", {540, 1872}, {320, 60}), "", Theme::Fonts::Heading,
-                             Color::White(), true);
-    winningLabel_ = AddText(root.CreateChildAt("WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
-                            Theme::Colors::Accent, true);
+    gameModeLabel_ = ui::AddLabel(root.CreateChildAt("GameModeLabel", {540, 1872}, {320, 60}), "",
+                                  Theme::Fonts::Heading, Color::White(), kBold);
+    winningLabel_ = ui::AddLabel(root.CreateChildAt("WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
+                                 Theme::Colors::Accent, kBold);
     Node* timer = root.CreateChildAt("GameTimer", {800, 1850}, {200, 70});
-    gameTimerLabel_ = AddText(timer, "", Theme::Fonts::Heading, Color::White(), true);
+    gameTimerLabel_ = ui::AddLabel(timer, "", Theme::Fonts::Heading, Color::White(), kBold);
     timer->SetActive(false);
     timeLeftNoti_ = root.CreateChildAt("TimeLeftNoti", {540, 1700}, {600, 80});
-    AddText(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, true);
+    ui::AddLabel(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, kBold);
     timeLeftNoti_->AddComponent<CanvasGroup>(0.0f);
     timeLeftNoti_->SetActive(false);
 
@@ -143,7 +134,7 @@ void LudoTable::Build(Node& root) {
     RefreshAudioToggles();
 
     doubleXpNoti_ = root.CreateChildAt("DoubleXpNoti", {540, kBoardCentreY}, {800, 120});
-    AddText(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, true);
+    ui::AddLabel(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     doubleXpNoti_->AddComponent<CanvasGroup>(0.0f);
     doubleXpNoti_->SetActive(false);
 
@@ -152,7 +143,7 @@ void LudoTable::Build(Node& root) {
     drawer->SetActive(false);
 
     Node* effect = root.CreateChildAt("GameFinishedEffect", {540, kBoardCentreY}, {900, 300});
-    AddText(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, true);
+    ui::AddLabel(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     effect->SetActive(false);
     gameFinished_ = effect;
 
@@ -188,20 +179,16 @@ void LudoTable::Build(Node& root) {
     cover_->Stretch();
     cover_->AddComponent<Image>(Theme::Colors::Background);
     coverGroup_ = cover_->AddComponent<CanvasGroup>(1.0f);
-    loadingLabel_ = AddText(cover_->CreateChildAt("LoadingLabel", {540, 960}, {900, 200}), "Loading",
-                            Theme::Fonts::Heading, Color::White(), true);
+    loadingLabel_ = ui::AddLabel(cover_->CreateChildAt("LoadingLabel", {540, 960}, {900, 200}), "Loading",
+                                 Theme::Fonts::Heading, Color::White(), kBold);
 
     errorPanel_ = overlay_->CreateChild("SetupError");
     errorPanel_->Stretch();
     errorPanel_->AddComponent<Image>(Theme::Colors::Background);
-    errorLabel_ = AddText(errorPanel_->CreateChildAt("Message", {540, 1060}, {900, 300}), "", Theme::Fonts::Heading,
-                          Color::White(), true);
-    Node* menu = errorPanel_->CreateChildAt("MainMenuButton", {540, 760}, {600, Theme::Sizes::ButtonHeight});
-    Image* menuImage = menu->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
-    menuImage->type = ImageType::Sliced;
-    AddText(menu->CreateChildAt("Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body, Color::White(),
-            true);
-    Button* menuButton = menu->AddComponent<Button>();
+    errorLabel_ = ui::AddLabel(errorPanel_->CreateChildAt("Message", {540, 1060}, {900, 300}), "",
+                               Theme::Fonts::Heading, Color::White(), kBold);
+    Button* menuButton = ui::MakeButton(errorPanel_, "MainMenuButton", "Back to Main Menu", {0, -200},
+                                        {600, Theme::Sizes::ButtonHeight});
     connections_ += menuButton->onClick.Connect([this] { EndGameAndLoad(kMainMenuScene); });
     errorPanel_->SetActive(false);
 
@@ -233,6 +220,66 @@ void LudoTable::SetupTable(const LudoTableConfig& config, std::unique_ptr<IUnifo
         gameTimerLabel_->node()->SetActive(true);
         gameTimerLabel_->color = Color::White();
     }
+    if (!connection_) {
+        // On the scene root, so that when shown it lies above everything of the table, the reaction button too.
+        connection_ = ConnectionOverlay::Create(*root_, config.matchId, config.localId);
+        connections_ += connection_->onLost.Connect([this] {
+            ending_ = true;
+            onQuit.Emit();  // leave the game server: nothing of this game comes back
+        });
+        connections_ += connection_->onMainMenu.Connect([this] { LeaveLostGame(); });
+    }
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The line to the game server
+
+namespace {
+double RealSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void LudoTable::OnLineDown() {
+    if (!rules_ || ending_) return;
+    rules_->SetLineDown(true);
+    if (lineDownAt_ < 0) lineDownAt_ = RealSeconds();
+    connection_->LineDown();
+}
+
+void LudoTable::OnLineUp(bool recovered) {
+    if (!rules_ || ending_) return;
+    rules_->SetLineDown(false);
+    // Before the start a new session loses nothing: the server counts the seat as it was.
+    connection_->LineUp(recovered || !rules_->IsStarted());
+    if (lineDownAt_ >= 0) lineUpAt_ = RealSeconds();
+    Pump();
+}
+
+void LudoTable::OnLineLost(const std::string& why) {
+    if (!rules_ || ending_) return;
+    connection_->LineLost(why);
+}
+
+void LudoTable::TrackCatchUp() {
+    // Caught up: the replay has been applied and nothing it started is still being shown.
+    if (lineUpAt_ < 0 || rules_->PendingInbox() > 0 || pendingAnimations_ > 0) return;
+    const double now = RealSeconds();
+    outages_.push_back({lineUpAt_ - lineDownAt_, now - lineUpAt_});
+    Log::Info("Ludo table: line back after " + std::to_string(lineUpAt_ - lineDownAt_) + " s; caught up in " +
+              std::to_string(now - lineUpAt_) + " s");
+    lineDownAt_ = -1;
+    lineUpAt_ = -1;
+}
+
+void LudoTable::LeaveLostGame() {
+    LudoTableReport report = MakeReport();
+    report.connectionLost = "The connection to the game was lost.";
+    report.resultShown = connection_->ResultText();
+    LudoTableReport::Last() = report;
+    App::Current()->Scenes().LoadScene(kMainMenuScene);
+    if (BotMode::Active()) BotMode::Finish(report.ToJson({}));
 }
 
 void LudoTable::SetSeatId(int seat, const std::string& id) {
@@ -324,8 +371,10 @@ Task<void> LudoTable::Countdown(Label* label, std::function<void()> then) {
 
 void LudoTable::Update(float deltaTime) {
     if (!rules_) return;
+    if (connection_ && connection_->State() == ConnectionOverlay::LineState::Lost) return;  // nothing is played
     rules_->Advance(deltaTime);
     Pump();
+    TrackCatchUp();
     for (int seat = 0; seat < rules_->SeatCount(); ++seat) {
         const SeatState& state = rules_->Seat(seat);
         if (state.timer.IsRunning()) seatViews_[state.section]->ShowTimer(state.timer.Fill());
@@ -410,6 +459,17 @@ void LudoTable::Apply(const LudoEvent& event) {
             break;
         case LudoEventKind::DrawerAdvanced:
             drawer_->ShowCurrent(event.value);
+            break;
+        case LudoEventKind::DrawerDealt:
+            drawer_->ShowValues(rules_->Drawer().Values());
+            drawer_->ShowCurrent(rules_->Drawer().currentMove);
+            break;
+        case LudoEventKind::RollLanded:
+            seat->LandRoll(event.value);
+            break;
+        case LudoEventKind::RollAbandoned:
+            seat->AbandonRoll();
+            --pendingAnimations_;
             break;
         case LudoEventKind::MovesLeftChanged:
             drawer_->UpdateMoves(event.value);
@@ -499,6 +559,7 @@ LudoTableReport LudoTable::MakeReport() const {
     LudoTableReport report;
     report.matchId = config_.matchId;
     report.mode = std::string(TableSetup::GameModeName(config_.mode));
+    report.outages = outages_;
     if (!rules_) return report;
     for (const SeatState& seat : rules_->Seats()) {
         LudoPlayerReport player;

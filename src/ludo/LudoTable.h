@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ludo/LudoTableReport.h"
 #include "ludo/rules/LudoEvent.h"
 #include "ludo/rules/LudoRules.h"
 #include "ludo/rules/LudoTypes.h"
@@ -27,6 +28,7 @@
 
 namespace zt {
 class Button;
+class ConnectionOverlay;
 class CanvasGroup;
 class Image;
 class IUniformRandom;
@@ -87,6 +89,13 @@ class LudoTable : public Component {
     // Drains and shows the rules' events now (Update does it every frame).
     void Pump();
 
+    // --- the line to the game server ---
+    void OnLineDown();
+    // recovered: the server kept the session and replayed what was missed (already handed to the rules).
+    void OnLineUp(bool recovered);
+    void OnLineLost(const std::string& why);
+    [[nodiscard]] ConnectionOverlay* ConnectionView() const { return connection_; }
+
     // Gamemanager.BackButtonPressed: the alert asking whether to quit.
     void BackButtonPressed();
     // Leaves the game server and the table (two players: the game-over screen; four: the main menu).
@@ -134,6 +143,8 @@ class LudoTable : public Component {
     Task<void> GameFinishedView();
     Task<void> Countdown(Label* label, std::function<void()> then);
     void EndGameAndLoad(int scene);
+    void LeaveLostGame();
+    void TrackCatchUp();
     [[nodiscard]] int SectionOf(int seat) const;
     [[nodiscard]] bool IsLocal(int seat) const;
 
@@ -170,6 +181,10 @@ class LudoTable : public Component {
     Image* soundToggle_ = nullptr;
     int pendingAnimations_ = 0;
     bool ending_ = false;
+    ConnectionOverlay* connection_ = nullptr;
+    std::vector<LudoTableReport::Outage> outages_;
+    double lineDownAt_ = -1;  // real seconds when the line went down, while it is down
+    double lineUpAt_ = -1;    // real seconds when it came back, until the replay is applied
     ConnectionBag connections_;
 };
 

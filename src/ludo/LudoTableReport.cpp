@@ -15,6 +15,13 @@ std::string LudoTableReport::ToJson(const std::vector<std::string>& winnersShown
     }
     json["players"] = players;
     json["winners"] = winnersShown;
+    nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
+    for (const Outage& outage : outages) gaps.push_back({{"down", outage.down}, {"catchUp", outage.catchUp}});
+    json["outages"] = gaps;
+    if (!connectionLost.empty()) {
+        json["connectionLost"] = connectionLost;
+        json["result"] = resultShown;
+    }
     return json.dump();
 }
 

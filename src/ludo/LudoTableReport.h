@@ -21,8 +21,19 @@ struct LudoTableReport {
     std::string matchId;
     std::string mode;
     std::vector<LudoPlayerReport> players;  // in this client's seat order
+    // Each time the line to the game server went down and came back: seconds down, and seconds from the line's
+    // return until the replay of what was missed had been applied and shown (real time).
+    struct Outage {
+        double down = 0;
+        double catchUp = 0;
+    };
+    std::vector<Outage> outages;
+    // Set when the connection to the game was lost: what the table said, and the result line it showed.
+    std::string connectionLost;
+    std::string resultShown;
 
-    // {"matchId":..,"mode":..,"players":{id:{"tokens":[..],"points":..,"moves":..,"misses":..}},"winners":[..]}
+    // {"matchId":..,"mode":..,"players":{id:{"tokens":[..],"points":..,"moves":..,"misses":..}},"winners":[..],
+    //  "outages":[{"down":s,"catchUp":s}..]}, plus "connectionLost" and "result" when the connection was lost
     [[nodiscard]] std::string ToJson(const std::vector<std::string>& winnersShown) const;
 
     // The last game's table, recorded by the Ludo table when its game ended.

@@ -9,6 +9,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "ui/Widgets.h"
 
 namespace zt::ludo {
 namespace {
@@ -21,38 +22,32 @@ constexpr float kDice = 130;
 constexpr float kRollDuration = 0.5f;
 constexpr float kRollSettle = 0.4f;
 
-Image* AddImage(Node* node, SpritePtr sprite, Color color = Color::White()) {
-    Image* image = node->AddComponent<Image>(std::move(sprite), color);
-    image->raycastTarget = false;
-    return image;
-}
-
 }  // namespace
 
 void PlayerSeatView::Build(Color seatColor, bool mirrored) {
     mirrored_ = mirrored;
     Node* root = node();
     root->sizeDelta = {kPanelWidth, kPanelHeight};
-    Image* panel = AddImage(root, ShapeArt::RoundedRect(28), Color::Hex(0x1B2A4A, 0.92f));
+    Image* panel = ui::AddImage(root, ShapeArt::RoundedRect(28), Color::Hex(0x1B2A4A, 0.92f));
     panel->type = ImageType::Sliced;
     const float side = mirrored ? 1.0f : -1.0f;  // the photo's side
 
     Node* stripe = root->CreateChild("ColorStripe");
     stripe->sizeDelta = {kPanelWidth - 40, 10};
     stripe->anchoredPosition = {0, kPanelHeight / 2 - 14};
-    AddImage(stripe, ShapeArt::RoundedRect(5), seatColor)->type = ImageType::Sliced;
+    ui::AddImage(stripe, ShapeArt::RoundedRect(5), seatColor)->type = ImageType::Sliced;
 
     Node* avatar = root->CreateChild("Avatar");
     avatar->anchoredPosition = {side * 140, 20};
     avatar->sizeDelta = {kAvatar, kAvatar};
-    backdrop_ = AddImage(avatar, ShapeArt::Circle(256), seatColor);
+    backdrop_ = ui::AddImage(avatar, ShapeArt::Circle(256), seatColor);
     Node* photo = avatar->CreateChild("ProfilePhoto");
     photo->sizeDelta = {kAvatar - 16, kAvatar - 16};
-    photo_ = AddImage(photo, ShapeArt::Circle(256), Color(1, 1, 1, 0.9f));
+    photo_ = ui::AddImage(photo, ShapeArt::Circle(256), Color(1, 1, 1, 0.9f));
 
     Node* ring = avatar->CreateChild("TimerRing");
     ring->sizeDelta = {kAvatar + 34, kAvatar + 34};
-    timerImage_ = AddImage(ring, ShapeArt::Ring(256, 0.14f), Color::Hex(0xF5B82E));
+    timerImage_ = ui::AddImage(ring, ShapeArt::Ring(256, 0.14f), Color::Hex(0xF5B82E));
     timerImage_->type = ImageType::Filled;
     timerImage_->fillMethod = FillMethod::Radial360;
     timerImage_->fillAmount = 0;
@@ -60,7 +55,7 @@ void PlayerSeatView::Build(Color seatColor, bool mirrored) {
 
     skull_ = avatar->CreateChild("Skull");
     skull_->sizeDelta = {kAvatar * 0.7f, kAvatar * 0.7f};
-    AddImage(skull_, LudoArt::Skull(), Color(1, 1, 1, 0));
+    ui::AddImage(skull_, LudoArt::Skull(), Color(1, 1, 1, 0));
     skull_->SetActive(false);
 
     Node* name = root->CreateChild("NameTag");
@@ -79,14 +74,14 @@ void PlayerSeatView::Build(Color seatColor, bool mirrored) {
     diceClick_ = diceButton_->onClick.Connect([this] { onDicePressed.Emit(); });
     rollingNode_ = diceNode_->CreateChild("DiceAnimation");
     rollingNode_->sizeDelta = {kDice, kDice};
-    AddImage(rollingNode_, LudoArt::DiceRolling());
+    ui::AddImage(rollingNode_, LudoArt::DiceRolling());
     rollingNode_->SetActive(false);
 
     hand_ = root->CreateChild("Hand");
     hand_->sizeDelta = {90, 90};
     hand_->anchoredPosition = {-side * 60 + (mirrored ? -115.0f : 115.0f), 20};
     if (mirrored) hand_->localEulerAngles = {0, 0, 180};
-    AddImage(hand_, LudoArt::Hand());
+    ui::AddImage(hand_, LudoArt::Hand());
     handPos_ = hand_->anchoredPosition;
     hand_->SetActive(false);
 
@@ -94,7 +89,7 @@ void PlayerSeatView::Build(Color seatColor, bool mirrored) {
         Node* mark = root->CreateChild("MistryIndicator" + std::to_string(i + 1));
         mark->sizeDelta = {36, 36};
         mark->anchoredPosition = {-side * 60 + (i - 1) * 46.0f, -84};
-        misses_.push_back(AddImage(mark, LudoArt::MissMark(false)));
+        misses_.push_back(ui::AddImage(mark, LudoArt::MissMark(false)));
     }
 }
 
@@ -122,7 +117,22 @@ void PlayerSeatView::ResetDice() {
 
 void PlayerSeatView::PlayRoll(int value, std::function<void()> onFinished) {
     node()->StopRoutine(roll_);
+    landing_ = value;
     roll_ = node()->StartRoutine(RollRoutine(value, std::move(onFinished)));
+}
+
+void PlayerSeatView::LandRoll(int value) {
+    landing_ = value;
+}
+
+void PlayerSeatView::AbandonRoll() {
+    node()->StopRoutine(roll_);
+    App::Current()->Tweens().Kill(rollingNode_);
+    rollingNode_->SetActive(false);
+    rolling_ = false;
+    landing_ = 0;
+    diceImage_->color.a = 1.0f;
+    ResetDice();
 }
 
 Task<void> PlayerSeatView::RollRoutine(int value, std::function<void()> onFinished) {
@@ -139,6 +149,13 @@ Task<void> PlayerSeatView::RollRoutine(int value, std::function<void()> onFinish
     });
     tweens.Rotate(rolling, {0, 0, -360}, kRollDuration).SetEase(Ease::OutQuad);
     co_await Wait(kRollDuration);
+    // A value the server draws may still be on its way: keep turning until it lands.
+    while (landing_ == 0) {
+        rolling->localEulerAngles = {0, 0, 0};
+        tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
+        co_await Wait(kRollDuration);
+    }
+    value = landing_;
     rolling->localEulerAngles = {0, 0, 0};
     shownFace_ = value;
     diceImage_->sprite = LudoArt::DiceFace(value);

@@ -37,7 +37,11 @@ class PlayerSeatView : public Component {
     void SetDicePressable(bool pressable);
     void ResetDice();
     // onForceClicked's picture: rolls, shows face `value`, and calls `onFinished` 0.9 s after the start.
+    // value 0: the value is not known yet; the dice keeps rolling until LandRoll.
     void PlayRoll(int value, std::function<void()> onFinished);
+    void LandRoll(int value);
+    // Stops a roll that will never land (onFinished is not called) and shows the idle face.
+    void AbandonRoll();
     Signal<> onDicePressed;
 
     // --- turn ---
@@ -80,6 +84,7 @@ class PlayerSeatView : public Component {
     RoutineHandle roll_;
     int shownFace_ = 0;
     bool rolling_ = false;
+    int landing_ = 0;  // the value the roll being shown lands on, 0 while it is not known
     bool mirrored_ = false;
     Connection diceClick_;
 };

@@ -8,24 +8,9 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
+#include "ui/Widgets.h"
 
 namespace zt::ludo {
-namespace {
-
-Button* MakeButton(Node* parent, const std::string& name, const std::string& text, Vec2 at, Color color) {
-    Node* node = parent->CreateChild(name);
-    node->sizeDelta = {380, 120};
-    node->anchoredPosition = at;
-    Image* image = node->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), color);
-    image->type = ImageType::Sliced;
-    Node* caption = node->CreateChild("Text");
-    caption->Stretch();
-    caption->AddComponent<Label>(text, Theme::Fonts::Body, Color::White())->bold = true;
-    return node->AddComponent<Button>();
-}
-
-}  // namespace
-
 void QuitConfirmation::Build(std::function<void()> onYes) {
     onYes_ = std::move(onYes);
     Node* root = node();
@@ -49,8 +34,10 @@ void QuitConfirmation::Build(std::function<void()> onYes) {
     text->anchoredPosition = {0, 120};
     text->AddComponent<Label>("Do you want to leave the game?\nYou will lose the entry fee.", Theme::Fonts::Heading,
                               Theme::Colors::TextPrimary);
-    yes_ = MakeButton(drawerRect_, "YesButton", "Yes", {-210, -140}, Theme::Colors::Danger);
-    no_ = MakeButton(drawerRect_, "NoButton", "No", {210, -140}, Theme::Colors::Primary);
+    yes_ = ui::MakeButton(drawerRect_, "YesButton", "Yes", {-210, -140}, {380, 120}, Theme::Colors::Danger,
+                          Theme::Colors::TextOnDark);
+    no_ = ui::MakeButton(drawerRect_, "NoButton", "No", {210, -140}, {380, 120}, Theme::Colors::Primary,
+                         Theme::Colors::TextOnDark);
     connections_ += yes_->onClick.Connect([this] { onYesPressed(); });
     connections_ += no_->onClick.Connect([this] { onNoPressed(); });
     root->SetActive(false);

@@ -12,7 +12,9 @@ namespace zt {
 
 namespace {
 constexpr std::size_t kMaxIdentifierLength = 128;
-}
+constexpr std::size_t kMaxMessageLength = 200;
+constexpr const char* kDefaultRefusal = "The contest could not be joined.";
+}  // namespace
 
 MultiplayerManager::MultiplayerManager() : socket("MultiplayerManager") {}
 
@@ -45,6 +47,19 @@ void MultiplayerManager::ConnectServer(std::string url, std::string contestId) {
         Preferences::Encrypted().SetString(Constants::KMatchId, *matchId);
         // Raised last: a subscriber may disconnect or destroy this component from inside.
         onMatchFound.Emit(*matchId);
+    });
+    client->On("match_refused", [this](const std::string& json) {
+        auto map = SocketPayload::ReadTextMap(json);
+        std::string message = map ? SocketPayload::Text(*map, "message").value_or("") : "";
+        // Shown to the player: a bounded line of text, never a page of whatever the server sent.
+        if (message.size() > kMaxMessageLength) {
+            std::size_t cut = kMaxMessageLength;
+            while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+            message.resize(cut);
+        }
+        if (message.empty()) message = kDefaultRefusal;
+        Debug::LogWarning("MultiplayerManager: the server refused the request: " + message);
+        onMatchRefused.Emit(message);
     });
     socket.Connect();
 }

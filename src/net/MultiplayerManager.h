@@ -4,7 +4,10 @@
 // object). It sends nothing; leaving the queue is disconnecting. When the server reports `match_found`, the
 // match id is stored under KMatchId in the encrypted preferences, where the game scenes look for it, and
 // onMatchFound is raised with it. A match id that is missing, or that is not a plain identifier (letters, digits,
-// '-' and '_'; it goes into REST paths later), is dropped.
+// '-' and '_'; it goes into REST paths later), is dropped. When the server refuses the request (`match_refused`
+// {message}: an unknown contest, too little balance) onMatchRefused is raised with its message (shortened, and a
+// default when there is none); the server closes the connection after it. A line lost while waiting is
+// reconnected by the Socket.IO client, and the new handshake puts the player back in the contest's queue.
 //
 // A component that the match-finding popover adds to its own object while it waits and destroys afterwards;
 // destroying it disposes of the connection. Main thread only: events are delivered from the frame loop.
@@ -34,7 +37,8 @@ class MultiplayerManager : public Component {
 
     SocketConnection socket;
     std::string serverUrlLink;
-    Signal<const std::string&> onMatchFound;  // the match id
+    Signal<const std::string&> onMatchFound;    // the match id
+    Signal<const std::string&> onMatchRefused;  // the server's reason, fit to show
 };
 
 }  // namespace zt

@@ -74,7 +74,9 @@ void RummySocketServer::RegisterHandlers(SocketIOClient& client) {
     on(E::player_disconnected, MemberHandler(E::player_disconnected, "playerId", OnPlayerDisconnected));
     on(E::error, MemberHandler(E::error, "message", OnError));
     on(E::turn_passed, [this](const std::string&) { OnTurnPassed.Emit(); });
-    on(E::on_game_ended, [this](const std::string&) { OnGameEnded.Emit(); });
+    // The end is never dropped: a relaying server sends it bare, and even a payload we cannot read ends the game.
+    on(E::on_game_ended,
+       [this](const std::string& json) { OnGameEnded.Emit(ReadJson<GameEndedData>(json).value_or(GameEndedData{})); });
     on(E::end_game, [this](const std::string& json) {
         auto map = SocketPayload::ReadTextMap(json);
         if (!map) return LogDropped(E::end_game);

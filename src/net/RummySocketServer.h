@@ -14,6 +14,7 @@
 #include "core/Singletons.h"
 #include "core/models/CardDropped.h"
 #include "core/models/FetchedCardData.h"
+#include "core/models/GameEndedData.h"
 #include "core/models/PileShuffled.h"
 #include "core/models/PlayerCardsReponce.h"
 #include "net/RummySocketEvents.h"
@@ -50,7 +51,7 @@ class RummySocketServer : public Component, public SingletonWithGameobject<Rummy
     Signal<const CardDropped&> OnCardDropped;           // card_dropped
     Signal<const CardDropped&> OnCardTakenFromDiscard;  // card_taken_from_discard_confirm
     Signal<> OnTurnPassed;                              // turn_passed
-    Signal<> OnGameEnded;                               // on_game_ended
+    Signal<const GameEndedData&> OnGameEnded;           // on_game_ended (an empty record from a bare event)
     Signal<const std::string&> OnPlayerDisconnected;    // player_disconnected: `playerId`
     Signal<const std::string&> OnStartTurn;             // start_turn: `playerId`
     Signal<const std::string&> OnNextTurn;              // next_turn: `playerId`

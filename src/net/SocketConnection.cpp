@@ -18,18 +18,33 @@ SocketConnection::~SocketConnection() {
 
 SocketIOClient& SocketConnection::Open(std::string url, SocketIOClient::Query query, std::string_view token) {
     Close();
+    joinedOnce_ = false;
     attempt_ = std::make_shared<Attempt>();
     client_ = std::make_unique<SocketIOClient>(std::move(url), std::move(query), SocketPayload::AuthJson(token));
     // Only this client's news reaches these handlers: a replaced client forgets them when it is destroyed.
+    // Each handler raises its signal last: a subscriber may close or replace the client from inside.
     client_->OnConnected([this] {
-        Debug::Log(logName_ + ": connected");
+        const bool again = std::exchange(joinedOnce_, true);
+        const bool recovered = client_->Recovered();
+        Debug::Log(logName_ + (again ? (recovered ? ": reconnected, session recovered" : ": reconnected, new session")
+                                     : ": connected"));
         Finish(true);
+        if (again) onLineUp.Emit(recovered);
     });
-    client_->OnDisconnected(
-        [this](const std::string& reason) { Debug::Log(logName_ + ": disconnected (" + reason + ")"); });
+    client_->OnDisconnected([this](const std::string& reason) {
+        Debug::Log(logName_ + ": disconnected (" + reason + ")");
+        if (reason == "io client disconnect") return;
+        if (reason == "io server disconnect") {
+            onLineLost.Emit("the server closed the connection");
+        } else {
+            onLineDown.Emit();
+        }
+    });
     client_->OnError([this](const std::string& text) {
         Debug::LogWarning(logName_ + ": " + text);
         Finish(false);
+        // Refused on reconnecting (the game is over, the player is out), or no more attempts: nothing comes back.
+        if (joinedOnce_ && client_->State() == SocketIOState::Closed) onLineLost.Emit(text);
     });
     if (!pump_.Connected()) {
         if (App* app = App::Current()) {

@@ -54,6 +54,14 @@ class SocketConnection {
     [[nodiscard]] static std::string StoredToken();
     [[nodiscard]] bool Connected() const { return client_ && client_->Connected(); }
 
+    // The line of the current client after it had joined once: it went down (the client reconnects by itself),
+    // came back (true when the server recovered the session, with every missed event delivered before this), or
+    // is lost for good (refused on reconnecting, or dropped by the server): the text says why. Leaving on purpose
+    // (Disconnect, Close) raises none of them.
+    Signal<> onLineDown;
+    Signal<bool> onLineUp;
+    Signal<const std::string&> onLineLost;
+
   private:
     struct Attempt {
         bool done = false;
@@ -66,6 +74,7 @@ class SocketConnection {
     std::unique_ptr<SocketIOClient> client_;
     std::shared_ptr<Attempt> attempt_;
     Connection pump_;
+    bool joinedOnce_ = false;
 };
 
 }  // namespace zt

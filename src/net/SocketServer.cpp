@@ -57,7 +57,20 @@ void SocketServer::RegisterHandlers(SocketIOClient& client) {
             if (auto map = ReadChecked(event, json, {"playerId"})) signal.Emit(map->at("playerId"));
         };
     };
-    client.On("start_match", byPlayer("start_match", onStartMatch));
+    client.On("start_match", [this](const std::string& json) {
+        auto map = ReadChecked("start_match", json, {"playerId"});
+        if (!map) return;
+        onStartMatchPayload.Emit(*map);
+        onStartMatch.Emit(map->at("playerId"));
+    });
+    client.On("Dice_Drawer", [this](const std::string& json) {
+        auto map = ReadChecked("Dice_Drawer", json, {"playerId", "values"});
+        if (map) onDiceDrawer.Emit(*map);
+    });
+    client.On("Turn_Timeout", [this](const std::string& json) {
+        auto map = ReadChecked("Turn_Timeout", json, {"playerId", "rolled"});
+        if (map) onTurnTimeout.Emit(*map);
+    });
     client.On("player_disconnected", byPlayer("player_disconnected", onPlayerDisconnected));
     client.On("NextTurn", byPlayer("NextTurn", onNextTurn));
     client.On("Turn_Missed", byPlayer("Turn_Missed", onTurnMissed));

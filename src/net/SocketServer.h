@@ -48,6 +48,13 @@ class SocketServer : public Component, public SingletonWithGameobject<SocketServ
     Signal<const TextMap&> onEmojiReaction;           // Emoji_Reaction: `playerId`, integer `value`
     Signal<const std::string&> onTurnMissed;          // Turn_Missed: the player's id
     Signal<const std::string&> onNextTurn;            // NextTurn: the player whose turn ended
+    // start_match's whole payload, raised just before onStartMatch: what the server announces it decides
+    // (settlesTimeouts "true").
+    Signal<const TextMap&> onStartMatchPayload;
+    // Dice_Drawer: `playerId` and `values`, the Turbo drawer a server that draws the dice dealt for that player.
+    Signal<const TextMap&> onDiceDrawer;
+    // Turn_Timeout: `playerId` (may be "", the seat whose turn it is) and `rolled` ("true"/"false").
+    Signal<const TextMap&> onTurnTimeout;
 
     SocketConnection socket;
     std::string serverUrlLink;

@@ -6,6 +6,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -16,16 +17,8 @@ DecisionPopup* DecisionPopup::Create(zt::Node* parent) {
     Build(node, popup);
     zt::Node* panel = node->Find("Panel");
     panel->Find("Close")->anchoredPosition = {180, -150};
-    zt::Node* no = panel->CreateChild("No");
-    no->anchoredPosition = {-180, -150};
-    no->SetSize({320, 100});
-    auto* noImage = no->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(50), zt::Theme::Colors::Secondary);
-    noImage->type = zt::ImageType::Sliced;
-    popup->noButton = no->AddComponent<zt::Button>();
-    zt::Node* noText = no->CreateChild("Text");
-    noText->Stretch();
-    auto* label = noText->AddComponent<zt::Label>("Cancel", zt::Theme::Fonts::Body, zt::Theme::Colors::Primary);
-    label->bold = true;
+    popup->noButton =
+        zt::ui::MakeButton(panel, "No", "Cancel", {-180, -150}, {320, 100}, zt::ui::ButtonKind::Secondary);
     popup->noConnection_ = popup->noButton->onClick.Connect([popup] { popup->OnNo(); });
     return popup;
 }

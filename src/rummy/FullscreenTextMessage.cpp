@@ -4,6 +4,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -16,10 +17,8 @@ FullscreenTextMessage* FullscreenTextMessage::Create(zt::Node* parent) {
     band->sizeDelta = {0, 130};
     auto* bandImage = band->AddComponent<zt::Image>(zt::Color(0, 0, 0, 0.55F));
     bandImage->raycastTarget = false;
-    zt::Node* textNode = band->CreateChild("Text");
-    textNode->Stretch();
-    message->text = textNode->AddComponent<zt::Label>("", zt::Theme::Fonts::Display, zt::Theme::Colors::Accent);
-    message->text->bold = true;
+    message->text = zt::ui::AddLabel(zt::ui::MakeStretched(band, "Text"), "", zt::Theme::Fonts::Display,
+                                     zt::Theme::Colors::Accent, zt::ui::TextStyle{zt::ui::Weight::Bold});
     node->SetActive(false);
     return message;
 }

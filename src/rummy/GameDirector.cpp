@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/PrefsStore.h"
 #include "rummy/GameManager.h"
+#include "ui/ConnectionOverlay.h"
 
 namespace Rummy {
 
@@ -87,10 +88,24 @@ zt::Task<void> GameDirector::Run() {
     std::string base = zt::APIServices::Instance().GetSocketUrl();
     while (!base.empty() && base.back() == '/') base.pop_back();
     socket.Initialize(base + "/rummyserver");
+    WatchLine(socket, matchId);
     dealConnection_ = socket.OnDealCard.Connect([this](const zt::PlayerCardsReponce& data) { onMatchStart(data); });
     waitingConnectionRoutine = node()->StartRoutine(WaitingConnection());
     const bool connected = co_await socket.ConnectServer(matchId);
     if (!connected) zt::Log::Warning("Rummy table: the game server did not take the connection");
+}
+
+// "Reconnecting…" over the table while the line is down, and a lost connection with the result and the way back.
+void GameDirector::WatchLine(zt::RummySocketServer& socket, const std::string& matchId) {
+    auto* line = zt::ConnectionOverlay::Create(*node()->Root(), matchId,
+                                               zt::SocketConnection::LoggedInPlayerId().value_or(""));
+    lineWatch_ += socket.socket.onLineDown.Connect([line] { line->LineDown(); });
+    // Before the deal a new session loses nothing; after it the game's events of the gap would be missing.
+    lineWatch_ += socket.socket.onLineUp.Connect(
+        [this, line](bool recovered) { line->LineUp(recovered || dealConnection_.Connected()); });
+    lineWatch_ += socket.socket.onLineLost.Connect([line](const std::string& why) { line->LineLost(why); });
+    lineWatch_ += line->onLost.Connect([&socket] { socket.Disconnect(); });
+    lineWatch_ += line->onMainMenu.Connect([] { LoadMainMenu(); });
 }
 
 void GameDirector::ShowLoadFailure(const std::string& why) {

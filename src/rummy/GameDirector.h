@@ -64,11 +64,13 @@ class GameDirector : public zt::Component {
     zt::Task<void> WaitingConnection();
     zt::Task<void> StartMatch(zt::PlayerCardsReponce data);
     void Send(zt::RummySocketEvents event);
+    void WatchLine(zt::RummySocketServer& socket, const std::string& matchId);
     void ShowLoadFailure(const std::string& why);
 
     zt::RoutineHandle waitingConnectionRoutine;
     zt::Connection dealConnection_;
     zt::Connection back_;
+    zt::ConnectionBag lineWatch_;  // the connection overlay's feed (ConnectionOverlay)
     zt::RummySocketServer* connection_ = nullptr;
     bool loadFailed_ = false;
 };

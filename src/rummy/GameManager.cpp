@@ -1,7 +1,9 @@
 #include "rummy/GameManager.h"
+#include "rummy/PayloadRecords.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
@@ -39,36 +41,6 @@ using zt::Vec2;
 
 constexpr int kLocal = RoundState::kLocalSeat;
 constexpr int kOpponent = RoundState::kOpponentSeat;
-// How many cards from the top of a pile are drawn (the untidy discard pile shows the edges of a few).
-constexpr std::size_t kVisiblePileDepth = 3;
-
-WireCard ToWire(const zt::CardData& data) {
-    return WireCard{data.code.value_or(""), data.value.value_or(""), data.suit.value_or("")};
-}
-
-DealMessage ToDeal(const zt::PlayerCardsReponce& response) {
-    DealMessage deal;
-    if (response.lastCard) deal.lastCard = ToWire(*response.lastCard);
-    for (const zt::PlayersData& player : response.players.value_or(std::vector<zt::PlayersData>{})) {
-        DealPlayer entry;
-        entry.playerId = player.playerId.value_or("");
-        for (const zt::CardData& card : player.cards.value_or(std::vector<zt::CardData>{})) {
-            entry.cards.push_back(ToWire(card));
-        }
-        deal.players.push_back(std::move(entry));
-    }
-    return deal;
-}
-
-int HolderRank(const Card& card, const CardTable& table) {
-    const CardHolder* holder = card.GetHolder();
-    if (holder == &table.deck) return 0;
-    if (holder == &table.discardPile) return 1;
-    if (holder == &table.finishPile) return 2;
-    if (holder == &table.opponentHand) return 3;
-    if (holder == &table.playerHand) return 4;
-    return 5;
-}
 
 }  // namespace
 
@@ -88,6 +60,9 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     subscriptions_.Clear();
+    // The prompt lives above the scenes; its buttons must not reach this table once it is gone.
+    if (declarePrompt_ != nullptr) declarePrompt_->Hide();
+    declarePrompt_ = nullptr;
     zt::App* app = zt::App::Current();
     if (app != nullptr && app->FindService<GameManager>() == this) app->UnregisterService(this);
     // The views point at the pool's cards: forget them before the pool goes.
@@ -237,7 +212,7 @@ void GameManager::Subscribe(zt::RummySocketServer& connection) {
     subscriptions_ += connection.OnTurnPassed.Connect([this] { turn_passed(); });
     subscriptions_ += connection.OnShufflePile.Connect([this](const zt::PileShuffled& d) { OnShufflePile(d); });
     subscriptions_ += connection.OnGameFinished.Connect([this](const zt::TextMap& d) { GameFinished(d); });
-    subscriptions_ += connection.OnGameEnded.Connect([this] { GameEndged(); });
+    subscriptions_ += connection.OnGameEnded.Connect([this](const zt::GameEndedData& d) { GameEndged(d); });
 }
 
 void GameManager::StartNewMatch(const zt::PlayerCardsReponce& cardsData) {
@@ -305,121 +280,18 @@ void GameManager::OnLeaveGame() {
         "Leave the current game? This will count as a loss.",
         [this] {
             CloseThisGame();
+            LeaveServer();
             if (UIManager* ui = UIManager::Instance()) ui->ShowStartScreen();
         },
         nullptr);
 }
 
-// --- the server's messages ------------------------------------------------------------------------------------
-
-void GameManager::StartTurn(const std::string& playerId) {
-    if (!round_) return;
-    UnzoomAll();
-    round_->StartTurn(playerId);
-}
-
-void GameManager::NextTurn(const std::string& playerId) {
-    if (!round_) return;
-    UnzoomAll();
-    round_->NextTurn(playerId);
-}
-
-void GameManager::CardFetched(const zt::FetchedCardData& data) {
-    if (!round_ || !data.card || !data.card->code) {
-        zt::Log::Warning("Rummy card_fetched without a card code; ignored");
-        return;
-    }
-    table_->CardFetched(ToWire(*data.card));
-    round_->CardFetched();
-}
-
-void GameManager::CardTakenFromDeck(const zt::CardDropped& data) {
-    if (!round_ || !round_->AppliesOpponentMoves()) return;
-    if (data.playerId && round_->SeatOf(*data.playerId) != kOpponent) {
-        zt::Log::Warning("Rummy card_taken_from_deck names no opponent seat; ignored");
-        return;
-    }
-    const std::string code = data.cardCode.value_or("");
-    auto move = table_->OpponentTookFromDeck(code);
-    if (!move) return;
-    round_->TakeCard(kOpponent, true, move->card->cardCode());
-    if (table_->deck.cachedCard && table_->deck.cachedCard->code == move->card->cardCode()) {
-        // The card fetched for the local player is gone with the opponent: its next draw waits for a new one.
-        table_->deck.cachedCard.reset();
-        round_->ForgetFetchedCard();
-    }
-    const uint64_t game = gameCounter_;
-    Animate(*move, TableConstants::DEAL_ANIM_TIME, [this, game] {
-        if (game == gameCounter_ && round_) round_->FinishMove(kOpponent);
-    });
-}
-
-void GameManager::CardDropped(const zt::CardDropped& data) {
-    if (!round_ || !round_->AppliesOpponentMoves()) return;
-    const auto seat = data.playerId ? round_->SeatOf(*data.playerId) : std::nullopt;
-    if (seat != kOpponent || !data.cardCode) {
-        zt::Log::Warning("Rummy card_dropped without the opponent's id or a card code; ignored");
-        return;
-    }
-    auto move = table_->DiscardFromHand(table_->opponentHand, *data.cardCode);
-    if (!move) return;
-    round_->DiscardCard(kOpponent, *data.cardCode);
-    const uint64_t game = gameCounter_;
-    Animate(*move, TableConstants::MOVE_ANIM_TIME, [this, game] {
-        if (game == gameCounter_ && round_) round_->FinishMove(kOpponent);
-    });
-}
-
-void GameManager::OnCardTakenFromPile(const zt::CardDropped& /*data*/) {
-    if (!round_ || !round_->AppliesOpponentMoves()) return;
-    Card* top = table_->discardPile.GetFirstAvailableCard();
-    round_->TakeCard(kOpponent, false, top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
-    auto move = table_->discardPile.TakeCard(table_->opponentHand);
-    if (!move) {
-        zt::Log::Warning("Rummy card_taken_from_discard_confirm with an empty discard pile; ignored");
-        return;
-    }
-    const uint64_t game = gameCounter_;
-    Animate(*move, TableConstants::DEAL_ANIM_TIME, [this, game] {
-        if (game == gameCounter_ && round_) round_->FinishMove(kOpponent);
-    });
-}
-
-void GameManager::turn_passed() {
-    if (round_) round_->TurnPassed();
-}
-
-void GameManager::OnShufflePile(const zt::PileShuffled& data) {
-    if (!table_) return;
-    const std::string top = data.topCard && data.topCard->code ? *data.topCard->code : std::string{};
-    for (const CardMove& move : table_->ShufflePile(top)) Animate(move, TableConstants::DEAL_ANIM_TIME);
-}
-
-void GameManager::GameFinished(const zt::TextMap& /*data*/) {
-    onGameEndedEarly.Emit();
-    zt::AlertSlider::Instance()
-        ->Show("Other Player Disconnected.\nEnding the Game.", "OK", "")
-        ->LockBackdrop()
-        ->OnPrimaryAction([] {
-            if (zt::App* app = zt::App::Current()) app->Scenes().LoadScene(static_cast<int>(zt::Scenes::MainMenu));
-        });
-}
-
-void GameManager::GameEndged() {
+void GameManager::LeaveServer() {
+    // A finished table stays finished: no message of this game reaches it any more, and the server, seeing the
+    // line closed on purpose, counts the player out.
+    subscriptions_.Clear();
     if (connection_ != nullptr) connection_->Disconnect();
-    if (round_) round_->GameEndged();
-}
-
-void GameManager::EndThisGame() {
-    OnGameFinishedCB.Emit();
-    node()->StopRoutine(automaticRoutine_);
-    if (dragged_ != nullptr) dragged_->ForceStopDrag();
-    UnzoomAll();
-    table_->playerHand.LockHand();
-    table_->opponentHand.LockHand();
-    roundEndLayout_ = true;
-    if (nodes_.discardButton != nullptr) nodes_.discardButton->node()->SetActive(false);
-    if (nodes_.roundEndScreen != nullptr) nodes_.roundEndScreen->EndRound(*this);
+    connection_ = nullptr;
 }
 
 // --- what the round asks for ----------------------------------------------------------------------------------
@@ -456,7 +328,7 @@ void GameManager::OnRoundMessage(const OutgoingMessage& message) {
             Send(RummySocketEvents::end_turn);
             break;
         case RoundMessage::game_ended:
-            Send(RummySocketEvents::game_ended);
+            Send(RummySocketEvents::game_ended, withCode());
             break;
     }
 }
@@ -513,388 +385,6 @@ zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
         case AutomaticAction::None:
             break;
     }
-}
-
-// --- local moves ----------------------------------------------------------------------------------------------
-
-void GameManager::TakeCard(bool fromStock, bool automatic) {
-    Hand& hand = table_->playerHand;
-    CardHolder& pile = fromStock ? static_cast<CardHolder&>(table_->deck) : table_->discardPile;
-    Card* top = pile.GetFirstAvailableCard();
-    if (fromStock && top != nullptr && table_->deck.cachedCard && top->cardCode() != table_->deck.cachedCard->code) {
-        zt::Log::Warning("Rummy stock take: the top card " + top->cardCode() + " is not the fetched " +
-                         table_->deck.cachedCard->code);
-    }
-    round_->TakeCard(kLocal, fromStock, top ? std::optional<std::string>{top->cardCode()} : std::nullopt, automatic);
-    RunLockCooldown();
-    if (top == nullptr) {
-        // An empty pile gives nothing; the seat stays in action until a later move of its own lands.
-        zt::Log::Warning(std::string{"Rummy take: the "} + (fromStock ? "stock" : "discard pile") + " is empty");
-        return;
-    }
-    auto move = fromStock ? table_->deck.TakeCard(hand) : table_->discardPile.TakeCard(hand);
-    if (!move) return;
-    if (!fromStock) move->card->DisableColorCard();
-    handLocked_ = true;
-    const uint64_t game = gameCounter_;
-    Animate(*move, TableConstants::DEAL_ANIM_TIME, [this, game] {
-        if (game != gameCounter_ || !round_) return;
-        handLocked_ = false;
-        round_->FinishMove(kLocal);
-    });
-}
-
-void GameManager::DiscardSelectedCard(Card& card) {
-    if (!IsValidDiscard(card)) return;
-    UnzoomAll();
-    handLocked_ = true;
-    for (Card* held : table_->playerHand.GetCardsFromZone()) held->NormalColorCard();
-    const std::string code = card.cardCode();
-    CardMove move = table_->discardPile.Receive(card);
-    card.NormalColorCard();
-    round_->DiscardCard(kLocal, code);
-    const uint64_t game = gameCounter_;
-    Animate(move, TableConstants::MOVE_ANIM_TIME, [this, game] {
-        if (game != gameCounter_ || !round_) return;
-        handLocked_ = false;
-        round_->FinishMove(kLocal);
-    });
-}
-
-void GameManager::DeclareLocal(Card& card) {
-    UnzoomAll();
-    handLocked_ = true;
-    CardMove move = table_->Declare(card);
-    round_->DeclareCard(card.cardCode());
-    const uint64_t game = gameCounter_;
-    Animate(move, TableConstants::MOVE_ANIM_TIME, [this, game] {
-        if (game != gameCounter_ || !round_) return;
-        handLocked_ = false;
-        round_->FinishMove(kLocal);
-    });
-}
-
-void GameManager::Animate(const CardMove& move, float time, std::function<void()> onLanded) {
-    CardView* view = ViewOf(move.card);
-    if (view == nullptr) {
-        if (onLanded) onLanded();
-        return;
-    }
-    view->node()->SetActive(true);
-    if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
-    view->MoveCard(PoseOf(*move.card), time, move.card->isReversed(), [onLanded = std::move(onLanded)] {
-        if (auto* sound = SoundManager::Instance()) sound->PlayDropCardSound();
-        if (onLanded) onLanded();
-    });
-}
-
-void GameManager::RunLockCooldown() {
-    table_->deck.lockTakeCard = true;
-    table_->discardPile.lockTakeCard = true;
-    const uint64_t game = gameCounter_;
-    zt::App::Current()->Tweens().Delay(node(), TableConstants::LOCK_HAND_TIME).OnComplete([this, game] {
-        if (game != gameCounter_ || !table_) return;
-        table_->deck.lockTakeCard = false;
-        table_->discardPile.lockTakeCard = false;
-    });
-}
-
-void GameManager::Shake(zt::Node* pile) {
-    if (pile == nullptr) return;
-    // A scale shake of 1 s, strength 0.12 with three swings, fading out.
-    zt::App::Current()
-        ->Tweens()
-        .To(
-            pile, [] { return 0.0F; },
-            [pile](float t) {
-                const float s = 1.0F + 0.12F * std::sin(t * 3.0F * 2.0F * 3.14159265F) * (1.0F - t);
-                pile->localScale = {s, s, 1};
-            },
-            1.0F, 1.0F)
-        .OnComplete([pile] {
-            pile->localScale = {1, 1, 1};
-        });
-}
-
-// --- the table's input ----------------------------------------------------------------------------------------
-
-void GameManager::OnPileTapped(HolderKind pile) {
-    if (!round_ || !table_ || dealing_ || roundEndLayout_) return;
-    if (pile == HolderKind::Stock) {
-        if (table_->deck.lockTakeCard || !round_->CanTakeFromStock() || round_->seat(kLocal).inAction) return;
-        TakeCard(true, false);
-        return;
-    }
-    if (pile != HolderKind::DiscardPile || table_->discardPile.lockTakeCard) return;
-    if (round_->CanTakeFromDiscardPile() && !round_->seat(kLocal).inAction) {
-        if (table_->discardPile.IsEmpty()) return;
-        TakeCard(false, false);
-        return;
-    }
-    if (round_->IsValidTimeToDiscard()) {
-        if (CardView* selected = selectedCard()) TryDiscardCard(*selected->card());
-    }
-}
-
-void GameManager::OnDropOnPile(HolderKind pile, CardView& view) {
-    if (dragged_ != &view || !round_) return;
-    Card& card = *view.card();
-    if (!IsValidTimeToDiscard() || !IsValidDiscard(card) || round_->seat(kLocal).inAction) return;
-    dragged_ = nullptr;
-    if (pile == HolderKind::DiscardPile) {
-        DiscardSelectedCard(card);
-    } else if (pile == HolderKind::FinishPile) {
-        DeclareLocal(card);
-    } else {
-        dragged_ = &view;  // not a drop zone after all
-    }
-}
-
-void GameManager::OnCardTapped(CardView& view) {
-    if (!table_ || view.card() == nullptr || view.card()->GetHolder() != &table_->playerHand) return;
-    if (handLocked_ || !table_->playerHand.takesPointerInput()) return;
-    for (CardView* other : views_) {
-        if (other != &view) other->SetZoomed(false);
-    }
-    Player& me = playerList_[kLocal];
-    if (view.isCardZoomed()) {
-        view.SetZoomed(false);
-        me.zoomedCard = nullptr;
-        TryDiscardCard(*view.card());
-        return;
-    }
-    if (IsValidTimeToDiscard() && IsValidDiscard(*view.card()) && !round_->seat(kLocal).inAction)
-        TryAddThisCardAsThisPlayerZoomedCard(&view);
-}
-
-void GameManager::TryAddThisCardAsThisPlayerZoomedCard(CardView* view) {
-    view->SetZoomed(true);
-    playerList_[kLocal].zoomedCard = view;
-}
-
-void GameManager::UnzoomAll() {
-    for (CardView* view : views_) view->SetZoomed(false);
-    if (!playerList_.empty()) playerList_[kLocal].zoomedCard = nullptr;
-}
-
-CardView* GameManager::selectedCard() const {
-    if (playerList_.empty()) return nullptr;
-    CardView* view = playerList_[kLocal].zoomedCard;
-    return view != nullptr && view->isCardZoomed() ? view : nullptr;
-}
-
-bool GameManager::OnCardBeginDrag(CardView& view) {
-    if (!table_ || dealing_ || roundEndLayout_ || handLocked_ || dragged_ != nullptr) return false;
-    Card* card = view.card();
-    if (card == nullptr || card->GetHolder() != &table_->playerHand || !table_->playerHand.takesPointerInput()) {
-        return false;
-    }
-    UnzoomAll();
-    placeHolderSiblingIndex_ = table_->playerHand.IndexOf(card).value_or(0);
-    dragged_ = &view;
-    dragHolder_->Receive(*card);  // the hand lets it go and finds its melds without it
-    if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
-    return true;
-}
-
-std::size_t GameManager::PlaceholderSlot(const std::vector<float>& xs, const std::vector<bool>& melded, float cardX) {
-    bool passedMeld = false;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        const bool isMelded = i < melded.size() && melded[i];
-        if (isMelded && passedMeld) continue;
-        if (xs[i] > cardX) return i;
-        if (isMelded) passedMeld = true;
-    }
-    return xs.size();
-}
-
-void GameManager::OnCardDrag(CardView& view) {
-    if (dragged_ != &view) return;
-    const Hand& hand = table_->playerHand;
-    const float cardX = (view.node()->anchoredPosition.x - TableLayout::kPlayerHand.x) / TableLayout::kPlayerHandScale;
-    std::vector<float> xs = hand.cardPositions();
-    const auto& cards = hand.GetCardsFromZone();
-    if (xs.size() != cards.size()) return;
-    std::vector<bool> melded;
-    for (const Card* card : cards) melded.push_back(hand.IsInThisHandsSequence(card));
-    placeHolderSiblingIndex_ = PlaceholderSlot(xs, melded, cardX);
-}
-
-void GameManager::OnCardEndDrag(CardView& view) {
-    if (dragged_ != &view) return;  // a pile took it
-    ReturnDraggedCard(view);
-}
-
-void GameManager::ReturnDraggedCard(CardView& view) {
-    dragged_ = nullptr;
-    Card& card = *view.card();
-    table_->playerHand.Receive(card, placeHolderSiblingIndex_);
-    view.MoveCard(PoseOf(card), TableConstants::MOVE_ANIM_TIME, card.isReversed());
-}
-
-void GameManager::OnCardLanded(CardView& /*view*/) {}
-
-void GameManager::OnSortingButton() {
-    if (!sortingBtn_ || !table_ || !table_->playerHand.gameIsStarted() || dragged_ != nullptr) return;
-    sortingBtn_->OnPress();
-    if (nodes_.sortingButtonText != nullptr) nodes_.sortingButtonText->text = std::string{sortingBtn_->GetLabel()};
-}
-
-void GameManager::DiscardCard() {
-    CardView* selected = selectedCard();
-    UnzoomAll();
-    if (selected != nullptr) TryDiscardCard(*selected->card());
-}
-
-bool GameManager::IsThisGamePlayerAndTimeIsNotOver() const {
-    return round_ && round_->IsThisGamePlayerAndTimeIsNotOver();
-}
-
-bool GameManager::IsValidTimeToDiscard() const {
-    return round_ && round_->IsValidTimeToDiscard();
-}
-
-bool GameManager::IsValidDiscard(const Card& card) const {
-    return round_ && round_->IsValidDiscard(kLocal, card.cardCode());
-}
-
-void GameManager::TryDiscardCard(Card& card) {
-    if (!IsValidTimeToDiscard() || round_->seat(kLocal).inAction || !IsValidDiscard(card)) return;
-    if (card.GetHolder() != &table_->playerHand) return;
-    DiscardSelectedCard(card);
-}
-
-bool GameManager::IsBusy() const {
-    if (dealing_ || dragged_ != nullptr || handLocked_) return true;
-    if (round_ && round_->seat(kLocal).inAction) return true;
-    return std::any_of(views_.begin(), views_.end(), [](const CardView* view) { return view->IsMoving(); });
-}
-
-CardView* GameManager::ViewOf(const Card* card) const {
-    const auto found = viewOf_.find(card);
-    return found == viewOf_.end() ? nullptr : found->second;
-}
-
-// --- layout ---------------------------------------------------------------------------------------------------
-
-CardPose GameManager::PoseOf(const Card& card) const {
-    if (!table_) return {};
-    const CardHolder* holder = card.GetHolder();
-    const std::size_t index = holder != nullptr ? holder->IndexOf(&card).value_or(0) : 0;
-    const float i = static_cast<float>(index);
-    if (holder == &table_->deck) {
-        return {TableLayout::kStock + Vec2{0, i * TableLayout::kPileStep}, TableLayout::kPileScale, 0};
-    }
-    if (holder == &table_->discardPile) {
-        // A slightly untidy pile: each card turned a little, by its place.
-        const float angle = static_cast<float>(static_cast<int>((index * 37) % 11) - 5);
-        return {TableLayout::kDiscardPile + Vec2{0, i * TableLayout::kPileStep}, TableLayout::kPileScale, angle};
-    }
-    if (holder == &table_->finishPile) {
-        return {TableLayout::kFinishPile + Vec2{0, i * TableLayout::kPileStep}, TableLayout::kPileScale, 0};
-    }
-    if (holder == &table_->opponentHand) {
-        const float n = static_cast<float>(holder->Count());
-        const float x = (i - (n - 1.0F) / 2.0F) * TableLayout::kEnemyCardStep;
-        return {TableLayout::kEnemyHand + Vec2{x, 0}, TableLayout::kEnemyHandScale, 0};
-    }
-    if (holder == &table_->playerHand) {
-        const Hand& hand = table_->playerHand;
-        const auto& xs = hand.cardPositions();
-        // Before the game starts (while dealing) a card sits at its deal slot: x = 210 x slot - 1260.
-        float x = hand.gameIsStarted() && xs.size() == hand.Count() ? xs[index] : 210.0F * i - 1260.0F;
-        if (dragged_ != nullptr) {
-            // The placeholder keeps an empty slot where the dragged card would go.
-            x += (index >= placeHolderSiblingIndex_ ? 1.0F : 0.0F) * TableConstants::CARD_WIDTH / 2.0F -
-                 TableConstants::CARD_WIDTH / 4.0F;
-        }
-        float scale = TableLayout::kPlayerHandScale;
-        if (hand.IsInThisHandsSequence(&card)) scale *= TableConstants::SEQUENCED_CARDS_SCALE_FACTOR;
-        return {TableLayout::kPlayerHand + Vec2{x * TableLayout::kPlayerHandScale, 0}, scale, 0};
-    }
-    if (const CardView* view = ViewOf(&card)) return view->targetPose();
-    return {};
-}
-
-void GameManager::Relayout() {
-    if (!table_ || roundEndLayout_) return;
-    const bool handInput = table_->playerHand.takesPointerInput() && !handLocked_ && !dealing_;
-    for (CardView* view : views_) {
-        const Card* card = view->card();
-        if (card == nullptr || view->IsMoving() || view->isOnDrag()) continue;
-        if (dealing_ && card->GetHolder() != &table_->deck && view->targetPose().position == TableLayout::kStock) {
-            continue;  // still waiting on the stock for its turn in the deal
-        }
-        view->SlideTo(PoseOf(*card), Hand::cardFitSpeed);
-        view->SetCatchesInput(handInput && card->GetHolder() == &table_->playerHand && !card->isReversed());
-        // A shaking pile shakes its cards with it.
-        const CardHolder* holder = card->GetHolder();
-        float shake = 1.0F;
-        if (holder == &table_->deck && nodes_.stock != nullptr) shake = nodes_.stock->localScale.x;
-        if (holder == &table_->discardPile && nodes_.discardPile != nullptr) shake = nodes_.discardPile->localScale.x;
-        view->SetShake(shake);
-        // Deep in a pile a card is covered by the ones above it: it is not drawn at all.
-        if (holder == &table_->deck || holder == &table_->discardPile) {
-            const std::size_t depth = holder->Count() - 1 - holder->IndexOf(card).value_or(0);
-            const bool visible = depth < kVisiblePileDepth &&
-                                 (holder != &table_->deck || nodes_.stock == nullptr || nodes_.stock->ActiveSelf());
-            if (view->node()->ActiveSelf() != visible) view->node()->SetActive(visible);
-        }
-    }
-    // Drawing order: piles, then hands, in their own order; moving and dragged cards on top.
-    std::vector<CardView*> order = views_;
-    std::stable_sort(order.begin(), order.end(), [this](const CardView* a, const CardView* b) {
-        const bool aTop = a->IsMoving() || a->isOnDrag();
-        const bool bTop = b->IsMoving() || b->isOnDrag();
-        if (aTop != bTop) return bTop;
-        if (aTop) return a->node()->SiblingIndex() < b->node()->SiblingIndex();
-        if (a->card() == nullptr || b->card() == nullptr) return b->card() != nullptr;
-        const int ra = HolderRank(*a->card(), *table_);
-        const int rb = HolderRank(*b->card(), *table_);
-        if (ra != rb) return ra < rb;
-        const auto* holder = a->card()->GetHolder();
-        if (holder == nullptr) return false;
-        return holder->IndexOf(a->card()).value_or(0) < holder->IndexOf(b->card()).value_or(0);
-    });
-    std::vector<const Card*> now;
-    now.reserve(order.size());
-    for (const CardView* view : order) now.push_back(view->card());
-    if (now == lastOrder_) return;
-    lastOrder_ = std::move(now);
-    for (std::size_t i = 0; i < order.size(); ++i) order[i]->node()->SetSiblingIndex(static_cast<int>(i));
-}
-
-void GameManager::UpdateDiscardButton() {
-    if (nodes_.discardButton == nullptr) return;
-    nodes_.discardButton->node()->SetActive(IsValidTimeToDiscard() && !roundEndLayout_);
-}
-
-void GameManager::RefreshPanels() {
-    if (!table_ || !round_) return;
-    for (int seat : {kLocal, kOpponent}) {
-        if (seat >= static_cast<int>(playerList_.size())) break;
-        PlayerUI* ui = playerList_[static_cast<std::size_t>(seat)].playerUI;
-        if (ui == nullptr) continue;
-        const TurnTimer& timer = round_->seat(seat).turnTimer;
-        ui->ShowTimer(timer.isTimerRunning(), timer.GetFill());
-    }
-    if (nodes_.cardsOnDeckText != nullptr) nodes_.cardsOnDeckText->text = table_->deck.GetCardsCountText();
-    if (nodes_.discardCountText != nullptr) {
-        const std::size_t count = table_->discardPile.Count();
-        nodes_.discardCountText->text = count == 0 ? std::string{} : std::to_string(count);
-    }
-    if (nodes_.deadwoodStatusTxt != nullptr) {
-        nodes_.deadwoodStatusTxt->text = table_->playerHand.deadwood().deadwoodStatusTxt();
-    }
-    UpdateDiscardButton();
-}
-
-void GameManager::Update(float deltaTime) {
-    if (!round_) return;
-    round_->Update(deltaTime);
-    if (!round_) return;
-    RefreshPanels();
-    Relayout();
 }
 
 }  // namespace Rummy

@@ -18,6 +18,7 @@
 
 #include "core/models/CardDropped.h"
 #include "core/models/FetchedCardData.h"
+#include "core/models/GameEndedData.h"
 #include "core/models/MatchData.h"
 #include "core/models/PileShuffled.h"
 #include "core/models/PlayerCardsReponce.h"
@@ -33,6 +34,7 @@
 #include "rummy/rules/RoundState.h"
 
 namespace zt {
+class AlertSlider;
 class Button;
 class Image;
 class Label;
@@ -89,6 +91,7 @@ class GameManager : public zt::Component {
         zt::Label* cardsOnDeckText = nullptr;
         zt::Label* discardCountText = nullptr;
         zt::Label* deadwoodStatusTxt = nullptr;
+        zt::Label* declarationHint = nullptr;  // over the finish pile: the card that would declare now
         zt::Button* sortingButton = nullptr;
         zt::Label* sortingButtonText = nullptr;
         zt::Button* discardButton = nullptr;
@@ -125,7 +128,8 @@ class GameManager : public zt::Component {
     void turn_passed();
     void OnShufflePile(const zt::PileShuffled& data);
     void GameFinished(const zt::TextMap& data);
-    void GameEndged();
+    // `on_game_ended`; a relaying server sends it bare (an empty record): the seat in turn then wins.
+    void GameEndged(const zt::GameEndedData& data = {});
 
     // --- input from the table's nodes ---
     void OnPileTapped(HolderKind pile);
@@ -180,6 +184,12 @@ class GameManager : public zt::Component {
     zt::Signal<> onGameEndedEarly;
 
     std::optional<int> roundWinner() const { return round_ ? round_->roundWinner() : std::nullopt; }
+    // The prize the server says it paid the winner, when it says.
+    [[nodiscard]] std::optional<double> prize() const { return prize_; }
+    // Whether `card` (of the local hand, or being dragged out of it) would leave only melds on the finish pile.
+    [[nodiscard]] bool DeclarationHolds(const Card& card) const;
+    // The card of the local 14-card hand that would declare now, when there is one (the table hints it).
+    [[nodiscard]] const Card* DeclarationHint() const;
     void SetPlayerRecord(int seat, const std::string& username, int avatarIndex);
 
   private:
@@ -195,6 +205,11 @@ class GameManager : public zt::Component {
     void TakeCard(bool fromStock, bool automatic);
     void DiscardSelectedCard(Card& card);
     void DeclareLocal(Card& card);
+    // A card dropped on the finish pile while the rest would hold deadwood: ask first.
+    void AskBeforeDeclaring(CardView& view);
+    void LeaveServer();
+    // Puts the cards of these moves straight into place (hidden-hand swaps, the end's reveal).
+    void SnapIntoPlace(const std::vector<CardMove>& moves);
     void Animate(const CardMove& move, float time, std::function<void()> onLanded = {});
     void UnzoomAll();
     void RunLockCooldown();
@@ -202,6 +217,7 @@ class GameManager : public zt::Component {
     void EndThisGame();
     void Relayout();
     void UpdateDiscardButton();
+    void ClosePromptWhenTooLate();
     void RefreshPanels();
     void ReturnDraggedCard(CardView& view);
     [[nodiscard]] bool IsClosed() const { return !round_ || round_->gamePhase() == GamePhase::GameEnded; }
@@ -229,6 +245,9 @@ class GameManager : public zt::Component {
     zt::RoutineHandle dealRoutine_;
     zt::RoutineHandle automaticRoutine_;
     std::vector<const Card*> lastOrder_;
+    std::optional<double> prize_;
+    // The open "declaring now loses" prompt, until one of its buttons or the table closes it.
+    zt::AlertSlider* declarePrompt_ = nullptr;
 };
 
 }  // namespace Rummy

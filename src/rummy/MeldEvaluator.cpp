@@ -1,31 +1,33 @@
 #include "rummy/MeldEvaluator.h"
 
-#include <algorithm>
-
 #include "rummy/rules/Card.h"
 
 namespace Rummy {
 
-std::vector<Card*> MeldEvaluator::Cards(const std::vector<std::string>& codes) const {
-    std::vector<Card*> cards;
-    cards.reserve(codes.size());
+CardMask MeldEvaluator::MaskOf(const std::vector<std::string>& codes) {
+    CardMask mask = 0;
     for (const std::string& code : codes) {
-        if (Card* card = pool_.FindByCode(code)) cards.push_back(card);
+        if (const auto identity = Card::ParseCardCode(code))
+            mask |= MeldSearch::MaskOf(identity->color, identity->value);
     }
-    return cards;
+    return mask;
 }
 
-int MeldEvaluator::MeldedPoints(const std::vector<std::string>& codes) {
-    const std::vector<Card*> cards = Cards(codes);
-    const int runsFirst = scratch_.FindSequencesByColorFirst(cards);
-    const int setsFirst = scratch_.FindSequencesByValueFirst(cards);
-    return std::max(runsFirst, setsFirst);
+int MeldEvaluator::MeldedPoints(const std::vector<std::string>& codes) const {
+    const CardMask hand = MaskOf(codes);
+    return MeldSearch::Points(hand) - MeldSearch::BestDeadwood(hand);
 }
 
-int MeldEvaluator::Deadwood(const std::vector<std::string>& codes) {
-    int total = 0;
-    for (const Card* card : Cards(codes)) total += card->GetCardPointsValue();
-    return total - MeldedPoints(codes);
+int MeldEvaluator::Deadwood(const std::vector<std::string>& codes) const {
+    return MeldSearch::BestDeadwood(MaskOf(codes));
+}
+
+std::optional<std::string> MeldEvaluator::DeclarationCard(const std::vector<std::string>& codes,
+                                                          const std::string& locked) const {
+    const CardMask forbidden = MaskOf({locked});
+    const auto bit = MeldSearch::DeclarationCard(MaskOf(codes), forbidden);
+    if (!bit) return std::nullopt;
+    return Card::FormatCardCode(static_cast<CardColor>(*bit / 13), static_cast<CardValue>(*bit % 13 + 1));
 }
 
 std::vector<std::string> MeldEvaluator::CodesOf(const std::vector<Card*>& cards) {

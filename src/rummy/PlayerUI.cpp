@@ -9,6 +9,7 @@
 #include "platform/engine/Tween.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/TableConstants.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -17,9 +18,7 @@ PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 p
     panel->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
     panel->anchoredPosition = position;
     panel->SetSize(TableLayout::kPanelSize);
-    auto* background = panel->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(36), zt::Color(0, 0, 0, 0.35F));
-    background->type = zt::ImageType::Sliced;
-    background->raycastTarget = false;
+    zt::ui::AddRoundedPanel(panel, zt::Color(0, 0, 0, 0.35F), 36)->raycastTarget = false;
     auto* ui = panel->AddComponent<PlayerUI>();
 
     zt::Node* ring = panel->CreateChild("Timer");
@@ -42,19 +41,11 @@ PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 p
     ui->avatar->raycastTarget = false;
     ui->avatar->preserveAspect = true;
 
-    zt::Node* nameNode = panel->CreateChild("Name");
-    nameNode->anchoredPosition = {60, 30};
-    nameNode->SetSize({190, 50});
-    ui->nameLabel = nameNode->AddComponent<zt::Label>("", 32.0F, zt::Theme::Colors::TextOnDark);
-    ui->nameLabel->wrap = false;
-    ui->nameLabel->autoShrink = true;
-    ui->nameLabel->alignment = zt::TextAlign::Left;
-
-    zt::Node* scoreNode = panel->CreateChild("Score");
-    scoreNode->anchoredPosition = {60, -12};
-    scoreNode->SetSize({190, 40});
-    ui->scoreLabel = scoreNode->AddComponent<zt::Label>("0 / 0", 28.0F, zt::Theme::Colors::Accent);
-    ui->scoreLabel->alignment = zt::TextAlign::Left;
+    ui->nameLabel =
+        zt::ui::MakeLabel(panel, "Name", "", 32.0F, zt::Theme::Colors::TextOnDark, {60, 30}, {190, 50},
+                          zt::ui::TextStyle{.align = zt::TextAlign::Left, .shrinkToFit = true, .wrap = false});
+    ui->scoreLabel = zt::ui::MakeLabel(panel, "Score", "0 / 0", 28.0F, zt::Theme::Colors::Accent, {60, -12}, {190, 40},
+                                       zt::ui::TextStyle{.align = zt::TextAlign::Left});
 
     zt::Node* sliderBack = panel->CreateChild("SliderBack");
     sliderBack->anchoredPosition = {60, -48};

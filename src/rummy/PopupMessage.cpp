@@ -6,6 +6,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -18,25 +19,12 @@ PopupMessage* PopupMessage::Create(zt::Node* parent, const std::string& name) {
 }
 
 void PopupMessage::Build(zt::Node* node, PopupMessage* popup) {
-    node->AddComponent<zt::Image>(zt::Theme::Colors::Scrim);
-    zt::Node* panel = node->CreateChild("Panel");
-    panel->SetSize({900, 460});
-    auto* panelImage = panel->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(40), zt::Theme::Colors::Surface);
-    panelImage->type = zt::ImageType::Sliced;
-    zt::Node* textNode = panel->CreateChild("Text");
-    textNode->anchoredPosition = {0, 60};
-    textNode->SetSize({800, 260});
-    popup->text = textNode->AddComponent<zt::Label>("", zt::Theme::Fonts::Body, zt::Theme::Colors::TextPrimary);
-    zt::Node* close = panel->CreateChild("Close");
-    close->anchoredPosition = {0, -150};
-    close->SetSize({320, 100});
-    auto* closeImage = close->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(50), zt::Theme::Colors::Primary);
-    closeImage->type = zt::ImageType::Sliced;
-    popup->closeButton = close->AddComponent<zt::Button>();
-    zt::Node* closeText = close->CreateChild("Text");
-    closeText->Stretch();
-    popup->buttonText = closeText->AddComponent<zt::Label>("", zt::Theme::Fonts::Body, zt::Theme::Colors::TextOnDark);
-    popup->buttonText->bold = true;
+    zt::ui::MakeScrim(node, "Scrim");
+    zt::Node* panel = zt::ui::MakePanel(node, "Panel", zt::Theme::Colors::Surface, {0, 0}, {900, 460}, 40)->node();
+    popup->text = zt::ui::MakeLabel(panel, "Text", "", zt::Theme::Fonts::Body, zt::Theme::Colors::TextPrimary, {0, 60},
+                                    {800, 260});
+    popup->closeButton = zt::ui::MakeButton(panel, "Close", "", {0, -150}, {320, 100}, zt::ui::ButtonKind::Primary);
+    popup->buttonText = popup->closeButton->node()->Find("Label")->GetComponent<zt::Label>();
     popup->connections_ += popup->closeButton->onClick.Connect([popup] { popup->OnClose(); });
     node->SetActive(false);
 }

@@ -25,6 +25,7 @@
 #include "rummy/rules/CardsAreaLayout.h"
 #include "rummy/rules/RoundScore.h"
 #include "rummy/rules/TableConstants.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -97,13 +98,10 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     backdrop->raycastTarget = true;
     auto* screen = node->AddComponent<RoundEndScreen>();
 
-    zt::Node* title = node->CreateChild("Title");
-    title->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-    title->anchoredPosition = {960, 1035};
-    title->SetSize({1200, 90});
-    auto* titleLabel = title->AddComponent<zt::Label>("ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent);
-    titleLabel->bold = true;
-    title->AddComponent<ObjectBobbing>()->heightFactor = 6.0F;
+    zt::Label* title =
+        zt::ui::MakeLabel(node, "Title", "ROUND OVER", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent,
+                          TableLayout::FromCanvas({960, 1035}), {1200, 90}, zt::ui::TextStyle{zt::ui::Weight::Bold});
+    title->node()->AddComponent<ObjectBobbing>()->heightFactor = 6.0F;
 
     for (int seat = 0; seat < 2; ++seat) {
         zt::Node* panel = node->CreateChild(seat == 0 ? "PlayerArea" : "EnemyArea");
@@ -114,20 +112,18 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
         avatar->anchoredPosition = {0, 60};
         avatar->SetSize({130, 130});
         screen->avatars[seat] = avatar->AddComponent<zt::Image>(zt::ShapeArt::Circle(), zt::Theme::Colors::SurfaceAlt);
-        zt::Node* nameNode = panel->CreateChild("Name");
-        nameNode->anchoredPosition = {0, -30};
-        nameNode->SetSize({220, 50});
-        screen->names[seat] = nameNode->AddComponent<zt::Label>("", 30.0F, zt::Theme::Colors::TextOnDark);
-        screen->names[seat]->autoShrink = true;
-        zt::Node* scoreNode = panel->CreateChild("Score");
-        scoreNode->anchoredPosition = {0, -80};
-        scoreNode->SetSize({220, 50});
-        screen->scores[seat] = scoreNode->AddComponent<zt::Label>("0", 40.0F, zt::Theme::Colors::Accent);
-        screen->scores[seat]->bold = true;
+        screen->names[seat] = zt::ui::MakeLabel(panel, "Name", "", 30.0F, zt::Theme::Colors::TextOnDark, {0, -30},
+                                                {220, 50}, zt::ui::TextStyle{.shrinkToFit = true});
+        screen->scores[seat] = zt::ui::MakeLabel(panel, "Score", "0", 40.0F, zt::Theme::Colors::Accent, {0, -80},
+                                                 {220, 50}, zt::ui::TextStyle{zt::ui::Weight::Bold});
         const Vec2 ballAt = TableLayout::kScoreBall[seat];
         screen->balls[seat] = MakeBall(node, seat == 0 ? "PlayerBall" : "EnemyBall", ballAt, 120);
         screen->ballHome_[seat] = ballAt;
     }
+    // Why the round ended (when it was not a declaration) and the prize the server paid.
+    screen->detailLabel = zt::ui::MakeLabel(node, "Detail", "", 44.0F, zt::Theme::Colors::TextOnDark,
+                                            TableLayout::FromCanvas(TableLayout::kRoundEndDetail), {1600, 80},
+                                            zt::ui::TextStyle{zt::ui::Weight::Bold});
     screen->meetingBall = MakeBall(node, "PointsMeetTransformPoint", TableLayout::kMeetingPoint, 170);
     screen->meetingHome_ = TableLayout::kMeetingPoint;
     node->SetActive(false);
@@ -155,6 +151,8 @@ bool RoundEndScreen::Showing() const {
 
 void RoundEndScreen::EndRound(GameManager& manager) {
     node()->SetActive(true);
+    detailText_.clear();
+    if (detailLabel != nullptr) detailLabel->text.clear();
     // The cards are drawn above the screen's backdrop while it shows.
     cardsLayer_ = manager.cardViews().empty() ? nullptr : manager.cardViews().front()->node()->Parent();
     if (cardsLayer_ != nullptr && cardsLayer_->Parent() != node()) {
@@ -308,6 +306,14 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
                                  : (winner == RoundState::kLocalSeat ? "You" : "Opponent");
     winnerText_ = winnerName + " Won";
     if (fullscreenMessage != nullptr) fullscreenMessage->ShowText(winnerText_, 5.0F);
+    const EndReason reason = manager->round()->endReason();
+    std::string detail = RoundScore::EndReasonText(reason);
+    const std::string prize = RoundScore::PrizeText(manager->prize().value_or(0));
+    if (!prize.empty()) detail += (detail.empty() ? "" : "  ·  ") + prize;
+    detailText_ = detail;
+    if (detailLabel != nullptr) detailLabel->text = detail;
+    outcome_.endReason = std::string{EndReasonWire(reason)};
+    outcome_.prize = manager->prize().value_or(0);
     PlayerUI* winnerUI = winnerPlayer != nullptr ? winnerPlayer->playerUI : nullptr;
     const int newScore = (winnerUI != nullptr ? winnerUI->score() : 0) + totalScore_;
     if (winnerUI != nullptr) winnerUI->SetScore(newScore, manager->bid().pointsToWin);

@@ -68,8 +68,11 @@ class RoundEndScreen : public zt::Component {
 
     // The winner's name followed by " Won", as shown.
     [[nodiscard]] const std::string& winnerText() const { return winnerText_; }
+    // Why the round ended (when not by a declaration) and the prize, as shown under the title.
+    [[nodiscard]] const std::string& detailText() const { return detailText_; }
 
     FullscreenTextMessage* fullscreenMessage = nullptr;
+    zt::Label* detailLabel = nullptr;
     zt::Label* names[2] = {nullptr, nullptr};
     zt::Label* scores[2] = {nullptr, nullptr};
     zt::Image* avatars[2] = {nullptr, nullptr};
@@ -86,6 +89,7 @@ class RoundEndScreen : public zt::Component {
     zt::Node* cardsLayer_ = nullptr;
     int totalScore_ = 0;
     std::string winnerText_;
+    std::string detailText_;
     RoundOutcome outcome_;
     std::vector<Card*> areaCards_[2][2];
     int gaps_[2] = {0, 0};

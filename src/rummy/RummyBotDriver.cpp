@@ -58,6 +58,8 @@ bool RummyBotDriver::WantsDiscardTop(const std::vector<std::string>& hand, const
 }
 
 RummyBotDriver::Choice RummyBotDriver::ChooseDiscard(const std::vector<std::string>& hand, const std::string& locked) {
+    // A complete hand declares; the bot never declares anything else.
+    if (const auto declaration = evaluator_.DeclarationCard(hand, locked)) return Choice{*declaration, true};
     Choice best;
     int bestMelded = -1;
     int bestPoints = -1;
@@ -65,7 +67,6 @@ RummyBotDriver::Choice RummyBotDriver::ChooseDiscard(const std::vector<std::stri
         if (hand[i] == locked) continue;
         std::vector<std::string> rest = hand;
         rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-        if (evaluator_.Deadwood(rest) == 0) return Choice{hand[i], true};
         const int melded = evaluator_.MeldedPoints(rest);
         const int points = PointsOfCode(hand[i]);
         if (melded > bestMelded || (melded == bestMelded && points > bestPoints)) {

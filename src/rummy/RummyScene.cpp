@@ -25,6 +25,7 @@
 #include "rummy/TableLayout.h"
 #include "rummy/UIManager.h"
 #include "rummy/rules/TableConstants.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -34,25 +35,19 @@ using zt::Color;
 using zt::Node;
 using zt::Vec2;
 
+// Labels and buttons of the table come from the widget builder, which places by the centre of the (full-screen)
+// parent; the table's layout names canvas points.
 zt::Label* AddText(Node* parent, const char* name, const std::string& text, float size, Color color, Vec2 at,
                    Vec2 box) {
-    Node* node = parent->CreateChildAt(name, at, box);
-    auto* label = node->AddComponent<zt::Label>(text, size, color);
-    label->bold = true;
-    return label;
+    return zt::ui::MakeLabel(parent, name, text, size, color, TableLayout::FromCanvas(at), box,
+                             zt::ui::TextStyle{zt::ui::Weight::Bold});
 }
 
 zt::Button* AddButton(Node* parent, const char* name, const std::string& text, Vec2 at, Vec2 size, Color color,
                       zt::Label** labelOut = nullptr) {
-    Node* node = parent->CreateChildAt(name, at, size);
-    auto* image = node->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(size.y / 2), color);
-    image->type = zt::ImageType::Sliced;
-    auto* button = node->AddComponent<zt::Button>();
-    Node* textNode = node->CreateChild("Text");
-    textNode->Stretch();
-    auto* label = textNode->AddComponent<zt::Label>(text, 36.0F, zt::Theme::Colors::TextOnDark);
-    label->bold = true;
-    if (labelOut != nullptr) *labelOut = label;
+    zt::Button* button =
+        zt::ui::MakeButton(parent, name, text, TableLayout::FromCanvas(at), size, color, zt::Theme::Colors::TextOnDark);
+    if (labelOut != nullptr) *labelOut = button->node()->Find("Label")->GetComponent<zt::Label>();
     return button;
 }
 
@@ -64,10 +59,8 @@ Node* AddPile(Node* table, const char* name, Vec2 at, HolderKind kind, GameManag
     slot->type = zt::ImageType::Sliced;
     pile->AddComponent<PileZone>(kind, manager);
     if (caption != nullptr) {
-        Node* text = pile->CreateChild("Caption");
-        text->Stretch();
-        auto* label = text->AddComponent<zt::Label>(caption, 30.0F, Color(1, 1, 1, 0.55F));
-        label->bold = true;
+        zt::ui::AddLabel(zt::ui::MakeStretched(pile, "Caption"), caption, 30.0F, Color(1, 1, 1, 0.55F),
+                         zt::ui::TextStyle{zt::ui::Weight::Bold});
     }
     return pile;
 }
@@ -96,6 +89,8 @@ void RummyScene::Build(Node& root) {
                                      TableLayout::kDiscardPile + Vec2{0, 160}, {200, 50});
     nodes.finishPile =
         AddPile(table, "FinishPile", TableLayout::kFinishPile, HolderKind::FinishPile, manager, "FINISH");
+    nodes.declarationHint = AddText(table, "DeclarationHint", "", 30.0F, zt::Theme::Colors::Accent,
+                                    TableLayout::kFinishPile + Vec2{0, 160}, {360, 50});
     nodes.playerUI = PlayerUI::Create(table, "PlayerUI", TableLayout::kPlayerPanel);
     nodes.enemyUI = PlayerUI::Create(table, "EnemyUI", TableLayout::kEnemyPanel);
     nodes.sortingButton = AddButton(table, "SortingBtn", "7777", TableLayout::kSortButton, TableLayout::kButtonSize,

@@ -11,6 +11,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
 #include "ui/AlertSlider.h"
+#include "ui/Widgets.h"
 
 namespace Rummy {
 
@@ -19,21 +20,10 @@ StartScreen* StartScreen::Create(zt::Node* parent) {
     node->Stretch();
     node->AddComponent<zt::Image>(zt::Theme::Colors::Background);
     auto* screen = node->AddComponent<StartScreen>();
-    zt::Node* title = node->CreateChild("Title");
-    title->anchoredPosition = {0, 120};
-    title->SetSize({1200, 160});
-    auto* label = title->AddComponent<zt::Label>("RUMMY", 120.0F, zt::Theme::Colors::Accent);
-    label->bold = true;
-    zt::Node* back = node->CreateChild("Back");
-    back->anchoredPosition = {0, -120};
-    back->SetSize({420, 110});
-    auto* image = back->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(55), zt::Theme::Colors::Primary);
-    image->type = zt::ImageType::Sliced;
-    screen->backButton = back->AddComponent<zt::Button>();
-    zt::Node* backText = back->CreateChild("Text");
-    backText->Stretch();
-    backText->AddComponent<zt::Label>("Back to Lobby", zt::Theme::Fonts::Body, zt::Theme::Colors::TextOnDark)->bold =
-        true;
+    zt::ui::MakeLabel(node, "Title", "RUMMY", 120.0F, zt::Theme::Colors::Accent, {0, 120}, {1200, 160},
+                      zt::ui::TextStyle{zt::ui::Weight::Bold});
+    screen->backButton =
+        zt::ui::MakeButton(node, "Back", "Back to Lobby", {0, -120}, {420, 110}, zt::ui::ButtonKind::Primary);
     screen->back_ = screen->backButton->onClick.Connect([screen] { screen->OnBackControl(); });
     return screen;
 }

@@ -40,6 +40,12 @@ struct TableLayout {
     static constexpr zt::Vec2 kAreaPanel[2] = {{150, 800}, {150, 280}};
     static constexpr zt::Vec2 kScoreBall[2] = {{1800, 710}, {1800, 187}};
     static constexpr zt::Vec2 kMeetingPoint{1800, 450};
+    // A canvas point as an offset from the canvas' centre (how the widget builder places a full-screen parent's
+    // children).
+    [[nodiscard]] static constexpr zt::Vec2 FromCanvas(zt::Vec2 point) { return {point.x - 960, point.y - 540}; }
+
+    // The round end's line along the bottom edge, under the cards: why the round ended and the prize.
+    static constexpr zt::Vec2 kRoundEndDetail{960, 48};
 };
 
 }  // namespace Rummy

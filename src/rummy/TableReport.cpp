@@ -45,7 +45,9 @@ std::string TableReport::Build(const GameManager& manager, const RoundOutcome& o
     report["localPlayer"] = round->seat(RoundState::kLocalSeat).playerId;
     report["winner"] = outcome.winnerSeat ? nlohmann::json(round->seat(*outcome.winnerSeat).playerId) : nullptr;
     report["winnerSource"] = outcome.winnerSource;
-    report["winType"] = "Gin";
+    report["winType"] = round->winType() == WinType::Gin ? "Gin" : "Knock";
+    report["endReason"] = outcome.endReason;
+    report["prize"] = outcome.prize;
     report["totalScore"] = outcome.totalScore;
     report["hands"] = nlohmann::json::array(
         {DescribeHand(table->playerHand, round->seat(RoundState::kLocalSeat).playerId, outcome.scores[0]),

@@ -14,7 +14,9 @@ struct RoundOutcome {
     std::string winnerSource;  // "match" (the server's record) or "turn" (the seat whose turn it was)
     int totalScore = 0;
     int scores[2] = {0, 0};
-    std::string reason;  // "round_end" or "end_game"
+    std::string reason;     // "round_end" or "end_game"
+    std::string endReason;  // the server's: "declared", "invalid_declaration", "turn_limit", "player_left"
+    double prize = 0;       // what the server said it paid the winner
 };
 
 class TableReport {

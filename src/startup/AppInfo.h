@@ -6,7 +6,10 @@
 namespace zt {
 
 struct AppInfo {
-    static std::string& Version();
+    static std::string& Version() {
+        static std::string version = "1.0.0";
+        return version;
+    }
 };
 
 }  // namespace zt

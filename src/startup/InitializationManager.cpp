@@ -122,29 +122,38 @@ void InitializationManager::RemoveLeftoverPackage() {
 Task<void> InitializationManager::StartInitialization() {
     loadingView->SetStatus(30, "Fetching");
     loadingView->SetStatus(50, "Validating");
-    bool validated = co_await ValidateUser();
+    TokenCheck check = co_await CheckToken();
+    if (check == TokenCheck::NoAnswer) {
+        // A passing outage is not a logout: the token stays and the retry runs the whole sequence again.
+        ShowNoServer();
+        onStopped.Emit("NoServer");
+        co_return;
+    }
+    bool validated = check == TokenCheck::Valid;
     if (validated) {
         loadingView->SetStatus(80, "Loading");
         auto& user = UserDataContext::Instance();
         bool fetched = co_await user.Initialize();
         if (!fetched || !user.UserData) {
-            // The profile could not be had: never carry on with whatever another login left in the cache.
-            Debug::LogWarning("Profile fetch failed after a valid token; treating the token as not validated");
+            // The token verified, so the server is in trouble, not the login: keep the token, offer the retry, and
+            // never carry on with whatever another login left in the cache.
+            Debug::LogWarning("Profile fetch failed after a valid token; offering a retry");
             user.UserData.reset();
-            validated = false;
-        } else {
-            std::string status = user.UserData->status.value_or("");
-            for (auto& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (status != "active") {
-                AlertSlider::Instance()->Show(BannedMessage(), "OK", "")->LockBackdrop()->OnPrimaryAction([] {
-                    Preferences::Encrypted().SetString(Constants::KUserToken, "");
-                    App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::Initialization));
-                });
-                onStopped.Emit("Banned");
-                co_return;
-            }
-            co_await GetGameData();
+            ShowNoServer();
+            onStopped.Emit("NoServer");
+            co_return;
         }
+        std::string status = user.UserData->status.value_or("");
+        for (auto& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (status != "active") {
+            AlertSlider::Instance()->Show(BannedMessage(), "OK", "")->LockBackdrop()->OnPrimaryAction([] {
+                Preferences::Encrypted().SetString(Constants::KUserToken, "");
+                App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::Initialization));
+            });
+            onStopped.Emit("Banned");
+            co_return;
+        }
+        co_await GetGameData();
     }
     loadingView->SetStatus(100, "Loading");
     ChangeScene(validated);
@@ -158,15 +167,21 @@ Task<std::optional<bool>> InitializationManager::CheckServerReachablity() {
 }
 
 Task<bool> InitializationManager::ValidateUser() {
+    co_return co_await CheckToken() == TokenCheck::Valid;
+}
+
+Task<InitializationManager::TokenCheck> InitializationManager::CheckToken() {
     std::string token = Preferences::Encrypted().GetString(Constants::KUserToken, "");
     if (token.empty()) {
         co_await Wait(0.01);
         Debug::LogWarning("Token Not Found");
-        co_return false;
+        co_return TokenCheck::Invalid;
     }
-    auto answer =
-        co_await APIServices::Instance().GetAsync<SimpleBaseModel>(APIEndpoints::verifyToken, std::nullopt, true);
-    co_return answer && answer->success;
+    auto answer = co_await APIServices::Instance().GetWithStatusAsync<SimpleBaseModel>(APIEndpoints::verifyToken, true);
+    if (answer.model && answer.model->success) co_return TokenCheck::Valid;
+    // Only the server saying no to the token ends the login; silence, an unreadable answer or a 5xx is an outage.
+    if (answer.model && answer.status < 500) co_return TokenCheck::Invalid;
+    co_return TokenCheck::NoAnswer;
 }
 
 Task<bool> InitializationManager::GetGameData() {
@@ -286,9 +301,8 @@ Task<void> InitializationManager::DownloadUpdate() {
     }
     Debug::Log("File Path : " + path->string());
 
-    HttpRequest request;
-    request.url = APIServices::Instance().GetBaseUrl() + APIEndpoints::downloadAPK;
-    request.downloadTo = *path;
+    // No total limit on the package, which may take long; a silent server still ends it.
+    HttpRequest request = APIServices::Instance().DownloadRequest(APIEndpoints::downloadAPK, *path);
     std::shared_ptr<HttpTransfer> transfer = APIServices::Instance().Http().Send(std::move(request));
     while (!transfer->IsDone()) {
         int percent = Extentions::ToInt(transfer->Progress() * 100);

@@ -65,6 +65,8 @@ class InitializationManager : public Component {
     Signal<const std::string&> onStopped;
 
   private:
+    enum class TokenCheck { Valid, Invalid, NoAnswer };
+    Task<TokenCheck> CheckToken();
     Task<void> RunStart();
     Task<void> StartInitialization();
     Task<void> RetryInternet();

@@ -10,6 +10,7 @@
 #include "platform/engine/Node.h"
 #include "startup/LoginScreenController.h"
 #include "startup/MultiTextInput.h"
+#include "ui/EnterKey.h"
 #include "ui/Widgets.h"
 #include "ui/nav/ClickableBehaviour.h"
 #include "ui/nav/PrimaryButton.h"
@@ -59,6 +60,7 @@ void LoginScene::Build(Node& root) {
     controller->phoneNumberInput->inputField->keyboardType = KeyboardType::PhonePad;
     controller->phoneNumberInput->inputField->characterLimit = 10;
     controller->GetStartedButton = MakePrimaryButton(login, "GetStartedButton", "Get Started", {0, 20});
+    EnterKey::Attach(login, controller->GetStartedButton);
     // What signing in agrees to, with the two pages a tap opens in the browser.
     MakeLabel(login, "TermsLine", "By continuing, you agree to our", Theme::Fonts::Caption,
               Theme::Colors::TextSecondary, {0, -130}, {940, 60});
@@ -99,6 +101,7 @@ void LoginScene::Build(Node& root) {
         MakeLabel(boxes, "ErrorText", "", Theme::Fonts::Caption, Theme::Colors::Danger, {0, -120}, {900, 50});
     controller->otpInput = multi;
     controller->VerifyButton = MakePrimaryButton(otp, "VerifyButton", "Verify", {0, -20});
+    EnterKey::Attach(otp, controller->VerifyButton);
     controller->ResendOTPTimerLabel = MakeLabel(otp, "ResendOTPTimer", "00:15", Theme::Fonts::Body,
                                                 Theme::Colors::TextSecondary, {0, -180}, {400, 70});
     controller->resendButton = MakeButton(otp, "ResendOTPView", "Resend OTP", {0, -180}, {400, 90},

@@ -30,7 +30,8 @@ namespace zt {
 namespace {
 
 constexpr int kResendSeconds = 15;
-constexpr const char* kProfileFailed = "Something went Wrong.";
+// The server took the code but the profile did not load: the code is spent, so the way on is a new one.
+constexpr const char* kCodeUsed = "This OTP has been used. Tap Resend OTP for a new one.";
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -235,6 +236,7 @@ void LoginScreenController::OnVerifyPressed() {
 }
 
 Task<void> LoginScreenController::Verify(std::string otp) {
+    Log::AddSecret(otp);  // also a code typed by hand, which no watcher registered
     std::string body = "{\"mobileNumber\":\"" + mobileNumber_ + "\" ,\"otp\":" + otp + "}";
     auto answer =
         co_await APIServices::Instance().PostAsync<UserVerification>(APIEndpoints::loginAndSignup, body, false);
@@ -263,7 +265,11 @@ Task<void> LoginScreenController::Verify(std::string otp) {
         // Without the profile nobody is logged in: the token is dropped, and no earlier account's data stays.
         ForgetToken();
         user.UserData.reset();
-        fail(kProfileFailed);
+        VerifyButton->SetInteractable(true);
+        if (CurrentViewName() == "OTP")
+            OfferNewCode();
+        else
+            MoveTo("OTP", [this] { OfferNewCode(); });
         co_return;
     }
     std::string status = user.UserData->status.value_or("");
@@ -302,6 +308,13 @@ void LoginScreenController::MoveTo(const std::string& view, std::function<void()
     ViewTransitionManager& moving = transitionManager->MoveToView(view);
     // A callback left on a manager that did not move would fire at some later, unrelated slide.
     if (moving.CurrentViewIndex() != before) moving.onComplete = std::move(arrived);
+}
+
+void LoginScreenController::OfferNewCode() {
+    node()->StopRoutine(countdown_);
+    ResendOTPTimerLabel->node()->SetActive(false);
+    ResendOTPView->SetActive(true);
+    otpInput->ShowError(kCodeUsed);
 }
 
 void LoginScreenController::ForgetToken() {

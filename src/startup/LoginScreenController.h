@@ -69,6 +69,8 @@ class LoginScreenController : public Component {
     void OpenManualEntry(const std::string& error);
     void StartCountdown();
     void ForgetToken();
+    // After a spent code: the resend link at once (no countdown) and the error saying why.
+    void OfferNewCode();
     // Slides to `view`; `arrived` runs once it has arrived, and never when no slide started (already there).
     void MoveTo(const std::string& view, std::function<void()> arrived = nullptr);
 

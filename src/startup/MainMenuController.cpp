@@ -9,6 +9,7 @@
 #include "platform/engine/Node.h"
 #include "startup/StartupScenes.h"
 #include "ui/AlertSlider.h"
+#include "ui/nav/PopoverView.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
@@ -25,7 +26,8 @@ void MainMenuController::Start() {
 void MainMenuController::onBackButtonPressed() {
     if (PopoverViewController* popovers = PopoverViewController::Instance();
         popovers && popovers->ViewStackCount() > 0) {
-        popovers->GoBack(false);
+        const auto open = popovers->Stack();
+        if (open.empty() || open.back()->AllowsGoingBack()) popovers->GoBack(false);
         return;
     }
     if (tabBar && tabBar->selectedTab) {

@@ -18,6 +18,8 @@ void MultiTextInput::Update(float) {
     // While the keyboard is up, what it holds is the entry.
     if (!KeyboardOpen() || keyboard->Text() == text) return;
     text = keyboard->Text();
+    // Editing the code clears the complaint about the last one.
+    HideError();
     DrawBoxes();
 }
 
@@ -31,10 +33,9 @@ void MultiTextInput::ResetInput() {
 }
 
 void MultiTextInput::InputTouched() {
-    if (KeyboardOpen())
-        CloseKeyboard();
-    else
-        OpenKeyboard();
+    // A click on a box always opens the entry: on the desktop a person clicks and then types, so a click that
+    // closed an open entry would swallow what follows.
+    OpenKeyboard();
 }
 
 void MultiTextInput::OpenKeyboard() {

@@ -133,8 +133,8 @@ MoneyPopovers& Popovers(Node* anyNode) {
     return *popovers;
 }
 
-StoreController* BuildStorePage(Node* page) {
-    TabGroup* tabs = RemoveStandIn(page);
+StoreController* BuildStorePage(Node* page, TabGroup* tabs) {
+    if (TabGroup* standIn = RemoveStandIn(page); !tabs) tabs = standIn;
     auto* store = page->AddComponent<StoreController>();
     store->TabBar = tabs;
     MoneyPopovers& popovers = Popovers(page);
@@ -185,8 +185,8 @@ void Open(PopoverView* view) {
 
 }  // namespace
 
-WalletController* BuildWalletPage(Node* page) {
-    TabGroup* tabs = RemoveStandIn(page);
+WalletController* BuildWalletPage(Node* page, TabGroup* tabs) {
+    if (TabGroup* standIn = RemoveStandIn(page); !tabs) tabs = standIn;
     auto* wallet = page->AddComponent<WalletController>();
     wallet->TabBar = tabs;
     MoneyPopovers& popovers = Popovers(page);

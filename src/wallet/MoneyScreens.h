@@ -8,15 +8,17 @@ namespace zt {
 
 class Node;
 class StoreController;
+class TabGroup;
 class WalletController;
 struct MoneyPopovers;
 
 namespace WalletScreens {
 
-// Fills the store tab's page and puts the StoreController on it (in place of any stand-in page controller).
-StoreController* BuildStorePage(Node* page);
+// Fills the store tab's page and puts the StoreController on it (in place of any stand-in page controller);
+// `tabs` is the main tab bar (found from the page when not given).
+StoreController* BuildStorePage(Node* page, TabGroup* tabs = nullptr);
 // Fills the wallet tab's page and puts the WalletController on it.
-WalletController* BuildWalletPage(Node* page);
+WalletController* BuildWalletPage(Node* page, TabGroup* tabs = nullptr);
 // The scene's money popovers, built on first use under the canvas that holds `anyNode`.
 MoneyPopovers& Popovers(Node* anyNode);
 

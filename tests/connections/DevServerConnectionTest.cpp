@@ -135,17 +135,23 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetJoinTheLudoServerAndSeeEachOthersM
     SocketServer* mover = aFirst ? serverA : serverB;
     const std::string& moverId = aFirst ? a.id : b.id;
     auto& seenDice = aFirst ? diceB : diceA;
+    auto& ownDice = aFirst ? diceA : diceB;
     auto& seenMoves = aFirst ? movesB : movesA;
-    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("Dice_Clicked", TextMap{{"playerId", moverId}, {"value", "6"}}))
+    // The server draws the dice: the value a client asks for does not count, and the roller hears the server's.
+    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("Dice_Clicked", TextMap{{"playerId", moverId}, {"value", "3"}}))
                     .value_or(false));
-    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenDice.empty(); }));
-    EXPECT_EQ(seenDice[0], (TextMap{{"playerId", moverId}, {"value", "6"}}));
-    EXPECT_TRUE(test::RunFrames(app, mover->SendEvent("MoveToken", TextMap{{"playerId", moverId}, {"tokenId", "2"}}))
-                    .value_or(false));
-    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenMoves.empty(); }));
-    EXPECT_EQ(seenMoves[0], (TextMap{{"playerId", moverId}, {"tokenId", "2"}}));
-    // The server relays to the others only: the mover hears no echo of its own roll.
-    EXPECT_TRUE((aFirst ? diceA : diceB).empty());
+    ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenDice.empty() && !ownDice.empty(); }));
+    EXPECT_EQ(seenDice[0], ownDice[0]);
+    const std::string value = seenDice[0]["value"];
+    EXPECT_TRUE(value == "5" || value == "6") << "every token is in its base: a 5 or a 6, got " << value;
+    if (value == "6") {
+        // A 6 lets any token out; the move is relayed to the other player only.
+        EXPECT_TRUE(
+            test::RunFrames(app, mover->SendEvent("MoveToken", TextMap{{"playerId", moverId}, {"tokenId", "2"}}))
+                .value_or(false));
+        ASSERT_TRUE(test::FramesUntil(app, [&] { return !seenMoves.empty(); }));
+        EXPECT_EQ(seenMoves[0], (TextMap{{"playerId", moverId}, {"tokenId", "2"}}));
+    }
 
     serverA->Disconnect();
     serverB->Disconnect();
@@ -161,23 +167,26 @@ TEST_F(DevServerConnectionTest, TwoPlayersMeetOnRummyAndAreDealtTheirHands) {
     RummySocketServer* serverA = Join<RummySocketServer>(a, "rummyserver", match);
     RummySocketServer* serverB = Join<RummySocketServer>(b, "rummyserver", match);
     ASSERT_TRUE(test::FramesUntil(app, [&] { return serverA->IsConnected() && serverB->IsConnected(); }));
-    std::vector<PlayerCardsReponce> deals;
+    std::vector<std::pair<std::string, PlayerCardsReponce>> deals;  // (receiver, deal)
     std::vector<std::string> startsA;
     ConnectionBag subs;
-    subs += serverA->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.push_back(d); });
-    subs += serverB->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.push_back(d); });
+    subs += serverA->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.emplace_back(a.id, d); });
+    subs += serverB->OnDealCard.Connect([&](const PlayerCardsReponce& d) { deals.emplace_back(b.id, d); });
     subs += serverA->OnStartTurn.Connect([&](const std::string& id) { startsA.push_back(id); });
 
     for (auto* s : {serverA, serverB}) {
         EXPECT_TRUE(test::RunFrames(app, s->SendEvent(RummySocketEvents::player_ready, std::nullopt)).value_or(false));
     }
     ASSERT_TRUE(test::FramesUntil(app, [&] { return deals.size() == 2; }));
-    for (const auto& deal : deals) {
+    for (const auto& [receiver, deal] : deals) {
         ASSERT_TRUE(deal.players && deal.players->size() == 2);
+        // Each player is dealt its own thirteen cards and only the count of the other's.
+        EXPECT_EQ(deal.hiddenHands, std::optional<bool>{true});
         for (const auto& p : *deal.players) {
             EXPECT_TRUE(p.playerId == a.id || p.playerId == b.id);
             ASSERT_TRUE(p.cards);
-            EXPECT_EQ(p.cards->size(), 13u);
+            EXPECT_EQ(p.cards->size(), p.playerId == receiver ? 13u : 0u);
+            EXPECT_EQ(p.cardCount, std::optional<int>{13});
         }
         ASSERT_TRUE(deal.lastCard && deal.lastCard->code);
         EXPECT_EQ(deal.lastCard->code->size(), 2u);

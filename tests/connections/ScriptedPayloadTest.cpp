@@ -230,7 +230,7 @@ TEST_F(ScriptedPayloadTest, RummyPayloadsThatDoNotReadAsTheirModelAreDropped) {
     subs += rummy->OnPlayerDisconnected.Connect(text("player_disconnected"));
     subs += rummy->OnError.Connect(text("error"));
     subs += rummy->OnTurnPassed.Connect([this] { Record("turn_passed"); });
-    subs += rummy->OnGameEnded.Connect([this] { Record("on_game_ended"); });
+    subs += rummy->OnGameEnded.Connect([this](const GameEndedData&) { Record("on_game_ended"); });
     subs += rummy->OnGameFinished.Connect(
         [this](const TextMap& m) { Record("end_game:" + SocketPayload::Text(m, "reason").value_or("-")); });
 

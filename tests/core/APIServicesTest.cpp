@@ -106,6 +106,9 @@ TEST_F(APIServicesTest, ErrorStatusesAndTransportFailures) {
     EXPECT_EQ(rejected->message, "Invalid OTP");
     EXPECT_EQ(Warnings(), 1);
     EXPECT_TRUE(Errors().empty());
+    // The body of an error answer may carry a token or an OTP: the log gives its size and status only.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().second, "Protocol Error : (URL: status/400)  \n(Responce: 41 bytes, status 400");
 
     EXPECT_FALSE(Run(api().GetAsync<SimpleBaseModel>("status/500", std::nullopt, true)));  // HTML does not parse
     auto parseErrors = Errors();  // the reader's own line, then the three failure lines
@@ -119,7 +122,26 @@ TEST_F(APIServicesTest, ErrorStatusesAndTransportFailures) {
     auto errors = Errors();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[1].rfind("Error: HTTP request error: ", 0), 0u) << errors[1];
-    EXPECT_NE(errors[1].find(" (URL: user/editProfile) \n(Responce: )"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find(" (URL: user/editProfile) \n(Responce: 0 bytes, status 0)"), std::string::npos)
+        << errors[1];
+}
+
+TEST_F(APIServicesTest, ARequestThatRunsOutOrGrowsTooLargeIsNoAnswer) {
+    auto saved = api().limits;
+    api().limits.total = std::chrono::milliseconds(300);
+    EXPECT_FALSE(Run(api().GetAsync<SimpleBaseModel>("stall", std::nullopt, true)));
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[1].rfind("Error: HTTP request error: timeout: ", 0), 0u) << errors[1];
+
+    lines.clear();
+    api().limits = saved;
+    api().limits.maxBodyBytes = 1000;
+    EXPECT_FALSE(Run(api().GetAsync<SimpleBaseModel>("download?size=5000&length=no", std::nullopt, true)));
+    errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[1].find("the answer is larger than 1000 bytes"), std::string::npos) << errors[1];
+    api().limits = saved;
 }
 
 TEST_F(APIServicesTest, MultipartFormsNameTheirPartsTypes) {

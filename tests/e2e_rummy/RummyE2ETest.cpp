@@ -80,6 +80,11 @@ Bot StartBot(const std::string& binary, const std::string& contest, const std::s
                                   "4",          "--server",
                                   server,       "--probe",
                                   server + "/"};
+    // ZT_E2E_SHOTS_DIR keeps each bot's frames (the round end among them) for a person to look over.
+    if (const char* shots = std::getenv("ZT_E2E_SHOTS_DIR"); shots != nullptr && *shots != '\0') {
+        args.push_back("--screenshot");
+        args.push_back((fs::path(shots) / dir.filename()).string());
+    }
     bot.pid = fork();
     if (bot.pid == 0) {
         const std::string logPath = bot.log.string();
@@ -100,10 +105,6 @@ std::multiset<std::string> CardsOf(const json& report, const std::string& player
     for (const json& hand : report.value("hands", json::array())) {
         if (hand.value("playerId", "") != playerId) continue;
         for (const json& card : hand.value("cards", json::array())) cards.insert(card.get<std::string>());
-    }
-    // A declarer's table holds its declared card on the finish pile; the other table never saw it leave the hand.
-    if (report.value("localPlayer", "") == playerId) {
-        for (const json& card : report.value("finishPile", json::array())) cards.insert(card.get<std::string>());
     }
     return cards;
 }
@@ -200,7 +201,19 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
         EXPECT_TRUE(seenByA.size() == 13U || seenByA.size() == 14U) << Text(seenByA);
         EXPECT_EQ(seenByA, seenByB) << player << ": " << Text(seenByA) << "| " << Text(seenByB);
     }
+    // The declared card lies on both finish piles, so both round ends lay out and score the same hands.
+    EXPECT_EQ(a["finishPile"], b["finishPile"]);
     EXPECT_EQ(a["discardPile"], b["discardPile"]);
+    EXPECT_EQ(a.value("endReason", "a"), b.value("endReason", "b"));
+    EXPECT_EQ(a.value("totalScore", -1), b.value("totalScore", -2));
+    EXPECT_GE(a.value("totalScore", -1), 0);
+    for (const json& handA : a.value("hands", json::array())) {
+        for (const json& handB : b.value("hands", json::array())) {
+            if (handA.value("playerId", "a") != handB.value("playerId", "b")) continue;
+            EXPECT_EQ(handA.value("deadwood", -1), handB.value("deadwood", -2)) << handA.value("playerId", "");
+            EXPECT_EQ(handA.value("score", -1), handB.value("score", -2)) << handA.value("playerId", "");
+        }
+    }
     EXPECT_EQ(a.value("stockCount", -1), b.value("stockCount", -2));
     // Both tables name the same winner from the match's record.
     EXPECT_EQ(a["winner"], b["winner"]);

@@ -10,19 +10,11 @@
 namespace zt {
 namespace {
 
-class HttpDownloadTest : public test::HttpTest {
+class HttpDownloadTest : public test::HttpFolderTest {
   protected:
     void SetUp() override {
-        HttpTest::SetUp();
-        if (IsSkipped()) return;
-        std::string pattern = (std::filesystem::temp_directory_path() / "zt-http-dl-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        HttpFolderTest::SetUp();
         target_ = folder_ / "Zentaro_1.0.7.apk";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
 
     std::shared_ptr<HttpTransfer> Download(const std::string& path) {
@@ -47,7 +39,6 @@ class HttpDownloadTest : public test::HttpTest {
         return bytes;
     }
 
-    std::filesystem::path folder_;
     std::filesystem::path target_;
 };
 

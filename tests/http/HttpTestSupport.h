@@ -3,7 +3,10 @@
 // its end the way the frame loop would.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -50,6 +53,24 @@ class HttpTest : public ::testing::Test {
 
     FixtureServer* server_ = nullptr;
     std::unique_ptr<HttpClient> client_;
+};
+
+// HttpTest with a fresh private folder for downloads, removed after the test.
+class HttpFolderTest : public HttpTest {
+  protected:
+    void SetUp() override {
+        HttpTest::SetUp();
+        if (IsSkipped()) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "zt-http-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+    std::filesystem::path folder_;
 };
 
 }  // namespace zt::test

@@ -90,6 +90,30 @@ async function handle(req, res, body) {
     res.write(pattern(10));
     return setTimeout(() => res.socket.destroy(), 20);
   }
+  if (path === '/stall' || path.startsWith('/stall/')) {
+    // Accepts the request and never answers: only the client's own limits end it. (A base address of its own,
+    // "/stall/", so a client can be pointed at a server that stalls on every path.)
+    return;
+  }
+  if (path.startsWith('/huge/')) {
+    // A 60 MiB answer of unknown length on every path, sent as fast as the client takes it.
+    res.writeHead(200, { 'Content-Type': 'application/json' });
+    const chunk = Buffer.alloc(1 << 16, 0x20);
+    let left = 60 << 20;
+    const pump = () => {
+      while (left > 0 && !res.destroyed) {
+        left -= chunk.length;
+        if (!res.write(chunk)) return res.once('drain', pump);
+      }
+      if (!res.destroyed) res.end();
+    };
+    return pump();
+  }
+  if (path === '/stall-after') {
+    // Starts an answer of unknown length, sends a few bytes, then falls silent for good.
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream' });
+    return res.write(pattern(Number(query.get('bytes') || 10)));
+  }
   if (path === '/slow') {
     inflightSlow++;
     const seen = inflightSlow;

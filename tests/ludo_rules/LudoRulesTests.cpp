@@ -9,71 +9,11 @@
 #include "ludo/rules/LudoRules.h"
 #include "ludo/rules/TableSetup.h"
 #include "platform/log/Log.h"
+#include "RulesTable.h"
 #include "platform/random/ScriptedRandom.h"
 
 namespace zt::ludo {
 namespace {
-
-using K = LudoEventKind;
-
-// One client's table: seat 0 is "me"; the others are "p1", "p2", "p3" in seat order.
-struct Table {
-    explicit Table(GameMode mode, int players = 2, std::vector<std::uint32_t> script = {0})
-        : random(std::move(script)), rules(LudoRulesConfig{mode, false, TotalNumberMoved}, random) {
-        const std::vector<int> sections = TableSetup::SeatSections(players);
-        const auto colors = TableSetup::SectionColors(BoardColors::Blue, players);
-        for (int seat = 0; seat < players; ++seat) {
-            const std::string id = seat == 0 ? "me" : "p" + std::to_string(seat);
-            rules.AddSeat(id, colors[sections[seat]], sections[seat], seat == 0);
-        }
-    }
-
-    // Places the tokens of `seat` before the start.
-    void Place(int seat, std::vector<int> positions) {
-        for (int id = 0; id < 4; ++id) {
-            ASSERT_TRUE(rules.MutableBoard().MoveTokenForce(rules.Seat(seat).section, id, positions[id]));
-        }
-    }
-
-    std::vector<LudoEvent> Events() {
-        auto taken = rules.TakeEvents();
-        log.insert(log.end(), taken.begin(), taken.end());
-        return taken;
-    }
-    std::vector<OutgoingMessage> Sent() {
-        std::vector<OutgoingMessage> sent;
-        for (const LudoEvent& e : Events()) {
-            if (e.kind == K::Send) sent.push_back(e.message);
-        }
-        return sent;
-    }
-    static std::vector<std::string> Names(const std::vector<OutgoingMessage>& sent) {
-        std::vector<std::string> names;
-        for (const auto& m : sent) names.push_back(m.event);
-        return names;
-    }
-    static const LudoEvent* Find(const std::vector<LudoEvent>& events, K kind, int seat = -2) {
-        for (const LudoEvent& e : events) {
-            if (e.kind == kind && (seat == -2 || e.seat == seat)) return &e;
-        }
-        return nullptr;
-    }
-
-    ScriptedRandom random;
-    LudoRules rules;
-    std::vector<LudoEvent> log;
-};
-
-// Captures warnings so a test can check that a dropped message was logged.
-struct LogCapture {
-    LogCapture() {
-        Log::SetSink([this](LogLevel level, const std::string& line) {
-            if (level != LogLevel::Info) lines.push_back(line);
-        });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-    std::vector<std::string> lines;
-};
 
 TEST(LudoRules, ClassicSixFromTheBaseMovesTheChosenTokenAndGivesOneExtraTurn) {
     Table t(GameMode::Classic, 2, {1});  // PreOpening {5, 6}: entry 1 is 6
@@ -309,7 +249,7 @@ TEST(LudoRules, NextTurnWaitsForTheMoveOnScreenAndRelaysBehindItAreKept) {
     EXPECT_EQ(t.rules.PendingInbox(), 0u);
 }
 
-TEST(LudoRules, ExtraTurnWaitsForTheMoveOnScreenEvenAfterTheTurnWasEndedForIt) {
+TEST(LudoRules, TimerAtZeroStartsNoNewTurnEvenForAnExtraTurnAndSendsItsVerdictOnce) {
     Table t(GameMode::Timer, 2, {5});  // Standard: 6
     t.rules.CompleteSetup();
     t.rules.Initialize("me");
@@ -318,12 +258,17 @@ TEST(LudoRules, ExtraTurnWaitsForTheMoveOnScreenEvenAfterTheTurnWasEndedForIt) {
     ASSERT_TRUE(t.rules.OnLocalTokenPressed(0));  // a 6: extra turn; the token is still jumping
     t.rules.Advance(300.0);                       // time runs out and every seat's turn is ended
     ASSERT_EQ(t.rules.Seat(0).currentState, LudoPlayerState::Waiting);
+    EXPECT_TRUE(t.rules.TimeIsUp());
     t.rules.OnNextTurn("me");
     EXPECT_FALSE(t.rules.TurnSeat());  // the new turn must not start under the running move
     t.rules.MoveFinished(0);
-    EXPECT_EQ(t.rules.TurnSeat(), 0);
-    EXPECT_FALSE(t.rules.Seat(0).tokenMoved);
-    EXPECT_TRUE(t.rules.Seat(0).diceActive);
+    t.rules.OnNextTurn("me");
+    t.rules.Advance(60.0);
+    EXPECT_FALSE(t.rules.TurnSeat()) << "no turn starts once the clock is at zero";
+    EXPECT_FALSE(t.rules.OnLocalDicePressed());
+    t.Events();
+    EXPECT_EQ(Verdicts(t).size(), 1u);
+    EXPECT_EQ(Verdicts(t)[0].Field("reason"), "time_runout");
 }
 
 TEST(LudoRules, RelaysBeforeTheMatchStartsHereAreAppliedAtTheStart) {
@@ -464,43 +409,6 @@ TEST(LudoRules, TurboLocalTurnRollsFromTheDrawerAtOnce) {
     EXPECT_EQ(t.rules.Drawer().currentMove, 1);
 }
 
-// Plays whatever turn is current to its end and passes the turn on as the server would: NextTurn naming each
-// player whose Turn_Finished2 this client sends, until a seat is playing again. False when no seat is playing.
-bool PlayCurrentTurn(Table& t) {
-    const std::optional<int> seat = t.rules.TurnSeat();
-    if (!seat) return false;
-    const std::string id = t.rules.Seat(*seat).id;
-    if (!t.rules.Seat(*seat).hasAuthority) t.rules.OnRelayedDiceClicked(id, "1");
-    t.rules.RollFinished(*seat);
-    const SeatState& s = t.rules.Seat(*seat);
-    if (s.currentState == LudoPlayerState::Turn && !s.tokenMoved && s.activeTokens.size() > 1) {
-        const int token = s.activeTokens.front();
-        if (s.hasAuthority) {
-            t.rules.OnLocalTokenPressed(token);
-        } else {
-            t.rules.OnRelayedMoveToken(id, std::to_string(token));
-        }
-    }
-    if (t.rules.Seat(*seat).moving) t.rules.MoveFinished(*seat);
-    for (int hops = 0; hops < 8 && !t.rules.TurnSeat() && !t.rules.IsEnding(); ++hops) {
-        std::string finished;
-        for (const LudoEvent& e : t.Events()) {
-            if (e.kind == K::Send && e.message.event == "Turn_Finished2") finished = e.message.Field("playerId");
-        }
-        if (finished.empty()) break;
-        t.rules.OnNextTurn(finished);
-    }
-    t.Events();
-    return true;
-}
-
-std::vector<OutgoingMessage> Verdicts(const Table& t) {
-    std::vector<OutgoingMessage> verdicts;
-    for (const LudoEvent& e : t.log) {
-        if (e.kind == K::Send && e.message.event == "Game_Finished") verdicts.push_back(e.message);
-    }
-    return verdicts;
-}
 
 TEST(LudoRules, TurboEndsAfterThirtyTurnsEachWithTheWinnerByPointsAndTurnsLeft) {
     Table t(GameMode::Turbo, 2, {7, 3, 11, 2, 5});

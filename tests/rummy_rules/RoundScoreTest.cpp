@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestCards.h"
 #include "rummy/rules/CardPool.h"
 #include "rummy/rules/CardsAreaLayout.h"
@@ -22,7 +24,7 @@ TEST(RoundScore, Cases) {
         {"", "", WinType::Gin, 25},
         {"KS QS", "AC", WinType::Gin, 6},  // this table's view can favour the loser: 1 - 20 + 25
         {"4C 2D", "KS 9H 8C 4D", WinType::Knock, 25},
-        {"KS QS", "AC", WinType::Undercut, -19},
+        {"KS QS", "AC", WinType::Undercut, 0},  // 1 - 20: never shown below zero
     };
     for (const auto& c : cases) {
         std::vector<Card*> winner;
@@ -33,6 +35,16 @@ TEST(RoundScore, Cases) {
                   c.totalScore)
             << c.winnerDeadwood << " / " << c.loserDeadwood;
     }
+}
+
+TEST(RoundScore, PrizeAndEndReasonTexts) {
+    EXPECT_EQ(RoundScore::PrizeText(18), "Prize ₹18");
+    EXPECT_EQ(RoundScore::PrizeText(17.5), "Prize ₹17.50");
+    EXPECT_EQ(RoundScore::PrizeText(0.05), "Prize ₹0.05");
+    for (double none : {0.0, -4.0, 1e300, std::nan("")}) EXPECT_EQ(RoundScore::PrizeText(none), "");
+    EXPECT_EQ(RoundScore::EndReasonText(EndReason::Declared), "");
+    EXPECT_EQ(RoundScore::EndReasonText(EndReasonFromWire("turn_limit")), "Turn limit reached");
+    EXPECT_EQ(RoundScore::EndReasonText(EndReasonFromWire("something new")), "");
 }
 
 TEST(RoundScore, BonusMessageOnlyForAPositiveBonus) {

@@ -107,7 +107,7 @@ TEST(RoundState, TurnsTakesAndDiscardLocks) {
     EXPECT_TRUE(round.IsValidDiscard(kMe, "2D"));
     round.DeclareCard("2D");
     round.FinishMove(kMe);
-    EXPECT_EQ(r.TakeSent(), (Sent{"game_ended", "end_turn"}));
+    EXPECT_EQ(r.TakeSent(), (Sent{"game_ended 2D", "end_turn"}));  // the declaration names its card
 
     // The next turn clears the lock on the card taken from the pile.
     ASSERT_TRUE(round.NextTurn("me"));
@@ -180,8 +180,48 @@ TEST(RoundState, RoundEndNewGameAndClose) {
 
     round.CloseThisGame();
     EXPECT_EQ(round.PerformAction(kMe), AutomaticAction::None);
-    ASSERT_TRUE(round.StartTurn("me"));  // a closed game does not start turns
+    // A closed game (the player left) starts no turn, first or later, and sends nothing.
+    EXPECT_FALSE(round.StartTurn("me"));
+    EXPECT_FALSE(round.NextTurn("me"));
+    round.Update(30.0F);
     EXPECT_EQ(round.gamePhase(), GamePhase::GameEnded);
+    EXPECT_TRUE(r.TakeSent().empty());
+    EXPECT_TRUE(r.automatic.empty());
+}
+
+TEST(RoundState, TheServerNamesTheWinnerAndWhyTheRoundEnded) {
+    struct Case {
+        std::optional<int> winner;
+        EndReason reason;
+        int expectedWinner;
+        WinType winType;
+    };
+    const Case cases[] = {
+        {kMe, EndReason::Declared, kMe, WinType::Gin},
+        {kThem, EndReason::InvalidDeclaration, kThem, WinType::Knock},
+        {kMe, EndReason::TurnLimit, kMe, WinType::Knock},
+        {kMe, EndReason::PlayerLeft, kMe, WinType::Knock},
+        {std::nullopt, EndReason::Declared, kThem, WinType::Gin},  // a bare end: the seat in turn
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        RoundState& round = r.round;
+        round.StartNewGame();
+        ASSERT_TRUE(round.StartTurn("them"));
+        r.TakeSent();
+        round.GameEndged(c.winner, c.reason);
+        EXPECT_EQ(round.roundWinner(), c.expectedWinner);
+        EXPECT_EQ(round.winType(), c.winType);
+        EXPECT_EQ(round.endReason(), c.reason);
+        EXPECT_EQ(r.roundEnds, 1);
+        // After the end no turn starts and nothing is sent, not even by an expired timer.
+        EXPECT_FALSE(round.NextTurn("me"));
+        round.Update(30.0F);
+        round.GameEndged(kThem, EndReason::TurnLimit);  // a second end changes nothing
+        EXPECT_EQ(round.roundWinner(), c.expectedWinner);
+        EXPECT_TRUE(r.TakeSent().empty());
+        EXPECT_TRUE(r.automatic.empty());
+    }
 }
 
 TEST(RoundState, RandomDiscardNeverPicksTheLockedCard) {

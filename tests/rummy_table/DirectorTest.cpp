@@ -111,7 +111,7 @@ TEST_F(DirectorTest, AnEarlierVisitsTableHearsNothingMore) {
     app.Step(1.0 / 60);
     socket.OnStartTurn.Emit("me");
     socket.OnCardDropped.Emit(Dropped("them", "6C"));
-    socket.OnGameEnded.Emit();
+    socket.OnGameEnded.Emit(zt::GameEndedData{});
     app.RunFor(0.5);
     EXPECT_EQ(GameManager::Instance()->gamePhase(), GamePhase::GameEnded);
 }

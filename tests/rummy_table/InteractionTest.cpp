@@ -61,7 +61,7 @@ TEST_F(TableTest, DraggingReordersTheRowAndMeldsStayOnTheRight) {
 
     // The sort button switches to colours and back.
     auto* sort = app.Scenes().Root()->FindDeep("SortingBtn");
-    auto* label = sort->Find("Text")->GetComponent<zt::Label>();
+    auto* label = sort->Find("Label")->GetComponent<zt::Label>();
     EXPECT_EQ(label->text, "7777");
     app.Events().Tap(sort);
     app.RunFor(0.5);

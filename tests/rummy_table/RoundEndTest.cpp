@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The server recorded the local player as the winner although the opponent held the turn.
         RoundEndCase{"me", 0, "match", 53 - 22 + 25, "Me Won"},
         // No record yet: the seat whose turn it was; a seat without a user record gets a fallback name.
-        RoundEndCase{std::nullopt, 1, "turn", 22 - 53 + 25, "Opponent Won"},
+        RoundEndCase{std::nullopt, 1, "turn", 0, "Opponent Won"},  // 22 - 53 + 25: never below zero
         // A record naming neither seat is not believed.
-        RoundEndCase{"stranger", 1, "turn", 22 - 53 + 25, "Opponent Won"}));
+        RoundEndCase{"stranger", 1, "turn", 0, "Opponent Won"}));
 
 }  // namespace
 }  // namespace Rummy::Testing

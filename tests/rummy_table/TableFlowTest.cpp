@@ -249,21 +249,245 @@ TEST_F(TableTest, ShufflePileReturnsAllButTheTopToTheStockFaceDown) {
     }
 }
 
-TEST_F(TableTest, DropOnTheFinishPileDeclaresThenEndsTheTurn) {
+// Thirteen cards that meld completely, beside kMine and kFirstDiscard.
+constexpr const char* kOpponentComplete = "8C 9C 0C 2H 3H 4H 5H 6S 6D 6H JS QS KS";
+
+zt::AlertSlider* OpenAlert(zt::App& app) {
+    auto* alert = app.PersistentRoot().GetComponentInChildren<zt::AlertSlider>();
+    return alert != nullptr && alert->node()->ActiveInHierarchy() ? alert : nullptr;
+}
+
+TEST_F(TableTest, AnIncompleteDeclarationAsksFirstACompleteOneDeclaresAtOnce) {
+    // The prompt: Cancel keeps the card; Declare sends it, named, and the turn ends once it has landed.
     Deal();
-    Fetched("6D");
-    gm->StartTurn("me");
-    TakeSent();
-    app.Events().TapAt(TableLayout::kStock);
+    DrawThenDropOnFinish("6D", "KD");
+    EXPECT_EQ(gm->DeclarationHint(), nullptr);  // nothing to hint in an incomplete hand
+    zt::AlertSlider* alert = OpenAlert(app);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->label->text, "Your hand is not complete: declaring now loses the game.");
+    EXPECT_EQ(alert->primaryButtonLabel->text, "Declare");
+    EXPECT_EQ(alert->secondaryButtonLabel->text, "Cancel");
+    app.Events().Tap(alert->secondaryButton->node());
     Settle();
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(table().finishPile.IsEmpty());
+    EXPECT_EQ(table().playerHand.Count(), 14U);
+
     DragCard("KD", TableLayout::kFinishPile);
+    Settle();
+    alert = OpenAlert(app);
+    ASSERT_NE(alert, nullptr);
+    app.Events().Tap(alert->primaryButton->node());
     app.RunFor(0.05);
-    EXPECT_EQ(TakeSent(), (Sent{"game_ended"}));  // at once; end_turn once the card has landed
+    EXPECT_EQ(TakeSent(), (Sent{"game_ended KD"}));
     Settle();
     EXPECT_EQ(TakeSent(), (Sent{"end_turn"}));
     EXPECT_EQ(Joined(table().finishPile.GetCardsFromZone()), "KD");
     EXPECT_EQ(table().playerHand.Count(), 13U);
 }
+
+TEST_F(TableTest, ThePromptClosesWhenTheTurnRunsOut) {
+    Deal();
+    DrawThenDropOnFinish("6D", "KD");
+    ASSERT_NE(OpenAlert(app), nullptr);
+    app.RunFor(TableConstants::TIME_PER_TURN + 2.0);
+    EXPECT_EQ(OpenAlert(app), nullptr);
+    // The turn was played automatically: a discard, never a declaration.
+    const auto sent = TakeSent();
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(), [](const std::string& e) { return e.rfind("game_ended", 0) == 0; }), 0);
+    EXPECT_TRUE(table().finishPile.IsEmpty());
+}
+
+TEST_F(TableTest, ACompleteHandDeclaresAtOnceAndTheTableHintsTheCard) {
+    Deal(kComplete, kBesideComplete, "5C");
+    Fetched("KC");
+    gm->StartTurn("me");
+    TakeSent();
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    ASSERT_NE(gm->DeclarationHint(), nullptr);
+    EXPECT_EQ(gm->DeclarationHint()->cardCode(), "KC");
+    EXPECT_EQ(table().playerHand.deadwood().deadwoodPoints(), 10);
+    DragCard("KC", TableLayout::kFinishPile);
+    app.RunFor(0.05);
+    EXPECT_EQ(OpenAlert(app), nullptr);
+    EXPECT_EQ(TakeSent(), (Sent{"game_ended KC"}));
+    Settle();
+    EXPECT_EQ(TakeSent(), (Sent{"end_turn"}));
+}
+
+TEST_F(TableTest, TheOtherTableMovesTheNamedFinishCardAndScoresTheSameHands) {
+    // The opponent declares on its own table; this table learns the card from on_game_ended.
+    Deal(kMine, kOpponentComplete);
+    gm->StartTurn("them");
+    gm->CardTakenFromDeck(Dropped("them", "KC"));
+    Settle();
+    ASSERT_EQ(table().opponentHand.Count(), 14U);
+    zt::GameEndedData ended;
+    ended.playerId = "them";
+    ended.reason = "declared";
+    ended.cardCode = "KC";
+    ended.prize = "18";
+    gm->GameEndged(ended);
+    EXPECT_EQ(Joined(table().finishPile.GetCardsFromZone()), "KC");
+    EXPECT_EQ(table().opponentHand.Count(), 13U);
+    EXPECT_EQ(table().opponentHand.deadwood().deadwoodPoints(), 0);
+    EXPECT_EQ(gm->roundWinner(), RoundState::kOpponentSeat);
+    EXPECT_EQ(gm->prize(), 18.0);
+}
+
+TEST_F(TableTest, AHostileEndIsReadSafely) {
+    // Cards that are no cards, a card twice, a seat that is neither, a prize that is no amount: the round still
+    // ends, named by the seat in turn, and the table keeps its 52 cards.
+    Deal();
+    gm->StartTurn("them");
+    zt::GameEndedData ended;
+    ended.playerId = "stranger";
+    ended.reason = "no such reason";
+    ended.cardCode = "ZZ";
+    ended.prize = "1e400";
+    zt::PlayersData theirs;
+    theirs.playerId = "them";
+    theirs.cards = std::vector<zt::CardData>{Data("XX"), Data("6C"), Data("6C")};
+    ended.hands = std::vector<zt::PlayersData>{theirs};
+    gm->GameEndged(ended);
+    EXPECT_EQ(gm->gamePhase(), GamePhase::RoundEnded);
+    EXPECT_EQ(gm->roundWinner(), RoundState::kOpponentSeat);
+    EXPECT_FALSE(gm->prize().has_value());
+    EXPECT_EQ(Joined(table().opponentHand.GetCardsFromZone()), "6C");
+    EXPECT_EQ(table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() +
+                  table().discardPile.Count() + table().finishPile.Count(),
+              52U);
+}
+
+TEST_F(TableTest, LeavingStopsTheTableForGood) {
+    Deal();
+    gm->StartTurn("me");
+    TakeSent();
+    gm->OnLeaveGame();
+    app.RunFor(0.5);
+    zt::Node* popup = app.Scenes().Root()->FindDeep("DecisionPopup");
+    app.Events().Tap(popup->Find("Panel/Close"));
+    app.RunFor(0.5);
+    ASSERT_EQ(gm->gamePhase(), GamePhase::GameEnded);
+    // Whatever the server still says, no turn starts, no automatic move runs and nothing is sent.
+    gm->NextTurn("me");
+    gm->NextTurn("them");
+    gm->CardDropped(Dropped("them", "6C"));
+    app.RunFor(30.0);
+    EXPECT_EQ(gm->gamePhase(), GamePhase::GameEnded);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_FALSE(table().discardPile.GetCardFromHolder("6C"));
+}
+
+TEST_F(TableTest, AHiddenDealShowsTheOpponentFaceDownFromTheCountAndTheEndRevealsIt) {
+    zt::PlayerCardsReponce deal = MakeDeal(kMine, "", kFirstDiscard);
+    deal.hiddenHands = true;
+    (*deal.players)[1].cards = std::vector<zt::CardData>{};
+    (*deal.players)[1].cardCount = 13;
+    gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
+    ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
+    Settle();
+    TakeSent();
+    EXPECT_EQ(HandText().size(), std::string{kMine}.size());
+    ASSERT_EQ(table().opponentHand.Count(), 13U);
+    for (Card* card : table().opponentHand.GetCardsFromZone()) {
+        EXPECT_TRUE(gm->ViewOf(card)->ShownReversed());
+        EXPECT_FALSE(table().playerHand.Contains(card));
+    }
+    EXPECT_EQ(Joined(table().discardPile.GetCardsFromZone()), kFirstDiscard);
+
+    // The opponent draws unseen, then discards a card this table never saw it take.
+    gm->StartTurn("them");
+    gm->CardTakenFromDeck(Dropped("them", ""));
+    Settle();
+    EXPECT_EQ(table().opponentHand.Count(), 14U);
+    const std::string away = "KC";
+    gm->CardDropped(Dropped("them", away));
+    Settle();
+    EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), away);
+    EXPECT_EQ(table().opponentHand.Count(), 13U);
+    EXPECT_EQ(
+        table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() + table().discardPile.Count(),
+        52U);
+
+    // The end reveals the opponent's thirteen: the round end lays out exactly those.
+    zt::GameEndedData ended;
+    ended.playerId = "me";
+    ended.reason = "turn_limit";
+    ended.prize = "18";
+    zt::PlayersData theirs;
+    theirs.playerId = "them";
+    std::vector<zt::CardData> cards;
+    for (const std::string& code : Codes(kTheirs)) cards.push_back(Data(code));
+    theirs.cards = cards;
+    ended.hands = std::vector<zt::PlayersData>{theirs};
+    std::optional<RoundOutcome> scored;
+    std::string detail;
+    auto* screen = RoundEndScreen::Instance();
+    zt::Connection watch = screen->onRoundScored.Connect([&](const RoundOutcome& o) {
+        scored = o;
+        detail = screen->detailText();
+    });
+    gm->GameEndged(ended);
+    std::vector<std::string> held;
+    for (Card* card : table().opponentHand.GetCardsFromZone()) held.push_back(card->cardCode());
+    std::sort(held.begin(), held.end());
+    std::vector<std::string> expected = Codes(kTheirs);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(held, expected);
+    ASSERT_TRUE(app.RunUntil([&] { return scored.has_value(); }, 60));
+    EXPECT_EQ(scored->endReason, "turn_limit");
+    EXPECT_EQ(detail, "Turn limit reached  ·  Prize ₹18");
+}
+
+struct EndReasonCase {
+    const char* reason;
+    const char* winner;
+    const char* detail;
+    bool gin;
+};
+
+class RoundEndReasons : public TableTest, public ::testing::WithParamInterface<EndReasonCase> {};
+
+// Each reason the server gives is told on the round end, with the prize; only a declaration scores the gin bonus
+// and no score is ever shown below zero.
+TEST_P(RoundEndReasons, TheRoundEndSaysWhy) {
+    const EndReasonCase& c = GetParam();
+    Deal();
+    gm->StartTurn("them");
+    std::optional<RoundOutcome> scored;
+    std::string detail;
+    std::string shown;
+    bool gin = false;
+    auto* screen = RoundEndScreen::Instance();
+    zt::Connection watch = screen->onRoundScored.Connect([&](const RoundOutcome& o) {
+        scored = o;
+        detail = screen->detailText();
+        shown = screen->detailLabel->text;
+        gin = gm->round()->winType() == WinType::Gin;
+    });
+    zt::GameEndedData ended;
+    ended.playerId = c.winner;
+    ended.reason = c.reason;
+    ended.prize = "18";
+    gm->GameEndged(ended);
+    ASSERT_TRUE(app.RunUntil([&] { return scored.has_value(); }, 60));
+    EXPECT_EQ(detail, c.detail);
+    EXPECT_EQ(shown, c.detail);
+    EXPECT_EQ(scored->winnerSeat, std::string{c.winner} == "me" ? 0 : 1);
+    EXPECT_GE(scored->totalScore, 0);
+    EXPECT_EQ(gin, c.gin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RoundEndReasons,
+    ::testing::Values(EndReasonCase{"declared", "them", "Prize ₹18", true},
+                      EndReasonCase{"invalid_declaration", "me", "Declaration refused  ·  Prize ₹18", false},
+                      EndReasonCase{"turn_limit", "them", "Turn limit reached  ·  Prize ₹18", false},
+                      // The player left alone at the table is the winner.
+                      EndReasonCase{"player_left", "me", "Opponent left  ·  Prize ₹18", false}));
 
 TEST_F(TableTest, ServerEndingTheGameEarlyShowsTheAlert) {
     Deal();
@@ -291,7 +515,7 @@ TEST_F(TableTest, LeavingAsksThenClosesTheGameAndShowsTheStartScreen) {
     ASSERT_TRUE(popup->ActiveInHierarchy());
     EXPECT_EQ(popup->Find("Panel/Text")->GetComponent<zt::Label>()->text,
               "Leave the current game? This will count as a loss.");
-    EXPECT_EQ(popup->Find("Panel/Close/Text")->GetComponent<zt::Label>()->text, "Okay");
+    EXPECT_EQ(popup->Find("Panel/Close/Label")->GetComponent<zt::Label>()->text, "Okay");
     app.Events().Tap(popup->Find("Panel/Close"));
     app.RunFor(0.5);
     EXPECT_EQ(gm->gamePhase(), GamePhase::GameEnded);

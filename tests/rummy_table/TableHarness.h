@@ -70,6 +70,10 @@ inline std::string Joined(const std::vector<Card*>& cards) {
 inline constexpr const char* kMine = "3C 4C 5C 7H 7S 7D KD 9H 2S JC QH 8D AS";
 inline constexpr const char* kTheirs = "6C 8C 9C 0C 3H 4H 5H KS KH 2D 6S 9S JD";
 inline constexpr const char* kFirstDiscard = "QD";
+// Thirteen cards that meld completely (any fourteenth card can go to the finish pile), with an opponent hand and a
+// first discard beside them.
+inline constexpr const char* kComplete = "AS 2S 3S 4H 5H 6H 7C 7D 7H 9D 0D JD QD";
+inline constexpr const char* kBesideComplete = "6C 8C 9C 0C 3H 8H KS KH 2D 6S 9S 8D 4C";
 
 struct TableTest : ::testing::Test {
     zt::App app{zt::App::Options{{1920, 1080}}};
@@ -159,6 +163,16 @@ struct TableTest : ::testing::Test {
         data.requestedBy = "me";
         data.card = Data(code);
         gm->CardFetched(data);
+    }
+    // The local player's turn: the stock's fetched card `drawn` is taken, then `card` is dragged onto the finish pile.
+    void DrawThenDropOnFinish(const std::string& drawn, const std::string& card) {
+        Fetched(drawn);
+        gm->StartTurn("me");
+        app.Events().TapAt(TableLayout::kStock);
+        Settle();
+        TakeSent();
+        DragCard(card, TableLayout::kFinishPile);
+        Settle();
     }
     static zt::CardDropped Dropped(const std::string& player, const std::string& code) {
         zt::CardDropped data;

@@ -1,7 +1,8 @@
 'use strict';
 // The official socket.io server as the peer of the C++ client's tests. Prints {"port":N} once listening.
 // Flags: --port N (0: any free port), --ping-interval MS, --ping-timeout MS, --tls DIR (serve https with a
-// certificate for "localhost" made in DIR by the openssl tool; DIR/ca.pem is what a client must trust).
+// certificate for "localhost" made in DIR by the openssl tool; DIR/ca.pem is what a client must trust),
+// --recovery MS (connection state recovery with that window; the "cut" event then drops the transport).
 const path = require('path');
 const fs = require('fs');
 const http = require('http');
@@ -34,11 +35,22 @@ const io = new Server(server, {
   pingInterval: Number(flag('--ping-interval', 25000)),
   pingTimeout: Number(flag('--ping-timeout', 20000)),
   allowRequest: (req, callback) => callback(null, !req.url.includes('reject=1')),
+  ...(flag('--recovery', '') ? { connectionStateRecovery: { maxDisconnectionDuration: Number(flag('--recovery', 0)) } } : {}),
 });
 
 function serve(nsp) {
   nsp.on('connection', (socket) => {
-    socket.emit('hello', { id: socket.id, nsp: nsp.name, query: socket.handshake.query, auth: socket.handshake.auth });
+    socket.emit('hello', { id: socket.id, nsp: nsp.name, query: socket.handshake.query, auth: socket.handshake.auth,
+                           recovered: socket.recovered });
+    // Drops the transport as a lost line would, then sends arg.n numbered events (and one without arguments)
+    // while the client is away.
+    socket.on('cut', (arg) => {
+      socket.conn.close();
+      setTimeout(() => {
+        for (let i = 0; i < arg.n; i++) socket.emit('missed', { i: String(i) });
+        socket.emit('bare');
+      }, 50);
+    });
     socket.on('echo', (...args) => {
       socket.emit('echoed', { arg: args[0] === undefined ? 'undefined' : args[0], isNull: args[0] === null,
                               count: args.length });

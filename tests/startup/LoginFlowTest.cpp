@@ -205,7 +205,7 @@ TEST_F(LoginFlow, AnSmsOtpThatFailsOpensManualEntryWithItsErrorAndTheCountdown) 
     }
 }
 
-TEST_F(LoginFlow, ProfileFailureAfterAVerifiedOtpKeepsNoTokenAndNoOtherAccountsData) {
+TEST_F(LoginFlow, ProfileFailureAfterAVerifiedOtpSaysTheCodeWasUsedAndOffersANewOne) {
     std::string scripted = StartScripted();
     ASSERT_FALSE(scripted.empty());
     OpenLogin(scripted);
@@ -219,14 +219,25 @@ TEST_F(LoginFlow, ProfileFailureAfterAVerifiedOtpKeepsNoTokenAndNoOtherAccountsD
     Frame();
     ASSERT_TRUE(Tap("VerifyButton"));
     ASSERT_TRUE(Pump([&] { return !OtpError().empty(); }));
-    EXPECT_EQ(OtpError(), "Something went Wrong.");
+    EXPECT_EQ(OtpError(), "This OTP has been used. Tap Resend OTP for a new one.");
     EXPECT_EQ(StoredToken(), "");
     EXPECT_EQ(APIServices::Instance().GetToken(), "");
     EXPECT_FALSE(UserDataContext::Instance().UserData);
     EXPECT_TRUE(login->VerifyButton->button->Interactable());
+    // The way on is offered at once, without waiting for the countdown.
+    EXPECT_TRUE(Visible("ResendOTPView"));
+    EXPECT_FALSE(login->ResendOTPTimerLabel->node()->ActiveInHierarchy());
     Advance(5);
     EXPECT_EQ(ActiveScene(), "Login");
     EXPECT_EQ(View(), "OTP");
+
+    // With the server well again, a new code logs in.
+    ASSERT_TRUE(Script(scripted, R"({"clear":true})"));
+    ASSERT_TRUE(Tap("ResendOTPView"));
+    ASSERT_TRUE(Pump([&] { return login->ResendOTPTimerLabel->node()->ActiveInHierarchy(); }));
+    ASSERT_TRUE(Tap("VerifyButton"));
+    ASSERT_TRUE(Pump([&] { return View() == "Done"; }));
+    EXPECT_FALSE(StoredToken().empty());
 }
 
 TEST_F(LoginFlow, BannedAccountAlertClearsTheTokenAndReturnsToTheStartScene) {

@@ -1,5 +1,6 @@
 // The main-menu shell: the back key (popovers first, then the home tab, then the quit question), the tab bar over
 // its pages, the header and pages following the player's data, the lobby music and the click sound.
+#include <algorithm>
 #include <limits>
 
 #include "StartupHarness.h"
@@ -35,6 +36,8 @@ struct MainMenu : StartupTest {
     bool pressBack = false;
 
     void Open() {
+        // A player with a name: a nameless one is first asked for a name, over the tabs.
+        SignIn("Asha");
         ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::MainMenu)));
         menu = app.Scenes().Root()->GetComponentInChildren<MainMenuController>(true);
         ASSERT_NE(menu, nullptr);
@@ -70,7 +73,7 @@ TEST_F(MainMenu, BackKeyClosesTheTopPopoverThenReturnsHomeThenAsksBeforeQuitting
     Open();
     EXPECT_EQ(SelectedTab(), "Home");
     EXPECT_TRUE(Visible("HomePage"));
-    EXPECT_FALSE(Visible("StorePage"));
+    EXPECT_FALSE(Visible("ShopPage"));
 
     auto* popovers = PopoverViewController::Instance();
     ASSERT_NE(popovers, nullptr);
@@ -87,14 +90,14 @@ TEST_F(MainMenu, BackKeyClosesTheTopPopoverThenReturnsHomeThenAsksBeforeQuitting
     EXPECT_EQ(popovers->ViewStackCount(), 0);
     EXPECT_EQ(ShowingAlerts(), 0) << "closing popovers never asks to quit";
 
-    ASSERT_TRUE(Tap("Leaderboard"));
+    ASSERT_TRUE(Tap("Wallet"));
     Advance(0.3);
-    EXPECT_EQ(SelectedTab(), "Leaderboard");
-    EXPECT_TRUE(Visible("LeaderboardPage"));
+    EXPECT_EQ(SelectedTab(), "Wallet");
+    EXPECT_TRUE(Visible("WalletPage"));
     Back();
     EXPECT_EQ(SelectedTab(), "Home");
     EXPECT_TRUE(Visible("HomePage"));
-    EXPECT_FALSE(Visible("LeaderboardPage"));
+    EXPECT_FALSE(Visible("WalletPage"));
     EXPECT_EQ(ShowingAlerts(), 0);
 
     Back();
@@ -158,7 +161,11 @@ TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     ASSERT_TRUE(Tap("Profile"));  // a page not yet shown picks the data up as it first appears
     Advance(0.3);
     EXPECT_EQ(text("ProfilePage", "Name"), "Asha");
-    EXPECT_EQ(text("ProfilePage", "Phone"), "+91 9876543210");
+    // The middle of the number is masked (four digits, at a random place), its ends shown.
+    const std::string masked = text("ProfilePage", "Number");
+    EXPECT_EQ(masked.substr(0, 2), "98");
+    EXPECT_EQ(masked.substr(8), "10");
+    EXPECT_EQ(std::count(masked.begin(), masked.end(), 'X'), 4);
 
     user.profileData.fullName = "";
     user.ProfileDataChanged.Emit(user.profileData);
@@ -183,7 +190,7 @@ TEST_F(MainMenu, PlaysTheLobbyMusicAndClicksOnTapsAndTheLoginSceneStopsTheMusic)
     Open();
     EXPECT_EQ(backend.Music(), "MainMenu");
     backend.ClearEffects();
-    ASSERT_TRUE(Tap("Store"));
+    ASSERT_TRUE(Tap("Shop"));
     ASSERT_EQ(backend.Effects().size(), 1u);
     EXPECT_EQ(backend.Effects()[0].name, "Click");
     AudioManager::Instance().ToggleSFX();

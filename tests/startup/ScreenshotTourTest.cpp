@@ -183,8 +183,16 @@ TEST_F(ScreenshotTour, LoginViewsThenTheMainMenuAndItsQuitQuestion) {
 
     ASSERT_TRUE(WaitForScene("MainMenu"));
     Advance(0.6);
+    // A new player is asked for a name first.
+    ASSERT_TRUE(Visible("AddNamePopover"));
+    Shot("menu-name-prompt");
+    ASSERT_TRUE(Tap("NameInput"));
+    app.Events().TextInput("Tour");
+    ASSERT_TRUE(Tap("SaveButton"));
+    ASSERT_TRUE(Pump([&] { return !Visible("AddNamePopover"); }));
+    Advance(0.6);
     Shot("menu-home");
-    for (const char* tab : {"Store", "Wallet", "Profile", "Leaderboard"}) {
+    for (const char* tab : {"Shop", "Wallet", "Profile", "Leaderboard"}) {
         ASSERT_TRUE(Tap(tab)) << tab;
         Advance(0.4);
         Shot(std::string("menu-") + tab);

@@ -20,6 +20,14 @@ struct StartupFlow : StartupTest {
         if (auto* manager = Manager()) c = manager->onStopped.Connect([&](const std::string& s) { last = s; });
         return Pump([&] { return last == what; });
     }
+    // Points the client at a fresh scripted server and logs a new number in there; the token, "" on failure.
+    std::string LogInOnScripted(std::string& scripted) {
+        scripted = StartScripted();
+        if (scripted.empty()) return "";
+        UseServer(scripted);
+        Constants::InternetProbeURL = scripted;
+        return LogIn(scripted, FreshPhone());
+    }
     Node* PopupButton(const char* popup) {
         Node* node = Find(popup);
         return node ? node->FindDeep("RetryButton") : nullptr;
@@ -92,12 +100,9 @@ TEST_F(StartupFlow, RejectedTokenOpensTheLoginScene) {
     EXPECT_EQ(TopAlert(), nullptr);
 }
 
-TEST_F(StartupFlow, ProfileFailureAfterAValidTokenIsNotLoggedInWithCachedData) {
-    std::string scripted = StartScripted();
-    ASSERT_FALSE(scripted.empty());
-    UseServer(scripted);
-    Constants::InternetProbeURL = scripted;
-    std::string token = LogIn(scripted, FreshPhone());
+TEST_F(StartupFlow, ProfileFailureAfterAValidTokenOffersTheRetryAndKeepsTheToken) {
+    std::string scripted;
+    std::string token = LogInOnScripted(scripted);
     ASSERT_FALSE(token.empty());
     // What an earlier login left in the cache must not be taken for this account.
     UserData earlier;
@@ -106,8 +111,34 @@ TEST_F(StartupFlow, ProfileFailureAfterAValidTokenIsNotLoggedInWithCachedData) {
     ASSERT_TRUE(Script(scripted, R"({"fail":{"method":"GET","path":"/user/profile","status":500}})"));
     Preferences::Encrypted().SetString(Constants::KUserToken, token);
     Begin();
-    ASSERT_TRUE(WaitForScene("Login"));
+    ASSERT_TRUE(StopsAt("NoServer"));
+    EXPECT_TRUE(Visible("NoServerPopup"));
     EXPECT_FALSE(UserDataContext::Instance().UserData);
+    EXPECT_EQ(StoredToken(), token) << "a passing outage is not a logout";
+
+    ASSERT_TRUE(Script(scripted, R"({"clear":true})"));
+    Advance(0.6);
+    ASSERT_TRUE(Tap(PopupButton("NoServerPopup")));
+    ASSERT_TRUE(WaitForScene("MainMenu"));
+    ASSERT_TRUE(UserDataContext::Instance().UserData);
+    EXPECT_NE(UserDataContext::Instance().UserData->mobileNumber, "9999999999");
+}
+
+TEST_F(StartupFlow, OnlyARefusalOfTheTokenLogsOutNotAServerError) {
+    std::string scripted;
+    std::string token = LogInOnScripted(scripted);
+    ASSERT_FALSE(token.empty());
+    ASSERT_TRUE(Script(scripted, R"({"fail":{"method":"GET","path":"/user/verifytoken","status":503}})"));
+    Preferences::Encrypted().SetString(Constants::KUserToken, token);
+    Begin();
+    ASSERT_TRUE(StopsAt("NoServer"));
+    EXPECT_EQ(StoredToken(), token);
+
+    // The same check refused (401): the login scene.
+    ASSERT_TRUE(Script(scripted, R"({"fail":{"method":"GET","path":"/user/verifytoken","status":401}})"));
+    Advance(0.6);
+    ASSERT_TRUE(Tap(PopupButton("NoServerPopup")));
+    ASSERT_TRUE(WaitForScene("Login"));
 }
 
 TEST_F(StartupFlow, BannedAccountAlertIsTheOnlyWayOnAndClearsTheToken) {

@@ -40,6 +40,18 @@
 
 namespace zt::test {
 
+// A player with a name in the user cache, as start-up leaves it for a returning player (a nameless one is asked
+// for a name on the main menu, over the tabs).
+inline void GiveNamedUser(const std::string& name, const std::string& phone = "9876543210") {
+    auto& user = UserDataContext::Instance();
+    UserData data;
+    data._id = "u-" + name;
+    data.username = name;
+    data.mobileNumber = phone;
+    user.UserData = data;
+    user.UpdateProfileData();
+}
+
 struct StartupTest : ::testing::Test {
     App app;
     std::string url;  // the development server
@@ -74,6 +86,7 @@ struct StartupTest : ::testing::Test {
     }
 
     static void UseServer(const std::string& base) { Constants::UseServer(base); }
+    static void SignIn(const std::string& name) { GiveNamedUser(name); }
 
     // Starts a further server (a script under the source tree) and returns its base URL, "" on failure.
     std::string StartServer(const std::string& script, const std::vector<std::string>& arguments) {

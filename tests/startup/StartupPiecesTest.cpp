@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/DataContexts.h"
 #include "core/SceneComponents.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
@@ -174,6 +175,10 @@ TEST(SceneTable, ThreeScenesByNumberAndNameAndTheDesktopBridgeFailsAtOnce) {
     EXPECT_TRUE(app.Scenes().Root()->FindDeep("Login")->ActiveSelf());
     EXPECT_FALSE(app.Scenes().Root()->FindDeep("OTP")->ActiveSelf());
 
+    // A player with a name: a nameless one is first asked for a name, over the tabs.
+    auto& user = UserDataContext::Instance();
+    user.UserData = UserData{};
+    user.UserData->username = "Asha";
     ASSERT_TRUE(app.Scenes().LoadScene("MainMenu"));
     app.Step(0.01);
     EXPECT_EQ(app.Scenes().ActiveIndex(), 2);

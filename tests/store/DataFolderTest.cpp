@@ -73,5 +73,34 @@ TEST_F(DataFolderTest, EnsureCreatesAPrivateFolderAndRefusesAFile) {
     EXPECT_FALSE(lines_.empty());
 }
 
+TEST_F(DataFolderTest, TemporaryFoldersAreMadeFreshAndPrivateNeverReused) {
+    ScopedEnv tmp("TMPDIR", folder_.c_str());
+    // A folder someone prepared under the old, guessable name is not taken.
+    std::filesystem::create_directory(folder_ / "zentaro-bot-9000000001");
+    auto first = DataFolder::CreateFresh("zentaro-bot-9000000001");
+    auto second = DataFolder::CreateFresh("zentaro-bot-9000000001");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_NE(*first, folder_ / "zentaro-bot-9000000001");
+    EXPECT_EQ(first->parent_path(), folder_);
+    EXPECT_EQ(first->filename().string().rfind("zentaro-bot-9000000001-", 0), 0u) << *first;
+    struct stat info {};
+    ASSERT_EQ(::stat(first->c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_TRUE(std::filesystem::is_empty(*first));
+
+    // The process's own folder (bots, no home folder) is one fresh folder, the same on every call.
+    auto own = DataFolder::ProcessTemporary();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->parent_path(), folder_);
+    EXPECT_EQ(DataFolder::ProcessTemporary(), own);
+
+    ScopedEnv home("HOME", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv dir("ZENTARO_DATA_DIR", nullptr);
+    // (Unless the password database still names a home folder for this user.)
+    if (DataFolder::Resolve().empty()) EXPECT_EQ(DataFolder::Ensure(), own);
+}
+
 }  // namespace
 }  // namespace zt

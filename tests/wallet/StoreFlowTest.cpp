@@ -22,10 +22,10 @@ class HeldPlatform : public IPhonePePlatform {
 };
 
 struct StoreFlow : WalletTest {
-    StoreController* Store() { return Find("StorePage")->GetComponent<StoreController>(); }
+    StoreController* Store() { return Find("ShopPage")->GetComponent<StoreController>(); }
     DepositCalcPopover* Sheet() { return Money().depositCalc; }
     void OpenStore() {
-        OpenTab("Store");
+        OpenTab("Shop");
         ASSERT_TRUE(Pump([&] { return !Store()->Fetching() && !Store()->coins.empty(); }));
         Advance(0.5);
     }
@@ -86,7 +86,7 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     Shot("03-wallet");
     ASSERT_TRUE(Tap("AddCashButton"));
     Advance(0.5);
-    EXPECT_TRUE(Find("StorePage")->ActiveInHierarchy()) << "Add Cash leads to the store tab";
+    EXPECT_TRUE(Find("ShopPage")->ActiveInHierarchy()) << "Add Cash leads to the store tab";
     OpenTab("Wallet");
     ASSERT_TRUE(Tap("TransactionsEntry"));
     auto* history = Money().transactionsPopover;

@@ -36,6 +36,10 @@ struct WalletTest : StartupTest {
         ASSERT_FALSE(token.empty());
         APIServices::Instance().Initialize(url, token, url);
         Preferences::Encrypted().SetString(Constants::KUserToken, token);
+        // A named player: the main menu asks a nameless one for a name first.
+        auto named = RunTask(APIServices::Instance().PutAsync<SimpleBaseModel>(APIEndpoints::editProfile,
+                                                                              R"({"username":"Asha Rao"})", true));
+        ASSERT_TRUE(named && *named && (*named)->success);
         ASSERT_TRUE(RunTask(UserDataContext::Instance().Initialize()).value_or(false));
         ASSERT_TRUE(RunTask(WalletDataContext::Instance().Initialize()).value_or(false));
         ASSERT_TRUE(RunTask(SettingsDataContext::Instance().RefreshData()).value_or(false));

@@ -101,6 +101,25 @@ function onEvent(socket, log, event, handler) {
   });
 }
 
+/**
+ * A token bucket: up to `burst` events at once, refilled at `perSecond`. take() says whether one more may pass
+ * now. `now` (ms) is for tests.
+ */
+function rateLimit(perSecond, burst, now = () => Date.now()) {
+  let tokens = burst;
+  let last = now();
+  return {
+    take() {
+      const t = now();
+      tokens = Math.min(burst, tokens + ((t - last) / 1000) * perSecond);
+      last = t;
+      if (tokens < 1) return false;
+      tokens -= 1;
+      return true;
+    },
+  };
+}
+
 // Reasons socket.io gives when the other side closed on purpose rather than losing the line.
 const DELIBERATE_DISCONNECTS = new Set(['client namespace disconnect']);
 
@@ -108,4 +127,6 @@ function isDeliberate(reason) {
   return DELIBERATE_DISCONNECTS.has(reason);
 }
 
-module.exports = { isPlainObject, textMember, intMember, optionMs, optionInt, timer, matchGuard, onEvent, isDeliberate };
+module.exports = {
+  isPlainObject, textMember, intMember, optionMs, optionInt, timer, matchGuard, onEvent, isDeliberate, rateLimit,
+};

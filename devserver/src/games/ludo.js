@@ -22,7 +22,9 @@
  *   emoji_sent       { playerId, value: "0".."999" }     the sender's own id
  *
  * Server to client:
- *   start_match          { playerId }           to all, once: the player who moves first
+ *   start_match          { playerId, settlesTimeouts: "true" }
+ *                                               to all, once: the player who moves first; settlesTimeouts says
+ *                                               that this server settles a silent seat's turn (Turn_Timeout)
  *   Dice_Clicked         { playerId, value }    to the others
  *   MoveToken            { playerId, tokenId }  to the others
  *   Turn_Missed          { playerId }           to the others
@@ -31,8 +33,15 @@
  *                                               client has reported Turn_Finished2 for that turn (so no
  *                                               client's move animation is overtaken), or after
  *                                               ludoTurnWaitSeconds (10) if a client never reports
+ *   Turn_Timeout         { playerId, rolled }   to all, the seat's own client included: the turn's time ran out
+ *                                               on this server (ludoTurnLimitSeconds (22) to roll, as long again
+ *                                               to move). playerId is the roller, "" when nobody rolled (the
+ *                                               seat whose turn it is on every board); rolled "false": the turn
+ *                                               ends without a roll, "true": the forced token moves. Either way
+ *                                               one missed turn counts on the seat, and whatever that seat sends
+ *                                               for the turn afterwards is refused.
  *   player_disconnected  { playerId }           to all: that player is out of the game (left, or away longer
- *                                               than ludoGraceSeconds (10)); sent no earlier than one second
+ *                                               than ludoGraceSeconds (the recovery window, 60)); sent no earlier than one second
  *                                               after start_match, so the tables are listening
  *   Game_Finished        { playerId, reason }   to all, exactly once: the winner, and "won" | "misstry" |
  *                                               "time_runout" | "player_left"
@@ -46,17 +55,27 @@
  * - The game ends when every connected client has sent a verdict (or, once one has, when nothing else happens
  *   for ludoVerdictWaitSeconds (20)); one client alone cannot end a game the others keep playing. Verdicts that
  *   differ only by who wins a tie on time are settled by the match's player order (see ludoRules.js).
+ * - Who decides a silent seat's turn: this server. A seat whose line is down (or that simply does nothing) keeps
+ *   its seat for the grace, but its turn does not wait for it: when the turn's time runs out here, Turn_Timeout
+ *   settles it for every client, and the seat's late roll or move is refused. Its own client, once its line is
+ *   back, gets the Turn_Timeout in the replay of what it missed and applies it like everyone else.
+ * - A recovered connection (socket.io connection state recovery) is the same seat: no new join, no new grace.
+ * - A seat that left ranks below every seat still in the game, whatever the verdicts say.
  * - Leaving on purpose loses at once; a lost connection loses after the grace. With one player left, that
  *   player wins. The finishing order (winner first) is stored as the match's winner list, which also credits
  *   the prize, once.
  */
 const crypto = require('node:crypto');
 const rules = require('./ludoRules');
+const { LudoReferee } = require('./ludoReferee');
 const { textMember, intMember, optionMs, timer } = require('./common');
 const { Table, serveTables } = require('./table');
 
 // The tables subscribe to the turn events one frame after start_match; notices wait this long after it.
 const LATE_NOTICE_MS = 1000;
+// The Timer mode's game clock: 300 s for two players, 420 s for four; the server allows a little for the start.
+const TIMER_SECONDS = { 2: 300, 4: 420 };
+const TIMER_SLACK_MS = 5000;
 
 /** One match being played: its seats (see Table), its turn and its verdicts. phase: waiting -> playing -> finished. */
 class LudoMatch extends Table {
@@ -64,11 +83,19 @@ class LudoMatch extends Table {
     const o = ctx.options || {};
     super(nsp, ctx, match, registry, {
       room: `ludo:${match._id}`,
-      graceMs: optionMs(o, 'ludoGraceSeconds', 10),
+      // A lost line keeps its seat as long as socket.io may recover it.
+      graceMs: optionMs(o, 'ludoGraceSeconds', o.recoverySeconds > 0 ? o.recoverySeconds : 10),
       startMs: optionMs(o, 'ludoStartTimeoutSeconds', 30),
     });
     this.turnWaitMs = optionMs(o, 'ludoTurnWaitSeconds', 10);
     this.verdictWaitMs = optionMs(o, 'ludoVerdictWaitSeconds', 20);
+    this.turnLimitMs = optionMs(o, 'ludoTurnLimitSeconds', 22);
+    const contest = ctx.contests && ctx.contests.get(match.tableId);
+    this.mode = rules.MODES.has(contest && contest.gameMode) ? contest.gameMode : 'Classic';
+    // The authority: this server's own board, dice and result (ludoRelayOnly: relay as a plain game server would).
+    this.referee = o.ludoRelayOnly ? null : new LudoReferee(this.mode, this.players, o.ludoRandomInt);
+    this.clockTimer = null;
+    this.deadline = null;
     this.announced = new Set();
     this.progress = new Map(); // userId -> pips rolled
     this.verdicts = new Map(); // userId -> [{ reason, playerId }] in the order sent
@@ -99,6 +126,14 @@ class LudoMatch extends Table {
     };
   }
 
+  // A reaction a second per player (ludoReactionsPerSecond); everything else at the table's default rate.
+  rateFor(event) {
+    if (event !== 'emoji_sent') return super.rateFor(event);
+    const n = Number((this.ctx.options || {}).ludoReactionsPerSecond);
+    const perSecond = Number.isFinite(n) && n > 0 ? n : 1;
+    return { perSecond, burst: Math.max(1, Math.floor(perSecond)) };
+  }
+
   seated(userId) {
     // A client that comes back mid-turn may never report this turn: wait for its reports from the next one.
     this.syncedFrom.set(userId, this.turn ? this.turn.seq + 1 : 0);
@@ -112,7 +147,7 @@ class LudoMatch extends Table {
   }
 
   gameTimers() {
-    return [this.turnTimer, this.verdictTimer, this.noticeTimer];
+    return [this.turnTimer, this.verdictTimer, this.noticeTimer, this.deadline, this.clockTimer];
   }
 
   // --- start ---------------------------------------------------------------------------------------------
@@ -133,7 +168,19 @@ class LudoMatch extends Table {
     this.turn = this.newTurn(0, [first]);
     this.announceAt = Date.now() + LATE_NOTICE_MS;
     this.lastActivity = Date.now();
-    this.toAll('start_match', { playerId: first });
+    if (this.referee) {
+      // Each player's Turbo drawer goes to that player only, before the start, so its table shows what it rolls.
+      for (const [p, values] of this.referee.drawers) this.toPlayer(p, 'Dice_Drawer', { playerId: p, values: values.join(',') });
+      this.referee.turnStarted(first);
+      if (this.mode === 'Timer') {
+        const seconds = TIMER_SECONDS[this.players.length] || TIMER_SECONDS[2];
+        this.clockTimer = timer(seconds * 1000 + TIMER_SLACK_MS, () => this.onClockOver());
+      }
+      this.toAll('start_match', { playerId: first, settlesTimeouts: 'true', serverDice: true });
+    } else {
+      this.toAll('start_match', { playerId: first, settlesTimeouts: 'true' });
+    }
+    this.armDeadline(this.turn);
     this.log(`started; ${first} moves first`);
     if (this.left.length) this.announce();
   }
@@ -141,7 +188,38 @@ class LudoMatch extends Table {
   // --- turns ---------------------------------------------------------------------------------------------
 
   newTurn(seq, candidates) {
-    return { seq, candidates, actor: null, rolled: false, moved: false, missed: false, named: null, reporters: new Set() };
+    return {
+      seq, candidates, actor: null, rolled: false, moved: false, missed: false, timedOut: false, named: null,
+      reporters: new Set(), value: 0, legal: [], extra: false,
+    };
+  }
+
+  // The turn's clock on this server: the roll, then the move, each within turnLimitMs.
+  armDeadline(t) {
+    clearTimeout(this.deadline);
+    this.deadline = timer(this.turnLimitMs, () => this.onDeadline(t));
+  }
+
+  onDeadline(t) {
+    this.deadline = null;
+    if (this.finished || this.turn !== t || t.named !== null || t.moved) return;
+    const rolled = t.rolled;
+    t.timedOut = true;
+    t.rolled = true;
+    t.moved = true;
+    t.missed = true;
+    this.lastActivity = Date.now();
+    const who = t.actor || t.candidates.join(' or ');
+    this.log(`${who} ran out of time ${rolled ? 'to move' : 'to roll'}; the turn is settled here`);
+    if (this.referee) {
+      const actor = t.actor || t.candidates[0];
+      this.referee.missed(actor);
+      if (rolled && t.legal.length > 1) {
+        const token = this.referee.forced(actor, t.legal);
+        t.extra = this.referee.move(actor, token, t.value).extraTurn;
+      }
+    }
+    this.toAll('Turn_Timeout', { playerId: t.actor || '', rolled: String(rolled) });
   }
 
   playing(userId) {
@@ -155,10 +233,10 @@ class LudoMatch extends Table {
 
   onDice(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Dice_Clicked', payload, 'no game in play');
-    const value = intMember(payload, 'value', 1, 6);
-    if (value === null || textMember(payload, 'playerId') !== userId) {
-      return this.ignore(userId, 'Dice_Clicked', payload, 'malformed');
-    }
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Dice_Clicked', payload, 'malformed');
+    // With its own dice this server ignores any value a client sends; otherwise Turbo's dice shows 1 to 5.
+    const value = this.referee ? 0 : intMember(payload, 'value', 1, rules.highestRoll(this.mode));
+    if (value === null) return this.ignore(userId, 'Dice_Clicked', payload, `out of range for ${this.mode}`);
     const t = this.turn;
     if (t.rolled || t.named !== null) return this.ignore(userId, 'Dice_Clicked', payload, 'this turn has had its roll');
     if (t.actor === null ? !t.candidates.includes(userId) : t.actor !== userId) {
@@ -166,8 +244,24 @@ class LudoMatch extends Table {
     }
     t.actor = userId;
     t.rolled = true;
-    this.progress.set(userId, (this.progress.get(userId) || 0) + value);
-    this.relay(socket, 'Dice_Clicked', { playerId: userId, value: String(value) });
+    if (!this.referee) {
+      this.progress.set(userId, (this.progress.get(userId) || 0) + value);
+      this.relay(socket, 'Dice_Clicked', { playerId: userId, value: String(value) });
+      this.armDeadline(t);
+      return;
+    }
+    t.value = this.referee.roll(userId);
+    t.legal = this.referee.legal(userId, t.value);
+    this.lastActivity = Date.now();
+    this.toAll('Dice_Clicked', { playerId: userId, value: String(t.value) });
+    if (t.legal.length > 1) {
+      this.armDeadline(t);
+      return;
+    }
+    // No token, or one: every client settles that itself and nothing more is sent for the move.
+    clearTimeout(this.deadline);
+    t.moved = true;
+    if (t.legal.length === 1) t.extra = this.referee.move(userId, t.legal[0], t.value).extraTurn;
   }
 
   onMove(userId, payload, socket) {
@@ -178,8 +272,14 @@ class LudoMatch extends Table {
     }
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'MoveToken', payload, 'not their turn, or no roll yet');
+    if (t.timedOut) return this.ignore(userId, 'MoveToken', payload, 'too late: the turn was settled on time');
     if (t.moved) return this.ignore(userId, 'MoveToken', payload, 'this turn has had its move');
+    if (this.referee) {
+      if (!t.legal.includes(tokenId)) return this.ignore(userId, 'MoveToken', payload, `token ${tokenId} cannot move ${t.value}`);
+      t.extra = this.referee.move(userId, tokenId, t.value).extraTurn;
+    }
     t.moved = true;
+    clearTimeout(this.deadline);
     this.relay(socket, 'MoveToken', { playerId: userId, tokenId: String(tokenId) });
   }
 
@@ -190,6 +290,7 @@ class LudoMatch extends Table {
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'Turn_Missed', payload, 'not their turn');
     if (t.missed) return this.ignore(userId, 'Turn_Missed', payload, 'already counted this turn');
     t.missed = true;
+    if (this.referee) this.referee.missed(userId);
     this.relay(socket, 'Turn_Missed', { playerId: userId });
   }
 
@@ -212,6 +313,7 @@ class LudoMatch extends Table {
       if (!ok) return this.ignore(userId, 'Turn_Finished2', payload, 'names a player whose turn it is not');
       t.named = named;
       if (t.actor === null) t.actor = named;
+      clearTimeout(this.deadline);
       this.turnTimer = timer(this.turnWaitMs, () => this.onTurnWaitOver(t));
     } else if (named !== t.named) {
       return this.ignore(userId, 'Turn_Finished2', payload, `this turn is ${t.named}'s`);
@@ -241,16 +343,35 @@ class LudoMatch extends Table {
   advance() {
     const t = this.turn;
     clearTimeout(this.turnTimer);
-    for (const p of this.waitedFor(t)) {
+    // A seat whose line is down reports this turn late, once it has had the replay: remember that it owes it.
+    const owing = this.remaining().filter((p) => (this.syncedFrom.get(p) || 0) <= t.seq);
+    for (const p of owing) {
       if (t.reporters.has(p)) continue;
       if (!this.owed.has(p)) this.owed.set(p, []);
       this.owed.get(p).push(t.named);
     }
+    if (this.referee) {
+      // The result comes from this board, once every client has shown the turn that decided it.
+      const outcome = this.referee.outcome((p) => this.inGame(p));
+      if (outcome) {
+        this.finish(outcome.winner, outcome.reason, outcome.out ? [outcome.out] : []);
+        return;
+      }
+    }
     this.toAll('NextTurn', { playerId: t.named });
-    const candidates = this.inGame(t.named) ? [t.named] : [];
-    const next = rules.nextInGame(this.players, t.named, (p) => this.inGame(p));
-    if (next && !candidates.includes(next)) candidates.push(next);
+    const inGame = (p) => this.inGame(p);
+    let candidates;
+    if (this.referee) {
+      // This server knows who plays next: the same player after a 6, a capture or a token home.
+      candidates = [t.extra && inGame(t.named) ? t.named : rules.nextInGame(this.players, t.named, inGame)].filter(Boolean);
+      if (candidates.length) this.referee.turnStarted(candidates[0]);
+    } else {
+      candidates = inGame(t.named) ? [t.named] : [];
+      const next = rules.nextInGame(this.players, t.named, inGame);
+      if (next && !candidates.includes(next)) candidates.push(next);
+    }
     this.turn = this.newTurn(t.seq + 1, candidates);
+    this.armDeadline(this.turn);
   }
 
   // --- verdicts and the end ------------------------------------------------------------------------------
@@ -265,8 +386,31 @@ class LudoMatch extends Table {
     const list = this.verdicts.get(userId) || [];
     if (!list.some((v) => v.reason === reason && v.playerId === named)) list.push({ reason, playerId: named });
     this.verdicts.set(userId, list);
+    if (this.referee) return this.crossCheck(userId, { reason, playerId: named });
     if (!this.verdictTimer) this.armVerdictTimer(this.verdictWaitMs);
     this.checkVerdicts();
+  }
+
+  // A client's verdict is only compared with this server's board; the board decides. The one thing clients may
+  // settle together is the end of the Timer clock: when every connected client says its time is up, the end of
+  // time is decided here (on this board) without waiting for this server's own clock.
+  crossCheck(userId, verdict) {
+    const why = this.referee.disagreement(verdict, (p) => this.inGame(p));
+    if (why) {
+      this.log(`verdict of ${userId} (${verdict.reason}, ${verdict.playerId}) disagrees with this board: ${why}; ` +
+        `board ${this.referee.describe()}`);
+    }
+    if (this.mode !== 'Timer' || verdict.reason !== 'time_runout') return;
+    const required = this.connectedInGame();
+    const said = (p) => (this.verdicts.get(p) || []).some((v) => v.reason === 'time_runout');
+    if (required.length > 0 && required.every(said)) this.onClockOver();
+  }
+
+  onClockOver() {
+    this.clockTimer = null;
+    if (this.phase !== 'playing') return;
+    const outcome = this.referee.timeUp((p) => this.inGame(p));
+    this.finish(outcome.winner, outcome.reason);
   }
 
   armVerdictTimer(ms) {
@@ -285,7 +429,7 @@ class LudoMatch extends Table {
   }
 
   checkVerdicts() {
-    if (this.phase !== 'playing' || this.verdicts.size === 0) return;
+    if (this.referee || this.phase !== 'playing' || this.verdicts.size === 0) return;
     const required = this.connectedInGame();
     if (required.length > 0 && required.every((p) => this.verdicts.has(p))) this.decide(false);
   }
@@ -354,7 +498,8 @@ class LudoMatch extends Table {
   finish(winner, reason, misstry = []) {
     if (this.finished) return;
     this.end();
-    const order = rules.finishingOrder({ players: this.players, winner, left: this.left, misstry, progress: this.progress });
+    const progress = this.referee ? this.referee.progress() : this.progress;
+    const order = rules.finishingOrder({ players: this.players, winner, left: this.left, misstry, progress });
     this.recordResult(order, reason, `order ${order.join(', ')}`);
     this.toAll('Game_Finished', { playerId: winner, reason });
     this.release();

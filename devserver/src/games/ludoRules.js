@@ -5,6 +5,13 @@
 // The server sees the dice and who left, not the board, so a player's progress here is the pips they rolled.
 
 const REASONS = new Set(['won', 'misstry', 'time_runout']);
+const MODES = new Set(['Classic', 'Turbo', 'Timer']);
+const TURBO_TURNS = 30;
+
+/** The highest value the dice shows in `mode`: Turbo's drawer holds 1 to 5 only. */
+function highestRoll(mode) {
+  return mode === 'Turbo' ? 5 : 6;
+}
 
 function orderIndex(players, id) {
   const i = players.indexOf(id);
@@ -50,9 +57,12 @@ function winnerOf(verdict, { players, out, progress }) {
  * - Otherwise the winner most verdicts imply; equal counts go by the match's player order.
  */
 function decideOutcome(verdicts, { players, out, progress }) {
+  // A seat that left never wins: a verdict naming one is read as naming the best of those still in the game.
+  const staying = players.filter((p) => !out.has(p));
   const implied = verdicts
     .map((v) => ({ v, winner: winnerOf(v, { players, out, progress }) }))
-    .filter((x) => x.winner !== null);
+    .filter((x) => x.winner !== null)
+    .map((x) => (out.has(x.winner) && staying.length ? { v: x.v, winner: byProgress(staying, players, progress)[0] } : x));
   if (implied.length === 0) return null;
   const misstry = [...new Set(verdicts.filter((v) => v.reason === 'misstry').map((v) => v.playerId))];
   let winner;
@@ -85,4 +95,19 @@ function finishingOrder({ players, winner, left, misstry = [], progress }) {
   return order;
 }
 
-module.exports = { REASONS, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };
+/**
+ * The end-of-time winner among `seats` ([{ points, moves, online }] in seat order): seats still online before
+ * seats that left, then the most points (Timer) or points + 5 per Turbo turn not taken (online seats only); a tie
+ * goes to the earlier seat. -1 without seats.
+ */
+function timeRunoutWinner(seats, mode) {
+  const score = (s) => s.points + (mode === 'Turbo' && s.online ? 5 * (TURBO_TURNS - s.moves) : 0);
+  let winner = -1;
+  seats.forEach((s, i) => {
+    const w = seats[winner];
+    if (winner < 0 || (s.online && !w.online) || (s.online === w.online && score(s) > score(w))) winner = i;
+  });
+  return winner;
+}
+
+module.exports = { REASONS, MODES, TURBO_TURNS, highestRoll, timeRunoutWinner, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };

@@ -16,29 +16,36 @@
  *   player_ready                     null            the table waits; deal_cards follows when both are ready
  *   match_cancelled                  null            the client gave up waiting for the deal: it loses
  *   cards_received                   null            the deal is laid out; start_turn follows when both are
- *   request_card                     null            any time: answered with card_fetched
+ *   request_card                     null            in the player's own turn, before its take: answered
+ *                                    with card_fetched
  *   card_taken_from_discard          { cardCode }    the top of the discard pile, as the take of a turn
  *   drop_card                        { cardCode }    the discard of a turn
- *   game_ended                       null            a declaration: one card went to the finish pile
+ *   game_ended                       { cardCode }    a declaration: that card went to the finish pile (older
+ *                                    clients send null: any one card of the hand may be the one)
  *   end_turn                         null            the turn is over
  *   pass_turn                        null            not part of play; ignored
  *
  * Server to client:
- *   deal_cards                       { players: [{ playerId, cards: [CardData x13] }, x2], lastCard: CardData }
- *                                    to both, in the match's player order; lastCard opens the discard pile
+ *   deal_cards                       { players: [{ playerId, cards: [CardData x13], cardCount }, x2], lastCard,
+ *                                    hiddenHands: true }   to each player, in the match's player order; lastCard
+ *                                    opens the discard pile. Each player sees its own cards only: the other
+ *                                    entry has no cards, just cardCount (rummyOpenHands sends both hands)
  *   card_fetched                     { requestedBy, card: CardData }   to that player only: the card its next
  *                                    stock draw yields; sent on request_card and before each of its turns
  *   start_turn                       { playerId }    to both: the first turn (stock only)
  *   next_turn                        { playerId }    to both: every later turn, after the previous end_turn
- *   card_taken_from_deck             { playerId, cardCode }   to the other: that player drew from the stock
+ *   card_taken_from_deck             { playerId }    to the other: that player drew from the stock (with
+ *                                    cardCode only under rummyOpenHands)
  *   card_taken_from_discard_confirm  { playerId, cardCode }   to the other: that player took the discard top
  *   card_dropped                     { playerId, cardCode }   to the other: that player's discard
  *   shuffle_pile                     { topCard: CardData }    to both: the stock ran out and the discard pile,
  *                                    all but its top card, was shuffled into a new stock
- *   on_game_ended                    { playerId, reason }     to both: the game is over and playerId won;
- *                                    reason "declared" | "invalid_declaration" | "turn_limit"
- *   end_game                         { playerId, reason }     to the remaining player: playerId left the game
- *   player_disconnected              { playerId }    to the remaining player, with end_game
+ *   on_game_ended                    { playerId, reason, cardCode, prize, hands: [{ playerId, cards }] }
+ *                                    to both: the game is over and playerId won; reason "declared" |
+ *                                    "invalid_declaration" | "turn_limit" | "player_left"; cardCode is the card
+ *                                    on the finish pile (absent when there is none); prize what the winner was
+ *                                    paid; hands every hand as the server holds it (the reveal)
+ *   player_disconnected              { playerId }    to the remaining player, when the other left
  *   error                            { message }     to the sender of a report the server ignored
  *
  * Rules of this server:
@@ -46,16 +53,24 @@
  *   from the stock, and the server puts the card it announced (the stock's top) into that hand.
  * - Reports that do not match the server's copy (a card not in that hand, the card just taken from the discard
  *   pile played away at once, anything out of turn or malformed) are ignored and logged.
- * - A declaration is good when one card of the fourteen, other than a card just taken from the discard pile,
- *   can go to the finish pile leaving thirteen cards without deadwood under the table's own meld finder
- *   (rummyRules.js). After the declarer's end_turn (or five seconds) the game ends: a good declaration wins, a
- *   bad one loses. The table names the player whose turn it is as the winner, so when the winner is the other
- *   player a next_turn naming the winner goes out just before on_game_ended.
+ * - A declaration names the card on the finish pile; it is good when the thirteen cards left meld completely
+ *   under the table's own best arrangement (rummyRules.js). The card must be in the hand and may not be the card
+ *   just taken from the discard pile. A bare declaration (older clients) is good when any card of the hand but
+ *   that one would do. After the declarer's end_turn (or five seconds) the game ends: a good declaration wins,
+ *   a bad one loses.
  * - After rummyTurnLimit (120) turns the game ends and the lower deadwood wins (a tie goes to the player
- *   listed first in the match).
+ *   listed first in the match); so does a turn that finds the stock empty with nothing to shuffle back.
+ * - Every turn has a clock: rummyTurnSeconds (20, the table's own) plus rummyTurnGraceSeconds (8) for the
+ *   network. When a connected player's turn runs out without a move, the server plays the table's automatic
+ *   move for it (the stock on the first turn, else a pile at random; then a random unmelded card, never the
+ *   one just taken from the discard pile) and relays it as if the player had played it. Three such turns in a
+ *   row end the game as a leave.
+ * - A refused report changes nothing (a refused discard has not drawn the stock card either). More than
+ *   rummyEventsPerSecond (50) reports a second from one player are dropped and logged.
  * - Leaving on purpose loses at once, a lost connection after rummyGraceSeconds (10); a player who has not
  *   sent player_ready within rummyStartTimeoutSeconds (25) of the first connection loses. The remaining player
- *   is dealt in if need be and gets end_game once its table is up. The winner list is [winner, loser].
+ *   is dealt in if need be and, once its table is up, wins (on_game_ended with reason player_left; this
+ *   server never sends end_game). The winner list is [winner, loser].
  */
 const crypto = require('node:crypto');
 const { cardData, isCardCode, newDeck, secureShuffle } = require('./cards');
@@ -66,6 +81,7 @@ const { Table, serveTables } = require('./table');
 const HAND_SIZE = 13;
 const DECLARE_WAIT_MS = 5000;
 const TABLE_UP_WAIT_MS = 15000;
+const TIMED_OUT_TURNS_TO_LEAVE = 3;
 
 /** One Rummy game: its seats (see Table), the pack, both hands and the turn. waiting -> dealt -> playing -> finished. */
 class RummyMatch extends Table {
@@ -77,7 +93,15 @@ class RummyMatch extends Table {
       startMs: optionMs(o, 'rummyStartTimeoutSeconds', 25),
     });
     this.shuffle = shuffle;
+    this.tableId = match.tableId;
     this.turnLimit = optionInt(o, 'rummyTurnLimit', 120);
+    this.turnMs = optionMs(o, 'rummyTurnSeconds', 20) + optionMs(o, 'rummyTurnGraceSeconds', 8);
+    this.openHands = Boolean(o.rummyOpenHands);
+    this.eventsPerSecond = optionInt(o, 'rummyEventsPerSecond', 50);
+    this.rate = new Map(); // userId -> { second, count, dropped }
+    this.timedOut = new Map(); // userId -> timed-out turns in a row
+    this.turnTimer = null;
+    this.finishCard = null;
     this.received = new Set();
     this.hands = new Map();
     this.stock = []; // top = last
@@ -93,21 +117,46 @@ class RummyMatch extends Table {
   }
 
   events() {
-    return {
+    const handlers = {
       player_ready: (u) => this.onReady(u),
       match_cancelled: (u) => this.onCancelled(u),
       cards_received: (u) => this.onCardsReceived(u),
       request_card: (u) => this.onRequestCard(u),
       card_taken_from_discard: (u, p) => this.onTakeDiscard(u, p),
       drop_card: (u, p) => this.onDrop(u, p),
-      game_ended: (u) => this.onDeclare(u),
+      game_ended: (u, p) => this.onDeclare(u, p),
       end_turn: (u) => this.onEndTurn(u),
       pass_turn: (u, p) => this.ignore(u, 'pass_turn', p, 'not part of play'),
     };
+    const limited = {};
+    for (const [event, handler] of Object.entries(handlers)) {
+      limited[event] = (u, p, socket) => {
+        if (this.overRate(u, event)) return;
+        // A move of the player's own is not a timed-out turn.
+        if (event !== 'request_card') this.timedOut.set(u, 0);
+        handler(u, p, socket);
+      };
+    }
+    return limited;
+  }
+
+  /** True (and logged once a second) when `userId` has sent more reports this second than any table would. */
+  overRate(userId, event) {
+    const second = Math.floor(Date.now() / 1000);
+    let r = this.rate.get(userId);
+    if (!r || r.second !== second) {
+      if (r && r.dropped) this.log(`dropped ${r.dropped} reports from ${userId} over the rate of ${this.eventsPerSecond}/s`);
+      r = { second, count: 0, dropped: 0 };
+      this.rate.set(userId, r);
+    }
+    r.count++;
+    if (r.count <= this.eventsPerSecond) return false;
+    if (r.dropped++ === 0) this.log(`${userId} is over ${this.eventsPerSecond} reports a second; dropping ${event} and what follows`);
+    return true;
   }
 
   gameTimers() {
-    return [this.declareTimer, this.tableUpTimer];
+    return [this.declareTimer, this.tableUpTimer, this.turnTimer];
   }
 
   /** Logged, and the sender is told why. */
@@ -132,11 +181,19 @@ class RummyMatch extends Table {
     this.discard = [cards[2 * HAND_SIZE]];
     this.stock = cards.slice(2 * HAND_SIZE + 1);
     this.phase = 'dealt';
-    this.toAll('deal_cards', {
-      players: this.players.map((p) => ({ playerId: p, cards: this.hands.get(p).map(cardData) })),
-      lastCard: cardData(this.discard[0]),
-    });
-    this.log('dealt');
+    // Each player is dealt its own hand and sees only how many cards the other holds.
+    for (const viewer of this.players) {
+      this.toPlayer(viewer, 'deal_cards', {
+        players: this.players.map((p) => ({
+          playerId: p,
+          cards: this.openHands || p === viewer ? this.hands.get(p).map(cardData) : [],
+          cardCount: this.hands.get(p).length,
+        })),
+        lastCard: cardData(this.discard[0]),
+        hiddenHands: !this.openHands,
+      });
+    }
+    this.log(`dealt${this.openHands ? ' (open hands)' : ''}`);
     this.tableUpTimer = timer(TABLE_UP_WAIT_MS, () => this.onTablesUp(true));
   }
 
@@ -152,7 +209,7 @@ class RummyMatch extends Table {
     if (timedOut) this.log('not every table reported the deal; going on');
     if (this.left.length) {
       const winner = this.players.find((p) => this.inGame(p));
-      this.finish(winner, 'player_left', 'end_game');
+      this.finish(winner, 'player_left');
       return;
     }
     this.phase = 'playing';
@@ -164,9 +221,60 @@ class RummyMatch extends Table {
 
   startTurn(userId, event) {
     this.refillStock();
+    if (this.stock.length === 0) {
+      // Nothing to draw and nothing to shuffle back: no turn can be played any more.
+      this.log(`the stock is empty with ${this.discard.length} card(s) on the discard pile; ending as at the turn limit`);
+      this.endOnTurnLimit();
+      return;
+    }
     this.turn = { player: userId, first: event === 'start_turn', took: null, taken: null, dropped: false, declared: null };
     this.sendFetched(userId);
     this.toAll(event, { playerId: userId });
+    this.armTurnClock();
+  }
+
+  // --- the turn clock ------------------------------------------------------------------------------------
+
+  armTurnClock() {
+    clearTimeout(this.turnTimer);
+    const t = this.turn;
+    this.turnTimer = timer(this.turnMs, () => this.onTurnTimeout(t));
+  }
+
+  /** The turn ran out: a player on the line who made no move gets the table's automatic move. */
+  onTurnTimeout(t) {
+    if (this.phase !== 'playing' || this.turn !== t || t.declared) return;
+    const userId = t.player;
+    if (!this.sockets.has(userId)) {
+      // The line is down and its grace is running; the clock waits with it.
+      this.armTurnClock();
+      return;
+    }
+    const count = (this.timedOut.get(userId) || 0) + 1;
+    this.timedOut.set(userId, count);
+    this.log(`${userId} let the turn run out (${count} in a row); playing it automatically`);
+    this.playAutomatically(userId, t);
+    if (this.finished) return;
+    if (count >= TIMED_OUT_TURNS_TO_LEAVE) {
+      this.eliminate(userId, `let ${count} turns in a row run out`);
+      return;
+    }
+    this.endTurn(userId);
+  }
+
+  /** The table's automatic move: take (stock on the first turn, else a pile at random), then a random discard. */
+  playAutomatically(userId, t) {
+    if (t.took === null) {
+      const fromDiscard = !t.first && this.discard.length > 0 && crypto.randomInt(2) === 1;
+      if (fromDiscard) this.applyTakeDiscard(userId, t, this.discard[this.discard.length - 1]);
+      else if (!this.takeFromStock(userId, t, 'turn clock')) return;
+    }
+    if (t.dropped) return;
+    const hand = this.hands.get(userId);
+    const valid = (c) => !(t.took === 'discard' && c === t.taken);
+    const loose = rummyRules.analyseHand(hand).deadwoodCards.filter(valid);
+    const candidates = loose.length ? loose : hand.filter(valid);
+    this.applyDrop(userId, t, candidates[crypto.randomInt(candidates.length)]);
   }
 
   /** When the stock is empty, the discard pile but its top card becomes the new stock, shuffled. */
@@ -186,9 +294,11 @@ class RummyMatch extends Table {
   }
 
   onRequestCard(userId) {
-    if ((this.phase !== 'dealt' && this.phase !== 'playing') || !this.inGame(userId)) {
-      return this.ignore(userId, 'request_card', null, 'no game in play');
-    }
+    // Only the player whose turn it is may see the stock's top: for anyone else it is a hidden card (the next
+    // draw of the player in turn).
+    const t = this.currentTurn(userId, 'request_card', null);
+    if (!t) return;
+    if (t.took !== null) return this.ignore(userId, 'request_card', null, 'this turn has had its take');
     if (!this.sendFetched(userId)) this.ignore(userId, 'request_card', null, 'the stock is empty until the next turn');
   }
 
@@ -217,10 +327,20 @@ class RummyMatch extends Table {
     if (this.discard[this.discard.length - 1] !== code) {
       return this.ignore(userId, 'card_taken_from_discard', payload, 'not the top of the discard pile');
     }
+    this.applyTakeDiscard(userId, t, code);
+  }
+
+  applyTakeDiscard(userId, t, code) {
     this.discard.pop();
     this.hands.get(userId).push(code);
     t.took = 'discard';
     t.taken = code;
+    // The player was shown the stock's top card and did not take it: it goes somewhere else in the stock, so
+    // that it is not the other player's known next draw.
+    if (this.stock.length > 1) {
+      const top = this.stock.pop();
+      this.stock.splice(crypto.randomInt(this.stock.length + 1), 0, top);
+    }
     this.toPlayer(this.other(userId), 'card_taken_from_discard_confirm', { playerId: userId, cardCode: code });
   }
 
@@ -235,8 +355,16 @@ class RummyMatch extends Table {
     this.hands.get(userId).push(code);
     t.took = 'stock';
     t.taken = code;
-    this.toPlayer(this.other(userId), 'card_taken_from_deck', { playerId: userId, cardCode: code });
+    // The other player learns that a card was drawn, not which.
+    this.toPlayer(this.other(userId), 'card_taken_from_deck', this.openHands ? { playerId: userId, cardCode: code } : { playerId: userId });
     return true;
+  }
+
+  /** The hand as it is once this turn's take is in: a turn that has not taken yet draws the stock's top. */
+  handAfterTake(userId, t) {
+    const hand = this.hands.get(userId);
+    if (t.took !== null || this.stock.length === 0) return hand;
+    return [...hand, this.stock[this.stock.length - 1]];
   }
 
   onDrop(userId, payload) {
@@ -245,29 +373,59 @@ class RummyMatch extends Table {
     const code = textMember(payload, 'cardCode');
     if (!isCardCode(code)) return this.ignore(userId, 'drop_card', payload, 'malformed');
     if (t.dropped || t.declared) return this.ignore(userId, 'drop_card', payload, 'this turn has had its discard');
-    if (!this.takeFromStock(userId, t, 'drop_card')) return;
-    const hand = this.hands.get(userId);
-    const at = hand.indexOf(code);
-    if (at < 0) return this.ignore(userId, 'drop_card', payload, 'not in their hand');
+    // Everything is checked before anything moves: a refused discard has not drawn the stock card either.
+    if (t.took === null && this.stock.length === 0) {
+      return this.ignore(userId, 'drop_card', payload, 'nothing was taken and the stock is empty');
+    }
+    if (!this.handAfterTake(userId, t).includes(code)) return this.ignore(userId, 'drop_card', payload, 'not in their hand');
     if (t.took === 'discard' && code === t.taken) {
       return this.ignore(userId, 'drop_card', payload, 'the card just taken from the discard pile');
     }
-    hand.splice(at, 1);
+    if (!this.takeFromStock(userId, t, 'drop_card')) return;
+    this.applyDrop(userId, t, code);
+  }
+
+  applyDrop(userId, t, code) {
+    const hand = this.hands.get(userId);
+    hand.splice(hand.indexOf(code), 1);
     this.discard.push(code);
     t.dropped = true;
     this.toPlayer(this.other(userId), 'card_dropped', { playerId: userId, cardCode: code });
   }
 
-  onDeclare(userId) {
-    const t = this.currentTurn(userId, 'game_ended', null);
+  onDeclare(userId, payload) {
+    const t = this.currentTurn(userId, 'game_ended', payload);
     if (!t) return;
-    if (t.dropped || t.declared) return this.ignore(userId, 'game_ended', null, 'this turn has had its discard');
+    if (t.dropped || t.declared) return this.ignore(userId, 'game_ended', payload, 'this turn has had its discard');
+    const named = payload === null ? null : textMember(payload, 'cardCode');
+    if (payload !== null && !isCardCode(named)) return this.ignore(userId, 'game_ended', payload, 'malformed');
+    const forbidden = t.took === 'discard' ? t.taken : null;
+    if (named !== null) {
+      if (t.took === null && this.stock.length === 0) {
+        return this.ignore(userId, 'game_ended', payload, 'nothing was taken and the stock is empty');
+      }
+      if (!this.handAfterTake(userId, t).includes(named)) return this.ignore(userId, 'game_ended', payload, 'not in their hand');
+      if (named === forbidden) return this.ignore(userId, 'game_ended', payload, 'the card just taken from the discard pile');
+    }
     if (!this.takeFromStock(userId, t, 'game_ended')) return;
+    clearTimeout(this.turnTimer);
     const hand = this.hands.get(userId);
-    const card = rummyRules.findDeclarationCard(hand, t.took === 'discard' ? t.taken : null);
-    t.declared = { valid: card !== null, card };
-    if (card !== null) hand.splice(hand.indexOf(card), 1);
-    this.log(`${userId} declared: ${card !== null ? `good, ${card} to the finish pile` : `no good (${hand.join(' ')})`}`);
+    let card;
+    let valid;
+    if (named !== null) {
+      // The player's own card goes to the finish pile, whatever the rest holds.
+      card = named;
+      valid = rummyRules.isCompleteWithout(hand, named);
+    } else {
+      card = rummyRules.findDeclarationCard(hand, forbidden);
+      valid = card !== null;
+    }
+    t.declared = { valid, card };
+    if (card !== null) {
+      hand.splice(hand.indexOf(card), 1);
+      this.finishCard = card;
+    }
+    this.log(`${userId} declared${named ? ` with ${named}` : ''}: ${valid ? `good, ${card} to the finish pile` : `no good (${hand.join(' ')})`}`);
     this.declareTimer = timer(DECLARE_WAIT_MS, () => this.concludeDeclaration());
   }
 
@@ -275,8 +433,8 @@ class RummyMatch extends Table {
     const t = this.turn;
     if (this.phase !== 'playing' || !t || !t.declared) return;
     clearTimeout(this.declareTimer);
-    if (t.declared.valid) this.finish(t.player, 'declared', 'on_game_ended');
-    else this.finish(this.other(t.player), 'invalid_declaration', 'on_game_ended');
+    if (t.declared.valid) this.finish(t.player, 'declared');
+    else this.finish(this.other(t.player), 'invalid_declaration');
   }
 
   onEndTurn(userId) {
@@ -287,6 +445,11 @@ class RummyMatch extends Table {
       return;
     }
     if (!t.dropped) return this.ignore(userId, 'end_turn', null, 'the turn has no discard');
+    this.endTurn(userId);
+  }
+
+  endTurn(userId) {
+    clearTimeout(this.turnTimer);
     this.turnsPlayed++;
     if (this.turnsPlayed >= this.turnLimit) {
       this.endOnTurnLimit();
@@ -300,7 +463,7 @@ class RummyMatch extends Table {
     // A stable sort keeps the match's player order on a tie.
     scores.sort((a, b) => a.deadwood - b.deadwood);
     this.log(`turn limit of ${this.turnLimit} reached; deadwood ${scores.map((s) => `${s.p} ${s.deadwood}`).join(', ')}`);
-    this.finish(scores[0].p, 'turn_limit', 'on_game_ended');
+    this.finish(scores[0].p, 'turn_limit');
   }
 
   // --- leaving and the end -------------------------------------------------------------------------------
@@ -326,22 +489,26 @@ class RummyMatch extends Table {
     if (this.phase === 'waiting') this.maybeStart();
     else if (this.phase === 'dealt') {
       if (rest.every((p) => this.received.has(p))) this.onTablesUp(false);
-    } else this.finish(rest[0], 'player_left', 'end_game');
+    } else this.finish(rest[0], 'player_left');
   }
 
-  finish(winner, reason, how) {
+  finish(winner, reason) {
     if (this.finished) return;
     const loser = this.other(winner);
-    const turnHolder = this.turn ? this.turn.player : null;
     this.end();
-    this.recordResult([winner, loser], reason, `${winner} won`);
-    if (how === 'end_game') {
-      this.toPlayer(winner, 'player_disconnected', { playerId: loser });
-      this.toPlayer(winner, 'end_game', { playerId: loser, reason });
-    } else {
-      if (turnHolder !== winner) this.toAll('next_turn', { playerId: winner });
-      this.toAll('on_game_ended', { playerId: winner, reason });
-    }
+    const stored = this.recordResult([winner, loser], reason, `${winner} won`);
+    const contest = this.ctx.contests && this.tableId ? this.ctx.contests.get(this.tableId) : null;
+    const prize = stored && contest && Number(contest.wonCoin) > 0 ? Number(contest.wonCoin) : 0;
+    if (reason === 'player_left') this.toPlayer(winner, 'player_disconnected', { playerId: loser });
+    // The reveal: every hand as the server holds it, and the card on the finish pile.
+    const ended = {
+      playerId: winner,
+      reason,
+      prize: String(prize),
+      hands: this.players.map((p) => ({ playerId: p, cards: (this.hands.get(p) || []).map(cardData) })),
+    };
+    if (this.finishCard) ended.cardCode = this.finishCard;
+    this.toAll('on_game_ended', ended);
     this.release();
   }
 }

@@ -1,97 +1,188 @@
 'use strict';
-// The Rummy client's hand analysis, run on the server so that a declaration is judged exactly as the table
-// shows it. The finder is greedy, not optimal: it tries runs first, then sets first, and keeps whichever melds
-// more points (runs first on a tie). A run is three or more consecutive ranks of one suit, ace low, no wrap
-// from king to ace; a set is three or four cards of one rank. Deadwood is the points of the unmelded cards,
-// each card worth its rank capped at 10.
+// The Rummy table's hand analysis, run on the server so that a declaration is judged exactly as the table shows
+// it. The best arrangement of a hand is the split into melds that leaves the least deadwood: an exact search over
+// the hand's runs and sets. Among equal splits it keeps the one the two greedy orders choose (runs first, sets
+// first, the one that melds more points, runs first on a tie), which is the table's layout. A run is three or more
+// consecutive ranks of one suit, ace low, no wrap from king to ace; a set is three or four cards of one rank.
+// Deadwood is the points of the unmelded cards, each card worth its rank capped at 10. The C++ table runs the
+// same rule (src/rummy/rules/MeldSearch.cpp); tests/data/rummy_hands.json holds the hands both are checked on.
 const { parseCode } = require('./cards');
 
-const MIN_CARDS_IN_MELD = 3;
-// Suit order of the client's sort by colour: clubs, diamonds, hearts, spades.
-const SUIT_ORDER = { C: 0, D: 1, H: 2, S: 3 };
+// Suit order of the table: clubs, diamonds, hearts, spades. A hand is four rows of 13 bits (bit r = rank r + 1).
+const SUITS = ['C', 'D', 'H', 'S'];
+const RANK_LETTERS = ['A', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'J', 'Q', 'K'];
+const FULL_ROW = (1 << 13) - 1;
 
 function cardPoints(card) {
   return Math.max(1, Math.min(10, card.rank));
 }
 
-// Array.prototype.sort is stable, which both orders rely on (equal ranks keep their row order).
-function byRank(cards) {
-  return [...cards].sort((a, b) => a.rank - b.rank);
+function rowPoints(row) {
+  let points = 0;
+  for (let r = 0; r < 13; r++) if (row & (1 << r)) points += Math.min(r + 1, 10);
+  return points;
 }
 
-function bySuitThenRank(cards) {
-  return [...cards].sort((a, b) => SUIT_ORDER[a.suit] - SUIT_ORDER[b.suit] || a.rank - b.rank);
+const pointsOf = (rows) => rows.reduce((sum, row) => sum + rowPoints(row), 0);
+
+/** The ranks of a row that lie in a stretch of three or more consecutive ranks. */
+function runBits(row) {
+  const starts = row & (row >> 1) & (row >> 2);
+  return (starts | (starts << 1) | (starts << 2)) & FULL_ROW;
 }
 
-const LINKS = {
-  run: (a, b) => a.suit === b.suit && b.rank === a.rank + 1,
-  set: (a, b) => a.rank === b.rank,
-};
+/** The ranks held in at least three suits. */
+function setRanks([a, b, c, d]) {
+  return (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
+}
 
-// One pass over a sorted list for one kind of meld: neighbours that link grow a chain, a break closes it, and a
-// closed chain of three or more cards not yet melded becomes a meld. Returns the list without the melded cards.
-function searchMelds(list, type, melds) {
-  const link = LINKS[type];
-  let chain = [];
-  const taken = new Set();
-  const close = () => {
-    const free = chain.filter((c) => !melds.some((m) => m.cards.includes(c)));
-    if (free.length >= MIN_CARDS_IN_MELD) {
-      melds.push({ type, cards: free });
-      for (const c of free) taken.add(c);
+/** The cards that belong to some run or set of the hand; the others are deadwood in every split. */
+function meldable(rows) {
+  const out = rows.map(runBits);
+  const ranks = setRanks(rows);
+  return out.map((row, s) => row | (rows[s] & ranks));
+}
+
+// Greedy passes: every unbroken stretch of three or more of a suit is one run; every rank held three or four
+// times is one set. Each returns the rows left.
+function takeRuns(rows, melds) {
+  return rows.map((row, s) => {
+    let bits = runBits(row);
+    while (bits) {
+      const low = bits & -bits;
+      const stretch = bits & ~(bits + low);
+      melds.push({ type: 'run', rows: SUITS.map((_, i) => (i === s ? stretch : 0)) });
+      row &= ~stretch;
+      bits &= ~stretch;
     }
-    chain = [];
-  };
-  for (let k = 0; k + 1 < list.length; k++) {
-    if (link(list[k], list[k + 1])) {
-      if (!chain.includes(list[k])) chain.push(list[k]);
-      if (!chain.includes(list[k + 1])) chain.push(list[k + 1]);
-    } else {
-      close();
-    }
+    return row;
+  });
+}
+
+function takeSets(rows, melds) {
+  const ranks = setRanks(rows);
+  let rest = [...rows];
+  for (let r = 0; r < 13; r++) {
+    if (!(ranks & (1 << r))) continue;
+    melds.push({ type: 'set', rows: rows.map((row) => row & (1 << r)) });
+    rest = rest.map((row) => row & ~(1 << r));
   }
-  close();
-  return list.filter((c) => !taken.has(c));
+  return rest;
 }
 
-function meldedPoints(melds) {
-  return melds.reduce((sum, m) => sum + m.cards.reduce((s, c) => s + cardPoints(c), 0), 0);
-}
-
-function runsFirst(cards) {
+function greedy(rows, setsFirstOrder) {
   const melds = [];
-  const rest = searchMelds(bySuitThenRank(cards), 'run', melds);
-  searchMelds(byRank(rest), 'set', melds);
-  return melds;
-}
-
-function setsFirst(cards) {
-  const melds = [];
-  const rest = searchMelds(byRank(cards), 'set', melds);
-  searchMelds(bySuitThenRank(rest), 'run', melds);
-  return melds;
+  const rest = setsFirstOrder ? takeRuns(takeSets(rows, melds), melds) : takeSets(takeRuns(rows, melds), melds);
+  return { melds, rest, deadwood: pointsOf(rest) };
 }
 
 /**
- * The melds the client finds in a hand given as card codes (in row order), with the deadwood left over.
- * Returns { melds: [{ type: 'run'|'set', cards: [code...] }], deadwood, deadwoodCards: [code...] }.
- * Throws on a malformed code: callers hold only codes they checked.
+ * Branch and bound over the melds, always placing the lowest card left (suit by suit, ace to king): in a run
+ * starting at it, in a set with higher suits of its rank, or in the deadwood. Stops once every card is melded.
+ * Returns { melded, melds } with the best points melded.
  */
-function analyseHand(codes) {
-  const cards = codes.map((code) => {
+function search(rows) {
+  const total = pointsOf(rows);
+  let best = 0;
+  let bestMelds = [];
+  const path = [];
+  const visit = (rest, melded) => {
+    if (melded > best) {
+      best = melded;
+      bestMelds = [...path];
+    }
+    if (best === total || melded + pointsOf(rest) <= best) return;
+    const suit = rest.findIndex((row) => row !== 0);
+    if (suit < 0) return;
+    const low = rest[suit] & -rest[suit];
+    const rank = 31 - Math.clz32(low);
+    const place = (type, meldRows) => {
+      path.push({ type, rows: meldRows });
+      visit(rest.map((row, s) => row & ~meldRows[s]), melded + pointsOf(meldRows));
+      path.pop();
+    };
+    let length = 0;
+    while (rank + length < 13 && rest[suit] & (1 << (rank + length))) length++;
+    for (let k = length; k >= 3 && best !== total; k--) {
+      place('run', SUITS.map((_, s) => (s === suit ? ((1 << k) - 1) << rank : 0)));
+    }
+    const others = [];
+    for (let s = suit + 1; s < 4; s++) if (rest[s] & low) others.push(s);
+    const sets = [];
+    if (others.length === 3) sets.push(others);
+    for (let i = 0; i < others.length; i++) for (let j = i + 1; j < others.length; j++) sets.push([others[i], others[j]]);
+    for (const chosen of sets) {
+      if (best === total) return;
+      place('set', SUITS.map((_, s) => (s === suit || chosen.includes(s) ? low : 0)));
+    }
+    if (best === total) return;
+    visit(rest.map((row, s) => (s === suit ? row & ~low : row)), melded);
+  };
+  visit(rows, 0);
+  return { melded: best, melds: bestMelds };
+}
+
+function rowsOf(cards) {
+  const rows = [0, 0, 0, 0];
+  for (const c of cards) rows[SUITS.indexOf(c.suit)] |= 1 << (c.rank - 1);
+  return rows;
+}
+
+function codesOf(rows) {
+  const codes = [];
+  rows.forEach((row, s) => {
+    for (let r = 0; r < 13; r++) if (row & (1 << r)) codes.push(RANK_LETTERS[r] + SUITS[s]);
+  });
+  return codes;
+}
+
+/** The best split of four rows: { melds, rest, deadwood, origin: 'runsFirst' | 'setsFirst' | 'search' }. */
+function bestArrangement(rows) {
+  const a = greedy(rows, false);
+  const b = greedy(rows, true);
+  const chosen = a.deadwood <= b.deadwood ? { ...a, origin: 'runsFirst' } : { ...b, origin: 'setsFirst' };
+  const free = meldable(rows);
+  const loose = rows.map((row, s) => row & ~free[s]);
+  if (chosen.deadwood === pointsOf(loose)) return chosen;
+  const found = search(free);
+  const deadwood = pointsOf(rows) - found.melded;
+  if (deadwood >= chosen.deadwood) return chosen;
+  // Runs first (suit by suit, low to high), then sets (low rank first): the order the table colours them in.
+  const key = (m) => {
+    const s = m.rows.findIndex((row) => row !== 0);
+    const r = 31 - Math.clz32(m.rows[s] & -m.rows[s]);
+    return m.type === 'run' ? s * 13 + r : 100 + r;
+  };
+  const melds = [...found.melds].sort((x, y) => key(x) - key(y));
+  const rest = rows.map((row, s) => melds.reduce((left, m) => left & ~m.rows[s], row));
+  return { melds, rest, deadwood, origin: 'search' };
+}
+
+function parseAll(codes) {
+  const seen = new Set();
+  return codes.map((code) => {
     const card = parseCode(code);
     if (!card) throw new Error(`not a card code: ${code}`);
+    if (seen.has(code)) throw new Error(`card repeated: ${code}`);
+    seen.add(code);
     return card;
   });
-  const a = runsFirst(cards);
-  const b = setsFirst(cards);
-  const melds = meldedPoints(a) >= meldedPoints(b) ? a : b;
-  const melded = new Set(melds.flatMap((m) => m.cards));
-  const loose = cards.filter((c) => !melded.has(c));
+}
+
+/**
+ * The split the table shows for a hand of card codes (in row order), with the deadwood left over.
+ * Returns { melds: [{ type: 'run'|'set', cards: [code...] }], deadwood, deadwoodCards: [code...], origin }.
+ * Throws on a malformed or repeated code: callers hold only codes they checked.
+ */
+function analyseHand(codes) {
+  const cards = parseAll(codes);
+  const best = bestArrangement(rowsOf(cards));
+  const inRows = (rows, c) => (rows[SUITS.indexOf(c.suit)] & (1 << (c.rank - 1))) !== 0;
   return {
-    melds: melds.map((m) => ({ type: m.type, cards: m.cards.map((c) => c.code) })),
-    deadwood: loose.reduce((s, c) => s + cardPoints(c), 0),
-    deadwoodCards: loose.map((c) => c.code),
+    melds: best.melds.map((m) => ({ type: m.type, cards: codesOf(m.rows) })),
+    deadwood: best.deadwood,
+    deadwoodCards: cards.filter((c) => inRows(best.rest, c)).map((c) => c.code),
+    origin: best.origin,
   };
 }
 
@@ -99,18 +190,33 @@ function deadwoodOf(codes) {
   return analyseHand(codes).deadwood;
 }
 
-/**
- * A declaration names no card: it is good when some card of the hand, other than `forbiddenCode` (a card just
- * taken from the discard pile may not be played away in the same turn), can go to the finish pile leaving a
- * hand with no deadwood. Returns that card's code, or null when there is none.
- */
-function findDeclarationCard(hand, forbiddenCode = null) {
-  for (let i = 0; i < hand.length; i++) {
-    if (hand[i] === forbiddenCode) continue;
-    const rest = hand.filter((_, j) => j !== i);
-    if (deadwoodOf(rest) === 0) return hand[i];
-  }
-  return null;
+/** Whether `hand` without `cardCode` melds completely (the card must be in the hand). */
+function isCompleteWithout(hand, cardCode) {
+  if (!hand.includes(cardCode)) return false;
+  return deadwoodOf(hand.filter((c) => c !== cardCode)) === 0;
 }
 
-module.exports = { analyseHand, deadwoodOf, findDeclarationCard, cardPoints };
+/**
+ * The card of `hand` that can go to the finish pile leaving a hand with no deadwood, never `forbiddenCode` (a
+ * card just taken from the discard pile may not be played away in the same turn). When several can, the one with
+ * the most points (the first in suit-then-rank order among equals), as the table hints it. Null when none can.
+ */
+function findDeclarationCard(hand, forbiddenCode = null) {
+  const rows = rowsOf(parseAll(hand));
+  const free = meldable(rows);
+  const loose = codesOf(rows.map((row, s) => row & ~free[s]));
+  if (loose.length > 1) return null;
+  const candidates = (loose.length ? loose : codesOf(rows)).filter((c) => c !== forbiddenCode);
+  let found = null;
+  let foundPoints = -1;
+  for (const code of candidates) {
+    const points = cardPoints(parseCode(code));
+    if (points > foundPoints && isCompleteWithout(hand, code)) {
+      found = code;
+      foundPoints = points;
+    }
+  }
+  return found;
+}
+
+module.exports = { analyseHand, deadwoodOf, findDeclarationCard, isCompleteWithout, cardPoints };

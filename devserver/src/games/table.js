@@ -3,7 +3,11 @@
 // replacing the first, the grace a lost line gets to come back, the wait for every player_ready, players going
 // out of the game, and the match's end in the store. Each game extends Table with its turns and its rules;
 // serveTables() mounts such a game on its namespace.
-const { timer, matchGuard, onEvent, isDeliberate } = require('./common');
+const { timer, matchGuard, onEvent, isDeliberate, rateLimit } = require('./common');
+
+// What one player may send, per event name, before the rest is dropped (and logged): a turn-based game needs a
+// handful of events a second; a game can set its own limits (reactions) with rateFor().
+const DEFAULT_RATE = { perSecond: 20, burst: 40 };
 
 // A finished table is dropped once its last client has gone, or this long after the end at the latest.
 const DISPOSE_AFTER_MS = 10 * 60 * 1000;
@@ -17,8 +21,8 @@ const DISPOSE_AFTER_MS = 10 * 60 * 1000;
  *   begin()             everyone in the game is ready (the start timer is already stopped)
  *   playerOut(userId)   after eliminate() took userId out of an unfinished game
  *   gameTimers()        its own timers, stopped at the end and when the server stops
- * and may provide seated(userId) (after each connection of a player) and lineLost(userId) (after a lost line,
- * while its grace runs).
+ * and may provide seated(userId) (after each new connection of a player), lineLost(userId) (after a lost line,
+ * while its grace runs) and lineBack(userId) (the lost line's socket recovered: the same seat, nothing missed).
  */
 class Table {
   constructor(nsp, ctx, match, registry, { room, graceMs, startMs }) {
@@ -35,6 +39,8 @@ class Table {
     this.ready = new Set();
     this.left = []; // players out of the game, in the order they went
     this.graceTimers = new Map();
+    this.buckets = new Map(); // `${userId} ${event}` -> rate limit, kept across reconnections
+    this.dropped = new Map(); // same key -> events dropped since the last log line about them
     this.startTimer = timer(startMs, () => this.onStartDeadline());
   }
 
@@ -71,24 +77,41 @@ class Table {
 
   join(socket) {
     const userId = socket.data.userId;
+    if (socket.recovered && !this.sockets.has(userId)) {
+      // The same socket back after a lost line (connection state recovery): it has had every event it missed,
+      // so it is the same seat, not a new join; the wait for its line ends.
+      this.sockets.set(userId, socket);
+      this.endGrace(userId, 'recovered its connection');
+      this.listen(socket, userId);
+      this.lineBack(userId);
+      return;
+    }
     const previous = this.sockets.get(userId);
     this.sockets.set(userId, socket);
     if (previous && previous !== socket) {
       this.log(`${userId} connected again; closing the older connection`);
       previous.disconnect(true);
     }
-    const grace = this.graceTimers.get(userId);
-    if (grace) {
-      clearTimeout(grace);
-      this.graceTimers.delete(userId);
-      this.log(`${userId} is back`);
-    }
+    this.endGrace(userId, 'is back');
     socket.join(this.room);
     this.seated(userId);
+    this.listen(socket, userId);
+  }
+
+  endGrace(userId, what) {
+    const grace = this.graceTimers.get(userId);
+    if (!grace) return;
+    clearTimeout(grace);
+    this.graceTimers.delete(userId);
+    this.log(`${userId} ${what}`);
+  }
+
+  listen(socket, userId) {
     // Only the player's live connection is heard: a replaced one may still deliver a last event.
     for (const [event, handler] of Object.entries(this.events())) {
       onEvent(socket, this.ctx.log, event, (payload) => {
         if (this.sockets.get(userId) !== socket) return;
+        if (!this.withinRate(userId, event)) return;
         handler(userId, payload, socket);
       });
     }
@@ -101,9 +124,38 @@ class Table {
     });
   }
 
+  /** The rate limit of `event` for one player: { perSecond, burst }. */
+  rateFor() {
+    return DEFAULT_RATE;
+  }
+
+  withinRate(userId, event) {
+    const key = `${userId} ${event}`;
+    let bucket = this.buckets.get(key);
+    if (!bucket) {
+      const { perSecond, burst } = this.rateFor(event);
+      bucket = rateLimit(perSecond, burst);
+      this.buckets.set(key, bucket);
+    }
+    if (bucket.take()) {
+      const dropped = this.dropped.get(key);
+      if (dropped) {
+        this.log(`dropped ${dropped} ${event} from ${userId}: over its rate`);
+        this.dropped.delete(key);
+      }
+      return true;
+    }
+    const dropped = (this.dropped.get(key) || 0) + 1;
+    this.dropped.set(key, dropped);
+    if (dropped === 1) this.log(`${event} from ${userId} over its rate; dropping until it slows down`);
+    return false;
+  }
+
   seated() {}
 
   lineLost() {}
+
+  lineBack() {}
 
   ignore(userId, event, payload, why) {
     let text;
@@ -196,7 +248,10 @@ class Table {
     this.stopTimers();
   }
 
-  /** Stores the finishing order (winner first), which also credits the prize, once, and logs the result. */
+  /**
+   * Stores the finishing order (winner first), which also credits the prize, once, and logs the result.
+   * Returns whether this call stored it (and so paid the prize).
+   */
   recordResult(order, reason, summary) {
     let stored = false;
     try {
@@ -205,6 +260,7 @@ class Table {
       this.log(`storing the result failed: ${err.stack}`);
     }
     this.log(`finished (${reason}); ${summary}${stored ? '' : '; the match was not open any more'}`);
+    return stored;
   }
 
   /** Nobody is left to win: the match is called off (entry fees back) where the store offers that. */

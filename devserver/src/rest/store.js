@@ -167,29 +167,33 @@ function createStore(db, { log = () => {} } = {}) {
   }
 
   /**
-   * The entry fee of one player: taken from the deposit balance first and the winnings for the rest. Returns
-   * false (changing nothing) when the two together do not cover it.
+   * The entry fee of one player, by the client's own rule: either balance on its own must cover it (never their
+   * sum), and it is taken from that balance, the deposits first. canPay is false (changing nothing) otherwise.
    */
+  function feeColumn(user, fee) {
+    if (!user || user.status !== 'active') return null;
+    if (user.depositBalance >= fee) return 'depositBalance';
+    if (user.winningBalance >= fee) return 'winningBalance';
+    return null;
+  }
+
   function canPay(userId, fee) {
-    const user = q.userById.get(userId);
-    return !!user && user.status === 'active' && user.depositBalance + user.winningBalance >= fee;
+    return feeColumn(q.userById.get(userId), fee) !== null;
   }
 
   function chargeFee(userId, fee, contest, matchId) {
     const user = q.userById.get(userId);
     if (!user || user.status !== 'active') throw new MoneyError('player cannot play');
-    const fromDeposit = Math.min(user.depositBalance, fee);
-    const fromWinning = fee - fromDeposit;
-    if (fromWinning > user.winningBalance) throw new MoneyError('insufficient balance');
-    if (fromDeposit > 0) moveBalance(userId, 'depositBalance', -fromDeposit);
-    if (fromWinning > 0) moveBalance(userId, 'winningBalance', -fromWinning);
+    const column = feeColumn(user, fee);
+    if (!column) throw new MoneyError('insufficient balance');
+    moveBalance(userId, column, -fee);
     recordTransaction({
       userId,
       amount: fee,
       title: `${contest.game} entry fee`,
       description: `${contest.gameMode} ${contest.gameType} contest`,
       transactionType: 'fee',
-      transactionInto: fromWinning > 0 ? (fromDeposit > 0 ? 'deposit+winning' : 'winning') : 'deposit',
+      transactionInto: column === 'winningBalance' ? 'winning' : 'deposit',
       matchId,
     });
   }

@@ -3,7 +3,7 @@
 // public profiles, game history and player statistics.
 const crypto = require('node:crypto');
 const { ok, fail, str, int } = require('./envelope');
-const { issueToken, hashToken } = require('../auth');
+const { issueToken, hashToken, revokeTokensOf } = require('../auth');
 const { newId, nowIso } = require('../db');
 const { userData, matchData } = require('./store');
 
@@ -20,9 +20,20 @@ function otpText(n) {
 function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
   const getOtp = db.prepare('SELECT * FROM otps WHERE mobileNumber = ?');
 
+  // Accounts asked to be deleted: kept (marked) for DELETION_DAYS, signed out everywhere, and refused at login.
+  db.exec(`CREATE TABLE IF NOT EXISTS account_deletions (
+    userId TEXT PRIMARY KEY, requestedAt TEXT NOT NULL, deleteAfter TEXT NOT NULL)`);
+  const DELETION_DAYS = 15;
+  const DELETING_MESSAGE = 'This account is being deleted and can no longer be used. Write to support to keep it.';
+  const isDeleting = (mobileNumber) => {
+    const user = db.prepare('SELECT status FROM users WHERE mobileNumber = ?').get(mobileNumber);
+    return !!user && user.status === 'deleting';
+  };
+
   router.post('/user/sendOtp', (req, res) => {
     const mobileNumber = str(req.body, 'mobileNumber', { max: 20 });
     if (!mobileNumber || !/^\d{10}$/.test(mobileNumber)) return fail(res, 400, 'Enter a valid 10 digit mobile number');
+    if (isDeleting(mobileNumber)) return fail(res, 403, DELETING_MESSAGE);
     const now = Date.now();
     const prev = getOtp.get(mobileNumber);
     let sends = 1;
@@ -40,6 +51,19 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
     ok(res, resend ? 'OTP resent successfully' : 'OTP sent successfully');
   });
 
+  router.post('/user/deleteAccount', requireAuth, (req, res) => {
+    const userId = req.user.id;
+    const deleteAfter = new Date(Date.now() + DELETION_DAYS * 24 * 3600 * 1000).toISOString();
+    db.transaction(() => {
+      db.prepare("UPDATE users SET status = 'deleting' WHERE id = ?").run(userId);
+      db.prepare('INSERT OR REPLACE INTO account_deletions (userId, requestedAt, deleteAfter) VALUES (?, ?, ?)')
+        .run(userId, nowIso(), deleteAfter);
+      revokeTokensOf(db, userId);
+    })();
+    log(`account ${userId} marked for deletion after ${deleteAfter}; its sessions are ended`);
+    ok(res, `Your account will be deleted on ${deleteAfter.slice(0, 10)}`, { deleteAfter });
+  });
+
   router.post('/user/signup', (req, res) => {
     const mobileNumber = str(req.body, 'mobileNumber', { max: 20 });
     if (!mobileNumber || !/^\d{10}$/.test(mobileNumber)) return fail(res, 400, 'Enter a valid 10 digit mobile number');
@@ -49,6 +73,7 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
     if (typeof raw === 'number' && Number.isInteger(raw) && raw >= 0 && raw < 1000000) otp = otpText(raw);
     else if (typeof raw === 'string' && /^\d{1,6}$/.test(raw)) otp = otpText(Number(raw));
     if (otp === null) return fail(res, 400, 'Invalid OTP');
+    if (isDeleting(mobileNumber)) return fail(res, 403, DELETING_MESSAGE);
     const result = db.transaction(() => {
       const row = getOtp.get(mobileNumber);
       if (!row || row.expiresAt < Date.now()) return { error: 'OTP expired or not requested. Request a new OTP' };

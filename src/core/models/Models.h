@@ -27,6 +27,7 @@
 #include "core/models/PaymentSettings.h"
 #include "core/models/PaymentSettingsData.h"
 #include "core/models/PileShuffled.h"
+#include "core/models/GameEndedData.h"
 #include "core/models/PlayerCardsReponce.h"
 #include "core/models/PlayerWin.h"
 #include "core/models/PlayersData.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The deal (Rummy server `deal_cards`): every player's hand and the first open card.
+// The deal (Rummy server `deal_cards`): every player's hand and the first open card. `hiddenHands` true: the
+// server keeps each hand from the other player (the other entry carries only its `cardCount`).
 
 #include <optional>
 #include <string>
@@ -14,11 +15,13 @@ namespace zt {
 struct PlayerCardsReponce {
     std::optional<CardData> lastCard;
     std::optional<std::vector<PlayersData>> players;
+    std::optional<bool> hiddenHands;
 
     template <class V>
     void Visit(V& v) {
         v("lastCard", lastCard);
         v("players", players);
+        v("hiddenHands", hiddenHands);
     }
 
     friend bool operator==(const PlayerCardsReponce&, const PlayerCardsReponce&) = default;

@@ -44,4 +44,14 @@ int DiceDrawer::CurrentRow() const {
     return cell / 10;
 }
 
+bool DiceDrawer::SetValues(const std::vector<int>& values) {
+    if (static_cast<int>(values.size()) != totalMoves) return false;
+    for (int v : values) {
+        if (v < 1 || v > 5) return false;
+    }
+    values_ = values;
+    currentMove = 0;
+    return true;
+}
+
 }  // namespace zt::ludo

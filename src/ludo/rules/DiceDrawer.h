@@ -17,6 +17,10 @@ class DiceDrawer {
     // GenerateNumbers: each of 1-5 (totalMoves / 5) times, Fisher-Yates shuffled; restarts at the first cell.
     void GenerateNumbers(IUniformRandom& random);
 
+    // The values a server that draws the dice dealt for this player (each 1-5); false (nothing changed) for a list
+    // of another length or with another value. Restarts at the first cell.
+    bool SetValues(const std::vector<int>& values);
+
     // GetCurrentValue: the value of cell currentMove; nothing once every cell is used (or before generating).
     [[nodiscard]] std::optional<int> GetCurrentValue() const;
     // GetRemainingMoves: totalMoves - currentMove.

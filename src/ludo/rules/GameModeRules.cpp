@@ -29,7 +29,8 @@ bool GameModeRules::TurboTurnsUsedUp(const std::vector<SeatState>& seats) {
 }
 
 int GameModeRules::TimeRunoutScore(const SeatState& seat, GameMode mode) {
-    if (mode == GameMode::Turbo) return seat.points + 5 * (TotalNumberMoved - seat.moves);
+    // A seat that left earns nothing for the turns it never took.
+    if (mode == GameMode::Turbo && seat.online) return seat.points + 5 * (TotalNumberMoved - seat.moves);
     return seat.points;
 }
 
@@ -38,7 +39,11 @@ int GameModeRules::TimeRunoutWinner(const std::vector<SeatState>& seats, GameMod
     int best = 0;
     for (int i = 0; i < static_cast<int>(seats.size()); ++i) {
         const int score = TimeRunoutScore(seats[i], mode);
-        if (winner < 0 || score > best) {  // strictly more: a tie keeps the earlier seat
+        // Every seat still online ranks above every seat that left; among themselves, strictly more points win,
+        // so a tie keeps the earlier seat.
+        const bool better = winner < 0 || (seats[i].online && !seats[winner].online) ||
+                            (seats[i].online == seats[winner].online && score > best);
+        if (better) {
             winner = i;
             best = score;
         }

@@ -18,8 +18,8 @@ class GameModeRules {
     // Turbo: every seat still online has started its 30 turns. (A disconnected seat never plays again, so waiting for
     // its turns would keep the game from ever ending.)
     [[nodiscard]] static bool TurboTurnsUsedUp(const std::vector<SeatState>& seats);
-    // End-of-time winner: the most points (Timer) or points + 5 per Turbo turn not taken (Turbo); a tie goes to the
-    // seat first in seat order. -1 with no seats.
+    // End-of-time winner: seats still online before seats that left, then the most points (Timer) or points + 5 per
+    // Turbo turn not taken (Turbo, online seats only); a tie goes to the seat first in seat order. -1 with no seats.
     [[nodiscard]] static int TimeRunoutWinner(const std::vector<SeatState>& seats, GameMode mode);
     [[nodiscard]] static int TimeRunoutScore(const SeatState& seat, GameMode mode);
 };

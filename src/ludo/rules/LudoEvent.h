@@ -17,7 +17,11 @@ enum class LudoEventKind {
     TimerStarted,       // seat: the ring restarts empty
     TimerStopped,       // seat: the ring is hidden
     TimerWarning,       // seat: play "Warning" three times
-    RollStarted,        // seat, value: show a roll of `value`; call RollFinished(seat) when it has ended (0.9 s)
+    RollStarted,        // seat, value: show a roll of `value`; call RollFinished(seat) when it has ended (0.9 s);
+                        // value 0: the server draws it, keep rolling until RollLanded
+    RollLanded,         // seat, value: the server's value of the roll being shown; land on it
+    RollAbandoned,      // seat: the roll being shown never reached the server; stop it, no RollFinished
+    DrawerDealt,        // the Turbo drawer's values were dealt by the server: show them
     TokensActivated,    // seat, tokens: the roll is known; these tokens may move (maybe none); hide the hand
     TokensDeactivated,  // seat: no token is selectable any more
     DiceReset,          // seat: the dice shows its idle face

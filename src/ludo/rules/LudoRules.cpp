@@ -132,6 +132,7 @@ std::optional<int> LudoRules::ParseInteger(std::string_view text) {
 // Time
 
 void LudoRules::Advance(double seconds) {
+    RunHeldRunouts();
     for (int i = 0; i < SeatCount(); ++i) {
         SeatState& seat = seats_[i];
         AdvanceMoveGrace(i, seconds);
@@ -151,7 +152,8 @@ void LudoRules::Advance(double seconds) {
 // Turns (Gamemanager and LudoPlayer)
 
 void LudoRules::StartPlayerTurn(int index) {
-    if (!ValidSeat(index) || ending_) return;
+    // Once the Timer clock is at zero no new turn starts here; the table waits for the server's Game_Finished.
+    if (!ValidSeat(index) || ending_ || (timeUp_ && config_.mode == GameMode::Timer)) return;
     SeatState& seat = seats_[index];
     seat.turnReported = false;
     if (config_.mode == GameMode::Turbo && seat.moves >= TotalNumberMoved) {
@@ -203,6 +205,8 @@ void LudoRules::CheckForGameover() {
 }
 
 void LudoRules::OnTimerRunout() {
+    if (timeUp_) return;  // the verdict goes out once
+    timeUp_ = true;
     for (int i = 0; i < SeatCount(); ++i) {
         StopTimer(i);
         FinishPlayerTurn(i);
@@ -352,6 +356,10 @@ void LudoRules::StopTimer(int index) {
 void LudoRules::TimerRunout(int index, bool miss) {
     SeatState& seat = seats_[index];
     if (seat.currentState != LudoPlayerState::Turn) return;
+    if (seat.hasAuthority && LocalSeatHeld()) {
+        seat.heldRunout = true;
+        return;
+    }
     if (!seat.diceRolled) {
         // The dice is pressed for the player; on a remote seat nothing listens and the relayed roll is awaited.
         if (seat.hasAuthority) PressDice(index);
@@ -361,8 +369,9 @@ void LudoRules::TimerRunout(int index, bool miss) {
         // The roll's result is known (a remote roll still being shown has no tokens to choose from yet). A remote
         // seat's own client forces the same token at the same moment and relays it; its choice made at the last
         // moment may still be on its way, so a remote seat gets a grace before this client forces the move itself.
+        // A server that settles timeouts decides instead: its Turn_Timeout moves the token on every client.
         if (!seat.hasAuthority) {
-            seat.moveGraceLeft = TRemoteMoveGrace;
+            if (!settlesTimeouts_) seat.moveGraceLeft = TRemoteMoveGrace;
             return;
         }
         ForceMove(index);
@@ -402,9 +411,16 @@ bool LudoRules::OnLocalDicePressed() {
 
 bool LudoRules::PressDice(int index) {
     SeatState& seat = seats_[index];
-    if (ending_ || !seat.hasAuthority || seat.currentState != LudoPlayerState::Turn || !seat.diceActive ||
+    if (ending_ || LocalSeatHeld() || !seat.hasAuthority || seat.currentState != LudoPlayerState::Turn || !seat.diceActive ||
         seat.diceBusy) {
         return false;
+    }
+    if (serverDice_) {
+        // The server draws the value; the roll is shown until it comes back.
+        if (!StartRoll(index, 0)) return false;
+        seat.awaitingServerRoll = true;
+        Send("Dice_Clicked", {{"playerId", seat.id}});
+        return true;
     }
     int value = 0;
     if (config_.mode == GameMode::Turbo) {
@@ -427,13 +443,13 @@ bool LudoRules::StartRoll(int index, int value) {
     if (!seat.diceActive || seat.diceBusy) return false;
     seat.diceBusy = true;
     seat.rollingValue = value;
-    seat.dice.Record(value);
+    if (value > 0) seat.dice.Record(value);
     Emit(LudoEventKind::RollStarted, index, value);
     return true;
 }
 
 void LudoRules::RollFinished(int index) {
-    if (!ValidSeat(index) || !seats_[index].diceBusy) {
+    if (!ValidSeat(index) || !seats_[index].diceBusy || seats_[index].awaitingServerRoll) {
         Log::Warning("LudoRules: RollFinished without a roll on seat " + std::to_string(index));
         return;
     }
@@ -483,6 +499,7 @@ void LudoRules::OnDiceRolled(int index, int value) {
 }
 
 bool LudoRules::OnLocalTokenPressed(int tokenId) {
+    if (LocalSeatHeld()) return false;  // the move would reach the server late and be refused
     for (int i = 0; i < SeatCount(); ++i) {
         if (seats_[i].hasAuthority) return OnMoveToken(i, tokenId, false);
     }
@@ -574,11 +591,16 @@ void LudoRules::OnRelayedDiceClicked(const std::string& playerId, std::string_vi
         Log::Warning("LudoRules: Dice_Clicked for an unknown player dropped: " + playerId);
         return;
     }
-    if (seats_[*seat].hasAuthority) return;  // the echo of the local player's own roll
+    // The echo of the local player's own roll; with server dice, the value that roll lands on.
+    if (seats_[*seat].hasAuthority && !serverDice_) return;
     const std::optional<int> number = ParseInteger(value);
     const int highest = config_.mode == GameMode::Turbo ? 5 : 6;
     if (!number || *number < 1 || *number > highest) {
         Log::Warning("LudoRules: Dice_Clicked with an invalid value dropped: \"" + std::string(value) + "\"");
+        return;
+    }
+    if (seats_[*seat].hasAuthority) {
+        LandServerRoll(*seat, *number);
         return;
     }
     inbox_.push_back(InboxEntry{InboxKind::Roll, playerId, *number});
@@ -606,8 +628,9 @@ bool LudoRules::NextTurnMustWait(const InboxEntry&) const {
     // The next turn waits until every roll and move this client is still showing has ended, so that no seat starts
     // a new turn (and possibly moves twice) under a move that is still running. It does not wait for a turn that is
     // merely undecided here: the server passes turns, and the relays of that turn were sent before its NextTurn.
+    // A local roll that waits for the server's value is not shown to its end before the server has answered.
     for (const SeatState& seat : seats_) {
-        if (seat.moving || seat.diceBusy) return true;
+        if (seat.moving || (seat.diceBusy && !seat.awaitingServerRoll)) return true;
     }
     return false;
 }
@@ -617,6 +640,12 @@ void LudoRules::Pump() {
     pumping_ = true;
     while (!inbox_.empty() && started_ && !ending_) {
         const InboxEntry entry = inbox_.front();
+        if (entry.kind == InboxKind::Timeout) {
+            if (NextTurnMustWait(entry)) break;  // the roll it settles is still being shown
+            inbox_.pop_front();
+            ApplyTimeout(entry);
+            continue;
+        }
         if (entry.kind == InboxKind::NextTurn) {
             if (NextTurnMustWait(entry)) break;
             inbox_.pop_front();
@@ -673,6 +702,101 @@ void LudoRules::ApplyRelayedMove(const InboxEntry& entry) {
     if (!OnMoveToken(*index, entry.number, false)) {
         Log::Warning("LudoRules: MoveToken dropped; token " + std::to_string(entry.number) + " may not move for " +
                      entry.playerId);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A server that settles timeouts, and the local line
+
+void LudoRules::OnTurnTimeout(const std::string& playerId, bool rolled) {
+    if (ending_) return;
+    if (!playerId.empty() && !SeatOf(playerId)) {
+        Log::Warning("LudoRules: Turn_Timeout for an unknown player dropped: " + playerId);
+        return;
+    }
+    inbox_.push_back(InboxEntry{InboxKind::Timeout, playerId, rolled ? 1 : 0});
+    Pump();
+}
+
+void LudoRules::ApplyTimeout(const InboxEntry& entry) {
+    const std::optional<int> index = entry.playerId.empty() ? TurnSeat() : SeatOf(entry.playerId);
+    if (!index || seats_[*index].currentState != LudoPlayerState::Turn) {
+        Log::Warning("LudoRules: Turn_Timeout dropped; no turn of " +
+                     (entry.playerId.empty() ? std::string("anyone") : entry.playerId) + " is running here");
+        return;
+    }
+    SeatState& seat = seats_[*index];
+    seat.heldRunout = false;
+    seat.moveGraceLeft = -1.0;
+    seat.pendingRelayedMove.reset();
+    if (seat.awaitingServerRoll) {
+        // The press never counted on the server: stop the roll being shown.
+        seat.awaitingServerRoll = false;
+        seat.diceBusy = false;
+        Emit(LudoEventKind::RollAbandoned, *index);
+    }
+    StopTimer(*index);
+    const bool serverHadRoll = entry.number == 1;
+    Log::Info("LudoRules: the server settled the turn of " + seat.id + (serverHadRoll ? " (forced move)" : " (no roll)"));
+    ReduceMisstry(*index);
+    if (serverHadRoll && seat.diceRolled && !seat.tokenMoved && !seat.activeTokens.empty()) {
+        if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
+            OnMoveToken(*index, *token, true);  // the server's decision: nothing to send
+            return;
+        }
+    }
+    if (seat.tokenMoved) Log::Error("LudoRules: the server settled a turn this client had already moved on");
+    // No roll reached the server (or it left no choice): the turn ends here without a move.
+    DeactivateTokens(*index);
+    seat.diceRolled = false;
+    Emit(LudoEventKind::DiceReset, *index);
+    FinishPlayerTurn(*index);
+    TurnFinished(*index);
+}
+
+void LudoRules::LandServerRoll(int index, int value) {
+    SeatState& seat = seats_[index];
+    if (!seat.awaitingServerRoll) {
+        Log::Warning("LudoRules: the server's roll for the local player came with no roll waiting for it");
+        return;
+    }
+    seat.awaitingServerRoll = false;
+    seat.diceRolled = true;
+    seat.rollingValue = value;
+    seat.dice.Record(value);
+    Emit(LudoEventKind::RollLanded, index, value);
+}
+
+bool LudoRules::OnDrawerDealt(std::string_view text) {
+    std::vector<int> values;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::optional<int> v = ParseInteger(text.substr(0, comma));
+        if (!v) break;
+        values.push_back(*v);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    }
+    if (!text.empty() || !drawer_.SetValues(values)) {
+        Log::Warning("LudoRules: an unusable Dice_Drawer was dropped");
+        return false;
+    }
+    Emit(LudoEventKind::DrawerDealt, -1);
+    Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
+    return true;
+}
+
+void LudoRules::SetLineDown(bool down) {
+    if (lineDown_ == down) return;
+    lineDown_ = down;
+    Log::Info(std::string("LudoRules: the line to the game server is ") + (down ? "down" : "back"));
+}
+
+void LudoRules::RunHeldRunouts() {
+    // Only once the replay of what was missed has been applied: the server may have settled the turn meanwhile.
+    if (lineDown_ || !inbox_.empty() || ending_) return;
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (!std::exchange(seats_[i].heldRunout, false)) continue;
+        if (seats_[i].currentState == LudoPlayerState::Turn) TimerRunout(i, true);
     }
 }
 

@@ -24,6 +24,21 @@
 // the last moment may still be on its way. The relayed move is awaited for TRemoteMoveGrace (4 s) more; only if none
 // arrives (the player's client is gone) does this client move the forced token itself.
 //
+// A server that settles timeouts (start_match says so): then no client decides a silent seat's turn. Remote seats
+// never get the forced move above; the server's Turn_Timeout ends the turn (no roll) or moves the forced token
+// (after a roll) on every client, the seat's own included, and counts a missed turn. While the local line is down
+// the local seat does nothing (taps refused, its timer's automatic action held): what it did would reach the
+// server late and be refused. When the line is back, the replay of what was missed is applied first; only then
+// does a held automatic action run, unless the server has settled the turn meanwhile.
+//
+// A server that draws the dice (start_match says so): the local press sends Dice_Clicked without a value and starts
+// a roll that lands on the value the server sends back to every client, the roller included; the Turbo drawer shows
+// the values the server dealt. Against a server that does not say so, the client draws its own values as before.
+//
+// The end of time (Turbo after thirty turns, Timer at zero) ranks every seat still online above every seat that
+// left; a departed seat earns no Turbo bonus for turns it never took. Once the Timer clock is at zero no new turn
+// starts here and the verdict goes out once; the table waits for the server's Game_Finished.
+//
 // Owner: the Ludo table scene (or a test, or the bot). Main thread only; nothing here blocks or reads a clock.
 #include <deque>
 #include <optional>
@@ -85,6 +100,18 @@ class LudoRules {
     void OnTurnMissed(const std::string& playerId);
     void OnPlayerDisconnected(const std::string& playerId);
     void OnGameFinished();
+    // start_match announced that the server settles a silent seat's turn (Turn_Timeout).
+    void SetServerSettlesTimeouts(bool settles) { settlesTimeouts_ = settles; }
+    // Turn_Timeout: the turn of `playerId` ("" for the seat whose turn it is) ran out on the server; `rolled` says
+    // whether the server had its roll.
+    void OnTurnTimeout(const std::string& playerId, bool rolled);
+    // start_match announced that the server draws the dice: a local press sends Dice_Clicked without a value and the
+    // roll lands on the value the server sends back.
+    void SetServerDice(bool serverDice) { serverDice_ = serverDice; }
+    // Dice_Drawer: the Turbo drawer the server dealt for the local player ("3,1,5,..."); false when unusable.
+    bool OnDrawerDealt(std::string_view values);
+    // The line to the game server went down (true) or came back (false).
+    void SetLineDown(bool down);
 
     // --- reading the state ------------------------------------------------------------------------------------
     [[nodiscard]] std::vector<LudoEvent> TakeEvents();
@@ -104,6 +131,11 @@ class LudoRules {
     [[nodiscard]] bool IsStarted() const { return started_; }
     // The server ended the game or a disconnection ends it; no further turn is played.
     [[nodiscard]] bool IsEnding() const { return ending_; }
+    [[nodiscard]] bool ServerSettlesTimeouts() const { return settlesTimeouts_; }
+    [[nodiscard]] bool ServerDice() const { return serverDice_; }
+    [[nodiscard]] bool LineDown() const { return lineDown_; }
+    // The end-of-time decision has been made here (its verdict sent); no new turn starts.
+    [[nodiscard]] bool TimeIsUp() const { return timeUp_; }
     // Server messages held until this client is ready for them.
     [[nodiscard]] std::size_t PendingInbox() const { return inbox_.size(); }
     [[nodiscard]] float TurnPeriod() const { return config_.devMode ? TDevTurnTimeout : TTurnTimeout; }
@@ -112,11 +144,11 @@ class LudoRules {
     [[nodiscard]] static std::optional<int> ParseInteger(std::string_view text);
 
   private:
-    enum class InboxKind { NextTurn, Roll, Move };
+    enum class InboxKind { NextTurn, Roll, Move, Timeout };
     struct InboxEntry {
         InboxKind kind;
         std::string playerId;
-        int number = 0;
+        int number = 0;  // the roll, the token, or for a timeout 1 when the server had the roll
     };
 
     void Emit(LudoEventKind kind, int seat, int value = 0);
@@ -153,6 +185,10 @@ class LudoRules {
     [[nodiscard]] bool NextTurnMustWait(const InboxEntry& entry) const;
     void ApplyRelayedRoll(const InboxEntry& entry);
     void ApplyRelayedMove(const InboxEntry& entry);
+    void ApplyTimeout(const InboxEntry& entry);
+    void LandServerRoll(int seat, int value);
+    void RunHeldRunouts();
+    [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && lineDown_; }
     [[nodiscard]] bool ValidSeat(int seat) const { return seat >= 0 && seat < SeatCount(); }
     [[nodiscard]] bool UsesPoints() const { return config_.mode != GameMode::Classic; }
 
@@ -168,6 +204,10 @@ class LudoRules {
     bool ending_ = false;
     bool finished_ = false;
     bool pumping_ = false;
+    bool settlesTimeouts_ = false;
+    bool serverDice_ = false;
+    bool lineDown_ = false;
+    bool timeUp_ = false;
 };
 
 }  // namespace zt::ludo

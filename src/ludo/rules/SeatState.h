@@ -46,6 +46,11 @@ struct SeatState {
     // Seconds left of a remote seat's grace for its relayed move after its choosing period ran out here; negative
     // while no grace runs.
     double moveGraceLeft = -1.0;
+    // The local turn timer ran out while the line to a server that settles timeouts was down: its automatic roll
+    // or move waits until the line is back and what was missed has been applied (the server may have settled it).
+    bool heldRunout = false;
+    // The local roll being shown waits for the value the server draws.
+    bool awaitingServerRoll = false;
 };
 
 }  // namespace zt::ludo

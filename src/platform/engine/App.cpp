@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/ChangeTracker.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Tween.h"
@@ -21,6 +23,7 @@ App::App() : App(Options{}) {}
 
 App::App(Options options) : options_(options), canvasSize_(options.canvasSize), previous_(g_app) {
     g_app = this;
+    changes_ = std::make_unique<ChangeTracker>();
     scheduler_ = std::make_unique<Scheduler>();
     tweens_ = std::make_unique<TweenManager>();
     events_ = std::make_unique<EventSystem>(*this);
@@ -64,7 +67,41 @@ void App::Step(double deltaTime) {
     FlushDestroyed();
     scenes_->ProcessPendingLoad();
     FlushDestroyed();
-    if (platform_) platform_->Render(*this);
+    frameChanged_ = ScanChanges();
+    if (platform_ && (frameChanged_ || platform_->WantsFrame(*this))) {
+        ++drawnFrames_;
+        platform_->Render(*this);
+    }
+}
+
+uint64_t App::ChangeStamp() const {
+    return changes_->Stamp();
+}
+
+bool App::ScanChanges() {
+    ChangeTracker::Caret caret;
+    if (InputField* field = events_->Focused()) {
+        caret.field = field;
+        caret.phase = static_cast<uint64_t>(unscaledTime_ / InputField::kCaretBlinkHalfPeriod);
+    }
+    std::vector<Node*> roots{scenes_->Root(), persistentRoot_.get()};
+    bool changed = changes_->Scan(roots, caret);
+    if (redrawRequested_) {
+        redrawRequested_ = false;
+        changed = true;
+    }
+    if (changed) {
+        lastChangeFrame_ = frame_;
+        lastChangeTime_ = unscaledTime_;
+    }
+    return changed;
+}
+
+bool App::Moving() const {
+    // A few frames of grace after a change, so an animation that skips a frame now and then keeps its pace.
+    const double grace = 3.0 / std::max(1, targetFrameRate);
+    return unscaledTime_ - lastChangeTime_ < grace || tweens_->ActiveCount() > 0 || !pendingStarts_.empty() ||
+           scenes_->LoadPending();
 }
 
 bool App::RunUntil(const std::function<bool()>& predicate, double limitSeconds, double deltaTime) {
@@ -105,7 +142,16 @@ void App::Run() {
         last = frameStart;
         double budget = 1.0 / std::max(1, targetFrameRate);
         double spent = platform_->Now() - frameStart;
-        if (spent < budget) platform_->Sleep(budget - spent);
+        if (Moving()) {
+            if (spent < budget) platform_->Sleep(budget - spent);
+            continue;
+        }
+        // Nothing moves: wake for the next input event, the next due timer or the next network poll, whichever
+        // comes first, but never faster than the frame cap.
+        double wait = std::max(0.0, idlePollInterval);
+        if (auto due = scheduler_->SecondsToNextTimer(timeScale)) wait = std::min(wait, *due);
+        wait = std::max(wait, budget) - spent;
+        if (wait > 0) platform_->WaitForEvents(wait);
     }
 }
 

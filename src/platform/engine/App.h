@@ -2,7 +2,10 @@
 // App is the frame loop and the owner of the engine's services: clock, scheduler, tweens, scene manager, event
 // system, the persistent root (objects that survive scene loads) and the per-frame pumps (network polling).
 // One frame (Step): input from the platform, pumps, component Start/Update, routines, tweens, deferred
-// destruction and scene loads, then drawing through the platform when a renderer is attached.
+// destruction and scene loads, then drawing through the platform, only when something visible changed (the change
+// tracker compares what the nodes draw from with the last frame) or the platform asks for a frame.
+// Run() paces frames at targetFrameRate while something moves; with nothing moving it waits for the next input
+// event, timer or network poll (idlePollInterval) instead of waking every frame.
 // Step(dt) runs exactly one frame with the given delta, so tests run seconds of play in microseconds with a
 // virtual clock; Run() is the real loop. There is one App per process; App::Current() finds it. Main thread only.
 #include <functional>
@@ -25,6 +28,7 @@ class Scheduler;
 class TweenManager;
 class SceneManager;
 class EventSystem;
+class ChangeTracker;
 class App;
 
 // What the windowing layer supplies: events in, frames out, and the real clock.
@@ -38,6 +42,10 @@ class IPlatform {
     // Seconds on a monotonic clock.
     virtual double Now() = 0;
     virtual void Sleep(double seconds) = 0;
+    // Whether a frame must be drawn although nothing changed (a screenshot is due).
+    virtual bool WantsFrame(App& /*app*/) { return false; }
+    // Waits up to `seconds`, returning early when an input or window event arrives (the idle loop).
+    virtual void WaitForEvents(double seconds) { Sleep(seconds); }
 };
 
 class App {
@@ -77,7 +85,27 @@ class App {
     [[nodiscard]] double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     [[nodiscard]] uint64_t FrameCount() const { return frame_; }
     double timeScale = 1.0;
+    // The frame rate while something moves; idle frames are not drawn at all.
     int targetFrameRate = 60;
+    // With nothing moving, the loop still steps this often (seconds) so network pumps and wait conditions are
+    // polled; input events and due timers wake it earlier.
+    double idlePollInterval = 1.0 / 30;
+
+    // --- drawing on change ---
+    // Asks for the next frame to be drawn even if no node looks different (the window was exposed or resized).
+    void RequestRedraw() { redrawRequested_ = true; }
+    // Whether the last Step found something visible changed (and so drew, when a platform is attached).
+    [[nodiscard]] bool FrameChanged() const { return frameChanged_; }
+    // Compares the trees with what the last scan saw, stamping the nodes that look different (Step does this before
+    // drawing; a caller drawing outside Step after changing nodes calls it first). True when anything changed.
+    bool ScanChanges();
+    // The stamp of the last scan, to compare with Node::LastVisualChange.
+    [[nodiscard]] uint64_t ChangeStamp() const;
+    // Frames handed to the platform's Render so far.
+    [[nodiscard]] uint64_t DrawnFrames() const { return drawnFrames_; }
+    // Whether the loop would pace at targetFrameRate now (something moved recently, a tween runs, a scene load or a
+    // component start is pending) rather than wait for events.
+    [[nodiscard]] bool Moving() const;
 
     // --- services ---
     [[nodiscard]] Scheduler& GetScheduler() { return *scheduler_; }
@@ -87,7 +115,10 @@ class App {
     [[nodiscard]] Node& PersistentRoot() { return *persistentRoot_; }
     // Routines of the app itself (long-lived services that are not nodes may use their own RoutineOwner).
     [[nodiscard]] RoutineOwner& Routines() { return *routines_; }
-    void SetPlatform(IPlatform* platform) { platform_ = platform; }
+    void SetPlatform(IPlatform* platform) {
+        platform_ = platform;
+        redrawRequested_ = true;
+    }
     [[nodiscard]] IPlatform* Platform() const { return platform_; }
 
     // Work run once per frame before routines (network polling). Keep the connection to keep the pump.
@@ -105,10 +136,16 @@ class App {
 
     // --- screen ---
     [[nodiscard]] Vec2 CanvasSize() const { return canvasSize_; }
-    void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
+    void SetCanvasSize(Vec2 size) {
+        if (!(size == canvasSize_)) redrawRequested_ = true;
+        canvasSize_ = size;
+    }
     // The part of the canvas not covered by notches or system bars.
     [[nodiscard]] Rect SafeArea() const { return safeArea_.value_or(Rect{0, 0, canvasSize_.x, canvasSize_.y}); }
-    void SetSafeArea(std::optional<Rect> area) { safeArea_ = area; }
+    void SetSafeArea(std::optional<Rect> area) {
+        safeArea_ = area;
+        redrawRequested_ = true;
+    }
 
     // --- single instances: one component of each type registered by type ---
     template <class T>
@@ -138,10 +175,16 @@ class App {
     std::optional<Rect> safeArea_;
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
     uint64_t frame_ = 0;
+    uint64_t drawnFrames_ = 0;
+    uint64_t lastChangeFrame_ = 0;
+    double lastChangeTime_ = 0;  // unscaled time of the last visible change
+    bool redrawRequested_ = true;
+    bool frameChanged_ = false;
     bool quitRequested_ = false;
     IPlatform* platform_ = nullptr;
     App* previous_ = nullptr;
 
+    std::unique_ptr<ChangeTracker> changes_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<EventSystem> events_;

@@ -3,6 +3,7 @@
 // drawn as one layer. Layers are drawn in ascending sortingOrder (ties: scene before persistent, then sibling
 // order) and hit-tested top-most first.
 #include "platform/engine/Component.h"
+#include "platform/engine/VisualHash.h"
 
 namespace zt {
 
@@ -10,6 +11,8 @@ class Canvas : public Component {
   public:
     Canvas() = default;
     explicit Canvas(int order) : sortingOrder(order) {}
+    void AddVisualState(VisualHash& hash) const override { hash.Add(static_cast<uint64_t>(sortingOrder)); }
+    bool ShapesDescendants() const override { return true; }
     int sortingOrder = 0;
 };
 

@@ -4,6 +4,7 @@
 // they still block what lies beneath). Nested groups multiply their alpha unless ignoreParentGroups is set.
 #include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/VisualHash.h"
 
 namespace zt {
 
@@ -11,6 +12,12 @@ class CanvasGroup : public Component {
   public:
     CanvasGroup() = default;
     explicit CanvasGroup(float a) : alpha(a) {}
+
+    void AddVisualState(VisualHash& hash) const override {
+        hash.Add(alpha);
+        hash.AddFlag(ignoreParentGroups);
+    }
+    bool ShapesDescendants() const override { return true; }
 
     float alpha = 1.f;
     bool interactable = true;

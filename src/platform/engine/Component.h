@@ -9,6 +9,7 @@ namespace zt {
 
 class Node;
 class App;
+class VisualHash;
 
 struct PointerEvent {
     Vec2 position;       // canvas coordinates
@@ -63,6 +64,13 @@ class Component {
     virtual void OnScroll(PointerEvent&, float /*amount*/) {}
     // A graphic that the pointer can hit (images with raycastTarget on).
     virtual bool IsRaycastTarget() const { return false; }
+    // Folds in every value of this component that the renderer draws from, so that a change to any of them (by a
+    // setter, a tween, a field written directly or a per-frame Update) makes the next frame redraw. Components
+    // that draw nothing keep the default.
+    virtual void AddVisualState(VisualHash& /*hash*/) const {}
+    // Whether that state also shapes how the node's descendants are drawn (opacity, clipping, layer order), so a
+    // change to it means the whole subtree must be drawn again.
+    virtual bool ShapesDescendants() const { return false; }
 
   private:
     friend class Node;

@@ -4,6 +4,7 @@
 // With raycastTarget the image catches pointer hits for the nearest handler above it.
 #include "platform/engine/Component.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/VisualHash.h"
 
 namespace zt {
 
@@ -17,6 +18,16 @@ class Image : public Component {
     Image(SpritePtr s, Color c = Color::White()) : color(c), sprite(std::move(s)) {}
 
     bool IsRaycastTarget() const override { return raycastTarget; }
+    void AddVisualState(VisualHash& hash) const override {
+        hash.Add(color);
+        hash.AddPointer(sprite.get());
+        hash.Add(sprite ? sprite->version : 0);
+        hash.Add(static_cast<uint64_t>(type) * 16 + static_cast<uint64_t>(fillMethod));
+        hash.Add(fillAmount);
+        hash.AddFlag(fillClockwise);
+        hash.AddFlag(preserveAspect);
+        hash.Add(cornerRadius);
+    }
 
     Color color = Color::White();
     SpritePtr sprite;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/VisualHash.h"
 
 namespace zt {
 
@@ -16,6 +17,13 @@ class Label : public Component {
         : text(std::move(t)), fontSize(size), color(c) {}
 
     bool IsRaycastTarget() const override { return raycastTarget; }
+    void AddVisualState(VisualHash& hash) const override {
+        hash.Add(text);
+        hash.Add(fontSize);
+        hash.Add(color);
+        hash.Add(static_cast<uint64_t>(alignment) * 16 + (bold ? 1 : 0) + (richText ? 2 : 0) + (wrap ? 4 : 0) +
+                 (autoShrink ? 8 : 0));
+    }
 
     std::string text;
     float fontSize = 40;

@@ -7,28 +7,67 @@
 #include "platform/log/Log.h"
 
 namespace zt {
+namespace {
+
+// The nodes whose walks are running, innermost last (walks nest when a handler changes activity further down).
+std::vector<const Node*>& RunningWalks() {
+    static std::vector<const Node*> walks;
+    return walks;
+}
+
+void RequestRedraw() {
+    if (App* app = App::Current()) app->RequestRedraw();
+}
+
+}  // namespace
+
+// Marks a node as walked for the lifetime of the scope.
+class Node::WalkScope {
+  public:
+    explicit WalkScope(const Node& node) { RunningWalks().push_back(&node); }
+    ~WalkScope() { RunningWalks().pop_back(); }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+};
+
+bool Node::WalkInside(const Node* node) {
+    if (!node) return false;
+    for (const Node* walked : RunningWalks())
+        if (walked == node || walked->IsDescendantOf(node)) return true;
+    return false;
+}
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
     StopAllRoutines();
     life_.reset();
+    destroying_ = true;
+    WalkScope walk(*this);
     // OnDestroy runs while the whole subtree is still in memory: this node's components first, then each child's
-    // (during the children's own destruction); nothing is freed until every OnDestroy above it has run.
-    for (auto& component : components_) {
-        if (App* app = App::Current()) app->ForgetComponent(component.get());
+    // (during the children's own destruction); nothing is freed until every OnDestroy above it has run. Indexes,
+    // not iterators: a handler may add a component or a child here, which is then destroyed with the rest.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i].get();
+        if (App* app = App::Current()) app->ForgetComponent(component);
         component->OnDestroy();
     }
-    children_.clear();
+    while (!children_.empty()) {
+        auto dying = std::move(children_);
+        children_.clear();
+        dying.clear();
+    }
     components_.clear();
 }
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     Node* raw = child.get();
+    if (destroying_) Log::Warning("Node::AddChild: " + name_ + " is being destroyed; " + raw->name_ + " goes with it");
     bool wasActive = raw->ActiveInHierarchy();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    RequestRedraw();
     bool nowActive = raw->ActiveInHierarchy();
     if (wasActive != nowActive) raw->NotifyActiveChanged(nowActive);
     return raw;
@@ -55,21 +94,24 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    RequestRedraw();
     if (wasActive != ActiveInHierarchy()) NotifyActiveChanged(!wasActive);
     return self;
 }
 
 void Node::SetParent(Node* parent) {
-    if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
+    if (!parent) {
+        // No parent of its own would leave nobody owning the node: it goes to the top of the tree it is in.
+        parent = Root();
+        if (parent == this) return;
+    }
+    if (parent == parent_ || parent == this || parent->IsDescendantOf(this)) return;
     auto self = DetachFromParent();
     if (!self) {
         Log::Error("Node::SetParent: " + name_ + " has no owning parent to move from");
         return;
     }
-    if (parent)
-        parent->AddChild(std::move(self));
-    else
-        self.release();  // the caller asked for a root; ownership moves to whoever keeps it (rare, tests)
+    parent->AddChild(std::move(self));
 }
 
 int Node::SiblingIndex() const {
@@ -90,6 +132,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(siblings[current]);
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + index, std::move(self));
+    RequestRedraw();
 }
 
 void Node::SetAsLastSibling() {
@@ -140,6 +183,7 @@ void Node::SetActive(bool active) {
     if (active_ == active) return;
     bool wasActive = ActiveInHierarchy();
     active_ = active;
+    RequestRedraw();
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) NotifyActiveChanged(nowActive);
 }
@@ -150,21 +194,39 @@ bool Node::ActiveInHierarchy() const {
     return true;
 }
 
+bool Node::HasComponent(const Component* component) const {
+    return std::any_of(components_.begin(), components_.end(), [component](const auto& c) { return c.get() == component; });
+}
+
 void Node::NotifyActiveChanged(bool nowActive) {
-    for (auto& component : components_) {
-        if (!component->enabled_) continue;
+    WalkScope walk(*this);
+    // Handlers may add or remove components and children (an OnEnable that builds its rows is common): the walk
+    // visits what was there when it began, skips what went away, and leaves what was added to its own notification.
+    std::vector<Component*> components;
+    components.reserve(components_.size());
+    for (auto& component : components_) components.push_back(component.get());
+    std::vector<std::pair<Node*, std::weak_ptr<void>>> children;
+    children.reserve(children_.size());
+    for (auto& child : children_) children.emplace_back(child.get(), child->LifeToken());
+    for (Component* component : components) {
+        if (!HasComponent(component) || !component->enabled_) continue;
+        // A handler may have flipped the activity back; the walk of that flip informs the rest.
+        if (ActiveInHierarchy() != nowActive) return;
         if (nowActive) {
             component->OnEnable();
-            if (App* app = App::Current(); app && !component->started_) app->QueueStart(component.get());
+            if (App* app = App::Current(); app && !component->started_) app->QueueStart(component);
         } else {
             component->OnDisable();
         }
     }
-    for (auto& child : children_)
-        if (child->active_) child->NotifyActiveChanged(nowActive);
+    for (auto& [child, life] : children) {
+        if (life.expired() || child->parent_ != this) continue;
+        if (child->active_ && child->ActiveInHierarchy() == nowActive) child->NotifyActiveChanged(nowActive);
+    }
 }
 
 void Node::StopRoutinesDeep() {
+    // Stopping a routine runs no code of the routine, so nothing can change the children under this loop.
     StopAllRoutines();
     for (auto& child : children_) child->StopRoutinesDeep();
 }
@@ -178,6 +240,7 @@ void Node::Destroy() {
     }
     bool wasActive = ActiveInHierarchy();
     destroyPending_ = true;
+    RequestRedraw();
     StopRoutinesDeep();
     if (wasActive) NotifyActiveChanged(false);
     app->QueueDestroy(this);
@@ -188,6 +251,16 @@ void Node::DestroyImmediate() {
         Log::Error("Node::DestroyImmediate on a root node " + name_ + "; its owner must free it");
         return;
     }
+    if (WalkInside(this)) {
+        // Freeing it now would pull the tree out from under the walk that is running in it.
+        if (App::Current()) {
+            Log::Warning("Node::DestroyImmediate: " + name_ + " is being walked; destroyed at the end of the frame");
+            Destroy();
+        } else {
+            Log::Error("Node::DestroyImmediate: " + name_ + " is being walked; refused");
+        }
+        return;
+    }
     auto self = DetachFromParent();
     self.reset();
 }
@@ -196,6 +269,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    RequestRedraw();
     raw->Awake();
     if (ActiveInHierarchy()) {
         raw->OnEnable();
@@ -207,9 +281,13 @@ void Node::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [component](const auto& c) { return c.get() == component; });
     if (it == components_.end()) return;
+    if (destroying_) return;  // the destroy walk is visiting the components; they all go at its end
     if (App* app = App::Current()) app->ForgetComponent(component);
     (*it)->OnDestroy();
-    components_.erase(it);
+    // OnDestroy may itself have added or removed components: find it again.
+    it = std::find_if(components_.begin(), components_.end(), [component](const auto& c) { return c.get() == component; });
+    if (it != components_.end()) components_.erase(it);
+    RequestRedraw();
 }
 
 // --- rect transform ---
@@ -301,6 +379,7 @@ bool Component::ActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (App* app = App::Current()) app->RequestRedraw();
     if (!node_ || !node_->ActiveInHierarchy()) return;
     if (enabled) {
         OnEnable();

@@ -11,6 +11,12 @@
 // Lifetime: parents own children. Destroy() is deferred to the end of the frame (the node stops taking input and
 // its routines stop at once); DestroyImmediate() is for owners that know no code of the node is running. Destroying
 // a node destroys its components (and so their connections), its routines and its children. Main thread only.
+//
+// Walks: activation, enable and destroy walks call into components (OnEnable, OnDisable, OnDestroy) that may change
+// the tree. A walk works on a snapshot of the children and components it visits, so nodes and components added
+// meanwhile are left to their own notification and removed ones are skipped; DestroyImmediate() of a node that a
+// running walk is inside (or that contains it) is turned into a deferred Destroy(), and a node being destroyed
+// frees whatever is added to it during its destruction.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +41,10 @@ class Node : public RoutineOwner {
     // A child of fixed `size` whose centre sits at `centre`, measured from this node's bottom-left corner (the way
     // screens built in code lay out their parts).
     Node* CreateChildAt(std::string name, Vec2 centre, Vec2 size);
-    // Moves this node under `parent` (null: no parent; the caller must then own it). Keeps local values.
+    // Takes this node out of its parent; the caller owns it from then on.
     std::unique_ptr<Node> DetachFromParent();
+    // Moves this node under `parent`, keeping local values. Null moves it to the top of its own tree (directly under
+    // the scene root or the persistent root it belongs to), which keeps it owned and drawn.
     void SetParent(Node* parent);
     [[nodiscard]] Node* Parent() const { return parent_; }
     [[nodiscard]] size_t ChildCount() const { return children_.size(); }
@@ -68,6 +76,15 @@ class Node : public RoutineOwner {
     [[nodiscard]] bool DestroyPending() const { return destroyPending_; }
     // A token that expires when the node is destroyed; lets tweens and callbacks outlive-check it.
     [[nodiscard]] std::weak_ptr<void> LifeToken() const { return life_; }
+    // The change tracker's stamp (App::ChangeStamp) of the scan that last saw this node look different: its
+    // transform, activity, children or a component's drawn state. The renderer keeps what it drew while this is
+    // older than its last frame.
+    [[nodiscard]] uint64_t LastVisualChange() const { return visualChangedAt_; }
+    // The same for the part of its state that its descendants are drawn under (transform, activity, opacity,
+    // clipping): when this is new, the whole subtree looks different.
+    [[nodiscard]] uint64_t LastInheritedChange() const { return inheritedChangedAt_; }
+    // Whether an activation, enable or destroy walk is running on `node` or inside its subtree.
+    [[nodiscard]] static bool WalkInside(const Node* node);
 
     // --- components ---
     template <class C, class... Args>
@@ -139,8 +156,11 @@ class Node : public RoutineOwner {
 
   private:
     friend class App;
+    friend class ChangeTracker;
+    class WalkScope;
     void Attach(std::unique_ptr<Component> component);
     void NotifyActiveChanged(bool nowActive);
+    [[nodiscard]] bool HasComponent(const Component* component) const;
     void StopRoutinesDeep();
     [[nodiscard]] Vec2 ParentSize() const;
 
@@ -152,6 +172,14 @@ class Node : public RoutineOwner {
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    bool destroying_ = false;
+    // The change tracker's folds of what this node draws from: all of it, the part its descendants inherit, and
+    // its list of children; and the stamps of the scans that last saw the first two differ.
+    uint64_t visualHash_ = 0;
+    uint64_t inheritedHash_ = 0;
+    uint64_t childrenHash_ = 0;
+    uint64_t visualChangedAt_ = 0;
+    uint64_t inheritedChangedAt_ = 0;
 };
 
 }  // namespace zt

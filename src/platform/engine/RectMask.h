@@ -7,6 +7,7 @@ namespace zt {
 class RectMask : public Component {
   public:
     RectMask() = default;
+    bool ShapesDescendants() const override { return true; }
 };
 
 }  // namespace zt

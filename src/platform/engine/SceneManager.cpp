@@ -64,6 +64,13 @@ void SceneManager::ProcessPendingLoad() {
 bool SceneManager::LoadSceneImmediately(int index) {
     const Entry* entry = Find(index);
     if (!entry) return false;
+    if (Node::WalkInside(root_.get())) {
+        // A handler of the old scene's own walk asked for this: freeing that scene now would pull the tree out from
+        // under the walk, so the load waits for the end of the frame.
+        Log::Warning("Scene " + entry->name + " is loaded at the end of the frame: the old scene is being walked");
+        pending_ = index;
+        return true;
+    }
     // The old scene goes first, so its destructors run before the new scene's constructors.
     root_.reset();
     scene_.reset();
@@ -78,6 +85,7 @@ bool SceneManager::LoadSceneImmediately(int index) {
     activeIndex_ = index;
     scene_ = std::move(scene);
     scene_->Build(*root_);
+    app_.RequestRedraw();
     Log::Info("Scene loaded: " + entry->name);
     sceneLoaded.Emit(index);
     return true;

@@ -1,5 +1,6 @@
 #include "platform/engine/Scheduler.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/RoutineState.h"
@@ -75,6 +76,26 @@ void Scheduler::AddNextFrame(std::coroutine_handle<> handle) {
 
 void Scheduler::AddPredicate(std::coroutine_handle<> handle, std::function<bool()> predicate) {
     Add(WaitEntry{.handle = handle, .kind = Kind::Predicate, .frame = frame_, .predicate = std::move(predicate)});
+}
+
+std::optional<double> Scheduler::SecondsToNextTimer(double timeScale) const {
+    std::optional<double> best;
+    for (const auto& entry : waits_) {
+        double seconds = 0;
+        if (entry.kind == Kind::Realtime) {
+            seconds = entry.due - unscaledTime_;
+        } else if (entry.kind == Kind::Timed) {
+            if (!(timeScale > 0)) continue;  // paused game time: never due by waiting
+            seconds = (entry.due - time_) / timeScale;
+        } else {
+            continue;
+        }
+        auto routine = entry.routine.lock();
+        if (!routine || routine->Finished() || routine->Stopped()) continue;
+        if (!best || seconds < *best) best = seconds;
+    }
+    if (best) best = std::max(0.0, *best);
+    return best;
 }
 
 void Scheduler::BeginFrame(double time, double unscaledTime, uint64_t frame) {

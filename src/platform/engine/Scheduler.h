@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zt {
@@ -37,6 +38,9 @@ class Scheduler {
     static std::shared_ptr<Routine> CurrentRoutine();
 
     [[nodiscard]] size_t PendingCount() const { return waits_.size(); }
+    // Real seconds until the earliest timed wait is due (scaled waits run at `timeScale`); nothing when no timed
+    // wait is pending. Next-frame and condition waits are polled by every frame, however far apart.
+    [[nodiscard]] std::optional<double> SecondsToNextTimer(double timeScale) const;
 
   private:
     enum class Kind { Timed, Realtime, NextFrame, Predicate };

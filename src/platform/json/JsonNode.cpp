@@ -1,6 +1,8 @@
 #include "platform/json/JsonNode.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "platform/json/JsonText.h"
 #include "platform/json/detail/JsonTree.h"
@@ -10,6 +12,20 @@ namespace {
 
 using detail::TreeKind;
 using detail::TreeNode;
+
+// The value of a number with a fraction, read from its text as the parser had it. Out of range: infinity, or 0 for
+// an exponent too small, as the parser itself rounds them.
+double FloatValue(std::string_view text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        bool tiny = text.find("e-") != text.npos || text.find("E-") != text.npos;
+        bool negative = !text.empty() && text.front() == '-';
+        if (tiny) return negative ? -0.0 : 0.0;
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    return ec == std::errc() ? value : std::nan("");
+}
 
 char FoldCase(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -41,11 +57,11 @@ void DumpInto(const detail::JsonTree& tree, std::uint32_t index, std::string& ou
         case TreeKind::Object: {
             bool object = node.kind == TreeKind::Object;
             out.push_back(object ? '{' : '[');
-            for (std::uint32_t i = 0; i < node.count; ++i) {
+            for (std::uint32_t i = 0; i < node.range.count; ++i) {
                 if (i > 0) out.push_back(',');
-                const detail::TreeChild& child = tree.children[node.first + i];
+                const detail::TreeChild& child = tree.children[node.range.first + i];
                 if (object) {
-                    AppendQuoted(out, tree.texts[child.key]);
+                    AppendQuoted(out, tree.Key(child.key));
                     out.push_back(':');
                 }
                 DumpInto(tree, child.node, out);
@@ -126,12 +142,12 @@ std::optional<int> JsonNode::AsInt32() const {
         case TreeKind::Unsigned:
             if (node.unsignedValue > static_cast<std::uint64_t>(kMax)) return std::nullopt;
             return static_cast<int>(node.unsignedValue);
-        case TreeKind::Float:
-            if (!std::isfinite(node.number) || node.number != std::trunc(node.number)) return std::nullopt;
-            if (node.number < static_cast<double>(kMin) || node.number > static_cast<double>(kMax)) {
-                return std::nullopt;
-            }
-            return static_cast<int>(node.number);
+        case TreeKind::Float: {
+            double number = FloatValue(tree_->Text(node));
+            if (!std::isfinite(number) || number != std::trunc(number)) return std::nullopt;
+            if (number < static_cast<double>(kMin) || number > static_cast<double>(kMax)) return std::nullopt;
+            return static_cast<int>(number);
+        }
         default:
             return std::nullopt;
     }
@@ -145,9 +161,11 @@ std::optional<double> JsonNode::AsDouble() const {
             return static_cast<double>(node.integer);
         case TreeKind::Unsigned:
             return static_cast<double>(node.unsignedValue);
-        case TreeKind::Float:
-            if (!std::isfinite(node.number)) return std::nullopt;
-            return node.number;
+        case TreeKind::Float: {
+            double number = FloatValue(tree_->Text(node));
+            if (!std::isfinite(number)) return std::nullopt;
+            return number;
+        }
         default:
             return std::nullopt;
     }
@@ -164,7 +182,7 @@ std::optional<std::string> JsonNode::AsText() const {
     switch (node.kind) {
         case TreeKind::String:
         case TreeKind::Float:
-            return tree_->Text(node);
+            return std::string(tree_->Text(node));
         case TreeKind::Bool:
             return std::string(node.boolean ? "true" : "false");
         case TreeKind::Integer:
@@ -179,19 +197,19 @@ std::optional<std::string> JsonNode::AsText() const {
 std::size_t JsonNode::Size() const {
     if (!tree_) return 0;
     const TreeNode& node = tree_->nodes[index_];
-    return (node.kind == TreeKind::Array || node.kind == TreeKind::Object) ? node.count : 0;
+    return (node.kind == TreeKind::Array || node.kind == TreeKind::Object) ? node.range.count : 0;
 }
 
 JsonNode JsonNode::At(std::size_t i) const {
     if (i >= Size()) return {};
-    return JsonNode(tree_, tree_->children[tree_->nodes[index_].first + i].node);
+    return JsonNode(tree_, tree_->children[tree_->nodes[index_].range.first + i].node);
 }
 
 std::string_view JsonNode::KeyAt(std::size_t i) const {
     if (i >= Size()) return {};
-    std::uint32_t key = tree_->children[tree_->nodes[index_].first + i].key;
+    std::uint32_t key = tree_->children[tree_->nodes[index_].range.first + i].key;
     if (key == detail::TreeChild::kNoKey) return {};
-    return tree_->texts[key];
+    return tree_->Key(key);
 }
 
 JsonNode JsonNode::Member(std::string_view key) const {

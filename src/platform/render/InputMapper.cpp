@@ -50,6 +50,10 @@ void InputMapper::Handle(const SDL_Event& event, App& app, const Letterbox& box,
     EventSystem& events = app.Events();
     auto toCanvas = [&](int x, int y) { return box.WindowToCanvas({x * pointScale.x, y * pointScale.y}); };
     switch (event.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            app.RequestRedraw();
+            break;
         case SDL_QUIT:
             app.Quit();
             break;
@@ -93,6 +97,8 @@ void InputMapper::Handle(const SDL_Event& event, App& app, const Letterbox& box,
             events.TextInput(event.text.text);
             break;
         case SDL_WINDOWEVENT:
+            // Exposed, resized, shown or restored: what the window shows must be drawn again.
+            app.RequestRedraw();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 SetPaused(app, true);
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
@@ -103,6 +109,7 @@ void InputMapper::Handle(const SDL_Event& event, App& app, const Letterbox& box,
             SetPaused(app, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
+            app.RequestRedraw();
             SetPaused(app, false);
             break;
         default:

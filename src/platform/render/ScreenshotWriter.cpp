@@ -41,6 +41,11 @@ bool ScreenshotWriter::Due(double now) {
     return due;
 }
 
+bool ScreenshotWriter::IsDue(double now) const {
+    if (nextPeriodic_ < 0) return false;  // the first call to Due starts the schedule
+    return (sceneShotAt_ >= 0 && now >= sceneShotAt_) || now >= nextPeriodic_;
+}
+
 std::filesystem::path ScreenshotWriter::NextPath(const std::string& sceneName) {
     std::string safe;
     for (char c : sceneName) {
@@ -52,6 +57,22 @@ std::filesystem::path ScreenshotWriter::NextPath(const std::string& sceneName) {
     char number[16];
     std::snprintf(number, sizeof number, "%04d", ++counter_);
     return folder_ / ("frame-" + std::string(number) + "-" + safe + ".png");
+}
+
+bool ScreenshotWriter::SaveSurface(SDL_Surface* frame, const std::filesystem::path& path) {
+    if (!frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(frame)) SDL_LockSurface(frame);
+    auto* pixels = static_cast<uint32_t*>(frame->pixels);
+    for (int y = 0; y < frame->h; ++y)
+        for (int x = 0; x < frame->w; ++x) pixels[y * (frame->pitch / 4) + x] |= 0xFF000000u;
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(frame, &mode);
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
+    SDL_SetSurfaceBlendMode(frame, mode);
+    if (!ok) Log::Error("Screenshots: cannot write " + path.string() + ": " + SDL_GetError());
+    return ok;
 }
 
 bool ScreenshotWriter::Save(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& path) {

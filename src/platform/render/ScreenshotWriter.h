@@ -7,6 +7,7 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace zt {
 
@@ -23,10 +24,14 @@ class ScreenshotWriter {
     void SceneChanged(double now);
     // Whether a frame is due at `now`; when it is, the schedule moves on.
     bool Due(double now);
+    // Whether Due(now) would say so, without moving the schedule.
+    [[nodiscard]] bool IsDue(double now) const;
     // The next file name for `sceneName` (unsafe characters replaced), advancing the counter.
     std::filesystem::path NextPath(const std::string& sceneName);
     // Reads back the current target of `renderer` (size in pixels) and writes it to `path`.
     static bool Save(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& path);
+    // Writes an offscreen target's own pixels to `path` without a copy of the frame (its alpha is set opaque).
+    static bool SaveSurface(SDL_Surface* frame, const std::filesystem::path& path);
 
     [[nodiscard]] int Written() const { return counter_; }
     [[nodiscard]] const std::filesystem::path& Folder() const { return folder_; }

@@ -67,6 +67,9 @@ bool SdlPlatform::Init(std::string* error) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // When the software renderer draws into a window, its frame goes to the screen as it is (shared memory on X11)
+    // rather than through an OpenGL texture, which on a machine without a GPU costs a core of Mesa's own threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return fail(std::string("SDL_Init: ") + SDL_GetError());
     sdlStarted_ = true;
@@ -213,9 +216,7 @@ void SdlPlatform::Render(App& app) {
     if (options_.headless && !shoot) return;  // nobody looks at a headless frame
     if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) && !shoot) return;
     DrawFrame(app);
-    if (shoot && renderer_) {
-        ScreenshotWriter::Save(renderer_, width_, height_, screenshots_->NextPath(app.Scenes().ActiveName()));
-    }
+    if (shoot && renderer_) SaveTarget(screenshots_->NextPath(app.Scenes().ActiveName()));
     if (window_ && renderer_) SDL_RenderPresent(renderer_);
 }
 
@@ -225,15 +226,40 @@ bool SdlPlatform::WriteScreenshot(App& app) {
 }
 
 bool SdlPlatform::SaveFrame(App& app, const std::filesystem::path& path) {
+    app.ScanChanges();  // the caller may have changed nodes since the last Step
     DrawFrame(app);
-    return renderer_ && ScreenshotWriter::Save(renderer_, width_, height_, path);
+    return SaveTarget(path);
+}
+
+bool SdlPlatform::SaveTarget(const std::filesystem::path& path) {
+    if (!renderer_) return false;
+    // Headless, the target is memory of ours: it is written as it is rather than read back into a copy.
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        return ScreenshotWriter::SaveSurface(surface_, path);
+    }
+    return ScreenshotWriter::Save(renderer_, width_, height_, path);
 }
 
 bool SdlPlatform::CaptureFrame(App& app, std::vector<uint32_t>& pixels) {
+    app.ScanChanges();  // the caller may have changed nodes since the last Step
     DrawFrame(app);
     if (!renderer_ || width_ <= 0 || height_ <= 0) return false;
     pixels.assign(static_cast<size_t>(width_) * height_, 0);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width_ * 4) == 0;
+}
+
+void SdlPlatform::DrawNow(App& app) {
+    app.ScanChanges();
+    DrawFrame(app);
+}
+
+void SdlPlatform::KeepFramesInTexture() {
+    if (nodes_) nodes_->KeepFramesInTexture();
+}
+
+void SdlPlatform::InvalidateFrame() {
+    if (nodes_) nodes_->Invalidate();
 }
 
 int SdlPlatform::ScreenshotsWritten() const {
@@ -243,6 +269,20 @@ int SdlPlatform::ScreenshotsWritten() const {
 double SdlPlatform::Now() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+bool SdlPlatform::WantsFrame(App& /*app*/) {
+    // The screenshot schedule starts with the first frame and keeps its times whether or not anything moved.
+    return screenshots_ && screenshots_->IsDue(Now());
+}
+
+void SdlPlatform::WaitForEvents(double seconds) {
+    if (seconds <= 0) return;
+    if (!window_) {
+        Sleep(seconds);  // headless: no input arrives, and the dummy driver would only poll
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
 }
 
 void SdlPlatform::Sleep(double seconds) {

@@ -51,13 +51,24 @@ class SdlPlatform : public IPlatform {
     void Render(App& app) override;
     double Now() override;
     void Sleep(double seconds) override;
+    bool WantsFrame(App& app) override;
+    void WaitForEvents(double seconds) override;
 
     // Draws the current frame and writes it to the screenshot folder now (the program does this at exit).
     bool WriteScreenshot(App& app);
     // Draws the current frame and writes it to `path`.
     bool SaveFrame(App& app, const std::filesystem::path& path);
+    // Draws the current frame into the target now, whatever the schedule (benchmarks).
+    void DrawNow(App& app);
     // Draws the current frame and reads it back as 0xAARRGGBB pixels, row 0 at the top (tests, the bot).
     bool CaptureFrame(App& app, std::vector<uint32_t>& pixels);
+
+    // Forgets the kept frame, so the next frame is drawn whole (tests compare that with a partly redrawn one).
+    void InvalidateFrame();
+    // Makes the renderer keep frames in a texture of their own, as it does for a GPU's target (tests).
+    void KeepFramesInTexture();
+    // Counters of the last drawn frame (nodes listed, damaged rectangles and pixels redrawn).
+    [[nodiscard]] const NodeRenderer* Renderer() const { return nodes_.get(); }
 
     [[nodiscard]] bool Headless() const { return options_.headless; }
     // The target's size in pixels and the letterbox of the current canvas in it.
@@ -72,6 +83,8 @@ class SdlPlatform : public IPlatform {
     // Turns the target when the canvas' orientation differs from it.
     void MatchOrientation(const App& app);
     void DrawFrame(App& app);
+    // Writes what the target shows now to `path`.
+    bool SaveTarget(const std::filesystem::path& path);
     void UpdateTextInput(App& app);
 
     App& app_;

@@ -21,6 +21,10 @@ class TextureCache {
 
     // The texture of `sprite`, or null for an empty or broken sprite.
     SDL_Texture* Get(const SpritePtr& sprite);
+    // The sprite resampled once to `width` x `height` pixels, so drawing it at that size is a plain copy rather
+    // than a stretch of every pixel every frame. Made on the second request of a size (a size asked for once, as
+    // during a scale animation, is not worth it); null until then, or when the size is out of range.
+    SDL_Texture* GetScaled(const SpritePtr& sprite, int width, int height);
     // Frees textures whose sprites are gone.
     void EndFrame();
 
@@ -32,8 +36,32 @@ class TextureCache {
         uint64_t version = 0;
         SDL_Texture* texture = nullptr;
     };
+    struct ScaledKey {
+        const Sprite* sprite;
+        int width, height;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const {
+            return std::hash<const void*>()(k.sprite) ^ (static_cast<size_t>(k.width) * 73856093u) ^
+                   (static_cast<size_t>(k.height) * 19349663u);
+        }
+    };
+    struct Scaled {
+        std::weak_ptr<const Sprite> sprite;
+        uint64_t version = 0;
+        SDL_Texture* texture = nullptr;  // null: asked for once so far
+        uint64_t lastUse = 0;
+        uint32_t askedAt = 0;  // SDL ticks of the request that found no copy
+    };
+    void TrimScaled();
+
     SDL_Renderer* renderer_;
     std::unordered_map<const Sprite*, Entry> entries_;
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    size_t scaledBytes_ = 0;
+    bool software_ = false;
+    uint64_t uses_ = 0;
     int framesSinceSweep_ = 0;
 };
 

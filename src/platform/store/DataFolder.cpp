@@ -36,7 +36,41 @@ std::filesystem::path HomeFolder() {
     return {};
 }
 
+std::filesystem::path& ProcessFolder() {
+    static std::filesystem::path path;
+    return path;
+}
+
+void RemoveProcessFolder() {
+    std::error_code ec;
+    if (!ProcessFolder().empty()) std::filesystem::remove_all(ProcessFolder(), ec);
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> DataFolder::CreateFresh(const std::string& stem) {
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) temp = "/tmp";
+    std::string safeStem = stem;
+    for (char& c : safeStem)
+        if (c == '/' || c == '\0') c = '_';
+    std::string pattern = (temp / (safeStem + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        Log::Error("DataFolder: cannot create a temporary folder in " + temp.string() + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return std::filesystem::path(pattern);
+}
+
+std::optional<std::filesystem::path> DataFolder::ProcessTemporary(const std::string& stem) {
+    if (!ProcessFolder().empty()) return ProcessFolder();
+    std::optional<std::filesystem::path> made = CreateFresh(stem);
+    if (!made) return std::nullopt;
+    ProcessFolder() = *made;
+    std::atexit(RemoveProcessFolder);
+    return made;
+}
 
 void DataFolder::SetExplicit(std::filesystem::path path) {
     ExplicitPath() = std::move(path);
@@ -55,8 +89,9 @@ std::filesystem::path DataFolder::Resolve() {
 std::optional<std::filesystem::path> DataFolder::Ensure() {
     std::filesystem::path folder = Resolve();
     if (folder.empty()) {
-        Log::Error("DataFolder: no data folder (no --data-dir, ZENTARO_DATA_DIR, XDG_DATA_HOME or home folder)");
-        return std::nullopt;
+        Log::Warning("DataFolder: no --data-dir, ZENTARO_DATA_DIR, XDG_DATA_HOME or home folder; the data of this run "
+                     "is kept in a temporary folder and removed at its end");
+        return ProcessTemporary();
     }
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return folder;

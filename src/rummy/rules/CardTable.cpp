@@ -1,5 +1,7 @@
 #include "rummy/rules/CardTable.h"
 
+#include <algorithm>
+
 #include "platform/log/Log.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/GameData.h"
@@ -11,6 +13,8 @@ CardTable::CardTable(std::string localPlayerId, std::string opponentId)
 
 void CardTable::StartRound(GameData& gameData) {
     gameData.IncreaseSeed();
+    hiddenHands = false;
+    ForgetShownCards();
     playerHand.ResetState();
     opponentHand.ResetState();
     for (Card* card : pool.GetCards()) card->ResetState();
@@ -18,6 +22,7 @@ void CardTable::StartRound(GameData& gameData) {
 }
 
 DealResult CardTable::Deal(const DealMessage& deal) {
+    hiddenHands = deal.hiddenHands;
     return deck.DealCards(deal, HandsInPlayerOrder(), discardPile);
 }
 
@@ -26,8 +31,20 @@ void CardTable::OnDealFinished() {
     opponentHand.UnlockHand();
 }
 
-void CardTable::CardFetched(const WireCard& card) {
+void CardTable::CardFetched(const WireCard& card, std::vector<CardMove>* swaps) {
     deck.cachedCard = card;
+    // With hidden hands the fetched card may be standing in for an opponent's card: a stock card takes its place.
+    Card* named = Deck::GetCardFromData(card, opponentHand.GetCardsFromZone());
+    if (named != nullptr && IsStandIn(named) && !deck.IsEmpty()) {
+        Card* replacement = deck.GetCardsFromZone().front();
+        const std::size_t handIndex = opponentHand.IndexOf(named).value_or(0);
+        CardMove out = deck.Receive(*named);
+        CardMove in = opponentHand.Receive(*replacement, handIndex);
+        if (swaps != nullptr) {
+            swaps->push_back(out);
+            swaps->push_back(in);
+        }
+    }
     deck.SetCardOnTop(card);
 }
 
@@ -52,8 +69,10 @@ std::vector<CardMove> CardTable::ShufflePile(std::string_view topCode) {
     return moves;
 }
 
-std::optional<CardMove> CardTable::DiscardFromHand(Hand& hand, std::string_view cardCode) {
-    Card* card = hand.GetCardFromHand(cardCode);
+std::optional<CardMove> CardTable::DiscardFromHand(Hand& hand, std::string_view cardCode,
+                                                   std::vector<CardMove>* swaps) {
+    std::vector<CardMove> ownSwaps;
+    Card* card = BringIntoHand(hand, cardCode, swaps != nullptr ? *swaps : ownSwaps);
     if (card == nullptr) {
         card = FindCard(cardCode);
         if (card == nullptr) {
@@ -68,6 +87,18 @@ std::optional<CardMove> CardTable::DiscardFromHand(Hand& hand, std::string_view 
 }
 
 std::optional<CardMove> CardTable::OpponentTookFromDeck(std::string_view cardCode) {
+    if (cardCode.empty() && hiddenHands) {
+        // The server does not say which card: any stock card but the one it fetched for the local player.
+        const auto& stock = deck.GetCardsFromZone();
+        for (auto it = stock.rbegin(); it != stock.rend(); ++it) {
+            if (deck.cachedCard && (*it)->cardCode() == deck.cachedCard->code) continue;
+            Card* card = *it;
+            card->NormalColorCard();
+            return opponentHand.Receive(*card);
+        }
+        zt::Log::Warning("Rummy stock draw: the stock is empty");
+        return std::nullopt;
+    }
     Card* card = cardCode.empty() ? nullptr : deck.GetCardFromHolder(cardCode);
     if (card == nullptr && !cardCode.empty()) {
         Card* named = FindCard(cardCode);
@@ -93,6 +124,75 @@ std::optional<CardMove> CardTable::OpponentTookFromDeck(std::string_view cardCod
 
 CardMove CardTable::Declare(Card& card) {
     return finishPile.Receive(card);
+}
+
+std::optional<CardMove> CardTable::OpponentTookFromDiscardPile() {
+    auto move = discardPile.TakeCard(opponentHand);
+    if (move) shownOpponentCards_.push_back(move->card);
+    return move;
+}
+
+bool CardTable::IsStandIn(const Card* card) const {
+    return hiddenHands && card->GetHolder() == &opponentHand &&
+           std::find(shownOpponentCards_.begin(), shownOpponentCards_.end(), card) == shownOpponentCards_.end();
+}
+
+Card* CardTable::BringIntoHand(Hand& hand, std::string_view cardCode, std::vector<CardMove>& swaps) {
+    Card* card = FindCard(cardCode);
+    if (card == nullptr || card->GetHolder() == &hand) return card;
+    if (!hiddenHands || &hand != &opponentHand || card->GetHolder() != &deck) return nullptr;
+    const auto& held = opponentHand.GetCardsFromZone();
+    const auto standIn = std::find_if(held.begin(), held.end(), [&](const Card* c) { return IsStandIn(c); });
+    if (standIn == held.end()) return nullptr;
+    Card* swapped = *standIn;
+    const std::size_t stockIndex = deck.IndexOf(card).value_or(deck.Count());
+    const std::size_t handIndex = opponentHand.IndexOf(swapped).value_or(0);
+    swaps.push_back(deck.Receive(*swapped, stockIndex));
+    swaps.push_back(opponentHand.Receive(*card, handIndex));
+    shownOpponentCards_.push_back(card);
+    return card;
+}
+
+std::vector<CardMove> CardTable::ShowEnd(std::string_view finishCode, const std::vector<DealPlayer>& revealed,
+                                         std::vector<CardMove>& swaps) {
+    std::vector<CardMove> moves;
+    if (!finishCode.empty()) {
+        Card* card = BringIntoHand(opponentHand, finishCode, swaps);
+        if (card == nullptr) card = FindCard(finishCode);
+        if (card == nullptr) {
+            zt::Log::Warning("Rummy end: the finish card \"" + std::string{finishCode} + "\" names no card");
+        } else if (card->GetHolder() != &finishPile) {
+            moves.push_back(finishPile.Receive(*card));
+        }
+    }
+    for (const DealPlayer& entry : revealed) {
+        Hand* hand = HandOf(entry.playerId);
+        if (hand == nullptr || entry.cards.empty()) continue;
+        // Revealed cards that already lie in the hand are no stand-ins: no swap may take them out.
+        for (const WireCard& data : entry.cards) {
+            const Card* card = FindCard(data.code);
+            if (card != nullptr && card->GetHolder() == hand) shownOpponentCards_.push_back(card);
+        }
+        std::vector<const Card*> keep;
+        for (const WireCard& data : entry.cards) {
+            Card* card = BringIntoHand(*hand, data.code, swaps);
+            if (card == nullptr) {
+                card = Deck::GetCardFromData(data, pool.GetCards());
+                if (card == nullptr) continue;
+                zt::Log::Warning("Rummy end: " + card->cardCode() + " of " + hand->name() + " lay in " +
+                                 (card->GetHolder() != nullptr ? card->GetHolder()->name() : std::string{"no holder"}));
+                moves.push_back(hand->Receive(*card));
+            }
+            keep.push_back(card);
+        }
+        const std::vector<Card*> held = hand->GetCardsFromZone();
+        for (Card* card : held) {
+            if (std::find(keep.begin(), keep.end(), card) != keep.end()) continue;
+            if (!IsStandIn(card)) zt::Log::Warning("Rummy end: " + card->cardCode() + " is not in " + hand->name());
+            swaps.push_back(deck.Receive(*card, 0));
+        }
+    }
+    return moves;
 }
 
 Hand* CardTable::HandOf(std::string_view playerId) {

@@ -30,8 +30,9 @@ class CardTable {
     // The deal has been shown: both hands start, sort and find their melds.
     void OnDealFinished();
 
-    // `card_fetched`: remember the card and put it on top of the stock.
-    void CardFetched(const WireCard& card);
+    // `card_fetched`: remember the card and put it on top of the stock (with hidden hands, swapping it out of the
+    // opponent's hand first when it was standing in there; the swaps are added to `swaps`).
+    void CardFetched(const WireCard& card, std::vector<CardMove>* swaps = nullptr);
 
     // `shuffle_pile`: every discard but the top one goes back under the stock, face down. The server's `topCode`
     // names the card that stays when the pile holds it; otherwise the pile's own top card stays.
@@ -42,18 +43,45 @@ class CardTable {
     // that its hand and the discard pile stay as on the server. None when the stock is empty; a card named in
     // the local player's hand or on the finish pile is never taken (logged).
     std::optional<CardMove> OpponentTookFromDeck(std::string_view cardCode);
+    // `card_taken_from_discard_confirm`: the opponent takes the pile's top card, which everyone has now seen.
+    std::optional<CardMove> OpponentTookFromDiscardPile();
     // A discard of `hand`. The card normally lies in that hand; when it does not (this table never saw the
     // opponent draw it from the stock), it is taken from wherever it lies on the table. None when no card of the
     // pack has that code.
-    std::optional<CardMove> DiscardFromHand(Hand& hand, std::string_view cardCode);
+    std::optional<CardMove> DiscardFromHand(Hand& hand, std::string_view cardCode,
+                                            std::vector<CardMove>* swaps = nullptr);
     // A declaration: the card goes to the finish pile.
     CardMove Declare(Card& card);
+
+    // --- hidden hands (the server deals the opponent's cards as a count and never names its stock draws) ---
+    // The opponent's hand then holds face-down stand-ins: cards of the pack whose real place nobody here knows.
+    // When the server names one of the opponent's cards (a discard, the finish card, the reveal), that card is
+    // swapped with a stand-in, which takes its place in the stock; the swaps are reported so the scene can put
+    // both cards straight into place.
+    bool hiddenHands = false;
+    // The card with that code in `hand`: already there, or swapped in for a stand-in (hidden hands only). None when
+    // it cannot be there (no such card, or it lies in the local hand or on a pile).
+    Card* BringIntoHand(Hand& hand, std::string_view cardCode, std::vector<CardMove>& swaps);
+    // The end of the game as the server tells it: `finishCode` (when given) goes to the finish pile unless it is
+    // there already, then each revealed hand is made to hold exactly the server's cards (missing ones come from
+    // wherever they lie, extra ones go back under the stock). Returns the moves to show; swaps as above.
+    std::vector<CardMove> ShowEnd(std::string_view finishCode, const std::vector<DealPlayer>& revealed,
+                                  std::vector<CardMove>& swaps);
+
+    // Start of a round: forget which opponent cards were seen.
+    void ForgetShownCards() { shownOpponentCards_.clear(); }
 
     // The card with that code, wherever it lies, or none.
     [[nodiscard]] Card* FindCard(std::string_view cardCode) const { return pool.FindByCode(cardCode); }
     [[nodiscard]] Hand* HandOf(std::string_view playerId);
     [[nodiscard]] std::vector<Hand*> HandsInPlayerOrder() { return {&playerHand, &opponentHand}; }
 
+  private:
+    [[nodiscard]] bool IsStandIn(const Card* card) const;
+    // The opponent's cards that every player has seen (taken from the discard pile): never stand-ins.
+    std::vector<const Card*> shownOpponentCards_;
+
+  public:
     // Declared first: the cards outlive every holder that points at them.
     CardPool pool;
     Deck deck;

@@ -7,7 +7,10 @@ namespace Rummy {
 
 void Deadwood::RefreshDeadwoodPoints(const Hand& hand) {
     int points = 0;
-    for (const Card* card : hand.GetNotSequencedCards()) points += card->GetCardPointsValue();
+    for (const Card* card : hand.GetCardsFromZone()) {
+        if (!hand.IsInThisHandsSequence(card)) points += card->GetCardPointsValue();
+    }
+    if (points == deadwoodPoints_ && !deadwoodStatusTxt_.empty()) return;
     deadwoodPoints_ = points;
     deadwoodStatusTxt_ = FormatStatus(points);
 }

@@ -61,7 +61,26 @@ DealResult Deck::DealCards(const DealMessage& deal, const std::vector<Hand*>& ha
         result.moves.push_back(target.Receive(*card));
     };
 
-    const std::size_t count = deal.players.empty() ? 0 : deal.players.front().cards.size();
+    // A stand-in for a hidden card is a stock card the deal names nowhere, so every named card is still there.
+    const auto named = [&](const Card* card) {
+        if (card->Matches(deal.lastCard)) return true;
+        return std::any_of(deal.players.begin(), deal.players.end(), [&](const DealPlayer& player) {
+            return std::any_of(player.cards.begin(), player.cards.end(),
+                               [&](const WireCard& data) { return card->Matches(data); });
+        });
+    };
+    const auto deal_stand_in = [&](CardHolder& target, const std::string& where) {
+        const auto& stock = GetCardsFromZone();
+        const auto found = std::find_if(stock.rbegin(), stock.rend(), [&](const Card* card) { return !named(card); });
+        if (found == stock.rend()) return skip(where + ": no card left to stand in for it");
+        result.moves.push_back(target.Receive(**found));
+    };
+    // A hidden hand never holds more cards than a hand can.
+    constexpr std::size_t kMaxHidden = 14;
+    const auto sizeOf = [&](const DealPlayer& player) {
+        return player.cards.empty() ? std::min(player.hiddenCount, kMaxHidden) : player.cards.size();
+    };
+    const std::size_t count = deal.players.empty() ? 0 : sizeOf(deal.players.front());
     for (std::size_t i = 0; i < count; ++i) {
         for (Hand* hand : handsToDeal) {
             if (hand == nullptr) continue;
@@ -70,6 +89,10 @@ DealResult Deck::DealCards(const DealMessage& deal, const std::vector<Hand*>& ha
             });
             if (entry == deal.players.end()) {
                 if (i == 0) skip("player \"" + hand->playerId() + "\": no entry in the deal");
+                continue;
+            }
+            if (entry->cards.empty() && i < sizeOf(*entry)) {
+                deal_stand_in(*hand, "player \"" + hand->playerId() + "\" hidden card " + std::to_string(i));
                 continue;
             }
             if (i >= entry->cards.size()) {

@@ -33,7 +33,8 @@ class Deck : public CardHolder, public ITakeCard {
 
     // Deals card i of every hand's entry for i = 0..n-1 (n = the first entry's card count), hands in the given
     // order, then the deal's `lastCard` to the discard pile. An entry that matches no card of the stock (no such
-    // card, or one already dealt) is skipped and logged; so is a hand that has no entry.
+    // card, or one already dealt) is skipped and logged; so is a hand that has no entry. A hidden hand (an entry
+    // with a count and no cards) is dealt that many face-down stand-ins: stock cards the deal names nowhere.
     DealResult DealCards(const DealMessage& deal, const std::vector<Hand*>& handsToDeal, DiscardPile& discardPile);
 
     std::optional<CardMove> TakeCard(Hand& hand) override;

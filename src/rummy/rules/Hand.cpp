@@ -1,9 +1,12 @@
 #include "rummy/rules/Hand.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "rummy/rules/Card.h"
 #include "rummy/rules/CardsExtensions.h"
+#include "rummy/rules/MeldSearch.h"
 #include "rummy/rules/TableConstants.h"
 
 namespace Rummy {
@@ -31,12 +34,42 @@ Hand::~Hand() {
 
 void Hand::AutomaticFindSequences() {
     if (!gameIsStarted_) return;
-    const std::vector<Card*> cards = GetCardsFromZone();
-    const int runsFirst = FindSequencesByColorFirst(cards);
-    const int setsFirst = FindSequencesByValueFirst(cards);
-    if (runsFirst >= setsFirst) FindSequencesByColorFirst(cards);  // a tie goes to runs first
+    const std::vector<Card*>& cards = GetCardsFromZone();
+    ApplyArrangement(cards, MeldSearch::BestArrangement(MaskOf(cards)));
     SortDeckBySequences();
     ReorderChildren();
+}
+
+CardMask Hand::MaskOf(const std::vector<Card*>& cards) {
+    CardMask mask = 0;
+    for (const Card* card : cards) mask |= MeldSearch::MaskOf(card->cardColor(), card->cardValue());
+    return mask;
+}
+
+void Hand::ApplyArrangement(const std::vector<Card*>& cards, const MeldSearch::Arrangement& arrangement) {
+    DiscardSequences();
+    std::array<Card*, 52> byBit{};
+    for (Card* card : cards)
+        byBit[static_cast<std::size_t>(MeldSearch::BitOf(card->cardColor(), card->cardValue()))] = card;
+    std::vector<Card*> members;
+    for (int i = 0; i < arrangement.meldCount; ++i) {
+        const MeldSearch::Meld& meld = arrangement.melds[static_cast<std::size_t>(i)];
+        members.clear();
+        if (meld.type == TypeOfSequence::Set && arrangement.origin == MeldSearch::Origin::SetsFirst) {
+            // Sets first sorts the row by rank alone, so a set's cards keep their row order.
+            for (Card* card : cards) {
+                if (meld.cards & MeldSearch::MaskOf(card->cardColor(), card->cardValue())) members.push_back(card);
+            }
+        } else {
+            // Otherwise the suit-then-rank order: runs low to high, sets by suit.
+            for (CardMask rest = meld.cards; rest != 0; rest &= rest - 1U) {
+                if (Card* card = byBit[static_cast<std::size_t>(std::countr_zero(rest))]) members.push_back(card);
+            }
+        }
+        const auto& colors = TableConstants::SEQUENCE_COLORS;
+        const Rgba color = colors[sequencesList_.size() % colors.size()];
+        sequencesList_.push_back(std::make_unique<CardsSequence>(members, color, meld.type));
+    }
 }
 
 int Hand::FindSequencesByColorFirst(const std::vector<Card*>& cards) {

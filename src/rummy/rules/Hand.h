@@ -1,9 +1,10 @@
 #pragma once
-// Hand is a player's row of cards and its automatic meld finder. Whenever its cards change it tries two greedy
-// orders (runs first, sets first), keeps the one that melds more points (runs first on a tie), stripes each meld
-// with the colour of its finding order, lays the row out with the unmelded cards on one side and the melds on the
-// other, and refreshes its deadwood. The player never declares melds; moving cards only changes their order.
-// Owned by the CardTable; the scene's hand node mirrors the row order and the x positions. Main thread only.
+// Hand is a player's row of cards and its automatic meld finder. Whenever its cards change it finds the split into
+// melds that leaves the least deadwood (MeldSearch: the greedy orders' own choice, runs first or sets first,
+// whenever that is among the best), stripes each meld with the colour of its finding order, lays the row out with the
+// unmelded cards on one side and the melds on the other, and refreshes its deadwood. The player never declares melds;
+// moving cards only changes their order. Owned by the CardTable; the scene's hand node mirrors the row order and the x
+// positions. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "rummy/rules/CardHolder.h"
 #include "rummy/rules/CardsSequence.h"
 #include "rummy/rules/Deadwood.h"
+#include "rummy/rules/MeldSearch.h"
 #include "rummy/rules/RummyTypes.h"
 
 namespace Rummy {
@@ -28,6 +30,9 @@ class Hand : public CardHolder {
     void SetPlayerId(std::string playerId) { playerId_ = std::move(playerId); }
     [[nodiscard]] bool isBot() const { return isBot_; }
     [[nodiscard]] bool ArrivesFaceDown() const override { return isBot_; }
+
+    // The cards as a mask for MeldSearch.
+    [[nodiscard]] static CardMask MaskOf(const std::vector<Card*>& cards);
 
     // The meld finder and the relayout; does nothing until the game has started.
     void AutomaticFindSequences();
@@ -86,6 +91,8 @@ class Hand : public CardHolder {
 
   private:
     void DiscardSequences();
+    // Melds the search found where the greedy orders fall short.
+    void ApplyArrangement(const std::vector<Card*>& cards, const MeldSearch::Arrangement& arrangement);
     void SearchSequences(std::vector<Card*>& list, TypeOfSequence type);
     void SortDeckBySequences();
     void ReorderChildren();

@@ -15,10 +15,15 @@ class RoundScore {
   public:
     // The sum of the cards' points.
     [[nodiscard]] static int SumPoints(const std::vector<Card*>& cards);
-    // `totalScore` of the round.
+    // `totalScore` of the round, never below zero.
     [[nodiscard]] static int CalculatePoints(int winnerDeadwood, int loserDeadwood, WinType winType);
     // The message shown for a positive round bonus: "Round bonus  +" + bonus + " score"; empty otherwise.
     [[nodiscard]] static std::string BonusMessage(int bonusPoints);
+    // Why the round ended, when it was not a declaration: "Declaration refused", "Turn limit reached",
+    // "Opponent left"; empty for a declaration.
+    [[nodiscard]] static std::string EndReasonText(EndReason reason);
+    // "Prize ₹18" (paise only when there are some); empty for no prize.
+    [[nodiscard]] static std::string PrizeText(double prize);
 };
 
 }  // namespace Rummy

@@ -52,9 +52,11 @@ void RoundState::CloseThisGame() {
     SetPhase(GamePhase::GameEnded);
 }
 
-void RoundState::GameEndged() {
-    winType_ = WinType::Gin;
-    roundWinner_ = indexOfCurrentPlayer_;
+void RoundState::GameEndged(std::optional<int> winnerSeat, EndReason reason) {
+    if (IsOver()) return;  // a second end changes nothing
+    endReason_ = reason;
+    winType_ = reason == EndReason::Declared ? WinType::Gin : WinType::Knock;
+    roundWinner_ = winnerSeat.value_or(indexOfCurrentPlayer_);
     SetPhase(GamePhase::RoundEnded);
     EndThisGame();
 }
@@ -83,6 +85,11 @@ bool RoundState::NextTurn(std::string_view playerId) {
 }
 
 bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
+    // A finished table stays finished: a turn message that comes after the end (or after leaving) starts nothing.
+    if (IsOver()) {
+        zt::Log::Info("Rummy turn for \"" + std::string{playerId} + "\" after the game ended; ignored");
+        return false;
+    }
     if (playerId == seat(kLocalSeat).playerId && !hasFetchedCard_) Send(RoundMessage::request_card);
     const auto index = SeatOf(playerId);
     if (!index) {
@@ -90,7 +97,6 @@ bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
         return false;
     }
     indexOfCurrentPlayer_ = *index;
-    if (!isNextTurn && gamePhase_ == GamePhase::GameEnded) return true;
     turnFinished_ = false;
     for (Seat& seat : seats_) seat.turnTimer.StopTimer();
     Seat& current = MutableSeat(*index);
@@ -192,7 +198,7 @@ void RoundState::DeclareCard(std::string_view cardCode) {
     Seat& s = MutableSeat(kLocalSeat);
     s.cardOnAction = std::string{cardCode};
     s.inAction = true;
-    Send(RoundMessage::game_ended);
+    Send(RoundMessage::game_ended, std::string{cardCode});
 }
 
 void RoundState::FinishMove(int seatIndex) {
@@ -204,7 +210,7 @@ AutomaticAction RoundState::PerformAction(int seatIndex) {
     // The opponent's timer only shows the time: its cards move on this table only by the server's messages,
     // or the two tables would part ways whenever the opponent is a little slow.
     if (seatIndex != kLocalSeat) return AutomaticAction::None;
-    if (seat(seatIndex).inAction || gamePhase_ == GamePhase::GameEnded) return AutomaticAction::None;
+    if (seat(seatIndex).inAction || IsOver()) return AutomaticAction::None;
     AutomaticAction action = AutomaticAction::None;
     switch (gamePhase_) {
         case GamePhase::TakeStockPile:
@@ -242,6 +248,7 @@ void RoundState::SetPhase(GamePhase phase) {
 }
 
 void RoundState::Send(RoundMessage event, std::string cardCode) {
+    if (IsOver()) return;  // nothing more goes to the server once the game is over here
     if (onSend) onSend(OutgoingMessage{event, std::move(cardCode)});
 }
 

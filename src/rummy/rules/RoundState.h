@@ -66,10 +66,12 @@ class RoundState {
     // The deal has been shown: sends cards_received.
     void OnDealFinished();
     void CloseThisGame();
-    // `on_game_ended`: the current seat wins with Gin.
-    void GameEndged();
+    // `on_game_ended`: `winnerSeat` (the current seat when the server names none) wins; a declaration wins with
+    // Gin, every other end without the bonus.
+    void GameEndged(std::optional<int> winnerSeat = std::nullopt, EndReason reason = EndReason::Declared);
 
-    // Turns (`start_turn`, `next_turn`). False when the id names neither seat (logged; nothing changes).
+    // Turns (`start_turn`, `next_turn`). False when the id names neither seat, or the game is over on this table
+    // (logged; nothing changes).
     bool StartTurn(std::string_view playerId);
     bool NextTurn(std::string_view playerId);
     void StartNextPhase();
@@ -116,6 +118,11 @@ class RoundState {
     [[nodiscard]] const std::deque<GamePhase>& turnPhases() const { return turnPhases_; }
     [[nodiscard]] std::optional<int> roundWinner() const { return roundWinner_; }
     [[nodiscard]] WinType winType() const { return winType_; }
+    [[nodiscard]] EndReason endReason() const { return endReason_; }
+    // Whether the game is over on this table (closed, or the round has ended): no turn starts, nothing is sent.
+    [[nodiscard]] bool IsOver() const {
+        return gamePhase_ == GamePhase::GameEnded || gamePhase_ == GamePhase::RoundEnded;
+    }
     [[nodiscard]] std::optional<int> SeatOf(std::string_view playerId) const;
 
   private:
@@ -136,6 +143,7 @@ class RoundState {
     bool roundEndShown_ = false;
     std::optional<int> roundWinner_;
     WinType winType_ = WinType::Gin;
+    EndReason endReason_ = EndReason::Declared;
 };
 
 }  // namespace Rummy

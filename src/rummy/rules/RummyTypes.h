@@ -53,6 +53,32 @@ enum class GameType : int32_t { Quick = 0 };
 
 enum class WinType : int32_t { Knock = 0, Gin = 1, BigGin = 2, Undercut = 3 };
 
+// Why the server ended the game (`reason` of on_game_ended). A bare on_game_ended, as a relaying server sends it,
+// is a declaration the server accepted.
+enum class EndReason { Declared, InvalidDeclaration, TurnLimit, PlayerLeft };
+
+// "declared", "invalid_declaration", "turn_limit", "player_left"; anything else (or nothing) is a declaration.
+[[nodiscard]] constexpr EndReason EndReasonFromWire(std::string_view reason) {
+    if (reason == "invalid_declaration") return EndReason::InvalidDeclaration;
+    if (reason == "turn_limit") return EndReason::TurnLimit;
+    if (reason == "player_left") return EndReason::PlayerLeft;
+    return EndReason::Declared;
+}
+
+[[nodiscard]] constexpr std::string_view EndReasonWire(EndReason reason) {
+    switch (reason) {
+        case EndReason::Declared:
+            return "declared";
+        case EndReason::InvalidDeclaration:
+            return "invalid_declaration";
+        case EndReason::TurnLimit:
+            return "turn_limit";
+        case EndReason::PlayerLeft:
+            return "player_left";
+    }
+    return "declared";
+}
+
 // A colour with channels in [0, 1], as the table's images use them.
 struct Rgba {
     float r = 1.0F;

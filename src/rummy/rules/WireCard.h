@@ -17,16 +17,20 @@ struct WireCard {
     [[nodiscard]] static WireCard FromCode(std::string_view code);
 };
 
-// One player's entry of the server's deal.
+// One player's entry of the server's deal. A server that hides the other player's hand names none of its cards
+// and only says how many there are (`hiddenCount`).
 struct DealPlayer {
     std::string playerId;
     std::vector<WireCard> cards;
+    std::size_t hiddenCount = 0;
 };
 
-// The server's `deal_cards`: both hands and the first card of the discard pile.
+// The server's `deal_cards`: both hands (or one hand and the other's count) and the first card of the discard
+// pile.
 struct DealMessage {
     WireCard lastCard;
     std::vector<DealPlayer> players;
+    bool hiddenHands = false;
 };
 
 }  // namespace Rummy

@@ -35,6 +35,8 @@ class PopoverView : public Component {
     virtual void Show(const ArgumentList& args) { (void)args; }
     virtual void Hide() = 0;
     virtual void OnFocus(bool dataUpdated) = 0;
+    // Whether the back key may close this popover now (a popover holding a paid match refuses).
+    [[nodiscard]] virtual bool AllowsGoingBack() const { return true; }
 
     // The scene's start: the backdrop clears and the popover is put away, inactive.
     void PrepareForScene();

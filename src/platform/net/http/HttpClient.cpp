@@ -11,6 +11,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/net/http/PartFile.h"
+#include "platform/net/http/TransportSecurity.h"
 
 namespace zt {
 
@@ -36,6 +37,8 @@ struct HttpClient::Active {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string writeError;
     std::size_t maxBodyBytes = 0;
+    std::uint64_t maxDownloadBytes = 0;  // zero: from the announced size, once the headers are in
+    std::uint64_t fileBytes = 0;
 };
 
 struct HttpClient::Impl {
@@ -106,6 +109,22 @@ const char* StepOf(CURLcode code) {
     }
 }
 
+void ApplyLimits(CURL* easy, const HttpRequest& request) {
+    using std::chrono::milliseconds;
+    // curl reads a connect limit of 0 as its own default (300 s), so "off" is a day.
+    constexpr long kDay = 24L * 3600 * 1000;
+    long connect = request.connectLimit > milliseconds::zero() ? static_cast<long>(request.connectLimit.count()) : kDay;
+    long total = std::max(request.totalLimit, milliseconds::zero()).count();
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, total);
+    if (request.stallLimit > milliseconds::zero()) {
+        // "Less than one byte a second for the whole period" is curl's way to say "nothing arrived".
+        long seconds = static_cast<long>((request.stallLimit.count() + 999) / 1000);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+    }
+}
+
 bool HasLineBreak(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos;
 }
@@ -144,6 +163,15 @@ std::string_view Trim(std::string_view text) {
 
 // The transfer's fields are private to it and filled here; these callbacks run inside curl_multi_perform.
 struct HttpClientCallbacks {
+    // The most a download may write: the caller's bound, else the announced size plus a margin, else a fixed cap.
+    static std::uint64_t DownloadBound(const HttpClient::Active& active) {
+        if (active.maxDownloadBytes != 0) return active.maxDownloadBytes;
+        curl_off_t announced = -1;
+        curl_easy_getinfo(active.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced < 0) return HttpRequest::kMaxUnannouncedDownload;
+        return static_cast<std::uint64_t>(announced) + HttpRequest::kDownloadMargin;
+    }
+
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* active = static_cast<HttpClient::Active*>(user);
         size_t bytes = size * count;
@@ -151,13 +179,24 @@ struct HttpClientCallbacks {
         curl_easy_getinfo(active->easy, CURLINFO_RESPONSE_CODE, &status);
         // An error answer's body is kept for the caller, never left in the download's place.
         if (active->file && status < 400) {
+            std::uint64_t bound = DownloadBound(*active);
+            if (bytes > bound - std::min(active->fileBytes, bound)) {
+                active->writeError = "read: the download is larger than " + std::to_string(bound) + " bytes";
+                return 0;
+            }
+            active->fileBytes += bytes;
             if (!active->file->Write(data, bytes)) {
                 active->writeError = active->file->Error();
                 return 0;  // makes curl stop with CURLE_WRITE_ERROR
             }
         } else {
             std::string& body = active->transfer->body_;
-            if (bytes > active->maxBodyBytes - std::min(body.size(), active->maxBodyBytes)) {
+            curl_off_t announced = -1;
+            if (body.empty()) curl_easy_getinfo(active->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            // An announced size over the bound is refused at once; one within it gets its room once (no doubling).
+            bool tooLarge = announced > static_cast<curl_off_t>(active->maxBodyBytes);
+            if (!tooLarge && announced > 0) body.reserve(static_cast<std::size_t>(announced));
+            if (tooLarge || bytes > active->maxBodyBytes - std::min(body.size(), active->maxBodyBytes)) {
                 active->writeError =
                     "read: the answer is larger than " + std::to_string(active->maxBodyBytes) + " bytes";
                 return 0;
@@ -242,10 +281,12 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
         return transfer;
     };
     if (!impl_->multi) return fail("setup: no curl multi handle");
+    if (std::string refusal = TransportSecurity::Refusal(request.url); !refusal.empty()) return fail("url: " + refusal);
 
     auto active = std::make_unique<Active>();
     active->transfer = transfer;
     active->maxBodyBytes = request.maxBodyBytes;
+    active->maxDownloadBytes = request.maxDownloadBytes;
     active->easy = curl_easy_init();
     CURL* easy = active->easy;
     if (!easy) return fail("setup: curl_easy_init failed");
@@ -263,17 +304,19 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
-    // Addresses come partly from server data (banner pictures); nothing but the web's two schemes is fetched.
+    // Addresses come partly from server data (banner pictures); nothing but the web's two schemes is fetched. A
+    // redirect may not step down to plain http, unless plain is allowed for this request's own address.
+    bool plainRedirects = TransportSecurity::IsPlain(request.url) ||
+                          TransportSecurity::PlainAllowed() == TransportSecurity::Plain::Anywhere;
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, plainRedirects ? "http,https" : "https");
 #else
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS,
+                     static_cast<long>(plainRedirects ? CURLPROTO_HTTP | CURLPROTO_HTTPS : CURLPROTO_HTTPS));
 #endif
-    if (request.connectTimeout) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout->count()));
-    }
+    ApplyLimits(easy, request);
 
     bool callerSetExpect = false;
     for (const auto& [name, value] : request.headers) {

@@ -2,7 +2,8 @@
 // HttpClient is the client's HTTP transport: every request runs on one libcurl multi handle that the frame loop
 // drives by calling Poll() once per frame, so nothing blocks and no thread is started. Send() hands back a shared
 // HttpTransfer that Poll() fills in and completes. TLS peers and host names are always verified; only http and
-// https are spoken, redirects included. There is no time limit other than an optional connect timeout. One instance
+// https are spoken, redirects included. Every request ends: it has a connect limit and a total limit or a limit on
+// silence, and what it may keep in memory or write to a file is bounded (see HttpRequest). One instance
 // lives as long as the application (the REST client owns it); destroying it cancels what is still running. Main
 // thread only.
 #include <chrono>

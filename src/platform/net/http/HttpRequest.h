@@ -1,9 +1,10 @@
 #pragma once
 // What to send: verb, address, headers and body, or a multipart form, and optionally a file that receives the
-// answer's body. Plain value type handed to HttpClient::Send.
+// answer's body; and how long and how large the answer may be. Plain value type handed to HttpClient::Send.
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,27 @@ namespace zt {
 enum class HttpMethod { Get, Post, Put };
 
 struct HttpRequest {
+    // A request to a server that accepts the connection and never answers must still end: every request has a
+    // connect limit and either a total limit or, for downloads that may take long, a limit on silence.
+    static constexpr std::chrono::milliseconds kConnectLimit{10'000};
+    static constexpr std::chrono::milliseconds kTotalLimit{30'000};
+    static constexpr std::chrono::milliseconds kStallLimit{30'000};
+    static constexpr std::size_t kMaxBodyBytes = 4u << 20;
+    // A download without an announced size may be at most this large; one with a size its size plus the margin
+    // (a compressed answer announces the size on the wire, not the decoded size).
+    static constexpr std::uint64_t kMaxUnannouncedDownload = 500ull << 20;
+    static constexpr std::uint64_t kDownloadMargin = 1ull << 20;
+
+    // A GET whose body goes into `path`, with no total limit but failing after kStallLimit without a byte.
+    [[nodiscard]] static HttpRequest Download(std::string url, std::filesystem::path path) {
+        HttpRequest request;
+        request.url = std::move(url);
+        request.downloadTo = std::move(path);
+        request.totalLimit = std::chrono::milliseconds::zero();
+        request.stallLimit = kStallLimit;
+        return request;
+    }
+
     HttpMethod method = HttpMethod::Get;
     // Sent as given; only bytes that cannot stand in a request line (blanks, control and
     // non-ASCII bytes) are percent-encoded.
@@ -28,11 +50,15 @@ struct HttpRequest {
     // When set, a successful answer's body is written to a temporary file beside this path and renamed to it at the
     // end; on failure or an error status nothing is left there.
     std::filesystem::path downloadTo;
-    // Unset: the transport's own connect timeout. There is no other time limit.
-    std::optional<std::chrono::milliseconds> connectTimeout;
-    // The most an answer kept in memory may hold (a download to a file has no such bound); a larger one ends the
-    // transfer as a failure rather than filling the memory of the device.
-    std::size_t maxBodyBytes = 64u << 20;
+    // Each limit ends the transfer as a transport failure whose step is "timeout"; zero switches one off.
+    std::chrono::milliseconds connectLimit = kConnectLimit;
+    std::chrono::milliseconds totalLimit = kTotalLimit;
+    std::chrono::milliseconds stallLimit = std::chrono::milliseconds::zero();  // no byte for this long
+    // The most an answer kept in memory may hold; a larger one ends the transfer as a failure rather than filling
+    // the memory of the device. Downloads to a file are bounded by maxDownloadBytes instead.
+    std::size_t maxBodyBytes = kMaxBodyBytes;
+    // Zero: the announced size plus kDownloadMargin, or kMaxUnannouncedDownload when no size is announced.
+    std::uint64_t maxDownloadBytes = 0;
 };
 
 }  // namespace zt

@@ -63,12 +63,14 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
         bool wasJoined = state_ == SocketIOState::Connected;
         if (state_ == SocketIOState::Idle || state_ == SocketIOState::Closed) {
             state_ = SocketIOState::Closed;
+            ForgetSession();
             FailBuffered();
             return;
         }
         // Events that arrived but were not handed out yet belong to the connection being left; the notices about
         // it (connected, lost, errors, emit results) still go out, in order, ahead of this disconnection.
         std::erase_if(deliveries_, [](const Delivery& d) { return d.kind == Delivery::Kind::Event; });
+        ForgetSession();
         Leave(true);
         state_ = SocketIOState::Closed;
         FailBuffered();
@@ -127,6 +129,7 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
     [[nodiscard]] std::string SessionId() const {
         return state_ == SocketIOState::Connected ? socketId_ : std::string{};
     }
+    [[nodiscard]] bool Recovered() const { return state_ == SocketIOState::Connected && recovered_; }
 
   private:
     struct Delivery {
@@ -241,7 +244,17 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
         maxPayload_ = static_cast<std::size_t>(info->maxPayload);
         heartbeat_ = std::chrono::milliseconds(info->pingInterval + info->pingTimeout);
         pingDeadline_ = Clock::now() + heartbeat_;
-        transport_->Send(EncodePacket({PacketType::Connect, url_.nsp, std::nullopt, 0, auth_.value_or("")}));
+        // A session the server may still hold is asked back with its pid and the last offset received.
+        std::string auth = pid_.empty() ? auth_.value_or("") : RecoveryAuth(auth_.value_or(""), pid_, offset_);
+        transport_->Send(EncodePacket({PacketType::Connect, url_.nsp, std::nullopt, 0, std::move(auth)}));
+    }
+
+    // Connection state recovery: the session is the server's to keep only after a lost transport; leaving on
+    // purpose (either side) ends it, and a later Connect() starts a new one.
+    void ForgetSession() {
+        pid_.clear();
+        offset_.clear();
+        recovered_ = false;
     }
 
     void OnMessage(std::string_view data) {
@@ -250,14 +263,20 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
         if (!packet) return DropFrame(data, error);
         if (packet->nsp != url_.nsp) return DropFrame(data, "packet for another namespace");
         switch (packet->type) {
-            case PacketType::Connect:
+            case PacketType::Connect: {
                 if (state_ != SocketIOState::Connecting) return;
                 state_ = SocketIOState::Connected;
                 socketId_ = StringMember(packet->json, "sid");
+                std::string pid = StringMember(packet->json, "pid");
+                recovered_ = !pid_.empty() && pid == pid_;
+                if (!recovered_) offset_.clear();
+                pid_ = std::move(pid);
                 backoff_.Reset();
-                Log::Info("socket.io: joined namespace " + url_.nsp);
+                Log::Info("socket.io: " + std::string(recovered_ ? "recovered the session in namespace "
+                                                                 : "joined namespace ") + url_.nsp);
                 Queue({Delivery::Kind::Connected});
                 return FlushBuffered();
+            }
             case PacketType::ConnectError: {
                 std::string message = ConnectErrorMessage(packet->json);
                 ReportError("connect error: " + (message.empty() ? std::string("refused") : message));
@@ -270,6 +289,7 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
                 Log::Info("socket.io: the server disconnected namespace " + url_.nsp);
                 Leave(false);
                 state_ = SocketIOState::Closed;
+                ForgetSession();
                 FailBuffered();
                 if (wasJoined) {
                     Queue({Delivery::Kind::Disconnected, "io server disconnect"});
@@ -279,9 +299,14 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
                 return;
             }
             case PacketType::Event: {
-                if (state_ != SocketIOState::Connected) return DropFrame(data, "event before joining");
+                // A recovering session gets what it missed before the CONNECT answer: those events count.
+                bool recovering = state_ == SocketIOState::Connecting && !pid_.empty();
+                if (state_ != SocketIOState::Connected && !recovering) return DropFrame(data, "event before joining");
                 auto event = ParseEvent(packet->json, &error);
                 if (!event) return DropFrame(data, error);
+                if (!pid_.empty()) {
+                    if (auto offset = TakeOffset(*event)) offset_ = std::move(*offset);
+                }
                 Queue({Delivery::Kind::Event, std::move(event->name), std::move(event->argument)});
                 return;
             }
@@ -408,6 +433,9 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
     bool destroyed_ = false;
     std::string sid_;       // the Engine.IO session
     std::string socketId_;  // the namespace's socket id from the CONNECT answer
+    std::string pid_;       // the private session id, when the server offers connection state recovery
+    std::string offset_;    // the offset of the last event received in that session
+    bool recovered_ = false;
     std::size_t maxPayload_ = 1000000;
     std::chrono::milliseconds heartbeat_{45000};
     Clock::time_point attemptDeadline_{};
@@ -479,6 +507,9 @@ SocketIOState SocketIOClient::State() const {
 }
 std::string SocketIOClient::SessionId() const {
     return impl_->SessionId();
+}
+bool SocketIOClient::Recovered() const {
+    return impl_->Recovered();
 }
 
 }  // namespace zt

@@ -9,6 +9,10 @@
 // also from inside one of this client's own callbacks.
 //
 // Events with zero arguments reach their handler as "null"; of several arguments only the first is delivered.
+// Connection state recovery: when the server's CONNECT answer carries a pid, the offset the server appends to
+// every event is taken off (and kept), and after a lost transport the client asks for the session back with
+// {pid, offset} beside its auth members; the events it missed arrive before the CONNECT answer and are delivered,
+// in order, before OnConnected runs again. A deliberate disconnect, by either side, ends the session.
 // Acknowledgements and binary packets are not used by this client's servers: they are logged and dropped.
 //
 //     zt::SocketIOClient socket(socketUrl + "/gameserver", {{"playerId", userId}, {"matchId", matchId}});
@@ -88,6 +92,9 @@ class SocketIOClient {
     [[nodiscard]] bool Connected() const { return State() == SocketIOState::Connected; }
     // The socket id the server gave on joining the namespace (socket.id on the server), "" when not connected.
     [[nodiscard]] std::string SessionId() const;
+    // True while connected on a session the server recovered after a lost transport: its id and rooms were kept
+    // and every event sent meanwhile was delivered, in order, ahead of OnConnected.
+    [[nodiscard]] bool Recovered() const;
 
     class Impl;
 

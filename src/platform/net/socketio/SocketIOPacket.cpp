@@ -307,11 +307,29 @@ std::optional<EventData> ParseEvent(std::string_view text, std::string* error) {
         std::size_t end = SkipValue(text, i);
         if (end == kBad) return std::nullopt;
         if (event.argumentCount == 0) event.argument.assign(text.substr(i, end - i));
+        event.last.assign(text.substr(i, end - i));
         ++event.argumentCount;
         i = end;
     }
     if (event.argumentCount == 0) event.argument = "null";
     return event;
+}
+
+std::optional<std::string> TakeOffset(EventData& event) {
+    if (event.argumentCount == 0 || event.last.empty() || event.last.front() != '"') return std::nullopt;
+    json offset = json::parse(event.last, nullptr, false);
+    if (!offset.is_string()) return std::nullopt;
+    if (--event.argumentCount == 0) event.argument = "null";
+    event.last.clear();
+    return offset.get<std::string>();
+}
+
+std::string RecoveryAuth(std::string_view authJson, const std::string& pid, const std::string& offset) {
+    json auth = IsJsonObject(authJson) ? json::parse(authJson, nullptr, false) : json::object();
+    if (!auth.is_object()) auth = json::object();
+    auth["pid"] = pid;
+    if (!offset.empty()) auth["offset"] = offset;
+    return auth.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::optional<std::string> EncodeEvent(std::string_view nsp, std::string_view name, std::string_view argumentJson) {

@@ -57,7 +57,13 @@ struct EventData {
     std::string name;
     std::string argument;  // JSON text of the first argument, "null" when the event has none
     std::size_t argumentCount = 0;
+    std::string last;  // JSON text of the last argument, "" when the event has none
 };
+
+// With connection state recovery the server appends the packet's offset (a JSON string) to every event as one
+// more argument. This takes it off: returns the offset and leaves the event as the server's code emitted it (an
+// event emitted without arguments has "null" again). Nothing when the last argument is not a string.
+[[nodiscard]] std::optional<std::string> TakeOffset(EventData& event);
 
 // Nesting deeper than this is refused: consumers parse the text into trees and walk them recursively.
 inline constexpr int kMaxJsonDepth = 128;
@@ -75,6 +81,11 @@ inline constexpr int kMaxJsonDepth = 128;
 // The frame for an event with one argument; nullopt when the argument is not one well-formed JSON value.
 [[nodiscard]] std::optional<std::string> EncodeEvent(std::string_view nsp, std::string_view name,
                                                      std::string_view argumentJson);
+
+// The CONNECT auth object of a client that asks to recover its session: `authJson` (an object, or "" for none) with
+// the private session id and the last offset received beside its own members ({"token":"...","pid":"...",
+// "offset":"..."}); the offset is left out when nothing was received yet.
+[[nodiscard]] std::string RecoveryAuth(std::string_view authJson, const std::string& pid, const std::string& offset);
 
 // The message of a CONNECT_ERROR payload ({"message":"..."} or a bare string); "" when it has none.
 [[nodiscard]] std::string ConnectErrorMessage(std::string_view json);

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of a Release build and prints one table of the figures with their targets, then the
+Socket.IO side-by-side table. Started by scripts/bench; benchmarks print figures and never fail a build.
+
+usage: report.py BUILD_DIR [--quick]
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def run(args, timeout=900, env=None):
+    try:
+        done = subprocess.run(args, cwd=ROOT, capture_output=True, text=True, timeout=timeout, env=env)
+        return done.stdout, done.stderr
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return "", str(error)
+
+
+def google_benchmark(binary, extra=()):
+    """Google Benchmark results by name (times in the unit each benchmark reports)."""
+    out, err = run([binary, "--benchmark_format=json"] + list(extra))
+    try:
+        return {b["name"]: b for b in json.loads(out)["benchmarks"]}
+    except (ValueError, KeyError):
+        sys.stderr.write(f"bench: {os.path.basename(binary)} gave no figures\n{err[-2000:]}\n")
+        return {}
+
+
+def ms(result):
+    if not result:
+        return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[result.get("time_unit", "ns")]
+    return result["cpu_time"] * scale
+
+
+def find(results, prefix):
+    for name, value in results.items():
+        if name.startswith(prefix):
+            return value
+    return None
+
+
+def startup_rows(binary):
+    """The median column of the start-up benchmark's own table, by row label."""
+    out, err = run([binary], timeout=1200)
+    rows = {}
+    for line in out.splitlines():
+        m = re.match(r"^(.+?)\s{2,}([0-9.]+)(ms|MB)\s", line)
+        if m:
+            rows[m.group(1).strip()] = float(m.group(2))
+    if not rows:
+        sys.stderr.write(f"bench: the start-up benchmark gave no figures\n{err[-2000:]}\n")
+    return rows
+
+
+def start_server():
+    state = tempfile.mkdtemp(prefix="zt-bench-server-")
+    out, err = run(["bash", "scripts/devserver", state, "--fixed-otp", "123456"], timeout=60)
+    url = out.strip().splitlines()[-1] if out.strip() else ""
+    return state, url
+
+
+def stop_server(state):
+    try:
+        with open(os.path.join(state, "devserver.pid")) as f:
+            os.kill(int(f.read().strip()), 15)
+    except (OSError, ValueError):
+        pass
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    quick = "--quick" in sys.argv
+    b = lambda *parts: os.path.join(build, "bench", *parts)
+    rows = []  # (figure, value, unit, target text, met)
+
+    def add(figure, value, unit, target=None, better="lower"):
+        if value is None:
+            rows.append((figure, "n/a", "", f"< {target:g} {unit}" if target is not None else "", ""))
+            return
+        if unit == "ms" and value < 1 and target is None:
+            value, unit = value * 1000, "us"
+        met = ""
+        if target is not None:
+            met = "yes" if (value < target if better == "lower" else value > target) else "NO"
+        rows.append((figure, f"{value:.3g}" if value < 100 else f"{value:.0f}", unit,
+                     f"< {target:g} {unit}" if target is not None else "", met))
+
+    ludo = google_benchmark(b("ludo_table", "zt_ludo_table_bench"))
+    add("Ludo frame, 540x960 software renderer, drawn and read back", ms(find(ludo, "BM_FourPlayerTableFrameSoftwareRenderer/") or ludo.get("BM_FourPlayerTableFrameSoftwareRenderer")), "ms", 1.5)
+    add("Ludo frame, 540x960 software renderer, drawn only", ms(find(ludo, "BM_FourPlayerTableFrameSoftwareRendererNoReadback")), "ms", 1.5)
+    add("Ludo frame logic, headless (rules, tweens, change scan)", ms(find(ludo, "BM_FourPlayerTableFrameHeadless")), "ms")
+    rummy = google_benchmark(b("rummy_table", "bench_rummy_table"))
+    add("Rummy frame while dealing, 1920x1080 software renderer", ms(find(rummy, "BM_TableFrameWhileDealingDrawn")), "ms", 10)
+    add("Rummy frame logic while dealing, headless", ms(find(rummy, "BM_TableFrameWhileDealing/") or rummy.get("BM_TableFrameWhileDealing")), "ms")
+    hands = google_benchmark(b("rummy_hands", "bench_rummy_hands"))
+    for name, result in sorted(hands.items()):
+        add(f"Rummy hand analysis {name.replace('BM_', '')}", ms(result), "ms")
+    jsonr = google_benchmark(b("json_read", "bench_json_read"))
+    for name, result in sorted(jsonr.items()):
+        add(f"JSON reader {name.replace('BM_', '')}", ms(result), "ms")
+
+    if not quick:
+        start = startup_rows(b("startup", "zt_bench_startup"))
+        get = lambda prefix: next((v for k, v in start.items() if k.startswith(prefix)), None)
+        add("first frame drawn and saved (start to exit)", get("first frame drawn"), "ms", 60)
+        add("first frame, nothing drawn (start to exit)", get("first frame, nothing drawn"), "ms")
+        add("main menu from a stored token, headless", get("to the main menu"), "ms", 180)
+        add("login scene, no stored token, headless", get("to the login scene"), "ms")
+        add("peak memory, main menu, drawing", get("peak memory, 3 s on the main menu, drawing"), "MB", 45)
+        add("peak memory, login scene, drawing", get("peak memory, 3 s on the login scene"), "MB")
+        add("peak memory, main menu, headless", get("peak memory, 3 s on the main menu, headless"), "MB")
+        for k, v in start.items():
+            if k.startswith("home page"):  # a figure the lobby adds
+                add(k, v, "ms")
+
+        state, url = start_server()
+        if url:
+            out, err = run([sys.executable, os.path.join(ROOT, "bench", "idle_cpu", "idle_cpu.py"),
+                            os.path.join(build, "src", "app", "zentaro"), url], timeout=400)
+            for line in out.splitlines():
+                m = re.match(r"^(.*?): ([0-9.]+) % of a core", line)
+                if not m:
+                    continue
+                target = 2 if "main menu" in m.group(1) else 25
+                add(m.group(1), float(m.group(2)), "% core", target)
+            stop_server(state)
+        else:
+            add("idle CPU (no development server)", None, "% core", 2)
+
+    width = max(len(r[0]) for r in rows)
+    print(f"{'figure':<{width}}  {'measured':>10} {'unit':<7} {'target':<12} met")
+    print("-" * (width + 36))
+    for figure, value, unit, target, met in rows:
+        print(f"{figure:<{width}}  {value:>10} {unit:<7} {target:<12} {met}")
+
+    if not quick:
+        print()
+        out, err = run([b("socketio_rtt", "zt_bench_socketio_rtt")], timeout=600)
+        print(out.strip() or "Socket.IO side by side: n/a\n" + err[-1000:])
+
+
+if __name__ == "__main__":
+    main()

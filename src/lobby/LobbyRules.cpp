@@ -1,0 +1,155 @@
+#include "lobby/LobbyRules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Extentions.h"
+
+namespace zt::lobby {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Lower(a) == Lower(b);
+}
+
+std::string LudoModeFilter(std::string_view selectedMode) {
+    if (selectedMode == "Timer" || selectedMode == "Turbo") return std::string(selectedMode);
+    return "Classic";
+}
+
+std::string RummyModeFilter(std::string_view selectedMode) {
+    if (selectedMode == "Deals") return "Deals";
+    if (selectedMode == "101") return "101 Pool";
+    if (selectedMode == "201") return "201 Pool";
+    return "Points";
+}
+
+std::vector<TableData> ListContests(const std::vector<TableData>& all, Game game, std::string_view gameMode,
+                                    std::string_view gameType) {
+    std::vector<TableData> out;
+    for (const auto& table : all) {
+        if (!table.isActive || TextOf(table.gameMode) != gameMode || TextOf(table.gameType) != gameType) continue;
+        if (game == Game::Rummy && TextOf(table.game) != "Rummy") continue;
+        if (game == Game::Ludo && EqualsIgnoreCase(TextOf(table.game), "Rummy")) continue;
+        out.push_back(table);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TableData& a, const TableData& b) { return a.totalBet < b.totalBet; });
+    return out;
+}
+
+std::vector<int> LayOutCells(const std::vector<TableData>& sorted, int poolSize) {
+    std::vector<int> cells(static_cast<size_t>(std::max(0, poolSize)), -1);
+    if (sorted.empty() || cells.empty()) return cells;
+    const size_t first = sorted.front().bet == 0 ? 0 : 1;
+    for (size_t i = 0; i < sorted.size() && first + i < cells.size(); ++i) cells[first + i] = static_cast<int>(i);
+    return cells;
+}
+
+double RequiredAmount(const TableData& contest) {
+    if (Lower(TextOf(contest.game)) == "rummy" && Lower(TextOf(contest.gameMode)) == "points")
+        return contest.pointValue * 80;
+    return contest.bet;
+}
+
+EntryVerdict CheckEntry(const TableData& contest, const std::optional<WalletData>& wallet) {
+    const std::string game = Lower(TextOf(contest.game));
+    if (game != "ludo" && game != "rummy") return EntryVerdict::NotAGame;
+    if (!wallet) return EntryVerdict::BalanceUnknown;
+    const double need = RequiredAmount(contest);
+    if (wallet->depositBalance >= need || wallet->winningBalance >= need) return EntryVerdict::Allowed;
+    return EntryVerdict::ShortOfMoney;
+}
+
+std::string Rupees(double amount) {
+    return "₹" + Extentions::ToTwoDecimalString(amount, false);
+}
+
+std::string PrizeText(double wonCoin) {
+    return Extentions::ToTwoDecimalString(wonCoin, false);
+}
+
+std::string PlayersText(const std::optional<std::string>& gameType) {
+    const std::string type = TextOf(gameType);
+    return (type.empty() ? std::string("?") : type.substr(0, 1)) + " Players";
+}
+
+std::string OnlineText(int players) {
+    return std::to_string(players) + " Online";
+}
+
+std::string CountdownText(int seconds) {
+    seconds = std::max(0, seconds);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", std::min(seconds / 60, 99), seconds % 60);
+    return text;
+}
+
+std::string WinRateText(double winRate) {
+    if (!std::isfinite(winRate)) winRate = 0;
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    return std::to_string(static_cast<long long>(std::nearbyint(winRate))) + " %";
+}
+
+std::string PlayedOnText(const std::optional<DateTime>& when) {
+    if (!when) return "Played on -";
+    using namespace std::chrono;
+    const auto day = floor<days>(*when);
+    const year_month_day date{day};
+    const hh_mm_ss time{floor<minutes>(*when - day)};
+    int hour = static_cast<int>(time.hours().count());
+    const char* half = hour < 12 ? "AM" : "PM";
+    hour %= 12;
+    if (hour == 0) hour = 12;
+    char text[64];
+    std::snprintf(text, sizeof text, "Played on %02u/%02u/%02d %02d:%02d %s", static_cast<unsigned>(date.day()),
+                  static_cast<unsigned>(date.month()), static_cast<int>(date.year()) % 100, hour,
+                  static_cast<int>(time.minutes().count()), half);
+    return text;
+}
+
+void SortNewestFirst(std::vector<PlayerWin>& wins) {
+    std::stable_sort(wins.begin(), wins.end(), [](const PlayerWin& a, const PlayerWin& b) {
+        if (!a.gameWonDate || !b.gameWonDate) return a.gameWonDate.has_value() && !b.gameWonDate.has_value();
+        return *a.gameWonDate > *b.gameWonDate;
+    });
+}
+
+std::vector<LeaderboardItem> LeaderboardRows(std::vector<LeaderboardItem> items) {
+    std::erase_if(items, [](const LeaderboardItem& item) { return item.wins <= 0; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const LeaderboardItem& a, const LeaderboardItem& b) { return a.wins > b.wins; });
+    return items;
+}
+
+std::vector<BannerItem> OfferBanners(const std::vector<BannerItem>& items) {
+    std::vector<BannerItem> out;
+    for (const auto& item : items)
+        if (item.isActive && TextOf(item.bannerType) == "offerBanner" && item.image && !item.image->empty())
+            out.push_back(item);
+    return out;
+}
+
+std::string ResolveAgainst(const std::string& baseUrl, std::string image) {
+    std::replace(image.begin(), image.end(), '\\', '/');
+    const auto schemeEnd = image.find("://");
+    if (schemeEnd != std::string::npos && image.find('/') > schemeEnd) return image;
+    const auto authorityStart = baseUrl.find("://");
+    const size_t pathStart = authorityStart == std::string::npos ? 0 : baseUrl.find('/', authorityStart + 3);
+    const std::string origin = pathStart == std::string::npos ? baseUrl : baseUrl.substr(0, pathStart);
+    if (!image.empty() && image.front() == '/') return origin + image;
+    // A relative path replaces the last segment of the base's path.
+    std::string base = baseUrl;
+    if (pathStart == std::string::npos) base += "/";
+    base = base.substr(0, base.rfind('/') + 1);
+    return base + image;
+}
+
+}  // namespace zt::lobby

@@ -1,0 +1,169 @@
+// Two bots start at the login screen with fresh numbers, name themselves at the prompt, tap through the home page,
+// the mode sheet, the contest page and the confirmation, wait in the match-finding sheet, play the game to its end
+// and go back to the main menu; both reports must name the same match and say they are back in the lobby.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kRunLimitSeconds = 600;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string ServerUrl() {
+    std::string url = Env("ZT_TEST_SERVER_URL");
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+std::string Program() {
+    for (const fs::path& dir : {fs::path(Env("ZT_BIN_DIR")), fs::path(ZT_OWN_BUILD_DIR)})
+        if (!dir.empty() && fs::exists(dir / "src/app/zentaro")) return (dir / "src/app/zentaro").string();
+    return {};
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& out) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> env = extraEnv;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The id of the free contest of `game` and `mode` for two players, read through the REST API as a new user.
+std::string FreeContest(const fs::path& work, const std::string& game, const std::string& mode) {
+    const std::string phone =
+        "6" + std::to_string(100000000 + (getpid() * 7919 + static_cast<int>(game.size())) % 899999999);
+    const fs::path out = work / "curl.json";
+    auto call = [&](std::vector<std::string> argv) {
+        const pid_t pid = Spawn(argv, {}, out);
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        return json::parse(ReadFile(out), nullptr, false);
+    };
+    const std::string base = ServerUrl() + "/";
+    const std::vector<std::string> post = {"curl", "-s", "--max-time", "20", "-H", "Content-Type: application/json"};
+    auto withBody = [&](const std::string& path, const std::string& body) {
+        std::vector<std::string> argv = post;
+        argv.insert(argv.end(), {"-d", body, base + path});
+        return call(argv);
+    };
+    withBody("user/sendOtp", json{{"mobileNumber", phone}}.dump());
+    const json login = withBody("user/signup", json{{"mobileNumber", phone}, {"otp", 123456}}.dump());
+    if (!login.is_object() || !login.contains("data")) return {};
+    const std::string token = login["data"].value("accessToken", "");
+    const json tables =
+        call({"curl", "-s", "--max-time", "20", "-H", "Authorization: Bearer " + token, base + "user/allTables"});
+    if (!tables.is_object() || !tables.contains("data") || !tables["data"].is_array()) return {};
+    for (const json& t : tables["data"])
+        if (t.value("game", "") == game && t.value("gameMode", "") == mode && t.value("gameType", "") == "2 Player" &&
+            t.value("bet", 1.0) == 0.0 && t.value("isActive", false))
+            return t.value("_id", "");
+    return {};
+}
+
+void ThroughTheLobby(const std::string& game, const std::string& mode) {
+    if (ServerUrl().empty()) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set: no development server to play on";
+    if (Program().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR to a build folder";
+    const fs::path work = fs::temp_directory_path() / ("zt-e2e-lobby-" + game + "-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const std::string contest = FreeContest(work, game, mode);
+    ASSERT_FALSE(contest.empty()) << "the development server has no free two-player " << game << " " << mode;
+
+    const long long stamp =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::vector<pid_t> bots;
+    for (int seat = 0; seat < 2; ++seat) {
+        const fs::path data = work / ("bot" + std::to_string(seat));
+        fs::create_directories(data);  // empty: no stored token, so the run starts at the login screen
+        const std::string phone = "8" + std::to_string(100000000 + ((stamp / 10) * 2 + seat + getpid()) % 899999999);
+        bots.push_back(
+            Spawn({Program(), "--bot", "--contest", contest, "--phone", phone, "--data-dir", data.string(), "--report",
+                   (work / ("report" + std::to_string(seat) + ".json")).string(), "--headless", "--time-scale", "8",
+                   "--server", ServerUrl(), "--probe", ServerUrl() + "/", "--verbose"},
+                  {"ZT_BOT_OTP=123456", "ZT_BOT_RETURN_TO_LOBBY=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
+                  work / ("bot" + std::to_string(seat) + ".log")));
+        ASSERT_GT(bots.back(), 0) << "the bot could not be started";
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunLimitSeconds);
+    std::vector<bool> done(bots.size(), false);
+    for (size_t left = bots.size(); left > 0 && std::chrono::steady_clock::now() < deadline;) {
+        for (size_t i = 0; i < bots.size(); ++i)
+            if (!done[i] && waitpid(bots[i], nullptr, WNOHANG) == bots[i]) done[i] = true, --left;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (size_t i = 0; i < bots.size(); ++i) {
+        if (done[i]) continue;
+        kill(bots[i], SIGKILL);
+        waitpid(bots[i], nullptr, 0);
+        ADD_FAILURE() << "bot " << i << " did not finish in time; its log:\n"
+                      << ReadFile(work / ("bot" + std::to_string(i) + ".log"));
+    }
+    if (::testing::Test::HasFailure()) return;
+
+    std::vector<json> reports;
+    for (int i = 0; i < 2; ++i) {
+        const std::string log = ReadFile(work / ("bot" + std::to_string(i) + ".log"));
+        const json report = json::parse(ReadFile(work / ("report" + std::to_string(i) + ".json")), nullptr, false);
+        ASSERT_TRUE(report.is_object()) << "bot " << i << " wrote no report; its log:\n" << log;
+        ASSERT_FALSE(report.contains("error")) << "bot " << i << ": " << report.dump() << "\n" << log;
+        EXPECT_EQ(report.value("returnedToLobby", false), true) << "bot " << i << " did not get back to the lobby";
+        // It went through the screens: the login, the name prompt and the match finder.
+        EXPECT_NE(log.find("Scene loaded: Login"), std::string::npos) << log;
+        EXPECT_NE(log.find("Scene loaded: MainMenu"), std::string::npos) << log;
+        reports.push_back(report);
+    }
+    EXPECT_EQ(reports[0]["matchId"], reports[1]["matchId"]) << reports[0].dump() << "\n" << reports[1].dump();
+    fs::remove_all(work);
+}
+
+TEST(Lobby, TwoBotsFromTheLoginScreenThroughALudoGameBackToTheMainMenu) {
+    ThroughTheLobby("Ludo", "Classic");
+}
+
+TEST(Lobby, TwoBotsFromTheLoginScreenThroughARummyGameBackToTheMainMenu) {
+    ThroughTheLobby("Rummy", "Points");
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The lobby's decisions without screens: which contests a mode lists and where, what an entry needs, and the texts
+// of cells, rows and banners.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lobby/LobbyRules.h"
+#include "lobby/ProfileRequests.h"
+#include "platform/json/IsoDateTime.h"
+
+namespace zt::lobby {
+namespace {
+
+TableData Contest(std::string game, std::string mode, std::string type, double bet, double totalBet, bool active = true,
+                  double pointValue = 0) {
+    TableData t;
+    t._id = game + mode + type + std::to_string(static_cast<int>(bet)) + std::to_string(static_cast<int>(totalBet));
+    t.game = game;
+    t.gameMode = mode;
+    t.gameType = type;
+    t.bet = bet;
+    t.totalBet = totalBet;
+    t.isActive = active;
+    t.pointValue = pointValue;
+    return t;
+}
+
+TEST(LobbyRules, ModeTextsFallBackToTheFirstModeAndOnlyExactTextsCount) {
+    EXPECT_EQ(LudoModeFilter("Timer"), "Timer");
+    EXPECT_EQ(LudoModeFilter("Turbo"), "Turbo");
+    for (const char* other : {"Classic", "timer", "", "Bogus"}) EXPECT_EQ(LudoModeFilter(other), "Classic") << other;
+    EXPECT_EQ(RummyModeFilter("101"), "101 Pool");
+    EXPECT_EQ(RummyModeFilter("201"), "201 Pool");
+    EXPECT_EQ(RummyModeFilter("Deals"), "Deals");
+    for (const char* other : {"Points", "101 Pool", "deals", "x"}) EXPECT_EQ(RummyModeFilter(other), "Points") << other;
+}
+
+TEST(LobbyRules, ListsActiveContestsOfTheModeCheapestFirstAndKeepsTheFirstCellForAFreeOne) {
+    const std::vector<TableData> all = {
+        Contest("Ludo", "Classic", "2 Player", 20, 40),        Contest("Ludo", "Classic", "2 Player", 10, 20),
+        Contest("Ludo", "Classic", "2 Player", 10, 20, false), Contest("Ludo", "Timer", "2 Player", 5, 10),
+        Contest("Ludo", "Classic", "4 Player", 0, 0),          Contest("Ludo", "Classic", "2 Player", 30, 20),
+        Contest("Rummy", "101 Pool", "2 Player", 10, 20),      Contest("rummy", "101 Pool", "2 Player", 0, 0),
+    };
+    const auto two = ListContests(all, Game::Ludo, "Classic", "2 Player");
+    ASSERT_EQ(two.size(), 3u);
+    EXPECT_EQ(two[0].bet, 10);
+    EXPECT_EQ(two[1].bet, 30) << "equal totalBet keeps the server's order";
+    EXPECT_EQ(two[2].bet, 20);
+    // Without a free contest the first cell is hidden and 10 sits in the second.
+    EXPECT_EQ(LayOutCells(two, 5), (std::vector<int>{-1, 0, 1, 2, -1}));
+    EXPECT_EQ(LayOutCells(two, 3), (std::vector<int>{-1, 0, 1})) << "contests beyond the pool are not shown";
+    const auto four = ListContests(all, Game::Ludo, "Classic", "4 Player");
+    EXPECT_EQ(LayOutCells(four, 3), (std::vector<int>{0, -1, -1})) << "a free one takes the first cell";
+    EXPECT_EQ(LayOutCells({}, 3), (std::vector<int>{-1, -1, -1}));
+    // Rummy lists only the game "Rummy", spelt exactly.
+    const auto pool = ListContests(all, Game::Rummy, "101 Pool", "2 Player");
+    ASSERT_EQ(pool.size(), 1u);
+    EXPECT_EQ(pool[0].bet, 10);
+}
+
+TEST(LobbyRules, EitherBalanceAloneMustCoverTheEntry) {
+    auto wallet = [](double deposit, double winning) {
+        WalletData w;
+        w.depositBalance = deposit;
+        w.winningBalance = winning;
+        return std::optional<WalletData>(w);
+    };
+    const TableData ludo10 = Contest("Ludo", "Classic", "2 Player", 10, 20);
+    const TableData points = Contest("Rummy", "Points", "2 Player", 40, 80, true, 0.5);
+    struct Case {
+        TableData contest;
+        std::optional<WalletData> wallet;
+        EntryVerdict verdict;
+    };
+    const Case cases[] = {
+        {ludo10, wallet(5, 8), EntryVerdict::ShortOfMoney},  // 5 + 8 covers 10, neither alone does
+        {ludo10, wallet(10, 0), EntryVerdict::Allowed},
+        {ludo10, wallet(0, 10), EntryVerdict::Allowed},
+        {ludo10, std::nullopt, EntryVerdict::BalanceUnknown},
+        {points, wallet(39.99, 39.99), EntryVerdict::ShortOfMoney},
+        {points, wallet(40, 0), EntryVerdict::Allowed},
+        {Contest("Carrom", "Classic", "2 Player", 0, 0), wallet(100, 100), EntryVerdict::NotAGame},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckEntry(c.contest, c.wallet), c.verdict)
+            << TextOf(c.contest.game) << " " << c.contest.bet << " " << (c.wallet ? c.wallet->depositBalance : -1);
+    EXPECT_EQ(RequiredAmount(points), 40) << "Points needs 80 times the point value";
+    EXPECT_EQ(RequiredAmount(Contest("RUMMY", "POINTS", "2 Player", 7, 0, true, 0.25)), 20);
+    EXPECT_EQ(RequiredAmount(Contest("Rummy", "Deals", "2 Player", 7, 0, true, 0.25)), 7);
+}
+
+TEST(LobbyRules, TextsOfCellsRowsAndTheCountdown) {
+    EXPECT_EQ(Rupees(10), "₹10");
+    EXPECT_EQ(Rupees(0.5), "₹0.50");
+    EXPECT_EQ(PrizeText(50), "50");
+    EXPECT_EQ(PrizeText(12.5), "12.50");
+    EXPECT_EQ(PlayersText(std::string("4 Player")), "4 Players");
+    EXPECT_EQ(PlayersText(std::nullopt), "? Players");
+    EXPECT_EQ(OnlineText(3), "3 Online");
+    EXPECT_EQ(CountdownText(60), "01:00");
+    EXPECT_EQ(CountdownText(59), "00:59");
+    EXPECT_EQ(CountdownText(-4), "00:00");
+    EXPECT_EQ(WinRateText(66.5), "66 %") << "halves round to even";
+    EXPECT_EQ(WinRateText(67.5), "68 %");
+    EXPECT_EQ(WinRateText(std::nan("")), "0 %");
+    EXPECT_EQ(PlayedOnText(ParseIsoDateTime("2024-01-31T18:05:00.000Z")), "Played on 31/01/24 06:05 PM");
+    EXPECT_EQ(PlayedOnText(ParseIsoDateTime("2024-02-01T00:30:00.000Z")), "Played on 01/02/24 12:30 AM");
+}
+
+TEST(LobbyRules, HistoryIsNewestFirstAndTheLeaderboardKeepsWinnersOnly) {
+    std::vector<PlayerWin> wins(3);
+    wins[0].gameWonDate = ParseIsoDateTime("2024-01-01T00:00:00Z");
+    wins[2].gameWonDate = ParseIsoDateTime("2024-03-01T00:00:00Z");
+    SortNewestFirst(wins);
+    EXPECT_EQ(wins[0].gameWonDate, ParseIsoDateTime("2024-03-01T00:00:00Z"));
+    EXPECT_EQ(wins[1].gameWonDate, ParseIsoDateTime("2024-01-01T00:00:00Z"));
+    EXPECT_FALSE(wins[2].gameWonDate) << "an undated game goes last";
+
+    std::vector<LeaderboardItem> items(4);
+    const int counts[] = {0, 7, 3, 9};
+    for (int i = 0; i < 4; ++i) {
+        items[i].wins = counts[i];
+        items[i].rank = 1;  // the server's rank plays no part
+        items[i].username = "p" + std::to_string(i);
+    }
+    const auto rows = LeaderboardRows(items);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(*rows[0].username, "p3");
+    EXPECT_EQ(*rows[1].username, "p1");
+    EXPECT_EQ(*rows[2].username, "p2");
+}
+
+TEST(LobbyRules, OfferBannersAndTheirPictureAddresses) {
+    std::vector<BannerItem> items(4);
+    const char* types[] = {"offerBanner", "OfferBanner", "offerBanner", "promoBanner"};
+    for (int i = 0; i < 4; ++i) {
+        items[i].bannerType = types[i];
+        items[i].isActive = i != 2;
+        items[i].image = "uploads\\banners\\b" + std::to_string(i) + ".png";
+    }
+    const auto kept = OfferBanners(items);
+    ASSERT_EQ(kept.size(), 1u) << "active and exactly \"offerBanner\" only";
+    EXPECT_EQ(*kept[0].image, "uploads\\banners\\b0.png");
+    EXPECT_EQ(ResolveAgainst("http://127.0.0.1:8080/", "uploads\\a.png"), "http://127.0.0.1:8080/uploads/a.png");
+    EXPECT_EQ(ResolveAgainst("http://host/api/", "uploads\\a.png"), "http://host/api/uploads/a.png");
+    EXPECT_EQ(ResolveAgainst("http://host/api/v1", "uploads/a.png"), "http://host/api/uploads/a.png");
+    EXPECT_EQ(ResolveAgainst("http://host/api/", "/uploads/a.png"), "http://host/uploads/a.png");
+    EXPECT_EQ(ResolveAgainst("http://host", "a.png"), "http://host/a.png");
+    EXPECT_EQ(ResolveAgainst("http://host/", "https://cdn.example/a.png"), "https://cdn.example/a.png");
+}
+
+TEST(LobbyRules, ProfileBodiesKeepTheServersKeyOrderAndSendIndexesAsStrings) {
+    EXPECT_EQ(NameBody("Asha \"A\""), R"({"username":"Asha \"A\""})");
+    EXPECT_EQ(ProfileBody("Asha", 3, 1), R"({"username":"Asha","profilePhotoIndex":"3","backdropIndex":"1"})");
+}
+
+}  // namespace
+}  // namespace zt::lobby
