@@ -11,6 +11,7 @@
 #include "kyc/AutoPANKYCPopover.h"
 #include "kyc/CompleteKYCPopoverView.h"
 #include "kyc/DocumentUploadPopover.h"
+#include "lobby/SettingsPopoverView.h"
 #include "platform/art/PixelCanvas.h"
 #include "platform/art/Theme.h"
 #include "platform/log/Log.h"
@@ -156,6 +157,16 @@ TEST_F(KycFlow, PanNeedsTheRegistersNameToBeTheUsers) {
     EXPECT_EQ(WaitAlert(), "PAN Kyc Verified Successfully.");
     TapAlertPrimary();
     EXPECT_EQ(KycState(), "approved");
+}
+
+TEST_F(KycFlow, TheSettingsPageLeadsToTheVerificationPage) {
+    auto* settings = Popovers().SettingsPopover();
+    ASSERT_NE(settings, nullptr);
+    Popovers().Show(settings);
+    Advance(0.5);
+    ASSERT_TRUE(Tap(settings->node()->FindDeep("Verification")));
+    Advance(0.5);
+    EXPECT_EQ(Popovers().Stack().back(), Money().completeKYCPopover);
 }
 
 TEST_F(KycFlow, AnUploadRefusesANonPictureBeforeSendingAndSendsAPicture) {
