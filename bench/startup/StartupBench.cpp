@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../../tests/startup/ServerProcess.h"
+#include "LobbyMarks.h"
 
 extern char** environ;
 
@@ -91,6 +92,7 @@ Run RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
             std::string line = pending.substr(0, end);
             size_t at = line.find(marker);
             if (at != std::string::npos) run.sceneMs.emplace(line.substr(at + marker.size()), now);
+            if (std::string mark; zt::bench::ReadLobbyMark(line, &mark)) run.sceneMs.emplace(mark, now);
         }
     }
     close(pipeFds[0]);
@@ -162,6 +164,7 @@ int main() {
     Row sceneBuilt{"first scene built (start to \"Scene loaded: Initialization\")", {}, "ms"};
     Row toLogin{"to the login scene (no stored token)", {}, "ms"};
     Row toMenu{"to the main menu (stored token)", {}, "ms"};
+    Row toHomeCounts{"to the home page with its contest counts (stored token)", {}, "ms"};
     Row rssLogin{"peak memory, 3 s on the login scene, drawing", {}, "MB"};
     Row rssMenu{"peak memory, 3 s on the main menu, drawing", {}, "MB"};
     Row rssHeadless{"peak memory, 3 s on the main menu, headless without drawing", {}, "MB"};
@@ -191,6 +194,7 @@ int main() {
         Run menu = RunProgram(args, {}, 20);
         if (menu.sceneMs.count("MainMenu")) {
             toMenu.values.push_back(menu.sceneMs["MainMenu"]);
+            if (menu.sceneMs.count("HomeCounts")) toHomeCounts.values.push_back(menu.sceneMs["HomeCounts"]);
             if (menu.ok) rssMenu.values.push_back(menu.maxRssKb / 1024.0);
         }
 
@@ -199,7 +203,7 @@ int main() {
         Run quiet = RunProgram(args, {}, 20);
         if (quiet.sceneMs.count("MainMenu") && quiet.ok) rssHeadless.values.push_back(quiet.maxRssKb / 1024.0);
     }
-    Print({firstStep, firstFrame, sceneBuilt, toLogin, toMenu, rssLogin, rssMenu, rssHeadless});
+    Print({firstStep, firstFrame, sceneBuilt, toLogin, toMenu, toHomeCounts, rssLogin, rssMenu, rssHeadless});
     std::printf("(%d runs each; scene times include the requests to the local server)\n", kRuns);
     std::error_code ec;
     fs::remove_all(work, ec);

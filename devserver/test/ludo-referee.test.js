@@ -146,3 +146,23 @@ test('Turbo: the server deals each player its drawer and rolls from it; a 6 is n
   assert.equal(rolled.value, drawer[0], 'the first roll is the first drawer value');
   assert.ok(Number(rolled.value) <= 5);
 });
+
+test('cross-check: a client\'s board is compared token by token with the server\'s', () => {
+  const { LudoReferee } = require('../src/games/ludoReferee');
+  const referee = new LudoReferee('Classic', ['A', 'B'], scripted([1]));
+  assert.deepEqual(referee.boardDifferences('A:0,0,0,0;B:0,0,0,0'), []);
+  assert.deepEqual(referee.boardDifferences('B:0,0,0,0;A:1,0,0,0'), ['A']);
+  for (const junk of [undefined, 7, '', 'A:0,0,0', 'C:0,0,0,0', 'A:x,0,0,0', 'A'.repeat(2000)]) {
+    assert.equal(referee.boardDifferences(junk), null, String(junk).slice(0, 20));
+  }
+});
+
+test('Turbo: a player skipped after its thirty turns has no turn counted, so no bonus goes negative', () => {
+  const { LudoReferee } = require('../src/games/ludoReferee');
+  const referee = new LudoReferee('Turbo', ['A', 'B'], scripted([]));
+  for (let i = 0; i < 32; i++) referee.turnStarted('A'); // two skips after its thirty
+  for (let i = 0; i < 30; i++) referee.turnStarted('B');
+  assert.equal(referee.turns.get('A'), 30);
+  referee.board.place(0, 0, 3); // A one point ahead on an otherwise equal board
+  assert.deepEqual(referee.outcome(() => true), { winner: 'A', reason: 'time_runout' });
+});

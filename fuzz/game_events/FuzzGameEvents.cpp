@@ -15,6 +15,7 @@
 
 #include "core/models/CardDropped.h"
 #include "core/models/FetchedCardData.h"
+#include "core/models/GameEndedData.h"
 #include "core/models/PileShuffled.h"
 #include "core/models/PlayerCardsReponce.h"
 #include "ludo/rules/LudoRules.h"
@@ -23,6 +24,7 @@
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/random/IUniformRandom.h"
+#include "rummy/PayloadRecords.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/CardTable.h"
 #include "rummy/rules/GameData.h"
@@ -83,6 +85,17 @@ std::string Payload(Bytes& in, const std::vector<std::string>& ids) {
     if (shape & 2) member("playerId", "\"" + ids[in.Next() % ids.size()] + "\"");
     if (shape & 4) member("value", (shape & 16) ? std::to_string(in.Next() % 8) : "\"" + std::to_string(in.Next() % 8) + "\"");
     if (shape & 8) member("tokenId", "\"" + std::to_string(static_cast<int>(in.Next() % 6) - 1) + "\"");
+    if (shape & 32) {
+        std::uint8_t flags = in.Next();
+        member("settlesTimeouts", (flags & 1) ? "\"true\"" : "\"false\"");
+        member("serverDice", (flags & 2) ? "\"true\"" : "\"false\"");
+        member("rolled", (flags & 4) ? "\"true\"" : "\"false\"");
+    }
+    if (shape & 64) {
+        std::string values;
+        for (int n = in.Next() % 40; n > 0; --n) values += (values.empty() ? "" : ",") + std::to_string(in.Next() % 8);
+        member("values", "\"" + values + "\"");
+    }
     return json + "}";
 }
 
@@ -122,13 +135,18 @@ class LudoRun {
 
     void Step(Bytes& in) {
         using zt::SocketPayload;
-        std::uint8_t kind = in.Next() % 12;
-        if (kind < 8) {
+        std::uint8_t kind = in.Next() % 15;
+        if (kind < 10) {
             std::string json = Payload(in, ids_);
             auto text = [](const zt::TextMap& m, const char* key) { return SocketPayload::Text(m, key).value_or(""); };
             switch (kind) {
                 case 0:
-                    if (auto m = ReadChecked(json, {"playerId"})) rules_->Initialize(text(*m, "playerId"));
+                    // start_match: what the server announces it decides, then the match starts.
+                    if (auto m = ReadChecked(json, {"playerId"})) {
+                        rules_->SetServerSettlesTimeouts(text(*m, "settlesTimeouts") == "true");
+                        rules_->SetServerDice(text(*m, "serverDice") == "true");
+                        rules_->Initialize(text(*m, "playerId"));
+                    }
                     break;
                 case 1:
                     if (auto m = ReadChecked(json, {}, {"value"}))
@@ -154,13 +172,24 @@ class LudoRun {
                 case 6:
                     if (ReadChecked(json, {})) rules_->OnGameFinished();
                     break;
+                case 7:
+                    // Dice_Drawer: only the local player's own drawer is shown.
+                    if (auto m = ReadChecked(json, {"playerId", "values"}); m && text(*m, "playerId") == "me")
+                        rules_->OnDrawerDealt(text(*m, "values"));
+                    break;
+                case 8:
+                    if (auto m = ReadChecked(json, {"playerId", "rolled"}))
+                        rules_->OnTurnTimeout(text(*m, "playerId"), text(*m, "rolled") == "true");
+                    break;
                 default:
                     (void)ReadChecked(json, {"playerId"}, {"value"});  // Emoji_Reaction: shown, no rules
                     break;
             }
-        } else if (kind == 8) {
+        } else if (kind == 10) {
+            rules_->SetLineDown((in.Next() & 1) != 0);  // the connection's line down and back
+        } else if (kind == 11) {
             rules_->OnLocalDicePressed();
-        } else if (kind == 9) {
+        } else if (kind == 12) {
             rules_->OnLocalTokenPressed(static_cast<int>(in.Next() % 6) - 1);
         } else {
             rules_->Advance((in.Next() % 64) * 0.25);
@@ -218,21 +247,36 @@ std::string CardJson(std::uint8_t byte) {
     return "{\"code\":\"" + CardCode(byte) + "\"}";
 }
 
-// A deal of ten cards each and a first discard, from the next bytes (duplicates and strangers included).
-std::string DealJson(Bytes& in, const std::vector<std::string>& ids) {
-    std::string json = "{\"lastCard\":" + CardJson(in.Next()) + ",\"players\":[";
+// Hands as the server writes them, from the next bytes: up to three players (strangers and duplicates included),
+// with up to thirteen cards each and, when `counted`, a card count of their own (hidden hands).
+std::string HandsJson(Bytes& in, const std::vector<std::string>& ids, bool counted) {
+    std::string json = "[";
     int players = 1 + in.Next() % 3;
     for (int p = 0; p < players; ++p) {
-        json += (p ? ",{" : "{") + std::string("\"playerId\":\"") + ids[in.Next() % ids.size()] + "\",\"cards\":[";
+        json += (p ? ",{" : "{") + std::string("\"playerId\":\"") + ids[in.Next() % ids.size()] + "\",";
+        if (counted) json += "\"cardCount\":" + std::to_string(static_cast<int>(in.Next() % 20) - 2) + ",";
+        json += "\"cards\":[";
         int cards = in.Next() % 14;
         for (int c = 0; c < cards; ++c) json += (c ? "," : "") + CardJson(in.Next());
         json += "]}";
     }
-    return json + "]}";
+    return json + "]";
 }
 
-Rummy::WireCard ToWire(const zt::CardData& data) {
-    return Rummy::WireCard{data.code.value_or(""), data.value.value_or(""), data.suit.value_or("")};
+std::string DealJson(Bytes& in, const std::vector<std::string>& ids) {
+    std::uint8_t flags = in.Next();
+    return "{\"lastCard\":" + CardJson(in.Next()) + ",\"hiddenHands\":" + ((flags & 1) ? "true" : "false") +
+           ",\"players\":" + HandsJson(in, ids, (flags & 2) != 0) + "}";
+}
+
+// The end as the server tells it: a winner, a reason, the finish card and the revealed hands.
+std::string EndJson(Bytes& in, const std::vector<std::string>& ids) {
+    static constexpr const char* kReasons[] = {"declared", "invalid_declaration", "turn_limit", "player_left", "?"};
+    std::string playerId = ids[in.Next() % ids.size()];
+    std::string reason = kReasons[in.Next() % 5];
+    std::string finish = CardCode(in.Next());
+    return "{\"playerId\":\"" + playerId + "\",\"reason\":\"" + reason + "\",\"cardCode\":\"" + finish +
+           "\",\"hands\":" + HandsJson(in, ids, false) + "}";
 }
 
 class RummyRun {
@@ -254,6 +298,8 @@ class RummyRun {
                 json = "{\"playerId\":\"" + ids_[in.Next() % ids_.size()] + "\",\"cardCode\":\"" + CardCode(in.Next()) +
                        "\",\"card\":" + CardJson(in.Next()) + ",\"topCard\":" + CardJson(in.Next()) + "}";
             }
+        } else if (kind == 11 && (in.Next() & 1)) {
+            json = EndJson(in, ids_);
         } else if (kind <= 11) {
             json = Payload(in, ids_);
         }
@@ -263,7 +309,8 @@ class RummyRun {
                 break;
             case 1:
                 if (auto data = zt::ReadJson<zt::FetchedCardData>(json); data && round_ && data->card && data->card->code) {
-                    table_->CardFetched(ToWire(*data->card));
+                    std::vector<Rummy::CardMove> swaps;
+                    table_->CardFetched(Rummy::ToWire(*data->card), &swaps);
                     round_->CardFetched();
                 }
                 break;
@@ -284,7 +331,8 @@ class RummyRun {
                 if (auto data = zt::ReadJson<zt::CardDropped>(json); data && round_ && round_->AppliesOpponentMoves()) {
                     auto seat = data->playerId ? round_->SeatOf(*data->playerId) : std::nullopt;
                     if (seat != kOpponent || !data->cardCode) break;
-                    if (table_->DiscardFromHand(table_->opponentHand, *data->cardCode)) {
+                    std::vector<Rummy::CardMove> swaps;
+                    if (table_->DiscardFromHand(table_->opponentHand, *data->cardCode, &swaps)) {
                         round_->DiscardCard(kOpponent, *data->cardCode);
                         round_->FinishMove(kOpponent);
                     }
@@ -294,7 +342,7 @@ class RummyRun {
                 if (auto data = zt::ReadJson<zt::CardDropped>(json); data && round_ && round_->AppliesOpponentMoves()) {
                     Rummy::Card* top = table_->discardPile.GetFirstAvailableCard();
                     round_->TakeCard(kOpponent, false, top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
-                    if (table_->discardPile.TakeCard(table_->opponentHand)) round_->FinishMove(kOpponent);
+                    if (table_->OpponentTookFromDiscardPile()) round_->FinishMove(kOpponent);
                 }
                 break;
             case 5:
@@ -317,9 +365,16 @@ class RummyRun {
             case 10:
                 if (round_) round_->TurnPassed();
                 break;
-            case 11:
-                if (round_) round_->GameEndged();
+            case 11: {
+                // on_game_ended: never dropped; the finish card and the revealed hands are laid out, then the end.
+                zt::GameEndedData data = zt::ReadJson<zt::GameEndedData>(json).value_or(zt::GameEndedData{});
+                if (!round_ || !table_ || round_->IsOver()) break;
+                std::vector<Rummy::CardMove> swaps;
+                (void)table_->ShowEnd(data.cardCode.value_or(""), Rummy::ToPlayers(data.hands), swaps);
+                std::optional<int> winner = data.playerId ? round_->SeatOf(*data.playerId) : std::nullopt;
+                round_->GameEndged(winner, Rummy::EndReasonFromWire(data.reason.value_or("")));
                 break;
+            }
             case 12:
                 if (round_) round_->Update((in.Next() % 64) * 0.25f);
                 break;
@@ -327,36 +382,37 @@ class RummyRun {
                 if (round_ && (in.Next() & 1)) round_->StartNextPhase();
                 break;
             default:
-                // The local player plays from the stock or the discard pile, as taps would.
-                if (round_ && round_->IsThisGamePlayerAndTimeIsNotOver()) {
-                    if (round_->CanTakeFromStock()) {
-                        round_->TakeCard(kLocal, true, table_->deck.cachedCard ? std::optional<std::string>{table_->deck.cachedCard->code} : std::nullopt);
-                    } else if (round_->IsValidTimeToDiscard()) {
-                        if (Rummy::Card* card = round_->ChooseRandomDiscard(kLocal, table_->playerHand)) {
-                            std::string code = card->cardCode();
-                            if (table_->DiscardFromHand(table_->playerHand, code)) {
-                                round_->DiscardCard(kLocal, code);
-                                round_->FinishMove(kLocal);
-                            }
-                        }
-                    }
-                }
+                // The local player plays as the table's taps do: a take from either pile, then a discard.
+                if (round_ && round_->IsThisGamePlayerAndTimeIsNotOver()) LocalMove(in.Next());
                 break;
         }
         Check();
     }
 
   private:
-    void Deal(const zt::PlayerCardsReponce& response) {
-        Rummy::DealMessage deal;
-        if (response.lastCard) deal.lastCard = ToWire(*response.lastCard);
-        for (const zt::PlayersData& player : response.players.value_or(std::vector<zt::PlayersData>{})) {
-            Rummy::DealPlayer entry;
-            entry.playerId = player.playerId.value_or("");
-            for (const zt::CardData& card : player.cards.value_or(std::vector<zt::CardData>{}))
-                entry.cards.push_back(ToWire(card));
-            deal.players.push_back(std::move(entry));
+    void LocalMove(std::uint8_t choice) {
+        constexpr int kLocal = Rummy::RoundState::kLocalSeat;
+        bool fromStock = (choice & 1) != 0;
+        if (fromStock ? round_->CanTakeFromStock() : round_->CanTakeFromDiscardPile()) {
+            Rummy::CardHolder& pile = fromStock ? static_cast<Rummy::CardHolder&>(table_->deck) : table_->discardPile;
+            Rummy::Card* top = pile.GetFirstAvailableCard();
+            round_->TakeCard(kLocal, fromStock, top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
+            if (top == nullptr) return;
+            auto move = fromStock ? table_->deck.TakeCard(table_->playerHand)
+                                  : table_->discardPile.TakeCard(table_->playerHand);
+            if (move) round_->FinishMove(kLocal);
+        } else if (round_->IsValidTimeToDiscard()) {
+            Rummy::Card* card = round_->ChooseRandomDiscard(kLocal, table_->playerHand);
+            if (card == nullptr || !round_->IsValidDiscard(kLocal, card->cardCode())) return;
+            std::string code = card->cardCode();
+            table_->discardPile.Receive(*card);
+            round_->DiscardCard(kLocal, code);
+            round_->FinishMove(kLocal);
         }
+    }
+
+    void Deal(const zt::PlayerCardsReponce& response) {
+        Rummy::DealMessage deal = Rummy::ToDeal(response);
         round_.reset();
         table_ = std::make_unique<Rummy::CardTable>("me", "op");
         round_ = std::make_unique<Rummy::RoundState>("me", "op");

@@ -19,6 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/log/Log.h"
+#include "rummy/RoundEndScreen.h"
 #include "startup/LoginScreenController.h"
 #include "startup/MultiTextInput.h"
 #include "ui/nav/PrimaryButton.h"
@@ -115,6 +116,14 @@ void BotRunner::OnSceneLoaded(int index) {
         case Scenes::GameOver:
             if (BotMode::returnToLobby) node()->StartRoutine(LeaveTable());
             break;
+        case Scenes::Rummy:
+            // The Rummy table goes back to the lobby by itself after the round's score, as it does for a person;
+            // a bot that reports straight from the table has that turned off.
+            if (BotMode::returnToLobby)
+                if (Node* root = SceneRoot())
+                    if (auto* roundEnd = root->GetComponentInChildren<Rummy::RoundEndScreen>(true))
+                        roundEnd->returnToMainMenu = true;
+            break;
         default:
             break;
     }
@@ -141,6 +150,13 @@ Task<void> BotRunner::LogIn() {
     events.TextInput(otp_);
     Node* verify = login->VerifyButton->node();
     if (!co_await TapWhenReady([verify] { return verify; })) co_return Fail("Verify never answered");
+    // A refused code leaves the login screen up: the run ends there rather than wait for ever.
+    App* app = App::Current();
+    const double until = app->UnscaledTime() + kStageLimit;
+    while (app->Scenes().ActiveIndex() == static_cast<int>(Scenes::Login)) {
+        if (app->UnscaledTime() > until) co_return Fail("the login did not go through");
+        co_await WaitRealtime(0.2);
+    }
 }
 
 Task<void> BotRunner::EnterLobby() {

@@ -94,7 +94,7 @@ EditProfilePopoverView* EditProfilePopoverView::Create(Node* canvas) {
     const int colours = std::max<int>(1, static_cast<int>(helper.colors.size()));
     auto gridAt = [](int i) {
         return Vec2{-kWidth / 2 + kChoice / 2 + 30 + (i % kColumns) * (kChoice + 40.f),
-                    380 - (i / kColumns) * (kChoice + 30.f)};
+                    340 - (i / kColumns) * (kChoice + 30.f)};
     };
     for (int i = 0; i < pictures; ++i) {
         auto* b =

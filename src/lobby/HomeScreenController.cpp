@@ -41,7 +41,14 @@ void HomeScreenController::OnShown() {
         isLoaded = true;
         auto& user = UserDataContext::Instance();
         connections_ += user.ProfileDataChanged.Connect([this](const ProfileData& data) { ShowProfile(data); });
-        connections_ += OnlinePlayersContext::Instance().OnDataUpdated.Connect([this] { ShowOnlineCounts(); });
+        connections_ += OnlinePlayersContext::Instance().OnDataUpdated.Connect([this] {
+            // An answer came, even an empty list: the counts on the page are the server's now.
+            if (!countsShown_) {
+                countsShown_ = true;
+                Debug::Log(kCountsShownLog);
+            }
+            ShowOnlineCounts();
+        });
         if (user.UserData) ShowProfile(user.profileData);
         ShowOnlineCounts();
         AudioManager::Instance().PlayMusic("MainMenu");
@@ -57,6 +64,11 @@ void HomeScreenController::ShowProfile(const ProfileData& data) {
 void HomeScreenController::ShowOnlineCounts() {
     const auto* online = OnlinePlayersContext::Existing();
     if (!online) return;
+    if (!countsShown_ && !online->onlinePlayersData.empty()) {
+        countsShown_ = true;
+        // Read by the start-up benchmark: the home page is up with its counts from the server.
+        Debug::Log(kCountsShownLog);
+    }
     if (ludoOnlineLabel) ludoOnlineLabel->text = lobby::OnlineText(online->GetOnlinePlayersCountForLudo());
     if (rummyOnlineLabel) rummyOnlineLabel->text = lobby::OnlineText(online->GetOnlinePlayersCountForRummy());
 }

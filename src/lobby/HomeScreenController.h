@@ -24,6 +24,7 @@ struct ProfileData;
 class HomeScreenController : public PageController {
   public:
     static constexpr const char* kComingSoon = "Coming Soon";
+    static constexpr const char* kCountsShownLog = "Home page: contest counts shown";
 
     void Start() override;
     void OnShown() override;
@@ -41,6 +42,7 @@ class HomeScreenController : public PageController {
     void ShowProfile(const ProfileData& data);
     void ShowOnlineCounts();
     ConnectionBag connections_;
+    bool countsShown_ = false;
 };
 
 class HeroBannerController : public Component {

@@ -6,6 +6,7 @@
 #include "core/Extentions.h"
 #include "core/ProfilePhotoHelper.h"
 #include "core/models/LeaderboardData.h"
+#include "lobby/ContestsTabGroup.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/LobbyScene.h"
 #include "platform/art/Theme.h"
@@ -102,6 +103,39 @@ Task<void> LeaderboardController::UpdateData() {
 
 namespace lobby {
 
+namespace {
+
+// One board whose top edge is at `top`: the podium of three, then the ranked rows, to the page's bottom.
+LeaderboardDetailView* MakeBoard(Node* page, const std::string& name, float top) {
+    Node* board = MakeNode(page, name, {0, 0}, {kWidth, 0});
+    board->SetAnchors({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f});
+    auto* view = board->AddComponent<LeaderboardDetailView>();
+    Image* podium = MakePanel(board, "Podium", C::BackgroundTop, {0, top - 170}, {kWidth, 340}, Theme::Radius::Large,
+                              Hits::PassThrough);
+    const Vec2 places[3] = {{0, 30}, {-300, -10}, {300, -10}};
+    for (int i = 0; i < 3; ++i) {
+        Node* slot = MakeNode(podium->node(), "Place" + std::to_string(i + 1), places[i], {180, 180});
+        ProfilePhoto* photo = ProfilePhoto::Create(slot, i == 0 ? 170 : 140, true);
+        // An empty place until a player takes it.
+        photo->UpdatePhoto(IconArt::Get(Icon::Profile, 256));
+        photo->UpdateBackdrop(C::SurfaceDark);
+        photo->UpdateNameTag("");
+        view->top3Photos.push_back(photo);
+        MakeLabel(podium->node(), "Rank" + std::to_string(i + 1), "#" + std::to_string(i + 1), Theme::Fonts::Body,
+                  C::Accent, places[i] + Vec2{0, 115}, {120, 50}, {.weight = Weight::Bold});
+    }
+    const float listTop = top - 370;
+    const float pageBottom = -(top + 250);  // the page is symmetric around its centre
+    const float listHeight = listTop - pageBottom;
+    view->scrollRect = MakeScrollList(board, "List", {0, listTop - listHeight / 2}, {kWidth, listHeight});
+    view->nothingToShowLabel = MakeLabel(board, "NothingToShow", LeaderboardDetailView::kLoading, Theme::Fonts::Body,
+                                         C::TextSecondary, {0, listTop - 120}, {kWidth, 80});
+    view->Reset();
+    return view;
+}
+
+}  // namespace
+
 void BuildLeaderboardPage(Node* page, float pageTop) {
     auto* controller = page->AddComponent<LeaderboardController>();
     MakeLabel(page, "PageTitle", "Leaderboard", Theme::Fonts::Title, C::TextPrimary, {-120, pageTop - 80},
@@ -112,25 +146,21 @@ void BuildLeaderboardPage(Node* page, float pageTop) {
     controller->coinLabel = MakeLabel(coins->node(), "Amount", "0", Theme::Fonts::Body, C::TextOnDark, {30, 0},
                                       {160, 70}, {.weight = Weight::Bold, .shrinkToFit = true});
 
-    Node* board = MakeNode(page, "DailyBoard", {0, 0}, {kWidth, 0});
-    board->SetAnchors({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f});
-    auto* view = board->AddComponent<LeaderboardDetailView>();
-    controller->dailyView = view;
-    Image* podium = MakePanel(board, "Podium", C::BackgroundTop, {0, pageTop - 360}, {kWidth, 380},
-                              Theme::Radius::Large, Hits::PassThrough);
-    const Vec2 places[3] = {{0, 40}, {-300, 0}, {300, 0}};
-    for (int i = 0; i < 3; ++i) {
-        Node* slot = MakeNode(podium->node(), "Place" + std::to_string(i + 1), places[i], {180, 180});
-        view->top3Photos.push_back(ProfilePhoto::Create(slot, i == 0 ? 180 : 150, true));
-        MakeLabel(podium->node(), "Rank" + std::to_string(i + 1), "#" + std::to_string(i + 1), Theme::Fonts::Body,
-                  C::Accent, places[i] + Vec2{0, 120}, {120, 50}, {.weight = Weight::Bold});
+    // The boards below the tabs; only the daily one is filled, the others say there is nothing yet.
+    const float tabsY = pageTop - 180;
+    std::vector<Node*> pages;
+    const char* names[3] = {"Daily", "Weekly", "Monthly"};
+    LeaderboardDetailView* views[3] = {};
+    for (int b = 0; b < 3; ++b) {
+        views[b] = MakeBoard(page, std::string(names[b]) + "Board", tabsY - 70);
+        pages.push_back(views[b]->node());
     }
-    const float listTop = pageTop - 580;
-    const float listHeight = listTop + pageTop - 20;
-    view->scrollRect = MakeScrollList(board, "List", {0, listTop - listHeight / 2}, {kWidth, listHeight});
-    view->nothingToShowLabel = MakeLabel(board, "NothingToShow", LeaderboardDetailView::kLoading, Theme::Fonts::Body,
-                                         C::TextSecondary, {0, listTop - 120}, {kWidth, 80});
-    view->Reset();
+    controller->dailyView = views[0];
+    controller->weeklyView = views[1];
+    controller->monthlyView = views[2];
+    for (int b = 1; b < 3; ++b) views[b]->nothingToShowLabel->text = LeaderboardDetailView::kNothing;
+    controller->SceneTabGroup =
+        ContestsTabGroup::Create(page, {"Daily", "Weekly", "Monthly"}, pages, {0, tabsY}, kWidth);
 }
 
 }  // namespace lobby

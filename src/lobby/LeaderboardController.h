@@ -48,7 +48,10 @@ class LeaderboardController : public PageController {
 
     bool isLoaded = false;
     Label* coinLabel = nullptr;
+    class ContestsTabGroup* SceneTabGroup = nullptr;
     LeaderboardDetailView* dailyView = nullptr;
+    LeaderboardDetailView* weeklyView = nullptr;   // never filled: the server keeps one board
+    LeaderboardDetailView* monthlyView = nullptr;  // likewise
 
   private:
     void OnWalletDataChanged(const WalletData& data);

@@ -45,8 +45,9 @@ PopoverViewController* Popovers() {
 
 ProfileData ProfileOf(const UserData& user) {
     auto& helper = ProfilePhotoHelper::Instance();
+    const std::string name = user.username.value_or("");
     return {helper.GetProfileSprite(user.profilePhotoIndex), helper.GetBackdropColor(user.backdropIndex),
-            user.username.value_or("Player"), ""};
+            name.empty() ? std::string("Player") : name, ""};
 }
 
 // Loads the table: "Game" is the Rummy table scene's name in this build, "GameScene" the Ludo table's.

@@ -81,10 +81,6 @@ SettingsPopoverView* SettingsPopoverView::Create(Node* canvas) {
         auto* p = Popovers();
         if (p && p->ChangeLanguagePopover()) p->Show(p->ChangeLanguagePopover());
     });
-    view->kycButton = MakeRow(body, "Verification", "Verify your identity (KYC)", y -= kRow, Icon::Shield);
-    view->connections_ += view->kycButton->onClick.Connect([] {
-        if (openKyc) openKyc();
-    });
     view->connections_ += MakeRow(body, "Help", "Help and support", y -= kRow, Icon::Info)->onClick.Connect([view] {
         view->onHelpButtonPressed();
     });
@@ -92,6 +88,11 @@ SettingsPopoverView* SettingsPopoverView::Create(Node* canvas) {
         MakeRow(body, "About", "About " + Constants::GameName, y -= kRow, Icon::Trophy)->onClick.Connect([view] {
             view->onAboutButtonPressed();
         });
+    // Last of the rows: hidden until the verification screens provide the page.
+    view->kycButton = MakeRow(body, "Verification", "Verify your identity (KYC)", y -= kRow, Icon::Shield);
+    view->connections_ += view->kycButton->onClick.Connect([] {
+        if (openKyc) openKyc();
+    });
     view->connections_ +=
         MakeButton(body, "LogoutButton", "Logout", {0, y -= kRow + 30}, {kWidth, 120}, ButtonKind::Secondary)
             ->onClick.Connect([view] { view->onLogoutButtonPressed(); });

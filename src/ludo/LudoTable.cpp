@@ -278,8 +278,12 @@ void LudoTable::LeaveLostGame() {
     report.connectionLost = "The connection to the game was lost.";
     report.resultShown = connection_->ResultText();
     LudoTableReport::Last() = report;
+    if (BotMode::Active()) {
+        // The bot's report is written once the main menu is shown (it says so with "returnedToLobby").
+        BotMode::returnToLobby = true;
+        BotMode::Finish(report.ToJson({}));
+    }
     App::Current()->Scenes().LoadScene(kMainMenuScene);
-    if (BotMode::Active()) BotMode::Finish(report.ToJson({}));
 }
 
 void LudoTable::SetSeatId(int seat, const std::string& id) {

@@ -46,6 +46,7 @@ void MakeLink(Node* parent, const std::string& name, const std::string& id, cons
 void LoginScene::Build(Node& root) {
     Node* canvas = MakeStretched(&root, "LoginCanvas");
     auto* controller = canvas->AddComponent<LoginScreenController>();
+    controller->backKey = canvas->AddComponent<ButtonListner>();
 
     // "Login": the phone number.
     Node* login = MakeView(canvas, "Login", "Welcome to Zentaro", "Enter your mobile number to get started");

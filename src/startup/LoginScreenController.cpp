@@ -75,7 +75,13 @@ void LoginScreenController::Start() {
         connections_ += changeNumberButton->onClick.Connect([this] { OnChangePhoneNumberPressed(); });
     if (resendButton) connections_ += resendButton->onClick.Connect([this] { OnResendOTPPressed(); });
     for (Button* box : otpBoxButtons) connections_ += box->onClick.Connect([this] { otpInput->InputTouched(); });
+    if (backKey) connections_ += backKey->onKeyPressed.Connect([this] { onBackKeyPressed(); });
     node()->StartRoutine(Begin());
+}
+
+void LoginScreenController::onBackKeyPressed() {
+    // On the code's view the back key goes back to the number, as "Change" does; elsewhere there is no step back.
+    if (CurrentViewName() == "OTP") OnChangePhoneNumberPressed();
 }
 
 Task<void> LoginScreenController::Begin() {

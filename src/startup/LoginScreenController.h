@@ -18,6 +18,7 @@
 namespace zt {
 
 class AdvancedInputField;
+class ButtonListner;
 class Button;
 class Label;
 class MultiTextInput;
@@ -32,6 +33,8 @@ class LoginScreenController : public Component {
     void OnVerifyPressed();
     void OnChangePhoneNumberPressed();
     void OnResendOTPPressed();
+    // The back key (Escape on the desktop).
+    void onBackKeyPressed();
 
     // The first run of exactly six digits in an SMS text, or "" when there is none.
     static std::string ExtractOtp(const std::string& sms);
@@ -52,6 +55,7 @@ class LoginScreenController : public Component {
     Button* changeNumberButton = nullptr;
     Button* resendButton = nullptr;
     std::vector<Button*> otpBoxButtons;
+    ButtonListner* backKey = nullptr;
     // Made at Start from animatedViews, named by their node names.
     std::unique_ptr<ModalTransitionManager> transitionManager;
 

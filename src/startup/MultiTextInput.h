@@ -20,7 +20,7 @@ class MultiTextInput : public Component {
 
     void Focus();
     void ResetInput();
-    // Toggles the keyboard (bound to taps on the boxes).
+    // Opens the keyboard (bound to taps on the boxes); an open one stays open.
     void InputTouched();
     void OpenKeyboard();
     void CloseKeyboard();

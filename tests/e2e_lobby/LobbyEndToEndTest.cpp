@@ -70,8 +70,11 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
-// The id of the free contest of `game` and `mode` for two players, read through the REST API as a new user.
-std::string FreeContest(const fs::path& work, const std::string& game, const std::string& mode) {
+// The id of the two-player contest of `game` and `mode` with the entry fee `bet`, read through the REST API as a new
+// user. The lobby runs play paid contests (a new account's deposit covers them): the other end-to-end tests play
+// the free ones and the connection tests the cheapest paid ones on the same server at the same time, and players
+// of two tests must never be matched together.
+std::string ContestFor(const fs::path& work, const std::string& game, const std::string& mode, double bet) {
     const std::string phone =
         "6" + std::to_string(100000000 + (getpid() * 7919 + static_cast<int>(game.size())) % 899999999);
     const fs::path out = work / "curl.json";
@@ -96,19 +99,20 @@ std::string FreeContest(const fs::path& work, const std::string& game, const std
     if (!tables.is_object() || !tables.contains("data") || !tables["data"].is_array()) return {};
     for (const json& t : tables["data"])
         if (t.value("game", "") == game && t.value("gameMode", "") == mode && t.value("gameType", "") == "2 Player" &&
-            t.value("bet", 1.0) == 0.0 && t.value("isActive", false))
+            t.value("bet", -1.0) == bet && t.value("isActive", false))
             return t.value("_id", "");
     return {};
 }
 
-void ThroughTheLobby(const std::string& game, const std::string& mode) {
+void ThroughTheLobby(const std::string& game, const std::string& mode, double bet) {
     if (ServerUrl().empty()) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set: no development server to play on";
     if (Program().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR to a build folder";
     const fs::path work = fs::temp_directory_path() / ("zt-e2e-lobby-" + game + "-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
-    const std::string contest = FreeContest(work, game, mode);
-    ASSERT_FALSE(contest.empty()) << "the development server has no free two-player " << game << " " << mode;
+    const std::string contest = ContestFor(work, game, mode, bet);
+    ASSERT_FALSE(contest.empty()) << "the development server has no two-player " << game << " " << mode << " at "
+                                  << bet;
 
     const long long stamp =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -117,7 +121,9 @@ void ThroughTheLobby(const std::string& game, const std::string& mode) {
     for (int seat = 0; seat < 2; ++seat) {
         const fs::path data = work / ("bot" + std::to_string(seat));
         fs::create_directories(data);  // empty: no stored token, so the run starts at the login screen
-        const std::string phone = "8" + std::to_string(100000000 + ((stamp / 10) * 2 + seat + getpid()) % 899999999);
+        // Distinct numbers for every bot of every test of this run (the two tests may run at once).
+        const long long salt = static_cast<long long>(std::hash<std::string>{}(game) % 1000) * 10 + seat;
+        const std::string phone = "8" + std::to_string(100000000 + ((stamp / 10) * 31 + salt + getpid()) % 899999999);
         bots.push_back(
             Spawn({Program(), "--bot", "--contest", contest, "--phone", phone, "--data-dir", data.string(), "--report",
                    (work / ("report" + std::to_string(seat) + ".json")).string(), "--headless", "--time-scale", "8",
@@ -159,11 +165,11 @@ void ThroughTheLobby(const std::string& game, const std::string& mode) {
 }
 
 TEST(Lobby, TwoBotsFromTheLoginScreenThroughALudoGameBackToTheMainMenu) {
-    ThroughTheLobby("Ludo", "Classic");
+    ThroughTheLobby("Ludo", "Classic", 25);
 }
 
 TEST(Lobby, TwoBotsFromTheLoginScreenThroughARummyGameBackToTheMainMenu) {
-    ThroughTheLobby("Rummy", "Points");
+    ThroughTheLobby("Rummy", "Points", 40);  // 0.5 a point
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ class ChangeTracking : public ::testing::Test {
         app.Scenes().LoadSceneImmediately(0);
         Settle();
     }
-    // Steps until a few frames in a row draw nothing.
+    // Steps until a few frames in a row draw nothing and the loop would wait for events.
     void Settle() {
-        for (int quiet = 0, guard = 0; quiet < 3 && guard < 1000; ++guard) {
+        for (int quiet = 0, guard = 0; (quiet < 3 || app.Moving()) && guard < 1000; ++guard) {
             int before = platform.renders;
             app.Step(1.0 / 60);
             quiet = platform.renders == before ? quiet + 1 : 0;

@@ -4,9 +4,17 @@
 
 #include <cmath>
 
+#include "core/ProfilePhotoHelper.h"
+#include "lobby/LeaderboardController.h"
 #include "lobby/LobbyRules.h"
+#include "lobby/LobbyScene.h"
 #include "lobby/ProfileRequests.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/json/IsoDateTime.h"
+#include "ui/ProfilePhoto.h"
 
 namespace zt::lobby {
 namespace {
@@ -157,3 +165,39 @@ TEST(LobbyRules, ProfileBodiesKeepTheServersKeyOrderAndSendIndexesAsStrings) {
 
 }  // namespace
 }  // namespace zt::lobby
+
+namespace zt {
+namespace {
+
+TEST(LeaderboardBoard, FifteenWinnersGiveAPodiumOfThreeAndTenNumberedRowsRebuiltEachTime) {
+    App app;
+    auto& photos = ProfilePhotoHelper::Instance();
+    photos.sprites = {std::make_shared<Sprite>(Sprite{.name = "a0"})};
+    photos.colors = {Color::Hex(0xff0000)};
+    Node* page = app.PersistentRoot().CreateChild("Page");
+    page->Stretch();
+    lobby::BuildLeaderboardPage(page, 700);
+    auto* controller = page->GetComponent<LeaderboardController>();
+    ASSERT_NE(controller, nullptr);
+    std::vector<LeaderboardItem> items(15);
+    for (int i = 0; i < 15; ++i) {
+        items[i].wins = 20 - i;
+        items[i].username = "p" + std::to_string(i);
+    }
+    for (int round = 0; round < 2; ++round) {
+        controller->dailyView->UpdateData(lobby::LeaderboardRows(items));
+        const auto& cells = controller->dailyView->cells;
+        ASSERT_EQ(cells.size(), 10u) << "no duplicate rows on round " << round;
+        EXPECT_EQ(cells.front()->numLabel->text, "#1");
+        EXPECT_EQ(cells.back()->numLabel->text, "#10");
+        EXPECT_EQ(cells.back()->winLabel->text, "11");
+        EXPECT_EQ(controller->dailyView->top3Photos[2]->Label->text, "p2");
+        app.Step(0.01f);
+    }
+    controller->dailyView->UpdateData({});
+    EXPECT_EQ(controller->dailyView->nothingToShowLabel->text, "Nothing to Show.");
+    EXPECT_FALSE(controller->dailyView->scrollRect->node()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace zt

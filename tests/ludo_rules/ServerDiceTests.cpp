@@ -89,7 +89,8 @@ TEST(ServerDice, TurboShowsTheDealtDrawerAndAnUnusableOneIsDropped) {
     EXPECT_EQ(t.rules.Drawer().Values(), dealt);
     EXPECT_TRUE(Table::Find(t.Events(), K::DrawerDealt));
     t.rules.Initialize("me");  // Turbo presses the dice itself at the turn's start
-    const OutgoingMessage* roll = LastNamed(t.Sent(), "Dice_Clicked");
+    const auto sent = t.Sent();
+    const OutgoingMessage* roll = LastNamed(sent, "Dice_Clicked");
     ASSERT_TRUE(roll);
     EXPECT_FALSE(HasField(*roll, "value"));
     t.rules.OnRelayedDiceClicked("me", "6");  // never a 6 in Turbo

@@ -36,7 +36,9 @@ TEST_F(RecoveryTest, ACutTransportRecoversTheSessionWithEveryMissedEventInOrder)
         std::string session = client.SessionId();
 
         client.Emit("cut", R"({"n":40})");
-        ASSERT_TRUE(PollUntil([&] { return rec.Count("bare") == 1; }, 30s)) << ::testing::PrintToString(rec.errors);
+        // The missed events may arrive in a frame before the CONNECT answer: wait for the greeting that follows it.
+        ASSERT_TRUE(PollUntil([&] { return rec.Count("bare") == 1 && rec.Count("hello") == 2; }, 30s))
+            << ::testing::PrintToString(rec.errors);
         EXPECT_EQ(rec.disconnects, std::vector<std::string>{"transport close"}) << nsp;
         EXPECT_EQ(rec.connected, 2) << nsp;
         EXPECT_TRUE(client.Recovered()) << nsp;

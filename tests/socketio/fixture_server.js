@@ -45,11 +45,12 @@ function serve(nsp) {
     // Drops the transport as a lost line would, then sends arg.n numbered events (and one without arguments)
     // while the client is away.
     socket.on('cut', (arg) => {
-      socket.conn.close();
-      setTimeout(() => {
+      // Sent once the socket is gone (and before it can be back): they are kept for the session only.
+      socket.once('disconnect', () => {
         for (let i = 0; i < arg.n; i++) socket.emit('missed', { i: String(i) });
         socket.emit('bare');
-      }, 50);
+      });
+      socket.conn.close();
     });
     socket.on('echo', (...args) => {
       socket.emit('echoed', { arg: args[0] === undefined ? 'undefined' : args[0], isNull: args[0] === null,

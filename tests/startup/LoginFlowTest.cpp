@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "core/DeviceHooks.h"
 #include "core/SceneComponents.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/InputField.h"
 #include "startup/LoginScreenController.h"
 #include "startup/MultiTextInput.h"
@@ -136,6 +137,15 @@ TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
     EXPECT_EQ(OtpError(), "Enter a Valid OTP");
     EXPECT_TRUE(login->VerifyButton->button->Interactable());
     EXPECT_EQ(StoredToken(), "");
+    // A click on a box always opens the entry, a second click too; editing the code hides the complaint.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Tap("Box0"));
+        Frame();
+        EXPECT_NE(app.Events().Focused(), nullptr) << "click " << i;
+    }
+    login->otpInput->keyboard->Backspace();
+    Frame();
+    EXPECT_FALSE(login->otpInput->ErrorShown());
 
     Advance(14.2);
     EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:00");
@@ -148,6 +158,19 @@ TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
     EXPECT_FALSE(login->ResendOTPView->ActiveSelf());
     Advance(1.05);
     EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:14");
+
+    // The back key (Escape) asks as "Change" does.
+    bool press = true;
+    Connection keys = app.AddPump([&] {
+        if (press) app.Events().KeyDown(Key::Escape);
+        press = false;
+    });
+    Frame();
+    ASSERT_NE(TopAlert(), nullptr);
+    EXPECT_EQ(TopAlert()->label->text, "Do you want to change the Phone number ?");
+    ASSERT_EQ(app.Events().Tap(TopAlert()->secondaryButton->node()), TopAlert()->secondaryButton->node());
+    Advance(0.6);
+    EXPECT_EQ(login->CurrentViewName(), "OTP");
 
     // Changing the number asks first, then goes back to the number.
     ASSERT_TRUE(Tap("ChangeNumberButton"));

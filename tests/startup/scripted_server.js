@@ -4,8 +4,8 @@
 // its request handler: POST /__script {"ban":"<mobileNumber>"} bans that user, {"fail":{"method":"GET",
 // "path":"/user/profile","status":500}} makes that path answer the envelope {"success":false,...} with that status,
 // {"clear":true} removes the failures; {"holdDownload":true} makes GET /downloads send 40% of a package and then
-// wait until {"releaseDownload":true} (so a test sees the download in progress). Every other request goes to the
-// server unchanged.
+// wait until {"releaseDownload":true} (so a test sees the download in progress); {"balance":{"mobileNumber":..,
+// "deposit":5,"winning":8}} sets that user's two balances. Every other request goes to the server unchanged.
 // Usage: node scripted_server.js --ready-file F [server flags such as --fixed-otp 012345 --app-version 9.9.9]
 const fs = require('node:fs');
 const path = require('node:path');
@@ -35,6 +35,14 @@ async function main() {
           if (cmd.ban) {
             const row = srv.db.prepare('SELECT id FROM users WHERE mobileNumber = ?').get(cmd.ban);
             answer.ok = !!row && srv.ctx.admin.banUser(row.id);
+          }
+          if (cmd.balance) {
+            const row = srv.db.prepare('SELECT * FROM users WHERE mobileNumber = ?').get(cmd.balance.mobileNumber);
+            answer.ok = !!row;
+            if (row) {
+              srv.ctx.admin.addBalance(row.id, 'depositBalance', cmd.balance.deposit - row.depositBalance);
+              srv.ctx.admin.addBalance(row.id, 'winningBalance', cmd.balance.winning - row.winningBalance);
+            }
           }
           if (cmd.fail) failures.set(`${cmd.fail.method} ${cmd.fail.path}`, cmd.fail.status);
           if (cmd.clear) failures.clear();

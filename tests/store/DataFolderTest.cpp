@@ -99,7 +99,9 @@ TEST_F(DataFolderTest, TemporaryFoldersAreMadeFreshAndPrivateNeverReused) {
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     ScopedEnv dir("ZENTARO_DATA_DIR", nullptr);
     // (Unless the password database still names a home folder for this user.)
-    if (DataFolder::Resolve().empty()) EXPECT_EQ(DataFolder::Ensure(), own);
+    if (DataFolder::Resolve().empty()) {
+        EXPECT_EQ(DataFolder::Ensure(), own);
+    }
 }
 
 }  // namespace

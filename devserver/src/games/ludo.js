@@ -386,7 +386,7 @@ class LudoMatch extends Table {
     const list = this.verdicts.get(userId) || [];
     if (!list.some((v) => v.reason === reason && v.playerId === named)) list.push({ reason, playerId: named });
     this.verdicts.set(userId, list);
-    if (this.referee) return this.crossCheck(userId, { reason, playerId: named });
+    if (this.referee) return this.crossCheck(userId, { reason, playerId: named }, payload.board);
     if (!this.verdictTimer) this.armVerdictTimer(this.verdictWaitMs);
     this.checkVerdicts();
   }
@@ -394,11 +394,13 @@ class LudoMatch extends Table {
   // A client's verdict is only compared with this server's board; the board decides. The one thing clients may
   // settle together is the end of the Timer clock: when every connected client says its time is up, the end of
   // time is decided here (on this board) without waiting for this server's own clock.
-  crossCheck(userId, verdict) {
+  crossCheck(userId, verdict, clientBoard) {
     const why = this.referee.disagreement(verdict, (p) => this.inGame(p));
-    if (why) {
-      this.log(`verdict of ${userId} (${verdict.reason}, ${verdict.playerId}) disagrees with this board: ${why}; ` +
-        `board ${this.referee.describe()}`);
+    const differ = this.referee.boardDifferences(clientBoard);
+    if (why || (differ && differ.length)) {
+      const boards = `this board ${this.referee.describe()}; ${userId}'s board ${String(clientBoard).slice(0, 300)}`;
+      const what = why || `the tokens of ${differ.join(', ')} stand elsewhere`;
+      this.log(`verdict of ${userId} (${verdict.reason}, ${verdict.playerId}) disagrees with this board: ${what}; ${boards}`);
     }
     if (this.mode !== 'Timer' || verdict.reason !== 'time_runout') return;
     const required = this.connectedInGame();

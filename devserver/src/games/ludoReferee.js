@@ -58,6 +58,8 @@ class LudoReferee {
   }
 
   turnStarted(p) {
+    // A Turbo player who has had its thirty turns is skipped by every client: that is no turn.
+    if (this.mode === 'Turbo' && this.turns.get(p) >= TURBO_TURNS) return;
     this.turns.set(p, this.turns.get(p) + 1);
   }
 
@@ -153,6 +155,23 @@ class LudoReferee {
       if (mine !== verdict.playerId && !tied) return `the end of time here goes to ${mine}`;
     }
     return '';
+  }
+
+  /**
+   * The players whose tokens stand elsewhere on a client's board ("id:i0,i1,i2,i3;..."), [] when it matches
+   * this one; null when the text is not such a board.
+   */
+  boardDifferences(text) {
+    if (typeof text !== 'string' || text.length > 1024) return null;
+    const differ = [];
+    for (const part of text.split(';')) {
+      const [id, list] = part.split(':');
+      const section = this.section(id);
+      const positions = String(list || '').split(',').map(Number);
+      if (section === undefined || positions.length !== 4 || positions.some((n) => !Number.isInteger(n))) return null;
+      if (positions.some((n, token) => n !== this.board.index(section, token))) differ.push(id);
+    }
+    return differ;
   }
 
   describe() {

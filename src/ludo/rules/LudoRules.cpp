@@ -196,9 +196,9 @@ void LudoRules::TurnFinished(int index) {
 
 void LudoRules::CheckForGameover() {
     for (const SeatState& seat : seats_) {
-        if (seat.Mistries == kMaxMistries) Send("Game_Finished", {{"playerId", seat.id}, {"reason", "misstry"}});
+        if (seat.Mistries == kMaxMistries) SendVerdict(seat.id, "misstry");
         if (board_.HasTokens(seat.section) && board_.TokensInPlay(seat.section).empty()) {
-            Send("Game_Finished", {{"playerId", seat.id}, {"reason", "won"}});
+            SendVerdict(seat.id, "won");
         }
     }
     if (config_.mode == GameMode::Turbo && GameModeRules::TurboTurnsUsedUp(seats_)) OnTimerRunout();
@@ -217,7 +217,22 @@ void LudoRules::OnTimerRunout() {
     const int winner = GameModeRules::TimeRunoutWinner(seats_, config_.mode);
     if (winner < 0) return;
     Emit(LudoEventKind::TimeRunout, winner);
-    Send("Game_Finished", {{"playerId", seats_[winner].id}, {"reason", "time_runout"}});
+    SendVerdict(seats_[winner].id, "time_runout");
+}
+
+void LudoRules::SendVerdict(const std::string& playerId, const char* reason) {
+    // `board` is this client's board ("id:i0,i1,i2,i3;..." with each token's position on its own path): a server
+    // that keeps its own board compares the two; one that only relays ignores the extra member.
+    std::string board;
+    for (const SeatState& seat : seats_) {
+        if (!board.empty()) board += ';';
+        board += seat.id + ':';
+        for (int id = 0; id < kTokensPerPlayer; ++id) {
+            const TokenState* token = board_.Token(seat.section, id);
+            board += (id ? "," : "") + std::to_string(token ? token->index : 0);
+        }
+    }
+    Send("Game_Finished", {{"playerId", playerId}, {"reason", reason}, {"board", board}});
 }
 
 void LudoRules::OnNextTurn(const std::string& lastPlayerId) {

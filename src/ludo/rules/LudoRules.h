@@ -159,6 +159,7 @@ class LudoRules {
     void FinishPlayerTurn(int seat);
     void TurnFinished(int seat);
     void CheckForGameover();
+    void SendVerdict(const std::string& playerId, const char* reason);
     void OnTimerRunout();
     void ApplyNextTurn(int lastSeat);
     void RefreshAllPoints();

@@ -287,7 +287,7 @@ std::vector<SpritePtr> MakePictures() {
         Draw(i, canvas);
         // Cut to the round backdrop: erase everything outside the circle.
         float r = kSize / 2, centre = kSize / 2;
-        canvas.Fill([=](float x, float y) { return r - 1 - std::hypot(x - centre, y - centre); }, {0, 0, 100, 100},
+        canvas.Fill([=](float x, float y) { return r - 1 - Hypot(x - centre, y - centre); }, {0, 0, 100, 100},
                     Paint::Eraser());
         pictures.push_back(canvas.ToSprite("Avatar" + std::to_string(i)));
     }

@@ -103,7 +103,7 @@ void PixelCanvas::Fill(const Distance& distance, Rect bounds, const Paint& paint
 
 void PixelCanvas::FillCircle(Vec2 c, float radius, const Paint& paint) {
     float u = unit_;
-    Fill([=](float x, float y) { return std::hypot(x - c.x * u, y - c.y * u) - radius * u; },
+    Fill([=](float x, float y) { return Hypot(x - c.x * u, y - c.y * u) - radius * u; },
          {c.x - radius, c.y - radius, radius * 2, radius * 2}, paint);
 }
 
@@ -121,7 +121,7 @@ void PixelCanvas::FillEllipse(Vec2 c, Vec2 r, const Paint& paint) {
 void PixelCanvas::FillRing(Vec2 c, float outer, float inner, const Paint& paint) {
     float u = unit_;
     float mid = (outer + inner) / 2 * u, half = (outer - inner) / 2 * u;
-    Fill([=](float x, float y) { return std::fabs(std::hypot(x - c.x * u, y - c.y * u) - mid) - half; },
+    Fill([=](float x, float y) { return std::fabs(Hypot(x - c.x * u, y - c.y * u) - mid) - half; },
          {c.x - outer, c.y - outer, outer * 2, outer * 2}, paint);
 }
 
@@ -133,7 +133,7 @@ void PixelCanvas::FillRoundedRect(Rect box, float radius, const Paint& paint) {
     Fill(
         [=](float x, float y) {
             float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
-            float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+            float outside = Hypot(std::max(qx, 0.f), std::max(qy, 0.f));
             return outside + std::min(std::max(qx, qy), 0.f) - r;
         },
         box, paint);
@@ -192,8 +192,8 @@ void PixelCanvas::StrokeArc(Vec2 c, float radius, float width, float from, float
     Fill(
         [=](float x, float y) {
             float dx = x - cp.x, dy = y - cp.y;
-            if (full || AngleWithin(ClockAngle(dx, dy), from, to)) return std::fabs(std::hypot(dx, dy) - r) - half;
-            return std::min(std::hypot(x - capA.x, y - capA.y), std::hypot(x - capB.x, y - capB.y)) - half;
+            if (full || AngleWithin(ClockAngle(dx, dy), from, to)) return std::fabs(Hypot(dx, dy) - r) - half;
+            return std::min(Hypot(x - capA.x, y - capA.y), Hypot(x - capB.x, y - capB.y)) - half;
         },
         {c.x - radius - width, c.y - radius - width, (radius + width) * 2, (radius + width) * 2}, paint);
 }
@@ -207,7 +207,7 @@ void PixelCanvas::FillSector(Vec2 c, float radius, float from, float to, const P
     Fill(
         [=](float x, float y) {
             float dx = x - cp.x, dy = y - cp.y;
-            float circle = std::hypot(dx, dy) - r;
+            float circle = Hypot(dx, dy) - r;
             if (full) return circle;
             if (AngleWithin(ClockAngle(dx, dy), from, to)) {
                 float edges = std::min(SegmentDistance(x, y, cp, edgeA), SegmentDistance(x, y, cp, edgeB));
@@ -229,30 +229,42 @@ SpritePtr PixelCanvas::ToSprite(std::string name, const float border[4]) const {
     sprite->width = width_;
     sprite->height = height_;
     sprite->pixels.resize(pixels_.size());
-    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.f)); };
+    auto byte = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.f + 0.5f); };
     // Fully transparent pixels take the colour of a painted neighbour, so that filtering when the picture is scaled
-    // does not pull dark fringes into its edges.
+    // does not pull dark fringes into its edges. Each pass reads the state the last one left; only bare pixels next
+    // to paint change, so their new colours are collected and written after the pass instead of copying the picture.
+    auto bare = [](const Color& c) { return !(c.a > 0) && !(c.r + c.g + c.b > 0); };
     std::vector<Color> bled = pixels_;
+    std::vector<uint8_t> painted(pixels_.size());
+    for (size_t i = 0; i < pixels_.size(); ++i) painted[i] = bare(pixels_[i]) ? 0 : 1;
+    std::vector<std::pair<size_t, Color>> changes;
     for (int pass = 0; pass < 2; ++pass) {
-        std::vector<Color> next = bled;
+        changes.clear();
         for (int y = 0; y < height_; ++y) {
+            const int y0 = std::max(0, y - 1), y1 = std::min(height_ - 1, y + 1);
             for (int x = 0; x < width_; ++x) {
-                Color& out = next[y * width_ + x];
-                if (out.a > 0 || bled[y * width_ + x].r + bled[y * width_ + x].g + bled[y * width_ + x].b > 0) continue;
+                const size_t at = static_cast<size_t>(y) * width_ + x;
+                if (painted[at]) continue;
+                const int x0 = std::max(0, x - 1), x1 = std::min(width_ - 1, x + 1);
+                bool near = false;  // most bare pixels lie far from paint: a look at the mask settles them
+                for (int ny = y0; ny <= y1 && !near; ++ny)
+                    for (int nx = x0; nx <= x1 && !near; ++nx) near = painted[static_cast<size_t>(ny) * width_ + nx] != 0;
+                if (!near) continue;
                 float r = 0, g = 0, b = 0, weight = 0;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-                        const Color& n = bled[ny * width_ + nx];
+                for (int ny = y0; ny <= y1; ++ny) {
+                    for (int nx = x0; nx <= x1; ++nx) {
+                        const Color& n = bled[static_cast<size_t>(ny) * width_ + nx];
                         float w = n.a > 0 ? n.a : (n.r + n.g + n.b > 0 ? 0.01f : 0.f);
                         r += n.r * w, g += n.g * w, b += n.b * w, weight += w;
                     }
                 }
-                if (weight > 0) out = {r / weight, g / weight, b / weight, 0};
+                if (weight > 0) changes.emplace_back(at, Color{r / weight, g / weight, b / weight, 0});
             }
         }
-        bled.swap(next);
+        for (const auto& [at, colour] : changes) {
+            bled[at] = colour;
+            painted[at] = 1;
+        }
     }
     for (size_t i = 0; i < pixels_.size(); ++i) {
         const Color& c = bled[i];

@@ -3,6 +3,7 @@
 // (icons, avatars, panels, rings). Shapes are described by their signed distance (negative inside), so every edge is
 // smooth at any size. Coordinates are in design units: 1 unit = `unit` pixels, origin top left, y growing downwards
 // (as pictures are stored). Angles are degrees clockwise from 12 o'clock. Owned by whoever draws; any thread.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ struct Paint {
         return p;
     }
 };
+
+// The length of (x, y). The distance functions of the shapes call it for every pixel they cover; std::hypot's care
+// for overflow, which these small values never need, makes it several times slower.
+inline float Hypot(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 class PixelCanvas {
   public:

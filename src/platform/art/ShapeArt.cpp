@@ -96,7 +96,7 @@ SpritePtr ShapeArt::SoftShadow(float radius, float blur) {
         canvas.Fill(
             [=](float x, float y) {
                 float qx = std::fabs(x - cx) - h + r, qy = std::fabs(y - cy) - h + r;
-                float d = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+                float d = Hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
                 float t = std::clamp(d / blur, 0.f, 1.f);
                 return 0.5f - (1 - t) * (1 - t);  // coverage (1 - t)^2: eases out towards the outer edge
             },

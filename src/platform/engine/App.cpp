@@ -17,7 +17,9 @@
 namespace zt {
 namespace {
 App* g_app = nullptr;
-}
+// Seconds the loop keeps its frame rate after the last visible change.
+constexpr double kMovingGrace = 0.25;
+}  // namespace
 
 App::App() : App(Options{}) {}
 
@@ -98,10 +100,13 @@ bool App::ScanChanges() {
 }
 
 bool App::Moving() const {
-    // A few frames of grace after a change, so an animation that skips a frame now and then keeps its pace.
-    const double grace = 3.0 / std::max(1, targetFrameRate);
-    return unscaledTime_ - lastChangeTime_ < grace || tweens_->ActiveCount() > 0 || !pendingStarts_.empty() ||
-           scenes_->LoadPending();
+    // A moment of grace after a change: an animation that skips a frame now and then keeps its pace, and a flow that
+    // is under way (a scene arriving, answers coming in) has its waits polled every frame rather than at the idle
+    // rate. Nothing is drawn during it unless something changes.
+    const double grace = std::max(kMovingGrace, 3.0 / std::max(1, targetFrameRate));
+    // Pending component starts do not count: a component under an inactive node waits there until it shows, and a
+    // start that changes what is drawn shows up as a change.
+    return unscaledTime_ - lastChangeTime_ < grace || tweens_->ActiveCount() > 0 || scenes_->LoadPending();
 }
 
 bool App::RunUntil(const std::function<bool()>& predicate, double limitSeconds, double deltaTime) {

@@ -103,8 +103,8 @@ class App {
     [[nodiscard]] uint64_t ChangeStamp() const;
     // Frames handed to the platform's Render so far.
     [[nodiscard]] uint64_t DrawnFrames() const { return drawnFrames_; }
-    // Whether the loop would pace at targetFrameRate now (something moved recently, a tween runs, a scene load or a
-    // component start is pending) rather than wait for events.
+    // Whether the loop would pace at targetFrameRate now (something moved recently, a tween runs, a scene load is
+    // pending) rather than wait for events.
     [[nodiscard]] bool Moving() const;
 
     // --- services ---

@@ -1,7 +1,7 @@
 #include "platform/render/ScreenshotWriter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,19 +59,43 @@ std::filesystem::path ScreenshotWriter::NextPath(const std::string& sceneName) {
     return folder_ / ("frame-" + std::string(number) + "-" + safe + ".png");
 }
 
+namespace {
+
+// Writes 32-bit ARGB8888 pixels as an opaque RGB PNG with fast compression: a screenshot is written while the
+// program runs, and the default level spends several times as long for a file a little smaller.
+bool WritePng(const uint8_t* pixels, int width, int height, int pitch, const std::filesystem::path& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, 0, PNG_FILTER_SUB);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        // ARGB8888 lies in memory as B, G, R, A: read as BGR with the alpha byte dropped.
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        for (int y = 0; y < height; ++y) png_write_row(png, const_cast<uint8_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch));
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
 bool ScreenshotWriter::SaveSurface(SDL_Surface* frame, const std::filesystem::path& path) {
     if (!frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     if (SDL_MUSTLOCK(frame)) SDL_LockSurface(frame);
-    auto* pixels = static_cast<uint32_t*>(frame->pixels);
-    for (int y = 0; y < frame->h; ++y)
-        for (int x = 0; x < frame->w; ++x) pixels[y * (frame->pitch / 4) + x] |= 0xFF000000u;
+    bool ok = WritePng(static_cast<const uint8_t*>(frame->pixels), frame->w, frame->h, frame->pitch, path);
     if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(frame, &mode);
-    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
-    SDL_SetSurfaceBlendMode(frame, mode);
-    if (!ok) Log::Error("Screenshots: cannot write " + path.string() + ": " + SDL_GetError());
+    if (!ok) Log::Error("Screenshots: cannot write " + path.string());
     return ok;
 }
 
@@ -80,14 +104,8 @@ bool ScreenshotWriter::Save(SDL_Renderer* renderer, int width, int height, const
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
-    // The frame is opaque; drop any alpha the target may carry so viewers do not show it see-through.
-    if (ok) {
-        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-        auto* pixels = static_cast<uint32_t*>(surface->pixels);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pixels[y * (surface->pitch / 4) + x] |= 0xFF000000u;
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    }
+    // The frame is written opaque (RGB), whatever alpha the target carries.
+    if (ok) ok = WritePng(static_cast<const uint8_t*>(surface->pixels), width, height, surface->pitch, path);
     if (!ok) Log::Error("Screenshots: cannot write " + path.string() + ": " + SDL_GetError());
     SDL_FreeSurface(surface);
     return ok;

@@ -17,8 +17,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 namespace {
 
-// Resampled textures kept at most (bytes); the least recently used go first.
-constexpr size_t kScaledBudget = 8u << 20;
+// Resampled textures kept at most (bytes); past it, copies not drawn for a while make room.
+constexpr size_t kScaledBudget = 16u << 20;
+// A copy not drawn for this long may be dropped to make room for another.
+constexpr uint32_t kScaledIdleMs = 2000;
 // A size asked for twice within this long is drawn from a resampled copy.
 constexpr uint32_t kScaledWithinMs = 500;
 
@@ -78,13 +80,19 @@ SDL_Texture* TextureCache::GetScaled(const SpritePtr& sprite, int width, int hei
         entry = Scaled{sprite, sprite->version, nullptr, uses_, now};
         return nullptr;  // first request of this size
     }
-    if (entry.texture) return entry.texture;
+    if (entry.texture) {
+        entry.usedAt = now;
+        return entry.texture;
+    }
     // Only a picture drawn again soon (frames of something moving) is worth a copy; an occasional frame (a
     // screenshot every few seconds) stretches it instead of holding a second picture in memory.
     if (now - entry.askedAt > kScaledWithinMs) {
         entry.askedAt = now;
         return nullptr;
     }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (scaledBytes_ + bytes > kScaledBudget) TrimScaled(now);
+    if (scaledBytes_ + bytes > kScaledBudget) return nullptr;  // the copies in use fill the budget: stretch this one
     std::vector<uint32_t> pixels = Resample(*sprite, width, height);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
@@ -92,20 +100,22 @@ SDL_Texture* TextureCache::GetScaled(const SpritePtr& sprite, int width, int hei
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // drawn at its own size: nothing to filter
     entry.texture = texture;
-    scaledBytes_ += static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    TrimScaled();
+    entry.usedAt = now;
+    scaledBytes_ += bytes;
     return entry.texture;
 }
 
-void TextureCache::TrimScaled() {
-    while (scaledBytes_ > kScaledBudget) {
-        auto oldest = scaled_.end();
-        for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-            if (it->second.texture && (oldest == scaled_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
-        if (oldest == scaled_.end()) break;
-        SDL_DestroyTexture(oldest->second.texture);
-        scaledBytes_ -= static_cast<size_t>(oldest->first.width) * static_cast<size_t>(oldest->first.height) * 4;
-        scaled_.erase(oldest);
+void TextureCache::TrimScaled(uint32_t now) {
+    // Copies not drawn for a while make room; copies in use are never evicted for others, which would only trade
+    // places every frame.
+    for (auto it = scaled_.begin(); it != scaled_.end() && scaledBytes_ > kScaledBudget / 2;) {
+        if (it->second.texture && now - it->second.usedAt > kScaledIdleMs) {
+            SDL_DestroyTexture(it->second.texture);
+            scaledBytes_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height) * 4;
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -53,8 +53,9 @@ class TextureCache {
         SDL_Texture* texture = nullptr;  // null: asked for once so far
         uint64_t lastUse = 0;
         uint32_t askedAt = 0;  // SDL ticks of the request that found no copy
+        uint32_t usedAt = 0;   // SDL ticks of the last draw from the copy
     };
-    void TrimScaled();
+    void TrimScaled(uint32_t now);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Sprite*, Entry> entries_;
