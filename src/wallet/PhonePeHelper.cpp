@@ -55,7 +55,6 @@ void PhonePeHelper::UseDesktop() {
     auto desktop = std::make_unique<DesktopPhonePePlatform>(APIServices::Instance().Http(), ServerBase,
                                                             [](const std::string& url) { return DeviceHooks::OpenLink(url); });
     DesktopPhonePePlatform* raw = desktop.get();
-    if (App* app = App::Current()) focus_ = app->onPause.Connect([raw](bool paused) { raw->OnPause(paused); });
     desktop->onOpenFailed = [raw](const std::string& url) {
         AlertSlider::Instance()
             ->Show("We could not open your browser.\nTo pay, open this page in a browser:\n" + url, "Check payment", "")
@@ -73,15 +72,20 @@ void PhonePeHelper::UseSandbox(SandboxOutcome outcome) {
         sandbox->outcome = outcome;
         return;
     }
-    focus_ = {};
     auto sandbox = std::make_unique<SandboxPhonePePlatform>(APIServices::Instance().Http(), ServerBase);
     sandbox->outcome = outcome;
     UsePlatform(std::move(sandbox));
 }
 
 void PhonePeHelper::UsePlatform(std::unique_ptr<IPhonePePlatform> next) {
+    // The window's focus goes to the platform that is in use, and only while it is (never to one that is gone).
+    focus_ = {};
     platform = std::move(next);
-    if (platform) platform->SetReceiver([this](const std::string& result) { OnTransactionResult(result); });
+    if (!platform) return;
+    platform->SetReceiver([this](const std::string& result) { OnTransactionResult(result); });
+    if (auto* desktop = dynamic_cast<DesktopPhonePePlatform*>(platform.get()))
+        if (App* app = App::Current())
+            focus_ = app->onPause.Connect([desktop](bool paused) { desktop->OnPause(paused); });
 }
 
 void PhonePeHelper::InitializePhonePe(ENVIRONMENT environment, const std::string& merchantId,
