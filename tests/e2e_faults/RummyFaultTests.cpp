@@ -17,12 +17,9 @@ constexpr auto kIntoTheGame = std::chrono::seconds(3);
 // Longer than the server's turn clock, shorter than its 60 s recovery window.
 constexpr auto kCut = std::chrono::seconds(36);
 
-// Two numbers of this test's own (the other end-to-end tests draw theirs from other leading digits).
-std::string Phone(int seat) {
-    const long long stamp =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    return "9" + std::to_string(100000000 + ((stamp / 10) * 3 + seat + getpid() * 7LL) % 899999999);
+// Numbers no other test running now uses (the leading 9 is this test's own).
+std::string Phone(int /*seat*/) {
+    return zt::test::UniquePhone('9');
 }
 
 TEST(RummyFaults, ALineCutForLongerThanTheTurnClockIsSettledByTheServerAndBothTablesAgree) {

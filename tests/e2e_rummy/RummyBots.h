@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "UniquePhone.h"
+
 namespace zt::rummy_e2e {
 
 namespace fs = std::filesystem;

@@ -16,16 +16,15 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
         GTEST_SKIP() << "no zentaro program at $ZT_BIN_DIR/src/app/zentaro (set ZT_BIN_DIR to the build folder)";
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    const std::string contest = FreeRummyContest(server, "7" + std::to_string(100000000 + (getpid() % 800000000)));
+    const std::string contest = FreeRummyContest(server, zt::test::UniquePhone('6'));
     ASSERT_FALSE(contest.empty());
 
     char pattern[] = "/tmp/zt-e2e-rummy-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
-    const std::string base = std::to_string(600000000 + (getpid() % 300000000) * 2);
     const std::string otp = Otp();
     std::vector<Bot> bots{
-        StartBot(binary, contest, "6" + base.substr(0, 9), dir / "a", server, otp),
-        StartBot(binary, contest, "6" + std::to_string(std::stoll(base.substr(0, 9)) + 1), dir / "b", server, otp)};
+        StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "a", server, otp),
+        StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "b", server, otp)};
 
     // Both play to the round-end screen, write their reports and quit.
     WaitForBots(bots, std::chrono::seconds(420));
