@@ -205,7 +205,7 @@ LudoContestPopoverView* LudoContestPopoverView::Create(Node* canvas) {
                                                       {"Yellow", Color::Hex(0xF5B82E)}};
     for (int i = 0; i < 4; ++i)
         view->colorSelectionButtons.push_back(
-            ColorSelectionButton::Create(colours, swatches[i].first, swatches[i].second, {-30.f + 140.f * i, 0}));
+            ColorSelectionButton::Create(colours, swatches[i].first, swatches[i].second, {-30.f + 130.f * i, 0}));
     view->BuildLists(frame, {"2 Players", "4 Players"}, 480);
     Button* rules = MakeIconButton(frame.body->Find("ModeHeader"), "RulesButton", Icon::Info, {80, 0}, 56, C::Primary);
     rules->onClick
