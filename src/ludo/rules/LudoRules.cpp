@@ -344,6 +344,7 @@ void LudoRules::StartTurn(int index) {
     seat.activeTokens.clear();
     seat.pendingRelayedMove.reset();
     seat.moveGraceLeft = -1.0;
+    seat.heldRunout = false;  // an automatic action held in an earlier turn belongs to that turn
     if (config_.mode == GameMode::Turbo) {
         seat.diceActive = true;
         if (seat.hasAuthority) TimerRunout(index, true);  // presses the dice: the roll comes from the drawer
