@@ -144,6 +144,51 @@ TEST(SettledTurns, AReplayOfSeveralTurnsCatchesUpToTheSameBoardAsTheTurnsPlayedO
     EXPECT_EQ(reports, 2) << "each replayed turn is reported once";
 }
 
+TEST(SettledTurns, AfterTheLineIsBackTheLocalSeatWaitsForTheWholeReplayBeforeItActs) {
+    // The line dies while p1's move is still shown. Meanwhile the server settles my turn (no roll), p1 plays again
+    // and my next turn begins there. The replay comes in before the line is back but waits behind p1's move. The
+    // turn that starts here as that move ends is one the replay has already settled: its automatic roll must not
+    // go out (the server would count it as the roll of my next turn, whose value would then reach a roll this
+    // client no longer waits for, and the two boards would part).
+    Table t(GameMode::Turbo, 2, {0});
+    t.rules.SetServerSettlesTimeouts(true);
+    t.rules.SetServerDice(true);
+    t.rules.CompleteSetup();
+    t.rules.Initialize("p1");
+    t.rules.OnRelayedDiceClicked("p1", "3");
+    t.rules.RollFinished(1);
+    t.rules.OnRelayedMoveToken("p1", "0");  // shown until MoveFinished below
+    t.rules.SetLineDown(true);
+    t.rules.OnNextTurn("p1");
+    t.rules.OnTurnTimeout("", false);
+    t.rules.OnNextTurn("me");
+    t.rules.OnRelayedDiceClicked("p1", "2");
+    t.rules.OnRelayedMoveToken("p1", "1");
+    t.rules.OnNextTurn("p1");
+    t.rules.SetLineDown(false);
+    t.rules.Advance(0.1);
+    t.rules.MoveFinished(1);
+    for (int frame = 0; frame < 10; ++frame) {
+        ShowEverything(t);
+        t.rules.Advance(0.1);
+    }
+    EXPECT_EQ(t.rules.PendingInbox(), 0u);
+    EXPECT_EQ(t.rules.Seat(0).Mistries, 1) << "the settled turn counts as missed";
+    EXPECT_EQ(Positions(t, 1), (std::vector<int>{4, 3, 1, 1}));
+    ASSERT_EQ(t.rules.TurnSeat(), 0);
+    EXPECT_EQ(Count(t.Sent(), "Dice_Clicked"), 0);
+    int rolls = 0;
+    for (const LudoEvent& e : t.log) rolls += e.kind == K::Send && e.message.event == "Dice_Clicked";
+    EXPECT_EQ(rolls, 1) << "one roll goes out, for the turn the server is waiting on";
+
+    // The server's value for that roll lands, and my move is the one the server sees.
+    t.rules.OnRelayedDiceClicked("me", "4");
+    t.rules.RollFinished(0);
+    EXPECT_TRUE(t.rules.OnLocalTokenPressed(2));
+    ShowEverything(t);
+    EXPECT_EQ(Positions(t, 0), (std::vector<int>{1, 1, 5, 1}));
+}
+
 // The end-of-time decision with seats that left, as a whole table plays it (the decision itself is in the
 // shared rule cases).
 TEST(EndOfTime, AFourPlayerTimerGameNamesASeatStillPlayingWhenTheLeaderLeft) {

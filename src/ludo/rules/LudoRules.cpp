@@ -344,6 +344,7 @@ void LudoRules::StartTurn(int index) {
     seat.activeTokens.clear();
     seat.pendingRelayedMove.reset();
     seat.moveGraceLeft = -1.0;
+    seat.heldRunout = false;  // an automatic action held in an earlier turn belongs to that turn
     if (config_.mode == GameMode::Turbo) {
         seat.diceActive = true;
         if (seat.hasAuthority) TimerRunout(index, true);  // presses the dice: the roll comes from the drawer
@@ -426,8 +427,8 @@ bool LudoRules::OnLocalDicePressed() {
 
 bool LudoRules::PressDice(int index) {
     SeatState& seat = seats_[index];
-    if (ending_ || LocalSeatHeld() || !seat.hasAuthority || seat.currentState != LudoPlayerState::Turn || !seat.diceActive ||
-        seat.diceBusy) {
+    if (ending_ || LocalSeatHeld() || !seat.hasAuthority || seat.currentState != LudoPlayerState::Turn ||
+        !seat.diceActive || seat.diceBusy) {
         return false;
     }
     if (serverDice_) {
@@ -752,7 +753,8 @@ void LudoRules::ApplyTimeout(const InboxEntry& entry) {
     }
     StopTimer(*index);
     const bool serverHadRoll = entry.number == 1;
-    Log::Info("LudoRules: the server settled the turn of " + seat.id + (serverHadRoll ? " (forced move)" : " (no roll)"));
+    Log::Info("LudoRules: the server settled the turn of " + seat.id +
+              (serverHadRoll ? " (forced move)" : " (no roll)"));
     ReduceMisstry(*index);
     if (serverHadRoll && seat.diceRolled && !seat.tokenMoved && !seat.activeTokens.empty()) {
         if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {

@@ -29,7 +29,9 @@
 // (after a roll) on every client, the seat's own included, and counts a missed turn. While the local line is down
 // the local seat does nothing (taps refused, its timer's automatic action held): what it did would reach the
 // server late and be refused. When the line is back, the replay of what was missed is applied first; only then
-// does a held automatic action run, unless the server has settled the turn meanwhile.
+// does a held automatic action run, unless the server has settled the turn meanwhile. The same holds while any
+// server message still waits in the inbox: a local turn that starts under a waiting replay may be one the server
+// has already settled, and a roll sent for it would be counted there as the roll of the seat's next turn.
 //
 // A server that draws the dice (start_match says so): the local press sends Dice_Clicked without a value and starts
 // a roll that lands on the value the server sends back to every client, the roller included; the Turbo drawer shows
@@ -189,7 +191,9 @@ class LudoRules {
     void ApplyTimeout(const InboxEntry& entry);
     void LandServerRoll(int seat, int value);
     void RunHeldRunouts();
-    [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && lineDown_; }
+    // While the line is down, and after it is back until the replay of what was missed has been applied: any of
+    // the waiting messages may settle the turn the local seat would act on.
+    [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && (lineDown_ || !inbox_.empty()); }
     [[nodiscard]] bool ValidSeat(int seat) const { return seat >= 0 && seat < SeatCount(); }
     [[nodiscard]] bool UsesPoints() const { return config_.mode != GameMode::Classic; }
 
