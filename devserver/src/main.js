@@ -29,6 +29,8 @@ const OPTION_SPECS = {
   dataDir: { flag: 'data-dir', env: 'ZT_DATA_DIR', type: 'string', def: null },
   ludoGraceSeconds: { flag: 'ludo-grace-seconds', env: 'ZT_LUDO_GRACE_SECONDS', type: 'number', def: undefined },
   rummyTurnLimit: { flag: 'rummy-turn-limit', env: 'ZT_RUMMY_TURN_LIMIT', type: 'number', def: undefined },
+  // Rupees a new account starts with (0: an empty wallet, as the wallet end-to-end test wants).
+  welcomeDeposit: { flag: 'welcome-deposit', env: 'ZT_WELCOME_DEPOSIT', type: 'int', def: undefined },
   // Socket.IO connection state recovery: a lost line that comes back within this window is the same socket,
   // with every event it missed replayed (0 turns it off).
   recoverySeconds: { flag: 'recovery-seconds', env: 'ZT_RECOVERY_SECONDS', type: 'number', def: 60 },

@@ -9,18 +9,33 @@ const { startServer, login, request } = require('./helpers/server');
 
 const wallet = async (srv, u) => (await request(srv.url, 'GET', 'wallet/userWallet', { token: u.token })).body.data;
 const post = (srv, u, p, body) => request(srv.url, 'POST', p, { token: u.token, body });
+const put = (srv, u, p, body) => request(srv.url, 'PUT', p, { token: u.token, body });
 
 /** Sum of every user's balances: money only enters by deposit or prize and leaves by fee or withdrawal. */
 function totalMoney(db) {
   return db.prepare('SELECT SUM(depositBalance + winningBalance + cashBonus) AS s FROM users').get().s;
 }
 
+let panCounter = 1000;
+
+/** A user whose KYC a PAN check approved: the sandbox register gets a fresh PAN in the user's own name. */
 async function approvedUser(srv) {
   const u = await login(srv.url);
-  const r = await post(srv, u, 'user/verifyPAN', { pan: 'ABCPE1234F' });
+  const pan = `ABCPE${panCounter++}F`;
+  await put(srv, u, 'user/editProfile', { username: 'Asha Rao' });
+  await request(srv.url, 'POST', 'sandbox/panRegister', { body: { pan, name: 'Asha Rao' } });
+  const r = await post(srv, u, 'user/verifyPAN', { pan });
   assert.equal(r.body.success, true, JSON.stringify(r.body));
   return u;
 }
+
+/** Sets one payment percentage for the rest of a test (the server reads them on every request). */
+function setSetting(srv, key, value) {
+  srv.db.prepare(`UPDATE payment_settings SET ${key} = ? WHERE id = 1`).run(value);
+}
+
+const pay = (srv, id, action = 'pay') =>
+  request(srv.url, 'POST', `sandbox/checkout/${id}/${action}`, { headers: { Accept: 'application/json' } });
 
 const PNG_1X1 = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944415408d763f8cfc000000301010018dd8db00000000049454e44ae426082', 'hex');
 
@@ -75,6 +90,52 @@ test('money', { timeout: 30000 }, async (t) => {
     for (const amount of [0, 10, 100001]) {
       assert.equal((await post(srv, u, 'user/requestDeposit', { amount })).body.success, false, `amount ${amount}`);
     }
+  });
+
+  await t.test('a deposit bonus and a withdrawal split are the paise the sheets show', async () => {
+    setSetting(srv, 'bonus', 7.5);
+    try {
+      const u = await approvedUser(srv);
+      const order = (await post(srv, u, 'user/requestDeposit', { amount: 105 })).body.data;
+      await pay(srv, order.transactionId);
+      const done = (await request(srv.url, 'GET', `user/checkTransaction/${order.transactionId}`, { token: u.token })).body;
+      // 7.5 % of 105 is 7.875: the sheet shows +₹7.88 and credits ₹112.88.
+      assert.equal(done.data.bonusDetails.bonusAmount, 7.88);
+      assert.equal(done.data.amount + done.data.bonusDetails.bonusAmount, 112.88);
+      const w = await wallet(srv, u);
+      assert.deepEqual([w.depositBalance, w.cashBonus, w.totalBalance], [205, 7.88, 212.88]);
+    } finally {
+      setSetting(srv, 'bonus', 0);
+    }
+
+    const u = await approvedUser(srv);
+    srv.ctx.admin.addBalance(u.userId, 'winningBalance', 1000);
+    await post(srv, u, 'user/createFunds&Pay', { vpa: 'gh@upi', accountType: 'vpa', fullname: 'G' });
+    const acc = (await request(srv.url, 'GET', 'user/getFundAccount', { token: u.token })).body.data[0];
+    assert.equal((await post(srv, u, 'user/requestWithdrawalManual', { amount: 1000, fundAccountId: acc._id, accountType: 'vpa' })).body.success, true);
+    const tx = (await request(srv.url, 'GET', 'user/transactions', { token: u.token })).body.data[0];
+    assert.equal(tx.amount, 1000);
+    assert.match(tx.description, /receivable 757\.58, TDS 227\.27, charge 15\.15/);
+    assert.equal((await wallet(srv, u)).winningBalance, 0);
+
+    const { depositBonus, withdrawalSplit } = require('../src/rest/store');
+    assert.deepEqual([depositBonus(100, 0), depositBonus(500, 10), depositBonus(105, 2.5), depositBonus(1, 0.5)], [0, 50, 2.63, 0.01]);
+    assert.deepEqual(withdrawalSplit(1000, 30, 2), { receivable: 757.58, tds: 227.27, charge: 15.15 });
+    assert.deepEqual(withdrawalSplit(100, 0, 0), { receivable: 100, tds: 0, charge: 0 });
+  });
+
+  await t.test('a refused order says why; the sandbox state route tells where an order stands', async () => {
+    const u = await login(srv.url);
+    const tooBig = (await post(srv, u, 'user/requestDeposit', { amount: 100001 })).body;
+    assert.equal(tooBig.success, false);
+    assert.match(tooBig.message, /maximum deposit is ₹100000/);
+    assert.match((await post(srv, u, 'user/requestDeposit', { amount: 10 })).body.message, /minimum deposit is ₹\d+/);
+    const { transactionId } = (await post(srv, u, 'user/requestDeposit', { amount: 100 })).body.data;
+    const state = async () => (await request(srv.url, 'GET', `sandbox/checkout/${transactionId}/state`)).body.data.status;
+    assert.equal(await state(), 'PENDING');
+    await pay(srv, transactionId, 'fail');
+    assert.equal(await state(), 'FAILED');
+    assert.equal((await request(srv.url, 'GET', 'sandbox/checkout/nope/state')).status, 404);
   });
 
   await t.test('fund accounts: a bank account and a UPI address, validated; a new one of a kind replaces the old', async () => {
@@ -245,9 +306,65 @@ test('money', { timeout: 30000 }, async (t) => {
     assert.equal((await post(srv, u, 'user/verifyAadharOTP', { ref_id: refId, otp: '123456' })).body.success, false, 'a reference is used once');
 
     const p = await login(srv.url);
-    for (const pan of ['ABCDE1234F', 'ABCP1234EF', 'ABCPE0000F', '']) {
-      assert.equal((await post(srv, p, 'user/verifyPAN', { pan })).body.success, false, pan);
+    await request(srv.url, 'POST', 'sandbox/panRegister', { body: { pan: 'ABCPE1234F', name: 'Meera  Iyer' } });
+    const check = async (pan) => (await post(srv, p, 'user/verifyPAN', { pan })).body;
+    for (const pan of ['ABCDE1234F', 'ABCP1234EF', 'ABCPE0000F', '']) assert.equal((await check(pan)).success, false, pan);
+    assert.match((await check('ABCPE1234F')).message, /name/, 'a user without a name cannot match the holder');
+    await put(srv, p, 'user/editProfile', { username: 'Someone Else' });
+    const mismatch = await check('ABCPE1234F');
+    assert.equal(mismatch.success, false);
+    assert.match(mismatch.message, /does not match/);
+    assert.equal((await request(srv.url, 'GET', 'user/profile', { token: p.token })).body.data.kycVerified, 'false');
+    await put(srv, p, 'user/editProfile', { username: 'meera iyer' });
+    assert.equal((await check('abcpe1234f')).success, true, 'case and spacing of the name do not matter');
+    assert.equal((await request(srv.url, 'GET', 'user/profile', { token: p.token })).body.data.kycVerified, 'approved');
+  });
+
+  await t.test('a new Aadhaar OTP replaces the earlier one; an exhausted one asks for a new OTP', async () => {
+    const u = await login(srv.url);
+    const first = (await post(srv, u, 'user/generateAadharOTP', { aadhaar_number: '234567890123' })).body.data.ref_id;
+    for (let i = 0; i < 5; i++) await post(srv, u, 'user/verifyAadharOTP', { ref_id: first, otp: '000000' });
+    const exhausted = (await post(srv, u, 'user/verifyAadharOTP', { ref_id: first, otp: '123456' })).body;
+    assert.equal(exhausted.success, false);
+    assert.match(exhausted.message, /new OTP/);
+    const second = (await post(srv, u, 'user/generateAadharOTP', { aadhaar_number: '234567890123' })).body.data.ref_id;
+    const third = (await post(srv, u, 'user/generateAadharOTP', { aadhaar_number: '234567890123' })).body.data.ref_id;
+    const old = (await post(srv, u, 'user/verifyAadharOTP', { ref_id: second, otp: '123456' })).body;
+    assert.equal(old.success, false, 'only the latest OTP verifies');
+    assert.match(old.message, /new OTP/);
+    assert.equal((await post(srv, u, 'user/verifyAadharOTP', { ref_id: third, otp: '123456' })).body.success, true);
+  });
+
+  await t.test('a server started with --welcome-deposit 0 opens accounts with an empty wallet', async () => {
+    const empty = await startServer({ welcomeDeposit: 0 });
+    try {
+      const u = await login(empty.url);
+      assert.equal((await wallet(empty, u)).totalBalance, 0);
+      assert.deepEqual((await request(empty.url, 'GET', 'user/transactions', { token: u.token })).body.data, []);
+    } finally {
+      await empty.close();
     }
-    assert.equal((await post(srv, p, 'user/verifyPAN', { pan: 'abcpe1234f' })).body.success, true);
+  });
+
+  await t.test('neither Aadhaar nor PAN numbers reach the log', async () => {
+    const lines = [];
+    const logged = await startServer({ logger: (...a) => lines.push(a.join(' ')) });
+    try {
+      const u = await login(logged.url);
+      await request(logged.url, 'POST', 'sandbox/panRegister', { body: { pan: 'ABCPZ9876K', name: 'Ravi' } });
+      await put(logged, u, 'user/editProfile', { username: 'Ravi' });
+      await post(logged, u, 'user/verifyPAN', { pan: 'ABCPZ9876K' });
+      const ref = (await post(logged, u, 'user/generateAadharOTP', { aadhaar_number: '345678901234' })).body.data.ref_id;
+      await post(logged, u, 'user/verifyAadharOTP', { ref_id: ref, otp: '123456' });
+      const form = new FormData();
+      form.append('documentType', 'Aadhaar');
+      form.append('documentNumber', '456789012345');
+      form.append('documentImage', new Blob([PNG_1X1], { type: 'image/png' }), 'a.png');
+      await request(logged.url, 'POST', 'user/submitKyc', { token: u.token, rawBody: form });
+    } finally {
+      await logged.close();
+    }
+    const all = lines.join('\n');
+    for (const secret of ['ABCPZ9876K', '345678901234', '456789012345']) assert.ok(!all.includes(secret), secret);
   });
 });

@@ -77,6 +77,7 @@ async function dealAndStart(players, matchPlayers, { open = false } = {}) {
   deals.forEach((deal, i) => {
     assert.deepEqual(deal.players.map((e) => e.playerId), matchPlayers);
     assert.equal(deal.hiddenHands, !open);
+    assert.equal(deal.settlesTimeouts, true, 'the server settles a silent seat\'s turn');
     assert.deepEqual(deal.lastCard, deals[0].lastCard, 'one first discard for both');
     for (const e of deal.players) {
       assert.equal(e.cardCount, 13);
@@ -349,6 +350,41 @@ test('rummy: the turn clock plays a silent turn automatically; three in a row en
   const ended = await second.next('on_game_ended');
   assert.deepEqual([ended.playerId, ended.reason], [second.id, 'player_left']);
   assert.deepEqual(local.finishes.at(-1), { id: m.id, winners: [second.id, first.id] });
+});
+
+test('rummy: a silent seat is told its own timed-out turn; its late discard and end of turn are refused and change nothing', async (t) => {
+  const local = await startLocal(FIXED_DECK, { rummyTurnSeconds: 0.3, rummyTurnGraceSeconds: 0 });
+  t.after(() => local.close());
+  const m = local.newMatch();
+  const players = await Promise.all(m.users.map((u) => connect(local.url, u, m.id)));
+  t.after(() => players.forEach((p) => p.socket.close()));
+  const { hands, lastCard, first, second } = await dealAndStart(players, m.users.map((u) => u.userId));
+  const table = local.tables.get(m.id);
+  const fetched = (await first.next('card_fetched')).card.code;
+
+  const decided = await first.next('card_dropped', (e) => e.decidedBy === 'server');
+  const relayed = await second.next('card_dropped', (e) => e.playerId === first.id);
+  await first.next('next_turn', (e) => e.playerId === second.id);
+  // The second player's clock is stopped: from here on only the late reports could change the table.
+  clearTimeout(table.turnTimer);
+  assert.deepEqual(relayed, { playerId: first.id, cardCode: decided.cardCode }, 'the other hears the move, not the hand');
+  assert.equal(decided.playerId, first.id);
+  assert.deepEqual(decided.hand, table.hands.get(first.id));
+  assert.deepEqual(decided.discard, table.discard);
+  assert.deepEqual(decided.discard, [lastCard, decided.cardCode]);
+  const expected = [...hands.get(first.id), fetched].filter((c) => c !== decided.cardCode);
+  assert.deepEqual([...decided.hand].sort(), expected.sort(), 'the first turn drew the announced stock card');
+
+  const before = JSON.stringify({ hands: [...table.hands], stock: table.stock, discard: table.discard, turn: table.turn });
+  const late = decided.hand.find((c) => c !== fetched);
+  first.emit('drop_card', { cardCode: late });
+  first.emit('end_turn');
+  assert.match((await first.next('error')).message, /drop_card ignored: not their turn/);
+  assert.match((await first.next('error')).message, /end_turn ignored: not their turn/);
+  assert.equal(JSON.stringify({ hands: [...table.hands], stock: table.stock, discard: table.discard, turn: table.turn }), before);
+  assert.equal(table.timedOut.get(first.id), 1, 'a refused late report is no move of its own');
+  await settle();
+  assert.equal(second.all('card_dropped').filter((e) => e.playerId === first.id).length, 1, 'the late discard is not relayed');
 });
 
 test('rummy: a turn that finds no card to draw and none to shuffle back ends as at the turn limit', async (t) => {

@@ -41,7 +41,12 @@ void BotMode::ReportBackInLobby() {
         const bool empty = report.find_first_not_of(" \t\r\n", brace + 1) == report.find('}', brace);
         report.insert(brace + 1, std::string("\"returnedToLobby\":true") + (empty ? "" : ","));
     }
+    if (auto hook = afterGame; hook && hook(report)) return;
     WriteAndQuit(report);
+}
+
+void BotMode::WriteReportAndQuit(const std::string& reportJson) {
+    WriteAndQuit(reportJson);
 }
 
 namespace {

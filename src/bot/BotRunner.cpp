@@ -1,8 +1,10 @@
 #include "bot/BotRunner.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "bot/BotMode.h"
+#include "bot/BotWallet.h"
 #include "core/Constants.h"
 #include "core/DataContexts.h"
 #include "core/SceneComponents.h"
@@ -78,6 +80,7 @@ void BotRunner::Begin() {
     const char* otpText = std::getenv("ZT_BOT_OTP");
     if (const char* back = std::getenv("ZT_BOT_RETURN_TO_LOBBY"); back && std::string(back) == "1")
         BotMode::returnToLobby = true;
+    BotWallet::InstallFromEnvironment();
     otp_ = otpText ? otpText : "";
     if (otp_.empty() || BotMode::phone.empty()) {
         Log::Error("Bot: needs --phone and the one-time password in ZT_BOT_OTP");
@@ -176,6 +179,15 @@ Task<void> BotRunner::EnterLobby() {
             if (app->UnscaledTime() > until) co_return Fail("the name prompt stayed open");
             co_await WaitRealtime(0.1);
         }
+    }
+
+    // The money steps (BotWallet), when asked for, come before the contest.
+    if (BotMode::beforeQueue) {
+        stage_ = "wallet";
+        auto ready = std::make_shared<bool>(false);
+        BotMode::beforeQueue([ready] { *ready = true; });
+        while (!*ready && !BotMode::finished) co_await WaitRealtime(0.2);
+        if (!*ready) co_return;
     }
 
     stage_ = "contests";

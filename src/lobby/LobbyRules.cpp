@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "core/Extentions.h"
 
@@ -100,18 +101,13 @@ std::string WinRateText(double winRate) {
 
 std::string PlayedOnText(const std::optional<DateTime>& when) {
     if (!when) return "Played on -";
-    using namespace std::chrono;
-    const auto day = floor<days>(*when);
-    const year_month_day date{day};
-    const hh_mm_ss time{floor<minutes>(*when - day)};
-    int hour = static_cast<int>(time.hours().count());
-    const char* half = hour < 12 ? "AM" : "PM";
-    hour %= 12;
-    if (hour == 0) hour = 12;
+    // The server writes UTC; the player reads the time of day where they are.
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(*when));
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return "Played on -";
     char text[64];
-    std::snprintf(text, sizeof text, "Played on %02u/%02u/%02d %02d:%02d %s", static_cast<unsigned>(date.day()),
-                  static_cast<unsigned>(date.month()), static_cast<int>(date.year()) % 100, hour,
-                  static_cast<int>(time.minutes().count()), half);
+    if (std::strftime(text, sizeof text, "Played on %d/%m/%y %I:%M %p", &local) == 0) return "Played on -";
     return text;
 }
 

@@ -49,7 +49,9 @@ GameManager* GameManager::Instance() {
     return app != nullptr ? app->FindService<GameManager>() : nullptr;
 }
 
-GameManager::GameManager() = default;
+GameManager::GameManager() {
+    lineIsDown = [this] { return connection_ != nullptr && !connection_->IsConnected(); };
+}
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
@@ -90,6 +92,7 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, co
                                zt::RummySocketServer* connection) {
     if (!IsClosed()) CloseThisGame();
     ++gameCounter_;
+    serverSettledTurns_ = 0;
     roundEndLayout_ = false;
     handLocked_ = false;
     dragged_ = nullptr;
@@ -145,6 +148,7 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, co
         if (discardPile) Shake(nodes_.discardPile);
     };
     round_->onRoundEnded = [this] { EndThisGame(); };
+    round_->localSeatHeld = [this] { return LocalSeatHeld(); };
 
     InitPlayers();
     subscriptions_.Clear();
@@ -353,12 +357,19 @@ void GameManager::OnAutomaticAction(int seat, AutomaticAction action) {
     automaticRoutine_ = node()->StartRoutine(AutomaticRoutine(action));
 }
 
+bool GameManager::LocalSeatHeld() const {
+    return table_ && table_->serverSettlesTimeouts && lineIsDown && lineIsDown();
+}
+
 zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
     const uint64_t game = gameCounter_;
     co_await zt::Wait(TableConstants::AUTOTURN_DELAY);
     const auto gone = [this, game] {
         return game != gameCounter_ || IsClosed() || round_->gamePhase() == GamePhase::RoundEnded;
     };
+    // Held while the line is down: once it is back, the replay of what was missed comes first, and when the server
+    // settled this turn meanwhile (ServerPlayedLocalTurn) this routine is stopped before it plays.
+    co_await zt::WaitUntil([this, gone] { return gone() || !LocalSeatHeld(); });
     if (gone()) co_return;
     switch (action) {
         case AutomaticAction::TakeFromDiscardPile:
@@ -369,7 +380,7 @@ zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
             [[fallthrough]];  // nothing to take there: the stock instead
         case AutomaticAction::TakeFromStock:
             // The stock's top card is the server's only once this turn's card_fetched is in.
-            co_await zt::WaitUntil([this, gone] { return gone() || round_->HasFetchedCard(); });
+            co_await zt::WaitUntil([this, gone] { return gone() || (round_->HasFetchedCard() && !LocalSeatHeld()); });
             if (gone()) co_return;
             TakeCard(true, true);
             break;

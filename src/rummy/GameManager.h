@@ -123,6 +123,8 @@ class GameManager : public zt::Component {
     void NextTurn(const std::string& playerId);
     void CardFetched(const zt::FetchedCardData& data);
     void CardTakenFromDeck(const zt::CardDropped& data);
+    // `card_dropped`: the opponent's discard; or, marked as decided by the server (a server that said in the deal
+    // that it settles timeouts), the turn it played for the local seat, which this table then takes over its own.
     void CardDropped(const zt::CardDropped& data);
     void OnCardTakenFromPile(const zt::CardDropped& data);
     void turn_passed();
@@ -173,6 +175,13 @@ class GameManager : public zt::Component {
     std::function<void(zt::RummySocketEvents, std::optional<zt::TextMap>)> sendEvent;
     // Loads the seat's user record; the default asks the REST server. Tests replace it.
     std::function<void(int seat)> loadUserRecord;
+    // Whether the line to the game server is down now; the default asks the connection. Tests replace it.
+    std::function<bool()> lineIsDown;
+    // The local seat is held: the server settles a silent seat's turn and the line is down, so whatever this table
+    // played now would reach the server late and be refused. Taps are refused and the timer's automatic move waits.
+    [[nodiscard]] bool LocalSeatHeld() const;
+    // How many of the local seat's turns the server played this game (its time ran out there).
+    [[nodiscard]] int serverSettledTurns() const { return serverSettledTurns_; }
 
     // The table's own buttons, connected by the scene.
     zt::ConnectionBag uiConnections;
@@ -199,6 +208,7 @@ class GameManager : public zt::Component {
     zt::Task<void> DealRoutine(DealResult deal);
     void Send(zt::RummySocketEvents event, std::optional<zt::TextMap> data = std::nullopt);
     void OnRoundMessage(const OutgoingMessage& message);
+    void ServerPlayedLocalTurn(const zt::CardDropped& data);
     void OnPhaseChanged(GamePhase phase);
     void OnAutomaticAction(int seat, AutomaticAction action);
     zt::Task<void> AutomaticRoutine(AutomaticAction action);
@@ -246,6 +256,7 @@ class GameManager : public zt::Component {
     zt::RoutineHandle automaticRoutine_;
     std::vector<const Card*> lastOrder_;
     std::optional<double> prize_;
+    int serverSettledTurns_ = 0;
     // The open "declaring now loses" prompt, until one of its buttons or the table closes it.
     zt::AlertSlider* declarePrompt_ = nullptr;
 };

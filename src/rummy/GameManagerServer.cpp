@@ -41,6 +41,8 @@ constexpr int kLocal = RoundState::kLocalSeat;
 constexpr int kOpponent = RoundState::kOpponentSeat;
 // A prize beyond any contest's is not believed (nor shown).
 constexpr double kMaxPrize = 1e9;
+// The cards a hand holds between turns.
+constexpr std::size_t kHandSize = 13;
 
 }  // namespace
 
@@ -91,6 +93,10 @@ void GameManager::CardTakenFromDeck(const zt::CardDropped& data) {
 }
 
 void GameManager::CardDropped(const zt::CardDropped& data) {
+    if (data.decidedBy) {
+        ServerPlayedLocalTurn(data);
+        return;
+    }
     if (!round_ || !round_->AppliesOpponentMoves()) return;
     const auto seat = data.playerId ? round_->SeatOf(*data.playerId) : std::nullopt;
     if (seat != kOpponent || !data.cardCode) {
@@ -106,6 +112,36 @@ void GameManager::CardDropped(const zt::CardDropped& data) {
     Animate(*move, TableConstants::MOVE_ANIM_TIME, [this, game] {
         if (game == gameCounter_ && round_) round_->FinishMove(kOpponent);
     });
+}
+
+void GameManager::ServerPlayedLocalTurn(const zt::CardDropped& data) {
+    if (!round_ || !table_ || round_->IsOver()) return;
+    if (!table_->serverSettlesTimeouts || data.decidedBy != "server") {
+        zt::Log::Warning("Rummy card_dropped decided by \"" + data.decidedBy.value_or("") +
+                         "\" from a server that does not settle timeouts; ignored");
+        return;
+    }
+    const auto seat = data.playerId ? round_->SeatOf(*data.playerId) : std::nullopt;
+    const std::vector<std::string> hand = data.hand.value_or(std::vector<std::string>{});
+    const std::vector<std::string> discard = data.discard.value_or(std::vector<std::string>{});
+    if (seat != kLocal || hand.size() != kHandSize || discard.empty() || discard.back() != data.cardCode) {
+        zt::Log::Warning(
+            "Rummy card_dropped decided by the server without the local seat, its hand or its discard "
+            "on top of the pile; ignored");
+        return;
+    }
+    // Whatever this table was playing in that turn stops first: a card being dragged goes back into the hand, an
+    // automatic move waiting for its delay never runs.
+    node()->StopRoutine(automaticRoutine_);
+    if (dragged_ != nullptr) dragged_->ForceStopDrag();
+    UnzoomAll();
+    const auto moves = table_->TakeServerTurn(hand, discard);
+    if (!moves) return;
+    SnapIntoPlace(*moves);
+    handLocked_ = false;
+    ++serverSettledTurns_;
+    zt::Log::Info("Rummy: the server played this seat's turn (" + *data.cardCode + " discarded); the table follows");
+    round_->SettleLocalTurnByServer();
 }
 
 void GameManager::OnCardTakenFromPile(const zt::CardDropped& /*data*/) {
@@ -154,8 +190,8 @@ void GameManager::GameEndged(const zt::GameEndedData& data) {
         // Decimal text; anything else shows no prize.
         char* end = nullptr;
         const double amount = std::strtod(data.prize->c_str(), &end);
-        if (end != data.prize->c_str() && *end == '\0' && std::isfinite(amount) && amount >= 0 && amount <= kMaxPrize)
-            prize_ = amount;
+        const bool number = end != data.prize->c_str() && *end == '\0' && std::isfinite(amount);
+        if (number && amount >= 0 && amount <= kMaxPrize) prize_ = amount;
     }
     // Both tables lay out the same hands: the finish card the server names and, when it reveals them, its hands.
     std::vector<CardMove> swaps;

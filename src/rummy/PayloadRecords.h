@@ -35,6 +35,7 @@ inline DealMessage ToDeal(const zt::PlayerCardsReponce& response) {
     if (response.lastCard) deal.lastCard = ToWire(*response.lastCard);
     deal.players = ToPlayers(response.players);
     deal.hiddenHands = response.hiddenHands.value_or(false);
+    deal.settlesTimeouts = response.settlesTimeouts.value_or(false);
     return deal;
 }
 

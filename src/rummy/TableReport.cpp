@@ -55,6 +55,7 @@ std::string TableReport::Build(const GameManager& manager, const RoundOutcome& o
     report["finishPile"] = Codes(table->finishPile.GetCardsFromZone());
     report["discardPile"] = Codes(table->discardPile.GetCardsFromZone());
     report["stockCount"] = table->deck.Count();
+    report["serverSettledTurns"] = manager.serverSettledTurns();
     return report.dump(2);
 }
 

@@ -21,6 +21,7 @@
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
+#include "wallet/MoneyScreens.h"
 
 namespace zt {
 namespace {
@@ -57,33 +58,6 @@ class TabLook : public Component {
     Connection selection_;
 };
 
-// A white card whose top edge sits `top` below the page's top edge.
-Node* MakeCard(Node* page, const std::string& name, float top, float height, Color color = Theme::Colors::Surface) {
-    Image* card =
-        MakePanel(page, name, color, {0, kPageTop - top - height / 2}, {kContentWidth, height}, Theme::Radius::Large);
-    card->raycastTarget = false;
-    return card->node();
-}
-
-// A card with a round icon, a title and a line saying what the section will hold.
-Node* MakeInfoCard(Node* page, const std::string& name, float top, Icon icon, Color tint, const std::string& title,
-                   const std::string& caption) {
-    Node* card = MakeCard(page, name, top, 220);
-    MakePanel(card, "IconBack", tint.WithAlpha(0.14f), {-kContentWidth / 2 + 130, 0}, {140, 140}, 70);
-    MakeIcon(card, "Icon", icon, {-kContentWidth / 2 + 130, 0}, 76, tint);
-    float textX = 90, textWidth = kContentWidth - 300;
-    MakeLabel(card, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {textX, 36}, {textWidth, 64},
-              {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
-    MakeLabel(card, "Caption", caption, Theme::Fonts::Caption, Theme::Colors::TextSecondary, {textX, -36},
-              {textWidth, 56}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
-    return card;
-}
-
-Label* MakePageTitle(Node* page, const std::string& title) {
-    return MakeLabel(page, "PageTitle", title, Theme::Fonts::Title, Theme::Colors::TextPrimary, {0, kPageTop - 90},
-                     {kContentWidth, 90}, {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
-}
-
 void BuildHeader(Node* canvas, PlayerDataView* view) {
     Node* header = canvas->CreateChild("Header");
     header->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
@@ -111,55 +85,6 @@ void BuildHeader(Node* canvas, PlayerDataView* view) {
     MakeIcon(pill->node(), "WalletIcon", Icon::Wallet, {-110, 0}, 46, C::SurfaceDark);
     view->totalBalance = MakeLabel(pill->node(), "Amount", "", Theme::Fonts::Body, C::TextOnDark, {45, 0}, {210, 70},
                                    {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
-}
-
-void BuildStorePage(Node* page, TabGroup* tabs) {
-    page->AddComponent<ShellPage>()->TabBar = tabs;
-    MakePageTitle(page, "Store");
-    MakeInfoCard(page, "Packs", 140, Icon::Store, Theme::Colors::Primary, "Deposit packs",
-                 "Packs to add cash appear here");
-    MakeInfoCard(page, "Offers", 390, Icon::Coin, C::AccentDark, "Offers", "Bonus offers on deposits appear here");
-}
-
-void BuildWalletPage(Node* page, TabGroup* tabs) {
-    auto* shell = page->AddComponent<ShellPage>();
-    shell->TabBar = tabs;
-    shell->refreshWallet = true;
-    auto* view = page->AddComponent<PlayerDataView>();
-    MakePageTitle(page, "Wallet");
-    Node* card = MakeCard(page, "BalanceCard", 140, 300, C::BackgroundTop);
-    MakeLabel(card, "Caption", "Total balance", Theme::Fonts::Caption, C::TextMutedOnDark, {0, 80},
-              {kContentWidth - 96, 50}, {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
-    view->totalBalance =
-        MakeLabel(card, "Total", "", Theme::Fonts::Display, C::TextOnDark, {0, -10}, {kContentWidth - 96, 110},
-                  {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
-    MakeIcon(card, "WalletIcon", Icon::Wallet, {kContentWidth / 2 - 110, 60}, 90, C::Accent);
-
-    Node* rows = MakeCard(page, "Breakdown", 470, 330);
-    struct Row {
-        const char* name;
-        const char* title;
-        Label** target;
-    };
-    const Row list[3] = {{"Winnings", "Winnings", &view->winningBalance},
-                         {"Deposits", "Deposits", &view->depositBalance},
-                         {"Bonus", "Bonus", &view->bonusBalance}};
-    for (int i = 0; i < 3; ++i) {
-        float y = 110 - i * 110.f;
-        Node* row = MakeNode(rows, list[i].name, {0, y}, {kContentWidth - 96, 100});
-        MakeLabel(row, "Title", list[i].title, Theme::Fonts::Body, Theme::Colors::TextSecondary,
-                  {-(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60},
-                  {.weight = Weight::Regular, .align = TextAlign::Left, .shrinkToFit = true});
-        *list[i].target = MakeLabel(row, "Amount", "", Theme::Fonts::Body, Theme::Colors::TextPrimary,
-                                    {(kContentWidth - 96) / 4, 0}, {(kContentWidth - 96) / 2, 60},
-                                    {.weight = Weight::Bold, .align = TextAlign::Right, .shrinkToFit = true});
-        if (i < 2)
-            MakePanel(rows, std::string("Rule") + std::to_string(i), Theme::Colors::Divider, {0, y - 55},
-                      {kContentWidth - 96, 2})
-                ->raycastTarget = false;
-    }
-    MakeInfoCard(page, "History", 840, Icon::Bank, Theme::Colors::Primary, "Transactions",
-                 "Your deposits and withdrawals appear here");
 }
 
 }  // namespace
@@ -208,10 +133,10 @@ void MainMenuScene::Build(Node& root) {
         tabs->pages.push_back({std::to_string(i), page});
         if (name == "Shop") {
             // The store tab's page: one call, so that the store screens can take its place here.
-            BuildStorePage(page, tabs);
+            WalletScreens::BuildStorePage(page, tabs);
         } else if (name == "Wallet") {
             // The wallet tab's page: one call, likewise for the wallet screens.
-            BuildWalletPage(page, tabs);
+            WalletScreens::BuildWalletPage(page, tabs);
         } else if (name == "Home") {
             lobby::BuildHomePage(page, kPageTop);
         } else if (name == "Profile") {

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "UniquePhone.h"
+
 extern char** environ;
 
 namespace {
@@ -75,8 +77,7 @@ std::string ReadFile(const fs::path& file) {
 // the free ones and the connection tests the cheapest paid ones on the same server at the same time, and players
 // of two tests must never be matched together.
 std::string ContestFor(const fs::path& work, const std::string& game, const std::string& mode, double bet) {
-    const std::string phone =
-        "6" + std::to_string(100000000 + (getpid() * 7919 + static_cast<int>(game.size())) % 899999999);
+    const std::string phone = zt::test::UniquePhone('8');
     const fs::path out = work / "curl.json";
     auto call = [&](std::vector<std::string> argv) {
         const pid_t pid = Spawn(argv, {}, out);
@@ -114,16 +115,12 @@ void ThroughTheLobby(const std::string& game, const std::string& mode, double be
     ASSERT_FALSE(contest.empty()) << "the development server has no two-player " << game << " " << mode << " at "
                                   << bet;
 
-    const long long stamp =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
     std::vector<pid_t> bots;
     for (int seat = 0; seat < 2; ++seat) {
         const fs::path data = work / ("bot" + std::to_string(seat));
         fs::create_directories(data);  // empty: no stored token, so the run starts at the login screen
-        // Distinct numbers for every bot of every test of this run (the two tests may run at once).
-        const long long salt = static_cast<long long>(std::hash<std::string>{}(game) % 1000) * 10 + seat;
-        const std::string phone = "8" + std::to_string(100000000 + ((stamp / 10) * 31 + salt + getpid()) % 899999999);
+        // Numbers no other test running now uses (the two tests of this file may run at once).
+        const std::string phone = zt::test::UniquePhone('8');
         bots.push_back(
             Spawn({Program(), "--bot", "--contest", contest, "--phone", phone, "--data-dir", data.string(), "--report",
                    (work / ("report" + std::to_string(seat) + ".json")).string(), "--headless", "--time-scale", "8",

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "UniquePhone.h"
+
 extern char** environ;
 
 namespace zt::e2e {
@@ -95,16 +97,9 @@ inline json PostJson(const std::string& server, const std::string& path, const s
                        nullptr, false);
 }
 
-// A ten-digit phone number no earlier run has used.
-inline std::string FreshPhone(int seat) {
-    static long long counter = 0;
-    const long long stamp =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    const long long number = (stamp * 10 + (counter++ % 10)) * 7 + seat + getpid();
-    std::string digits = std::to_string(number % 1000000000LL);
-    while (digits.size() < 9) digits = "0" + digits;
-    return "7" + digits;
+// A ten-digit phone number that no other test running now uses (the Ludo games keep the leading 7).
+inline std::string FreshPhone(int /*seat*/) {
+    return zt::test::UniquePhone('7');
 }
 
 // The free contest of this mode and size.

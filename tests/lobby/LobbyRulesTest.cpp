@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "core/ProfilePhotoHelper.h"
 #include "lobby/LeaderboardController.h"
@@ -112,8 +114,28 @@ TEST(LobbyRules, TextsOfCellsRowsAndTheCountdown) {
     EXPECT_EQ(WinRateText(66.5), "66 %") << "halves round to even";
     EXPECT_EQ(WinRateText(67.5), "68 %");
     EXPECT_EQ(WinRateText(std::nan("")), "0 %");
+}
+
+// The history shows the device's local time of the server's UTC date-time.
+TEST(LobbyRules, PlayedOnIsInTheDevicesLocalTime) {
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    const auto inZone = [](const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    };
+    inZone("UTC0");
     EXPECT_EQ(PlayedOnText(ParseIsoDateTime("2024-01-31T18:05:00.000Z")), "Played on 31/01/24 06:05 PM");
     EXPECT_EQ(PlayedOnText(ParseIsoDateTime("2024-02-01T00:30:00.000Z")), "Played on 01/02/24 12:30 AM");
+    inZone("IST-5:30");  // India, without needing the zone database
+    EXPECT_EQ(PlayedOnText(ParseIsoDateTime("2024-01-31T18:45:00.000Z")), "Played on 01/02/24 12:15 AM");
+    EXPECT_EQ(PlayedOnText(std::nullopt), "Played on -");
+    if (saved) {
+        setenv("TZ", before.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(LobbyRules, HistoryIsNewestFirstAndTheLeaderboardKeepsWinnersOnly) {

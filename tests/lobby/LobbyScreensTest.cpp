@@ -36,7 +36,9 @@ TEST_F(LobbyScreens, ContestPagesListTheModesContestsCheapestFirstWithTheFreeOne
     for (size_t i = 0; i < cells.size(); ++i) {
         EXPECT_EQ(*cells[i]->data.gameMode, "Turbo");
         EXPECT_EQ(*cells[i]->data.gameType, "2 Player");
-        if (i > 0) EXPECT_LE(cells[i - 1]->data.totalBet, cells[i]->data.totalBet);
+        if (i > 0) {
+            EXPECT_LE(cells[i - 1]->data.totalBet, cells[i]->data.totalBet);
+        }
     }
     EXPECT_EQ(cells[1]->entryLabel->text, "₹10");
     EXPECT_EQ(cells[1]->totalPlayersLabel->text, "2 Players");
@@ -184,6 +186,30 @@ TEST_F(LobbyScreens, AMatchFoundInTheCountdownsLastSecondIsHonoured) {
     Advance(2);
     ASSERT_TRUE(Pump([&] { return ActiveScene() == "GameScene"; }));
     EXPECT_EQ(TopAlert(), nullptr) << "\"Match Not Found.\" never shows once the match came";
+}
+
+TEST_F(LobbyScreens, ALineLostDuringTheCountdownReconnectsAndRejoinsTheQueue) {
+    OpenLobby();
+    const std::string contest = ContestId("Ludo", "Turbo", 10);
+    TapAndSettle("LudoTile");
+    TapAndSettle(In("LudoModesPopover", "ModeTurbo"));
+    for (auto* cell : ShownCells("LudoContestPopover", 0))
+        if (cell->data.bet == 10) TapCell(cell);
+    TapAndSettle(In("LudoConfirmationPopover", "ConfirmButton"));
+    Advance(3.5);
+    ASSERT_TRUE(Pump([&] { return Finder()->Manager() && Finder()->Manager()->IsConnected(); }));
+    MultiplayerManager* manager = Finder()->Manager();
+    ASSERT_TRUE(Script(server, R"({"dropMatchmaking":true})"));
+    // The game clock stands still while the line is down: the client's own reconnection (a second or so of real
+    // time) puts the player back in the contest's queue well inside the minute.
+    ASSERT_TRUE(PumpFrozen([&] { return !manager->IsConnected(); }));
+    ASSERT_TRUE(PumpFrozen([&] { return manager->IsConnected() || TopAlert(); }));
+    ASSERT_EQ(TopAlert(), nullptr) << TopAlert()->label->text;
+    ASSERT_EQ(Finder()->Manager(), manager) << "the same wait goes on";
+    std::string error;
+    auto other = ServerProcess::Start("tests/lobby/second_player.js", {server, contest, FreshPhone()}, &error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_TRUE(Pump([&] { return Finder()->MatchFound(); }));
 }
 
 TEST_F(LobbyScreens, AMatchFoundWhileTheSheetIsClosingStillLoadsTheTable) {

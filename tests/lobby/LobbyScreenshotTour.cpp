@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "FrameShots.h"
 #include "LobbyScreensHarness.h"
 #include "platform/art/AvatarArt.h"
 #include "platform/render/SdlPlatform.h"
@@ -13,52 +14,25 @@ namespace {
 namespace fs = std::filesystem;
 
 struct LobbyTour : LobbyScreens {
-    std::unique_ptr<SdlPlatform> platform;
-    fs::path folder;
-    bool keep = false;
+    FrameShots frames;
     int shots = 0;
 
     void SetUp() override {
         LobbyScreens::SetUp();
         if (IsSkipped()) return;
-        if (const char* dir = std::getenv("ZT_TOUR_DIR"); dir && *dir) {
-            folder = dir;
-            keep = true;
-        } else {
-            char pattern[] = "/tmp/zt-lobby-tour-XXXXXX";
-            folder = mkdtemp(pattern);
-        }
-        fs::create_directories(folder);
         auto& photos = ProfilePhotoHelper::Instance();
         photos.sprites = AvatarArt::Pictures();
         photos.colors = AvatarArt::BackdropColors();
-        SdlPlatformOptions options;
-        options.headless = true;
-        options.offscreenTarget = true;
-        options.width = 540;
-        options.height = 960;
-        std::string error;
-        platform = SdlPlatform::Create(app, options, &error);
-        ASSERT_TRUE(platform) << error;
+        frames.Open(app, "ZT_TOUR_DIR", "/tmp/zt-lobby-tour-XXXXXX", 540, 960);
     }
     void TearDown() override {
-        platform.reset();
-        std::error_code ec;
-        if (!keep && !folder.empty()) fs::remove_all(folder, ec);
+        frames.Close();
         LobbyScreens::TearDown();
     }
     void Shot(const std::string& name) {
-        char prefix[16];
+        char prefix[32];
         std::snprintf(prefix, sizeof prefix, "lobby-%02d-", ++shots);
-        const fs::path path = folder / (prefix + name + ".png");
-        ASSERT_TRUE(platform->SaveFrame(app, path)) << path;
-        std::vector<uint32_t> pixels;
-        ASSERT_TRUE(platform->CaptureFrame(app, pixels));
-        std::unordered_map<uint32_t, size_t> counts;
-        size_t most = 0;
-        for (uint32_t p : pixels) most = std::max(most, ++counts[p & 0xFFFFFF]);
-        EXPECT_GE(counts.size(), 16u) << name << ": nearly a single colour";
-        EXPECT_LT(static_cast<double>(most) / pixels.size(), 0.995) << name << ": blank";
+        frames.Save(app, prefix + name + ".png");
     }
     void Close() {
         popovers->GoBack(false);

@@ -126,7 +126,9 @@ struct TableTest : ::testing::Test {
     // Deals and waits until the deal has been laid out.
     void Deal(const std::string& mine = kMine, const std::string& theirs = kTheirs,
               const std::string& last = kFirstDiscard) {
-        gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), MakeDeal(mine, theirs, last), nullptr);
+        zt::PlayerCardsReponce deal = MakeDeal(mine, theirs, last);
+        if (serverSettlesTimeouts) deal.settlesTimeouts = true;
+        gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
         ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
         Settle();
         sent.clear();
@@ -183,6 +185,8 @@ struct TableTest : ::testing::Test {
     std::string HandText() { return Joined(table().playerHand.GetCardsFromZone()); }
 
     std::optional<std::string> recordedWinner;
+    // The deal says that the server settles a silent seat's turn.
+    bool serverSettlesTimeouts = false;
 };
 
 }  // namespace Rummy::Testing

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "FrameShots.h"
 #include "TableHarness.h"
 #include "platform/engine/Button.h"
 #include "platform/render/SdlPlatform.h"
@@ -17,46 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TableShots : TableTest {
-    std::unique_ptr<zt::SdlPlatform> platform;
-    fs::path folder;
-    bool keep = false;
+    zt::test::FrameShots frames;
 
     void SetUp() override {
         TableTest::SetUp();
-        if (const char* dir = std::getenv("ZT_TABLE_SHOTS_DIR"); dir != nullptr && *dir != '\0') {
-            folder = dir;
-            keep = true;
-        } else {
-            char pattern[] = "/tmp/zt-rummy-shots-XXXXXX";
-            folder = mkdtemp(pattern);
-        }
-        fs::create_directories(folder);
-        zt::SdlPlatformOptions options;
-        options.headless = true;
-        options.offscreenTarget = true;
-        std::string error;
-        platform = zt::SdlPlatform::Create(app, options, &error);
-        ASSERT_TRUE(platform) << error;
+        frames.Open(app, "ZT_TABLE_SHOTS_DIR", "/tmp/zt-rummy-shots-XXXXXX");
     }
     void TearDown() override {
-        platform.reset();
-        std::error_code ec;
-        if (!keep && !folder.empty()) fs::remove_all(folder, ec);
+        frames.Close();
         TableTest::TearDown();
     }
 
-    void Shot(const std::string& name) {
-        const fs::path path = folder / ("rummy-" + name + ".png");
-        ASSERT_TRUE(platform->SaveFrame(app, path)) << path;
-        std::vector<uint32_t> pixels;
-        ASSERT_TRUE(platform->CaptureFrame(app, pixels));
-        ASSERT_FALSE(pixels.empty());
-        std::unordered_map<uint32_t, size_t> counts;
-        size_t most = 0;
-        for (uint32_t p : pixels) most = std::max(most, ++counts[p & 0xFFFFFF]);
-        EXPECT_GE(counts.size(), 16U) << name << ": nearly a single colour";
-        EXPECT_LT(static_cast<double>(most) / static_cast<double>(pixels.size()), 0.995) << name << ": blank";
-    }
+    void Shot(const std::string& name) { frames.Save(app, "rummy-" + name + ".png"); }
 
     // The server ends the game; the frame is drawn once the round end says why and shows the prize.
     void EndAndShoot(const char* winner, const char* reason, const char* finishCard, const std::string& name) {

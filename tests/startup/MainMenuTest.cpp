@@ -9,6 +9,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/EventSystem.h"
 #include "startup/MainMenuController.h"
+#include "wallet/WalletController.h"
 #include "startup/PlayerDataView.h"
 #include "startup/ShellPage.h"
 #include "ui/nav/PopoverView.h"
@@ -122,17 +123,18 @@ TEST_F(MainMenu, BackKeyClosesTheTopPopoverThenReturnsHomeThenAsksBeforeQuitting
 
 TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     Open();
-    auto* wallet = Find("WalletPage")->GetComponent<ShellPage>();
+    // The wallet tab is the wallet's own page (src/wallet), which loads on its first show.
+    auto* wallet = Find("WalletPage")->GetComponent<WalletController>();
+    ASSERT_NE(wallet, nullptr);
     ASSERT_TRUE(Tap("Wallet"));
     Advance(0.1);
-    EXPECT_EQ(wallet->timesShown, 0) << "shown once the page has arrived";
+    EXPECT_FALSE(wallet->isLoaded) << "shown once the page has arrived";
     Advance(0.2);
-    EXPECT_EQ(wallet->timesShown, 1);
+    EXPECT_TRUE(wallet->isLoaded);
     EXPECT_TRUE(Visible("WalletPage"));
     EXPECT_FALSE(Visible("HomePage"));
     ASSERT_TRUE(Tap("Wallet"));  // the selected tab again: nothing
     Advance(0.3);
-    EXPECT_EQ(wallet->timesShown, 1);
 
     auto& user = UserDataContext::Instance();
     user.profileData.fullName = "Asha";
@@ -151,10 +153,11 @@ TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     };
     EXPECT_EQ(text("Header", "Name"), "Hi, Asha");
     EXPECT_EQ(text("Header", "Amount"), "₹1250.50");
-    EXPECT_EQ(text("WalletPage", "Total"), "₹1250.50");
-    EXPECT_EQ(text("Winnings", "Amount"), "₹1000.00");
-    EXPECT_EQ(text("Deposits", "Amount"), "₹200.50");
-    EXPECT_EQ(text("Bonus", "Amount"), "₹50.00");
+    EXPECT_EQ(text("WalletPage", "TotalBalance"), "₹ 1250.5");
+    EXPECT_EQ(text("Winning", "Amount"), "₹ 1000");
+    EXPECT_EQ(text("Deposits", "Amount"), "₹ 200.5");
+    EXPECT_EQ(text("Cashback", "Amount"), "₹ 10");
+    EXPECT_EQ(text("Bonus", "Amount"), "₹ 40");
     ASSERT_TRUE(Tap("Profile"));  // a page not yet shown picks the data up as it first appears
     Advance(0.3);
     EXPECT_EQ(text("ProfilePage", "Name"), "Asha");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "FrameShots.h"
 #include "StartupHarness.h"
 #include "platform/art/AvatarArt.h"
 #include "platform/engine/EventSystem.h"
@@ -17,9 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ScreenshotTour : StartupTest {
-    std::unique_ptr<SdlPlatform> platform;
-    fs::path folder;
-    bool keep = false;
+    FrameShots frames;
     int shots = 0;
     std::string series;  // file-name prefix of the test, so the two tours keep apart
     std::vector<std::string> written;
@@ -27,48 +26,25 @@ struct ScreenshotTour : StartupTest {
     void SetUp() override {
         StartupTest::SetUp();
         if (IsSkipped()) return;
-        if (const char* dir = std::getenv("ZT_TOUR_DIR"); dir && *dir) {
-            folder = dir;
-            keep = true;
-        } else {
-            char pattern[] = "/tmp/zt-tour-XXXXXX";
-            folder = mkdtemp(pattern);
-        }
-        fs::create_directories(folder);
         // The program's own avatar catalogue, so the avatars look as they will.
         auto& photos = ProfilePhotoHelper::Instance();
         photos.sprites = AvatarArt::Pictures();
         photos.colors = AvatarArt::BackdropColors();
-        SdlPlatformOptions options;
-        options.headless = true;
-        options.offscreenTarget = true;
-        std::string error;
-        platform = SdlPlatform::Create(app, options, &error);
-        ASSERT_TRUE(platform) << error;
+        frames.Open(app, "ZT_TOUR_DIR", "/tmp/zt-tour-XXXXXX");
     }
     void TearDown() override {
         GetPhoneNumberHelper::startActivity = nullptr;
-        platform.reset();
-        std::error_code ec;
-        if (!keep && !folder.empty()) fs::remove_all(folder, ec);
+        frames.Close();
         StartupTest::TearDown();
     }
 
-    // Draws the frame to `<n>-<name>.png` and checks it shows something: many colours, none covering nearly all.
+    // Draws the frame to `<n>-<name>.png` and checks it shows something.
     void Shot(const std::string& name) {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%02d-", ++shots);
-        fs::path path = folder / (series + prefix + name + ".png");
-        ASSERT_TRUE(platform->SaveFrame(app, path)) << path;
-        written.push_back(path.filename().string());
-        std::vector<uint32_t> pixels;
-        ASSERT_TRUE(platform->CaptureFrame(app, pixels));
-        ASSERT_FALSE(pixels.empty());
-        std::unordered_map<uint32_t, size_t> counts;
-        size_t most = 0;
-        for (uint32_t p : pixels) most = std::max(most, ++counts[p & 0xFFFFFF]);
-        EXPECT_GE(counts.size(), 16u) << name << ": nearly a single colour";
-        EXPECT_LT(static_cast<double>(most) / pixels.size(), 0.995) << name << ": blank";
+        const std::string file = series + prefix + name + ".png";
+        frames.Save(app, file);
+        written.push_back(file);
     }
     bool StopsAt(const std::string& what) {
         std::string last;

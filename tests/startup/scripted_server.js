@@ -5,7 +5,9 @@
 // "path":"/user/profile","status":500}} makes that path answer the envelope {"success":false,...} with that status,
 // {"clear":true} removes the failures; {"holdDownload":true} makes GET /downloads send 40% of a package and then
 // wait until {"releaseDownload":true} (so a test sees the download in progress); {"balance":{"mobileNumber":..,
-// "deposit":5,"winning":8}} sets that user's two balances. Every other request goes to the server unchanged.
+// "deposit":5,"winning":8}} sets that user's two balances; {"dropMatchmaking":true} cuts the transport under every
+// matchmaking connection (a lost line, not a disconnect: the clients reconnect). Every other request goes to the
+// server unchanged.
 // Usage: node scripted_server.js --ready-file F [server flags such as --fixed-otp 012345 --app-version 9.9.9]
 const fs = require('node:fs');
 const path = require('node:path');
@@ -43,6 +45,9 @@ async function main() {
               srv.ctx.admin.addBalance(row.id, 'depositBalance', cmd.balance.deposit - row.depositBalance);
               srv.ctx.admin.addBalance(row.id, 'winningBalance', cmd.balance.winning - row.winningBalance);
             }
+          }
+          if (cmd.dropMatchmaking) {
+            for (const socket of srv.io.of('/').sockets.values()) socket.conn.close();
           }
           if (cmd.fail) failures.set(`${cmd.fail.method} ${cmd.fail.path}`, cmd.fail.status);
           if (cmd.clear) failures.clear();

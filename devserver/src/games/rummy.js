@@ -27,9 +27,11 @@
  *
  * Server to client:
  *   deal_cards                       { players: [{ playerId, cards: [CardData x13], cardCount }, x2], lastCard,
- *                                    hiddenHands: true }   to each player, in the match's player order; lastCard
- *                                    opens the discard pile. Each player sees its own cards only: the other
- *                                    entry has no cards, just cardCount (rummyOpenHands sends both hands)
+ *                                    hiddenHands: true, settlesTimeouts: true }   to each player, in the match's
+ *                                    player order; lastCard opens the discard pile. Each player sees its own
+ *                                    cards only: the other entry has no cards, just cardCount (rummyOpenHands
+ *                                    sends both hands). settlesTimeouts says that this server settles a silent
+ *                                    seat's turn and tells that seat (the decided card_dropped below)
  *   card_fetched                     { requestedBy, card: CardData }   to that player only: the card its next
  *                                    stock draw yields; sent on request_card and before each of its turns
  *   start_turn                       { playerId }    to both: the first turn (stock only)
@@ -38,6 +40,10 @@
  *                                    cardCode only under rummyOpenHands)
  *   card_taken_from_discard_confirm  { playerId, cardCode }   to the other: that player took the discard top
  *   card_dropped                     { playerId, cardCode }   to the other: that player's discard
+ *                                    { playerId, cardCode, decidedBy: "server", hand: [code x13], discard: [code] }
+ *                                    to the silent player itself, when the turn clock played its turn: the
+ *                                    server's discard for it, its hand and the discard pile (bottom to top) after
+ *                                    the turn, which its table takes over whatever it played itself meanwhile
  *   shuffle_pile                     { topCard: CardData }    to both: the stock ran out and the discard pile,
  *                                    all but its top card, was shuffled into a new stock
  *   on_game_ended                    { playerId, reason, cardCode, prize, hands: [{ playerId, cards }] }
@@ -61,13 +67,20 @@
  * - After rummyTurnLimit (120) turns the game ends and the lower deadwood wins (a tie goes to the player
  *   listed first in the match); so does a turn that finds the stock empty with nothing to shuffle back.
  * - Every turn has a clock: rummyTurnSeconds (20, the table's own) plus rummyTurnGraceSeconds (8) for the
- *   network. When a connected player's turn runs out without a move, the server plays the table's automatic
+ *   network. When a player's turn runs out without a move (on the line, or cut while the server recovers
+ *   connections; without recovery the clock waits for a cut line), the server plays the table's automatic
  *   move for it (the stock on the first turn, else a pile at random; then a random unmelded card, never the
- *   one just taken from the discard pile) and relays it as if the player had played it. Three such turns in a
- *   row end the game as a leave.
+ *   one just taken from the discard pile) and relays it to the other as if the player had played it. The silent
+ *   player is told too (the decided card_dropped): a cut line gets it in the replay of what it missed, a late
+ *   client at once, and either makes its hand and piles the server's. Whatever it sends for that turn later is
+ *   refused (the turn has passed), and a refused report is no move of its own for the count of timed-out turns.
+ *   Three such turns in a row end the game as a leave.
  * - A refused report changes nothing (a refused discard has not drawn the stock card either). More than
  *   rummyEventsPerSecond (50) reports a second from one player are dropped and logged.
- * - Leaving on purpose loses at once, a lost connection after rummyGraceSeconds (10); a player who has not
+ * - A player whose line is down keeps its seat for rummyGraceSeconds (the recovery window when the server
+ *   recovers connections, else 10), and its turns do not wait for it: the clock plays them as above, and the
+ *   decided card_dropped waits in the replay of its connection.
+ * - Leaving on purpose loses at once, a lost connection after that grace; a player who has not
  *   sent player_ready within rummyStartTimeoutSeconds (25) of the first connection loses. The remaining player
  *   is dealt in if need be and, once its table is up, wins (on_game_ended with reason player_left; this
  *   server never sends end_game). The winner list is [winner, loser].
@@ -89,7 +102,7 @@ class RummyMatch extends Table {
     const o = ctx.options || {};
     super(nsp, ctx, match, registry, {
       room: `rummy:${match._id}`,
-      graceMs: optionMs(o, 'rummyGraceSeconds', 10),
+      graceMs: optionMs(o, 'rummyGraceSeconds', o.recoverySeconds > 0 ? o.recoverySeconds : 10),
       startMs: optionMs(o, 'rummyStartTimeoutSeconds', 25),
     });
     this.shuffle = shuffle;
@@ -100,6 +113,8 @@ class RummyMatch extends Table {
     this.eventsPerSecond = optionInt(o, 'rummyEventsPerSecond', 50);
     this.rate = new Map(); // userId -> { second, count, dropped }
     this.timedOut = new Map(); // userId -> timed-out turns in a row
+    this.recovers = o.recoverySeconds > 0; // a lost line may come back with every event it missed
+    this.lastSocket = new Map(); // userId -> its latest connection, live or cut
     this.turnTimer = null;
     this.finishCard = null;
     this.received = new Set();
@@ -132,8 +147,9 @@ class RummyMatch extends Table {
     for (const [event, handler] of Object.entries(handlers)) {
       limited[event] = (u, p, socket) => {
         if (this.overRate(u, event)) return;
-        // A move of the player's own is not a timed-out turn.
-        if (event !== 'request_card') this.timedOut.set(u, 0);
+        // A move of the player's own in its turn is not a timed-out turn; a late one for a turn that has passed
+        // is refused and counts for nothing.
+        if (event !== 'request_card' && this.turn && this.turn.player === u) this.timedOut.set(u, 0);
         handler(u, p, socket);
       };
     }
@@ -191,6 +207,7 @@ class RummyMatch extends Table {
         })),
         lastCard: cardData(this.discard[0]),
         hiddenHands: !this.openHands,
+        settlesTimeouts: true,
       });
     }
     this.log(`dealt${this.openHands ? ' (open hands)' : ''}`);
@@ -245,8 +262,9 @@ class RummyMatch extends Table {
   onTurnTimeout(t) {
     if (this.phase !== 'playing' || this.turn !== t || t.declared) return;
     const userId = t.player;
-    if (!this.sockets.has(userId)) {
-      // The line is down and its grace is running; the clock waits with it.
+    if (!this.sockets.has(userId) && !this.recovers) {
+      // The line is down and its grace is running; the clock waits with it (without recovery the seat could
+      // never learn what was played for it).
       this.armTurnClock();
       return;
     }
@@ -255,6 +273,7 @@ class RummyMatch extends Table {
     this.log(`${userId} let the turn run out (${count} in a row); playing it automatically`);
     this.playAutomatically(userId, t);
     if (this.finished) return;
+    this.tellDecision(userId, t);
     if (count >= TIMED_OUT_TURNS_TO_LEAVE) {
       this.eliminate(userId, `let ${count} turns in a row run out`);
       return;
@@ -275,6 +294,37 @@ class RummyMatch extends Table {
     const loose = rummyRules.analyseHand(hand).deadwoodCards.filter(valid);
     const candidates = loose.length ? loose : hand.filter(valid);
     this.applyDrop(userId, t, candidates[crypto.randomInt(candidates.length)]);
+  }
+
+  listen(socket, userId) {
+    this.lastSocket.set(userId, socket);
+    super.listen(socket, userId);
+  }
+
+  /**
+   * What one player is told reaches a cut line too when it comes back: sent to its connection's own room, it is
+   * kept for the recovery with everything else it missed.
+   */
+  toPlayer(userId, event, payload) {
+    const live = this.sockets.get(userId);
+    if (live) {
+      live.emit(event, payload);
+      return;
+    }
+    const cut = this.recovers && this.inGame(userId) ? this.lastSocket.get(userId) : null;
+    if (cut) this.nsp.to(cut.id).emit(event, payload);
+  }
+
+  /** The silent player's own client hears what the server played for it, with the hand and pile it left. */
+  tellDecision(userId, t) {
+    if (!t.dropped) return;
+    this.toPlayer(userId, 'card_dropped', {
+      playerId: userId,
+      cardCode: this.discard[this.discard.length - 1],
+      decidedBy: 'server',
+      hand: [...this.hands.get(userId)],
+      discard: [...this.discard],
+    });
   }
 
   /** When the stock is empty, the discard pile but its top card becomes the new stock, shuffled. */

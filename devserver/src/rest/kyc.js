@@ -1,7 +1,11 @@
 'use strict';
 // Identity checks: the document upload (multipart form, stored on disk under a server-chosen name) and the
 // sandbox Aadhaar OTP and PAN checks. KYC states in users.kycVerified: "false" (nothing sent), "pending"
-// (documents waiting for review), "approved" (an automatic check passed, or a reviewer approved).
+// (documents waiting for review), "approved" (an automatic check passed, or a reviewer approved). Neither an
+// Aadhaar nor a PAN number is ever written to the log.
+//
+// The PAN check asks a sandbox register (the table pan_register, filled through POST /sandbox/panRegister, as an
+// operator's test register would be) for the holder's name and approves only when it is the user's own name.
 const fs = require('node:fs');
 const path = require('node:path');
 const crypto = require('node:crypto');
@@ -62,9 +66,15 @@ function readForm(req) {
   });
 }
 
+/** A name as the register compares it: letters' case, surrounding and repeated spaces do not matter. */
+function normaliseName(name) {
+  return String(name || '').trim().replace(/\s+/g, ' ').toLowerCase();
+}
+
 function kycRoutes(router, { db, store, opts, log, requireAuth }) {
   const kycDir = path.join(opts.dataDir, 'kyc');
   fs.mkdirSync(kycDir, { recursive: true });
+  db.exec('CREATE TABLE IF NOT EXISTS pan_register (pan TEXT PRIMARY KEY, holderName TEXT NOT NULL)');
 
   router.post('/user/submitKyc', requireAuth, async (req, res) => {
     const form = await readForm(req);
@@ -107,8 +117,12 @@ function kycRoutes(router, { db, store, opts, log, requireAuth }) {
     if (!/^[2-9]\d{11}$/.test(number)) return fail(res, 400, 'Invalid Aadhaar number');
     const refId = String(crypto.randomInt(10000000, 99999999));
     const code = opts.fixedOtp || String(crypto.randomInt(0, 1000000)).padStart(6, '0');
-    db.prepare('INSERT INTO aadhaar_requests (refId, userId, aadhaarLast4, codeHash, createdAt) VALUES (?, ?, ?, ?, ?)')
-      .run(refId, req.user.id, number.slice(-4), hashToken(code), Date.now());
+    db.transaction(() => {
+      // A new OTP replaces the user's earlier ones: only the latest code can verify.
+      db.prepare('UPDATE aadhaar_requests SET used = 1 WHERE userId = ? AND used = 0').run(req.user.id);
+      db.prepare('INSERT INTO aadhaar_requests (refId, userId, aadhaarLast4, codeHash, createdAt) VALUES (?, ?, ?, ?, ?)')
+        .run(refId, req.user.id, number.slice(-4), hashToken(code), Date.now());
+    })();
     log(`Aadhaar OTP for ${req.user.id} (ref ${refId}): ${code}`);
     ok(res, 'OTP sent successfully', { ref_id: refId });
   });
@@ -120,7 +134,7 @@ function kycRoutes(router, { db, store, opts, log, requireAuth }) {
     if (!otp || !/^\d{6}$/.test(otp)) return fail(res, 400, 'OTP Should be 6 Digits');
     const outcome = db.transaction(() => {
       const row = db.prepare('SELECT * FROM aadhaar_requests WHERE refId = ? AND userId = ?').get(refId, req.user.id);
-      if (!row || row.used) return 'Invalid reference. Request a new OTP';
+      if (!row || row.used) return 'This OTP is no longer valid. Request a new OTP';
       if (Date.now() - row.createdAt > AADHAAR_OTP_TTL_MS) return 'OTP expired. Request a new OTP';
       if (row.attempts >= AADHAAR_MAX_ATTEMPTS) return 'Too many wrong attempts. Request a new OTP';
       if (row.codeHash !== hashToken(otp)) {
@@ -139,10 +153,26 @@ function kycRoutes(router, { db, store, opts, log, requireAuth }) {
     const pan = str(req.body, 'pan', { max: 20 });
     if (!pan) return fail(res, 400, 'Please Enter Pancard Number');
     if (!PAN_PATTERN.test(pan)) return fail(res, 400, 'Enter a Valid Pancard Number');
-    // Sandbox register: a PAN whose four digits are 0000 is one the register does not know.
-    if (pan.slice(5, 9) === '0000') return fail(res, 400, 'PAN not found');
+    const entry = db.prepare('SELECT holderName FROM pan_register WHERE pan = ?').get(pan.toUpperCase());
+    if (!entry) return fail(res, 400, 'PAN not found');
+    const user = store.getUserRow(req.user.id);
+    if (!normaliseName(user.username)) return fail(res, 400, 'Add your full name to your profile first');
+    if (normaliseName(entry.holderName) !== normaliseName(user.username)) {
+      return fail(res, 400, 'The name on this PAN does not match your name');
+    }
     db.prepare("UPDATE users SET panVerified = 1, kycVerified = 'approved' WHERE id = ?").run(req.user.id);
     ok(res, 'PAN verified');
+  });
+
+  // The sandbox register's entries: which name a PAN belongs to.
+  router.post('/sandbox/panRegister', (req, res) => {
+    const pan = str(req.body, 'pan', { max: 20 });
+    const name = str(req.body, 'name', { max: 100 });
+    if (!pan || !PAN_PATTERN.test(pan)) return fail(res, 400, 'Enter a Valid Pancard Number');
+    if (!name || /[\u0000-\u001f\u007f]/.test(name)) return fail(res, 400, 'Enter the holder\'s name');
+    db.prepare('INSERT INTO pan_register (pan, holderName) VALUES (?, ?) ON CONFLICT(pan) DO UPDATE SET holderName = excluded.holderName')
+      .run(pan.toUpperCase(), name);
+    ok(res, 'PAN registered');
   });
 }
 

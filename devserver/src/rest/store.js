@@ -9,19 +9,59 @@ const USER_KEYS = [
   'mobileNumber', 'username', 'status', 'type', 'verified', 'emailVerified', 'kycVerified', 'mobileVerified',
 ];
 
+/** Rupees with at most two decimals, as paise: the unit every sum is done in, so no float dust reaches a balance. */
+function toPaise(rupees) {
+  return Math.round(rupees * 100);
+}
+
+/** Whether `rupees` is a whole number of paise (within float noise). */
+function isPaise(rupees) {
+  return Number.isFinite(rupees) && Math.abs(rupees * 100 - Math.round(rupees * 100)) < 1e-6;
+}
+
+/** The sum of rupee amounts, to the paisa. */
+function sumRupees(...amounts) {
+  return amounts.reduce((p, a) => p + toPaise(a), 0) / 100;
+}
+
+/**
+ * A rupee amount rounded to the paisa the way the client's sheets show it: the nearest paisa, halves away from
+ * zero (the client rounds the same double the same way).
+ */
+function roundToPaisa(rupees) {
+  return Math.sign(rupees) * Math.round(Math.abs(rupees) * 100) / 100;
+}
+
+/** What a deposit of `amount` earns as bonus at `percent`: rounded to the paisa, as the deposit sheet shows it. */
+function depositBonus(amount, percent) {
+  return percent > 0 ? roundToPaisa((percent / 100) * amount) : 0;
+}
+
+/**
+ * How a withdrawal of `amount` splits: what the account receives, the TDS and the charge, each rounded to the
+ * paisa from the same unrounded figures the confirmation sheet rounds, so the account is paid what the sheet
+ * promised.
+ */
+function withdrawalSplit(amount, tdsPercent, chargePercent) {
+  const receivable = amount / ((tdsPercent + chargePercent) / 100 + 1);
+  const tds = roundToPaisa((receivable * tdsPercent) / 100);
+  const charge = roundToPaisa((receivable * chargePercent) / 100);
+  return { receivable: roundToPaisa(receivable), tds, charge };
+}
+
 function userData(row) {
   if (!row) return null;
   const out = { _id: row.id };
   for (const k of USER_KEYS) out[k] = row[k];
   out.refercode = null;
   out.cashBonus = row.cashBonus;
-  out.totalBalance = row.depositBalance + row.winningBalance + row.cashBonus;
+  out.totalBalance = sumRupees(row.depositBalance, row.winningBalance, row.cashBonus);
   out.winningBalance = row.winningBalance;
   out.depositBalance = row.depositBalance;
   out.fcmToken = null;
   out.fcmDevice = null;
   out.firsttime = row.firsttime === 1;
-  out.totalCoins = row.depositBalance + row.winningBalance + row.cashBonus;
+  out.totalCoins = out.totalBalance;
   out.profilePhotoIndex = row.profilePhotoIndex;
   out.backdropIndex = row.backdropIndex;
   out.TwoPlayer_Win = row.TwoPlayer_Win;
@@ -86,10 +126,10 @@ function createStore(db, { log = () => {} } = {}) {
       transactionType, transactionInto, bonusPercentage, bonusAmount, matchId, createdAt)
       VALUES (@id, @userId, @merchantTransactionId, @amount, @status, @title, @description, @transactionType,
       @transactionInto, @bonusPercentage, @bonusAmount, @matchId, @createdAt)`),
-    addBalance: {
-      depositBalance: db.prepare('UPDATE users SET depositBalance = depositBalance + ? WHERE id = ?'),
-      winningBalance: db.prepare('UPDATE users SET winningBalance = winningBalance + ? WHERE id = ?'),
-      cashBonus: db.prepare('UPDATE users SET cashBonus = cashBonus + ? WHERE id = ?'),
+    setBalance: {
+      depositBalance: db.prepare('UPDATE users SET depositBalance = ? WHERE id = ?'),
+      winningBalance: db.prepare('UPDATE users SET winningBalance = ? WHERE id = ?'),
+      cashBonus: db.prepare('UPDATE users SET cashBonus = ? WHERE id = ?'),
     },
     settings: db.prepare('SELECT * FROM payment_settings WHERE id = 1'),
   };
@@ -112,13 +152,18 @@ function createStore(db, { log = () => {} } = {}) {
     return row;
   }
 
-  /** Adds (or, negative, takes) whole rupees on one balance column; throws MoneyError if it would go negative. */
+  /**
+   * Adds (or, negative, takes) rupees on one balance column, to the paisa (a bonus can have paise); throws
+   * MoneyError if the amount has a fraction of a paisa or the balance would go negative.
+   */
   function moveBalance(userId, column, amount) {
-    if (!Number.isInteger(amount)) throw new MoneyError('amount must be whole rupees');
+    if (!isPaise(amount)) throw new MoneyError('amount must be whole paise');
+    if (!q.setBalance[column]) throw new MoneyError('unknown balance');
     const user = q.userById.get(userId);
     if (!user) throw new MoneyError('unknown user');
-    if (user[column] + amount < 0) throw new MoneyError('insufficient balance');
-    q.addBalance[column].run(amount, userId);
+    const next = toPaise(user[column]) + toPaise(amount);
+    if (next < 0) throw new MoneyError('insufficient balance');
+    q.setBalance[column].run(next / 100, userId);
   }
 
   /**
@@ -257,4 +302,7 @@ function createStore(db, { log = () => {} } = {}) {
   };
 }
 
-module.exports = { createStore, userData, tableData, matchData, transactionData, MoneyError };
+module.exports = {
+  createStore, userData, tableData, matchData, transactionData, MoneyError,
+  roundToPaisa, depositBonus, withdrawalSplit, sumRupees,
+};

@@ -90,11 +90,14 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
         const isBot = botFiller && botFiller.isBotPhone(mobileNumber) ? 1 : 0;
         db.prepare('INSERT INTO users (id, mobileNumber, username, isBot, createdAt) VALUES (?, ?, ?, ?, ?)')
           .run(id, mobileNumber, '', isBot, nowIso());
-        store.moveBalance(id, 'depositBalance', NEW_USER_DEPOSIT);
-        store.recordTransaction({
-          userId: id, amount: NEW_USER_DEPOSIT, title: 'Welcome deposit', description: 'Starting balance of a new account',
-          transactionType: 'deposit', transactionInto: 'deposit',
-        });
+        const welcome = opts.welcomeDeposit ?? NEW_USER_DEPOSIT;
+        if (welcome > 0) {
+          store.moveBalance(id, 'depositBalance', welcome);
+          store.recordTransaction({
+            userId: id, amount: welcome, title: 'Welcome deposit', description: 'Starting balance of a new account',
+            transactionType: 'deposit', transactionInto: 'deposit',
+          });
+        }
         user = store.getUserRow(id);
         created = true;
       }

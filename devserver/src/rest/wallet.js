@@ -1,10 +1,11 @@
 'use strict';
 // Money paths: wallet, payment settings, coin plans, deposit orders with the sandbox checkout page, transaction
-// status, fund accounts, withdrawals and the transaction history. Amounts are whole rupees.
+// status, fund accounts, withdrawals and the transaction history. Amounts the user enters are whole rupees; a
+// deposit bonus and a withdrawal's TDS and charge are rounded to the paisa exactly as the client's sheets show them.
 const crypto = require('node:crypto');
 const { ok, fail, str, int } = require('./envelope');
 const { newId, nowIso } = require('../db');
-const { transactionData } = require('./store');
+const { transactionData, depositBonus, withdrawalSplit, sumRupees } = require('./store');
 
 const MAX_DEPOSIT = 100000;
 const MERCHANT_ID = 'ZENTAROONLINE';
@@ -20,7 +21,7 @@ function walletRoutes(router, { db, store, opts, log, requireAuth }) {
     const u = store.getUserRow(req.user.id);
     const s = settings();
     ok(res, 'User wallet', {
-      totalBalance: u.depositBalance + u.winningBalance + u.cashBonus,
+      totalBalance: sumRupees(u.depositBalance, u.winningBalance, u.cashBonus),
       winningBalance: u.winningBalance,
       depositBalance: u.depositBalance,
       cashBonus: u.cashBonus,
@@ -44,11 +45,11 @@ function walletRoutes(router, { db, store, opts, log, requireAuth }) {
     const amount = int(req.body, 'amount');
     if (amount === null) return fail(res, 400, 'amount must be a whole number of rupees');
     const minPlan = db.prepare('SELECT MIN(coin) AS m FROM coin_plans WHERE isActive = 1').get().m || 1;
-    if (amount < minPlan) return fail(res, 400, `Minimum deposit is ${minPlan}`);
-    if (amount > MAX_DEPOSIT) return fail(res, 400, `Maximum deposit is ${MAX_DEPOSIT}`);
+    if (amount < minPlan) return fail(res, 400, `The minimum deposit is ₹${minPlan}`);
+    if (amount > MAX_DEPOSIT) return fail(res, 400, `The maximum deposit is ₹${MAX_DEPOSIT}`);
     if (req.user.status !== 'active') return fail(res, 403, 'Your account is not active');
     const s = settings();
-    const bonusAmount = Math.floor((amount * s.bonus) / 100);
+    const bonusAmount = depositBonus(amount, s.bonus);
     const transactionId = `ZT${Date.now()}${crypto.randomBytes(10).toString('hex')}`;
     // The server's own address, never the request's Host header.
     const base = opts.publicUrl;
@@ -107,6 +108,14 @@ function walletRoutes(router, { db, store, opts, log, requireAuth }) {
     if (order.status === 'PENDING') return res.status(200).json({ success: false, message: 'Transaction Pending', data: tx });
     if (order.status === 'SUCCESS') return ok(res, 'Success', tx);
     ok(res, 'Payment Failed', tx);
+  });
+
+  // Where an order stands, for the desktop gateway hand-off that waits for the checkout page to be used: only the
+  // state, nothing about the payer. The order's id is the capability, as for the page itself.
+  router.get('/sandbox/checkout/:id/state', (req, res) => {
+    const order = orderById.get(req.params.id);
+    if (!order) return fail(res, 404, 'Order not found');
+    ok(res, order.status, { status: order.status });
   });
 
   // The sandbox checkout page: the order's id in the address is the capability, as with a gateway's pay page.
@@ -196,9 +205,7 @@ function walletRoutes(router, { db, store, opts, log, requireAuth }) {
       if (amount > s.maximumWithdraw) return [400, `You can not withdraw more than ${s.maximumWithdraw}`];
       if (amount > user.winningBalance) return [400, 'You do not have enough withdrawable balance.'];
       store.moveBalance(user.id, 'winningBalance', -amount);
-      const receivable = amount / ((s.tds + s.withdrawCharge) / 100 + 1);
-      const tds = (receivable * s.tds) / 100;
-      const charge = (receivable * s.withdrawCharge) / 100;
+      const { receivable, tds, charge } = withdrawalSplit(amount, s.tds, s.withdrawCharge);
       store.recordTransaction({
         userId: user.id, amount, status: 'Pending', title: 'Withdrawal',
         description: `To ${account.accountType === 'vpa' ? account.vpaAddress : 'bank account ending ' + account.accountNumber.slice(-4)}: ` +

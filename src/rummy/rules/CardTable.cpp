@@ -14,6 +14,7 @@ CardTable::CardTable(std::string localPlayerId, std::string opponentId)
 void CardTable::StartRound(GameData& gameData) {
     gameData.IncreaseSeed();
     hiddenHands = false;
+    serverSettlesTimeouts = false;
     ForgetShownCards();
     playerHand.ResetState();
     opponentHand.ResetState();
@@ -23,6 +24,7 @@ void CardTable::StartRound(GameData& gameData) {
 
 DealResult CardTable::Deal(const DealMessage& deal) {
     hiddenHands = deal.hiddenHands;
+    serverSettlesTimeouts = deal.settlesTimeouts;
     return deck.DealCards(deal, HandsInPlayerOrder(), discardPile);
 }
 
@@ -190,6 +192,60 @@ std::vector<CardMove> CardTable::ShowEnd(std::string_view finishCode, const std:
             if (std::find(keep.begin(), keep.end(), card) != keep.end()) continue;
             if (!IsStandIn(card)) zt::Log::Warning("Rummy end: " + card->cardCode() + " is not in " + hand->name());
             swaps.push_back(deck.Receive(*card, 0));
+        }
+    }
+    return moves;
+}
+
+std::optional<std::vector<CardMove>> CardTable::TakeServerTurn(const std::vector<std::string>& handCodes,
+                                                               const std::vector<std::string>& discardCodes) {
+    std::vector<Card*> named;
+    for (const auto* codes : {&handCodes, &discardCodes}) {
+        for (const std::string& code : *codes) {
+            Card* card = FindCard(code);
+            if (card == nullptr || std::find(named.begin(), named.end(), card) != named.end()) {
+                zt::Log::Warning("Rummy server turn: \"" + code + "\" is no card or named twice; ignored");
+                return std::nullopt;
+            }
+            if (card->GetHolder() == &opponentHand && !IsStandIn(card)) {
+                zt::Log::Warning("Rummy server turn: " + code + " is known to be in the opponent's hand; ignored");
+                return std::nullopt;
+            }
+            named.push_back(card);
+        }
+    }
+    const auto isNamed = [&](const Card* card) { return std::find(named.begin(), named.end(), card) != named.end(); };
+    std::vector<CardMove> moves;
+    // A card the opponent's hand only stood in with: a stock card nobody names takes its place there.
+    const auto freeFromOpponent = [&](Card& card) {
+        if (card.GetHolder() != &opponentHand) return;
+        const auto& stock = deck.GetCardsFromZone();
+        const auto spare = std::find_if(stock.begin(), stock.end(), [&](const Card* c) { return !isNamed(c); });
+        if (spare == stock.end()) return;
+        moves.push_back(opponentHand.Receive(**spare, opponentHand.IndexOf(&card).value_or(0)));
+    };
+    for (Card* card : std::vector<Card*>(playerHand.GetCardsFromZone())) {
+        if (!isNamed(card)) moves.push_back(deck.Receive(*card));
+    }
+    for (Card* card : std::vector<Card*>(discardPile.GetCardsFromZone())) {
+        if (!isNamed(card)) moves.push_back(deck.Receive(*card));
+    }
+    for (const std::string& code : handCodes) {
+        Card* card = FindCard(code);
+        if (card->GetHolder() == &playerHand) continue;
+        freeFromOpponent(*card);
+        card->NormalColorCard();
+        moves.push_back(playerHand.Receive(*card));
+    }
+    std::vector<std::string> pile;
+    for (const Card* card : discardPile.GetCardsFromZone()) pile.push_back(card->cardCode());
+    if (pile != discardCodes) {
+        // Received again bottom first, each card ends on top: the pile in the server's order.
+        for (const std::string& code : discardCodes) {
+            Card* card = FindCard(code);
+            freeFromOpponent(*card);
+            card->NormalColorCard();
+            moves.push_back(discardPile.Receive(*card));
         }
     }
     return moves;

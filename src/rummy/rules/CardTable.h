@@ -68,6 +68,18 @@ class CardTable {
     std::vector<CardMove> ShowEnd(std::string_view finishCode, const std::vector<DealPlayer>& revealed,
                                   std::vector<CardMove>& swaps);
 
+    // --- a turn the server played for the local seat (its time ran out there) ---
+    // Set by the deal: the server plays a silent seat's expired turn itself and tells that seat.
+    bool serverSettlesTimeouts = false;
+    // The server's word on such a turn: the local hand becomes exactly `handCodes` and the discard pile exactly
+    // `discardCodes` (bottom to top), whatever this table played meanwhile. A card either names comes from
+    // wherever it lies (a stand-in in the opponent's hand is replaced there by a stock card); a card of the local
+    // hand or the discard pile that neither names goes back on top of the stock, face down (the server names the
+    // next stock draw before it is taken). Returns the moves; none, with nothing moved, when the lists name an
+    // unknown card or a card twice, or a card the opponent is known to hold.
+    std::optional<std::vector<CardMove>> TakeServerTurn(const std::vector<std::string>& handCodes,
+                                                        const std::vector<std::string>& discardCodes);
+
     // Start of a round: forget which opponent cards were seen.
     void ForgetShownCards() { shownOpponentCards_.clear(); }
 

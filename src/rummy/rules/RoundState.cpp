@@ -112,6 +112,8 @@ void RoundState::StartNextPhase() {
         EndThisGame();
         return;
     }
+    // A move that lands after its turn was finished (or settled by the server) starts nothing more.
+    if (turnFinished_) return;
     if (turnPhases_.empty()) {
         FinishTurn();
         return;
@@ -130,6 +132,17 @@ void RoundState::FinishTurn() {
     if (indexOfCurrentPlayer_ == kLocalSeat) Send(RoundMessage::end_turn);
 }
 
+void RoundState::SettleLocalTurnByServer() {
+    Seat& local = MutableSeat(kLocalSeat);
+    local.inAction = false;
+    local.cardOnAction.clear();
+    local.cardTakenFromDiscard.clear();
+    local.turnTimer.StopTimer();
+    if (indexOfCurrentPlayer_ != kLocalSeat || IsOver()) return;
+    turnPhases_.clear();
+    turnFinished_ = true;
+}
+
 void RoundState::TurnPassed() {
     MutableSeat(indexOfCurrentPlayer_).turnTimer.StopTimer();
 }
@@ -139,7 +152,8 @@ void RoundState::Update(float deltaTime) {
 }
 
 bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {
-    return indexOfCurrentPlayer_ == kLocalSeat && !turnFinished_ && !seat(kLocalSeat).turnTimer.IsTimeOver();
+    return indexOfCurrentPlayer_ == kLocalSeat && !turnFinished_ && !(localSeatHeld && localSeatHeld()) &&
+           !seat(kLocalSeat).turnTimer.IsTimeOver();
 }
 
 bool RoundState::CanTakeFromStock() const {
@@ -210,7 +224,9 @@ AutomaticAction RoundState::PerformAction(int seatIndex) {
     // The opponent's timer only shows the time: its cards move on this table only by the server's messages,
     // or the two tables would part ways whenever the opponent is a little slow.
     if (seatIndex != kLocalSeat) return AutomaticAction::None;
-    if (seat(seatIndex).inAction || IsOver()) return AutomaticAction::None;
+    if (seat(seatIndex).inAction || IsOver() || indexOfCurrentPlayer_ != kLocalSeat || turnFinished_) {
+        return AutomaticAction::None;
+    }
     AutomaticAction action = AutomaticAction::None;
     switch (gamePhase_) {
         case GamePhase::TakeStockPile:

@@ -59,6 +59,8 @@ class RoundState {
     std::function<void(bool shakeStock, bool shakeDiscardPile)> onShakeValidDeck;
     // The round has ended (after `on_game_ended`, once the current move settles): open the round-end screen.
     std::function<void()> onRoundEnded;
+    // Whether the local seat is held now (its line is down and the server settles timeouts): it plays nothing.
+    std::function<bool()> localSeatHeld;
 
     // Game and round.
     void StartNewGame();
@@ -82,6 +84,10 @@ class RoundState {
     void ForgetFetchedCard() { hasFetchedCard_ = false; }
     // `turn_passed`: the current seat's timer stops.
     void TurnPassed();
+    // The server played the local seat's turn (its time ran out there): whatever this table was doing in that
+    // turn stops, nothing more is played or sent for it, and the table waits for the next turn message.
+    void SettleLocalTurnByServer();
+
     // Advances both seats' timers.
     void Update(float deltaTime);
 

@@ -31,6 +31,7 @@ struct DealMessage {
     WireCard lastCard;
     std::vector<DealPlayer> players;
     bool hiddenHands = false;
+    bool settlesTimeouts = false;  // the server plays a silent seat's expired turn and tells that seat
 };
 
 }  // namespace Rummy

@@ -1,0 +1,255 @@
+#include "kyc/DocumentUploadPopover.h"
+
+#include "core/APIEndpoints.h"
+#include "core/DeviceHooks.h"
+#include "core/SceneComponents.h"
+#include "core/models/SimpleBaseModel.h"
+#include "kyc/KycAlerts.h"
+#include "kyc/KycPatterns.h"
+#include "platform/art/Theme.h"
+#include "platform/device/ImageFile.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/log/Log.h"
+#include "ui/AlertSlider.h"
+#include "ui/Widgets.h"
+#include "ui/nav/PopoverViewController.h"
+#include "ui/nav/PrimaryButton.h"
+#include "wallet/MoneyRefresh.h"
+#include "wallet/PopoverFrames.h"
+
+namespace zt {
+
+namespace {
+
+using C = Theme::Colors;
+constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kPreviewHeight = 640;
+
+Button* MakeSource(Node* parent, const std::string& name, const std::string& caption, Icon icon, Vec2 position) {
+    Image* tile = ui::MakePanel(parent, name, C::Surface, position, {kW / 2 - 12, 300}, Theme::Radius::Large);
+    Button* button = ui::MakeTappable(tile->node());
+    ui::MakePanel(tile->node(), "IconBack", C::Primary.WithAlpha(0.12f), {0, 40}, {140, 140}, 70, ui::Hits::PassThrough);
+    ui::MakeIcon(tile->node(), "Icon", icon, {0, 40}, 80, C::Primary);
+    ui::MakeLabel(tile->node(), "Caption", caption, Theme::Fonts::Body, C::TextPrimary, {0, -90}, {kW / 2 - 60, 60},
+                  {.weight = ui::Weight::Bold, .shrinkToFit = true});
+    return button;
+}
+
+}  // namespace
+
+void DocumentUploadPopover::Build(const Texts& texts) {
+    texts_ = texts;
+    Node* content = MoneyFrames::MakePage(this, texts.title, wiring_);
+    float top = (MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight) / 2;
+    input = ui::MakeTextField(content, texts.prefix + "DocumentField", texts.fieldPlaceholder, {0, top - 120}, {kW, 120});
+    input->inputField->characterLimit = 100;
+
+    ui::MakeLabel(content, texts.prefix + "PictureTitle", "Photo of the document", Theme::Fonts::Body, C::TextPrimary,
+                  {0, top - 280}, {kW, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    Node* sources = ui::MakeNode(content, texts.prefix + "Sources", {0, top - 500}, {kW, 300});
+    Button* camera = MakeSource(sources, texts.prefix + "CameraButton", "Take a photo", Icon::Profile, {-kW / 4 - 6, 0});
+    Button* gallery = MakeSource(sources, texts.prefix + "GalleryButton", "Choose a picture", Icon::Share, {kW / 4 + 6, 0});
+    buttons = {camera, gallery};
+    wiring_ += camera->onClick.Connect([this] { CameraPickerClicked(); });
+    wiring_ += gallery->onClick.Connect([this] { ImagePickerClicked(); });
+
+    Image* frame = ui::MakePanel(content, texts.prefix + "Preview", C::SurfaceDark, {0, top - 330 - kPreviewHeight / 2},
+                                 {kW, kPreviewHeight}, Theme::Radius::Large);
+    preview = frame->node();
+    backdropImage = ui::MakeImage(preview, texts.prefix + "PreviewImage", nullptr, {0, 0}, {kW - 40, kPreviewHeight - 40});
+    backdropImage->preserveAspect = true;
+    Button* clear = ui::MakeButton(preview, texts.prefix + "ClearImageButton", "Remove", {kW / 2 - 130, kPreviewHeight / 2 - 60},
+                                   {220, 80}, ui::ButtonKind::Dark);
+    wiring_ += clear->onClick.Connect([this] { ClearImageBtnPressed(); });
+    preview->SetActive(false);
+
+    // The in-app file chooser: a typed path, checked before it is taken.
+    Image* box = ui::MakePanel(content, texts.prefix + "FileChooser", C::Surface, {0, top - 330 - kPreviewHeight / 2},
+                               {kW, kPreviewHeight}, Theme::Radius::Large);
+    chooser = box->node();
+    ui::MakeLabel(chooser, "Title", "Choose a picture file", Theme::Fonts::Body, C::TextPrimary, {0, 230}, {kW - 80, 60},
+                  {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    ui::MakeLabel(chooser, "Hint", "Type the full path of a PNG or JPEG picture, at most 5 MB", Theme::Fonts::Caption,
+                  C::TextSecondary, {0, 170}, {kW - 80, 50}, {.align = TextAlign::Left, .shrinkToFit = true});
+    pathField = ui::MakeTextField(chooser, texts.prefix + "PicturePathField", "/home/you/Pictures/document.jpg", {0, 60}, {kW - 80, 120});
+    pathField->inputField->characterLimit = 4096;
+    MoneyFrames::ClearErrorOnEdit(pathField, wiring_);
+    MoneyFrames::ClearErrorOnEdit(input, wiring_);
+    Button* use = ui::MakeButton(chooser, texts.prefix + "UsePictureButton", "Use this picture", {180, -170}, {480, 120});
+    Button* cancel = ui::MakeButton(chooser, texts.prefix + "CancelPictureButton", "Cancel", {-260, -170}, {320, 120},
+                                    ui::ButtonKind::Secondary);
+    wiring_ += use->onClick.Connect([this] { OnChooserUse(); });
+    wiring_ += pathField->inputField->onSubmit.Connect([this](const std::string&) { OnChooserUse(); });
+    wiring_ += cancel->onClick.Connect([this] { OnChooserCancel(); });
+    chooser->SetActive(false);
+
+    submitButton = ui::MakePrimaryButton(content, texts.prefix + "SubmitButton", "Submit", {0, -top + 140}, {kW, 140});
+    wiring_ += submitButton->OnButtonPressed.Connect([this] { onSubmitButtonPressed(); });
+    PrepareForScene();
+}
+
+bool DocumentUploadPopover::PickerBusy() const {
+    return chooser && chooser->ActiveSelf();
+}
+
+void DocumentUploadPopover::CameraPickerClicked() {
+    // No camera facility on the desktop: a picture file taken with one is chosen instead.
+    DeviceHooks::ShowToast("No camera here: choose a picture file");
+    OpenChooser();
+}
+
+void DocumentUploadPopover::ImagePickerClicked() {
+    fileType = "image/*";
+    OpenChooser();
+}
+
+void DocumentUploadPopover::OpenChooser() {
+    if (PickerBusy()) return;
+    pathField->HideError();
+    chooser->SetActive(true);
+    pathField->Focus();
+}
+
+void DocumentUploadPopover::OnChooserCancel() {
+    chooser->SetActive(false);
+    pathField->HideError();
+    if (imagePath.empty()) DeviceHooks::ShowToast("Something Went Wrong");
+}
+
+void DocumentUploadPopover::OnChooserUse() {
+    ImageFile picked;
+    std::string error;
+    if (!ImageFile::Check(pathField->text(), ImageFile::kDefaultMaxBytes, picked, error)) {
+        pathField->ShowError(error);
+        return;
+    }
+    chooser->SetActive(false);
+    backdropImage->sprite = picked.preview;
+    ApplyImage(picked.path.string());
+}
+
+void DocumentUploadPopover::ApplyImage(const std::string& path) {
+    imagePath = path;
+    for (Button* button : buttons) button->node()->Parent()->SetActive(false);
+    preview->SetActive(true);
+}
+
+void DocumentUploadPopover::ClearImageBtnPressed() {
+    for (Button* button : buttons) button->node()->Parent()->SetActive(true);
+    preview->SetActive(false);
+    backdropImage->sprite = nullptr;
+    imagePath.clear();
+}
+
+void DocumentUploadPopover::onSubmitButtonPressed() {
+    if (submitButton->Busy()) return;
+    input->HideError();
+    if (!ValidateInput()) return;
+    if (imagePath.empty()) return DeviceHooks::ShowToast(texts_.noPhotoToast);
+    // The file may have changed since it was chosen: it is checked again, and nothing is sent if it now fails.
+    ImageFile picked;
+    std::string error;
+    if (!ImageFile::Check(imagePath, ImageFile::kDefaultMaxBytes, picked, error)) {
+        ClearImageBtnPressed();
+        return DeviceHooks::ShowToast(error);
+    }
+    submitButton->SetInteractable(false);
+    node()->StartRoutine(Submit());
+}
+
+Task<void> DocumentUploadPopover::Submit() {
+    TextPairs fields = FormFields();
+    for (const auto& [name, value] : fields)
+        if (name == "documentNumber") Log::AddSecret(value);
+    TextPairs files;
+    files.emplace_back("documentImage", imagePath);
+    auto answer = co_await APIServices::Instance().PostForm<SimpleBaseModel>(APIEndpoints::submitKYC,
+                                                                             std::move(fields), std::move(files), true);
+    if (KycAlerts::NotifyFailure(answer, "KYC Submission Failed.\n", [this] { submitButton->SetInteractable(true); },
+                                 alertClose_))
+        co_return;
+    MoneyFrames::Notify("KYC Submitted.\nYour KYC will be processed in 24 Hours.",
+                        [this] {
+                            submitButton->SetInteractable(true);
+                            MoneyRefresh::UserAndWallet();
+                            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
+                                popovers->GoBack(true);
+                        },
+                        alertClose_);
+}
+
+void DocumentUploadPopover::Hide() {
+    imagePath.clear();
+    fileType.clear();
+    ClearImageBtnPressed();
+    chooser->SetActive(false);
+    pathField->SetText("");
+    pathField->HideError();
+    input->SetText("");
+    input->HideError();
+    submitButton->SetInteractable(true);
+    SlideOut();
+}
+
+AadharKYCPopoverView* AadharKYCPopoverView::Create(Node* canvas) {
+    auto* view = MoneyFrames::MakePopoverNode(canvas, "AadharKYCPopoverView")->AddComponent<AadharKYCPopoverView>();
+    view->Build({"Aadhaar", "Upload Aadhaar", "12-digit Aadhaar number", "Please Select Your AADHAR Photo."});
+    view->input->inputField->keyboardType = KeyboardType::NumberPad;
+    view->input->inputField->characterLimit = 12;
+    return view;
+}
+
+bool AadharKYCPopoverView::ValidateInput() {
+    const std::string number = input->text();
+    if (number.empty()) return input->ShowError("Please Enter Aadhar Number"), false;
+    if (!KycPatterns::HasAadhaarLength(number)) return input->ShowError("AADHAR Number should be 12 Digit"), false;
+    return true;
+}
+
+TextPairs AadharKYCPopoverView::FormFields() const {
+    return {{"documentType", "Aadhaar"}, {"documentNumber", input->text()}};
+}
+
+PanCardKYCPopoverView* PanCardKYCPopoverView::Create(Node* canvas) {
+    auto* view = MoneyFrames::MakePopoverNode(canvas, "PanCardKYCPopoverView")->AddComponent<PanCardKYCPopoverView>();
+    view->Build({"Pan", "Upload PAN card", "PAN (ABCPE1234F)", "Please Select Your Pancard Photo."});
+    view->input->inputField->characterLimit = 10;
+    return view;
+}
+
+bool PanCardKYCPopoverView::validatePanNumber(const std::string& pan) {
+    return KycPatterns::IsPan(pan);
+}
+
+bool PanCardKYCPopoverView::ValidateInput() {
+    const std::string pan = input->text();
+    if (pan.empty()) return input->ShowError("Please Enter Pancard Number"), false;
+    if (!validatePanNumber(pan)) return input->ShowError("Enter a Valid Pancard Number"), false;
+    return true;
+}
+
+TextPairs PanCardKYCPopoverView::FormFields() const {
+    return {{"documentType", "Pancard"}, {"documentNumber", input->text()}};
+}
+
+DLKYCPopoverView* DLKYCPopoverView::Create(Node* canvas) {
+    auto* view = MoneyFrames::MakePopoverNode(canvas, "DLKYCPopoverView")->AddComponent<DLKYCPopoverView>();
+    view->Build({"DL", "Upload driving licence", "Your name as on the licence", "Please Select Your Driving License Photo."});
+    view->input->inputField->contentType = ContentType::Name;
+    return view;
+}
+
+bool DLKYCPopoverView::ValidateInput() {
+    if (input->text().empty()) return input->ShowError("Please Enter your name."), false;
+    return true;
+}
+
+TextPairs DLKYCPopoverView::FormFields() const {
+    return {{"documentType", "Driving License"}, {"fullName", input->text()}};
+}
+
+}  // namespace zt

@@ -1,0 +1,177 @@
+#include "wallet/AddAccountPopover.h"
+
+#include "core/APIEndpoints.h"
+#include "core/APIServices.h"
+#include "core/DeviceHooks.h"
+#include "core/SceneComponents.h"
+#include "core/models/SimpleBaseModel.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/Node.h"
+#include "platform/json/JsonObjectWriter.h"
+#include "ui/AlertSlider.h"
+#include "ui/Widgets.h"
+#include "ui/nav/PopoverViewController.h"
+#include "ui/nav/PrimaryButton.h"
+#include "wallet/AccountPatterns.h"
+#include "wallet/PopoverFrames.h"
+
+namespace zt {
+
+namespace {
+
+constexpr float kW = MoneyFrames::kContentWidth;
+
+// Shows `error` under the field when `failed`; whether the field passed.
+bool Check(AdvancedInputField* field, bool failed, const char* error) {
+    if (failed) field->ShowError(error);
+    return !failed;
+}
+
+}  // namespace
+
+Node* AddAccountPopover::BuildFrame(const std::string& title, const std::string& nameField, float height) {
+    Node* card = MoneyFrames::MakeSheet(this, title, height);
+    nameInputField = AddField(card, nameField, "Name as on the account", height / 2 - 260);
+    nameInputField->inputField->contentType = ContentType::Name;
+    return card;
+}
+
+AdvancedInputField* AddAccountPopover::AddField(Node* card, const std::string& name, const std::string& placeholder,
+                                                float y) {
+    AdvancedInputField* field = ui::MakeTextField(card, name, placeholder, {0, y}, {kW, 120});
+    field->inputField->characterLimit = 100;
+    MoneyFrames::ClearErrorOnEdit(field, wiring_);
+    fields_.push_back(field);
+    return field;
+}
+
+void AddAccountPopover::AddButton(Node* card, float y) {
+    addAccountButton = ui::MakePrimaryButton(card, node()->Name() + "AddButton", "Add Account", {0, y}, {kW, 140});
+    wiring_ += addAccountButton->OnButtonPressed.Connect([this] { OnAddButtonPressed(); });
+}
+
+void AddAccountPopover::Show() {
+    SlideIn();
+}
+
+void AddAccountPopover::OnAddButtonPressed() {
+    if (addAccountButton->Busy()) return;
+    for (AdvancedInputField* field : fields_) field->HideError();
+    if (!Validate()) return;
+    addAccountButton->SetInteractable(false);
+    node()->StartRoutine(Send());
+}
+
+Task<void> AddAccountPopover::Send() {
+    auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::addBankAccount, Body(), true);
+    addAccountButton->SetInteractable(true);
+    if (!answer) {
+        AlertSlider::Instance()->Show(kNoAnswer, "OK", "");
+        co_return;
+    }
+    if (answer->success) {
+        DeviceHooks::ShowToast(SuccessToast());
+        if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(true);
+        co_return;
+    }
+    ShowRefusal(answer->message.value_or("Something went wrong"));
+}
+
+void AddAccountPopover::Hide() {
+    addAccountButton->SetInteractable(true);
+    for (AdvancedInputField* field : fields_) {
+        field->SetText("");
+        field->HideError();
+    }
+    SlideOut();
+}
+
+AddBankAccPopoverView* AddBankAccPopoverView::Create(Node* canvas) {
+    Node* root = MoneyFrames::MakePopoverNode(canvas, "AddBankAccPopoverView");
+    auto* view = root->AddComponent<AddBankAccPopoverView>();
+    constexpr float kHeight = 1180;
+    Node* card = view->BuildFrame("Add bank account", "BankNameField", kHeight);
+    float y = kHeight / 2 - 260;
+    view->bankaccountInputField = view->AddField(card, "BankAccountField", "Account number", y - 190);
+    view->confirmBankaccountInputField =
+        view->AddField(card, "ConfirmBankAccountField", "Re-enter account number", y - 380);
+    view->ifscInputField = view->AddField(card, "IfscField", "IFSC code", y - 570);
+    for (AdvancedInputField* f : {view->bankaccountInputField, view->confirmBankaccountInputField}) {
+        f->inputField->contentType = ContentType::IntegerNumber;
+        f->inputField->keyboardType = KeyboardType::NumberPad;
+        f->inputField->characterLimit = 18;
+    }
+    view->ifscInputField->inputField->contentType = ContentType::Alphanumeric;
+    view->ifscInputField->inputField->characterLimit = 11;
+    view->AddButton(card, -kHeight / 2 + 130);
+    view->PrepareForScene();
+    return view;
+}
+
+bool AddBankAccPopoverView::Validate() {
+    const std::string name = nameInputField->text(), number = bankaccountInputField->text(),
+                      again = confirmBankaccountInputField->text(), ifsc = ifscInputField->text();
+    bool ok = Check(nameInputField, name.empty(), "Enter your Name");
+    if (number.empty())
+        ok = Check(bankaccountInputField, true, "Enter Bank Account Number") && ok;
+    else
+        ok = Check(bankaccountInputField, !AccountPatterns::IsBankAccountNumber(number),
+                   "Enter A Valid Bank Account Number") && ok;
+    // The number typed twice must agree: one slipped digit would send the winnings to a stranger's account.
+    ok = Check(confirmBankaccountInputField, again != number, "Account numbers do not match") && ok;
+    if (ifsc.empty())
+        ok = Check(ifscInputField, true, "Enter IFSC Code") && ok;
+    else
+        ok = Check(ifscInputField, !AccountPatterns::IsIfsc(ifsc), "Enter Valid IFSC Code") && ok;
+    return ok;
+}
+
+std::string AddBankAccPopoverView::Body() const {
+    return JsonObjectWriter()
+        .Add("accountNumber", bankaccountInputField->text())
+        .Add("ifsc", ifscInputField->text())
+        .Add("accountType", "bank_account")
+        .Add("fullname", nameInputField->text())
+        .Str();
+}
+
+void AddBankAccPopoverView::ShowRefusal(const std::string& message) {
+    AlertSlider::Instance()->Show(message, "OK", "");
+}
+
+AddUPIAccPopoverView* AddUPIAccPopoverView::Create(Node* canvas) {
+    Node* root = MoneyFrames::MakePopoverNode(canvas, "AddUPIAccPopoverView");
+    auto* view = root->AddComponent<AddUPIAccPopoverView>();
+    constexpr float kHeight = 800;
+    Node* card = view->BuildFrame("Add UPI ID", "UpiNameField", kHeight);
+    view->upiInputField = view->AddField(card, "UpiField", "UPI ID (name@bank)", kHeight / 2 - 450);
+    view->upiInputField->inputField->keyboardType = KeyboardType::EmailAddress;
+    view->upiInputField->inputField->characterLimit = 321;
+    view->AddButton(card, -kHeight / 2 + 130);
+    view->PrepareForScene();
+    return view;
+}
+
+bool AddUPIAccPopoverView::Validate() {
+    const std::string name = nameInputField->text(), upi = upiInputField->text();
+    bool ok = Check(nameInputField, name.empty(), "Enter your Name");
+    if (upi.empty())
+        ok = Check(upiInputField, true, "Enter UPI Id") && ok;
+    else
+        ok = Check(upiInputField, !AccountPatterns::IsUpiAddress(upi), "Enter A UPI Id") && ok;
+    return ok;
+}
+
+std::string AddUPIAccPopoverView::Body() const {
+    return JsonObjectWriter()
+        .Add("vpa", upiInputField->text())
+        .Add("accountType", "vpa")
+        .Add("fullname", nameInputField->text())
+        .Str();
+}
+
+void AddUPIAccPopoverView::ShowRefusal(const std::string& message) {
+    DeviceHooks::ShowToast(message);
+}
+
+}  // namespace zt

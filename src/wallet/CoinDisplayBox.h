@@ -1,0 +1,24 @@
+#pragma once
+// CoinDisplayBox shows the total balance wherever a screen places it: without decimals when whole, else with two,
+// followed by "₹" when `rupeeSymbol` is set. It follows the wallet context. Owned by its node; main thread only.
+#include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
+
+namespace zt {
+
+class Label;
+struct WalletData;
+
+class CoinDisplayBox : public Component {
+  public:
+    void Start() override;
+    void Show(const WalletData& data);
+
+    Label* label = nullptr;
+    bool rupeeSymbol = false;
+
+  private:
+    Connection changed_;
+};
+
+}  // namespace zt

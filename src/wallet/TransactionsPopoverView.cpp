@@ -1,0 +1,76 @@
+#include "wallet/TransactionsPopoverView.h"
+
+#include "core/APIEndpoints.h"
+#include "core/APIServices.h"
+#include "core/models/Transactions.h"
+#include "platform/art/Theme.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/ScrollRect.h"
+#include "ui/Widgets.h"
+#include "wallet/PopoverFrames.h"
+#include "wallet/TransactionCell.h"
+
+namespace zt {
+
+using C = Theme::Colors;
+
+TransactionsPopoverView* TransactionsPopoverView::Create(Node* canvas) {
+    Node* root = MoneyFrames::MakePopoverNode(canvas, "TransactionsPopoverView");
+    auto* view = root->AddComponent<TransactionsPopoverView>();
+    Node* content = MoneyFrames::MakePage(view, "Transactions", view->wiring_);
+    float height = MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight;
+    view->scrollRect = ui::MakeScrollList(content, "TransactionList", {0, -20}, {MoneyFrames::kContentWidth, height - 80});
+    view->loader = ui::MakeSpinner(content, "Loader", {0, 200}, 120, C::Primary);
+    view->nothingtoShow = ui::MakeLabel(content, "NothingToShow", "No transactions yet", Theme::Fonts::Body,
+                                        C::TextSecondary, {0, 200}, {MoneyFrames::kContentWidth, 80});
+    view->PrepareForScene();
+    return view;
+}
+
+void TransactionsPopoverView::Show() {
+    if (!isLoaded) {
+        isLoaded = true;
+        loader->SetActive(true);
+        nothingtoShow->node()->SetActive(false);
+    }
+    node()->StartRoutine(Fetch());
+    SlideIn();
+}
+
+Task<void> TransactionsPopoverView::Fetch() {
+    auto answer =
+        co_await APIServices::Instance().GetAsync<Transactions>(APIEndpoints::getTransactions, std::nullopt, true);
+    ++fetches_;
+    std::vector<TransactionData> entries;
+    if (answer && answer->success && answer->data)
+        for (const TransactionData& entry : *answer->data)
+            if (entry.amount != 0) entries.push_back(entry);
+    UpdateUI(entries);
+}
+
+void TransactionsPopoverView::UpdateUI(const std::vector<TransactionData>& entries) {
+    loader->SetActive(false);
+    if (entries.empty()) {
+        nothingtoShow->node()->SetActive(true);
+        return;
+    }
+    nothingtoShow->node()->SetActive(false);
+    while (cells.size() > entries.size()) {
+        cells.back()->node()->Destroy();
+        cells.pop_back();
+    }
+    while (cells.size() < entries.size())
+        cells.push_back(TransactionCell::Create(scrollRect->content, static_cast<int>(cells.size())));
+    int count = static_cast<int>(cells.size());
+    for (int i = 0; i < count; ++i) {
+        ui::PlaceRow(scrollRect, cells[i]->node(), i, count, kRowHeight, kRowGap);
+        cells[i]->SetData(entries[i]);
+    }
+}
+
+void TransactionsPopoverView::Hide() {
+    SlideOut([this] { scrollRect->SetVerticalNormalizedPosition(1); });
+}
+
+}  // namespace zt

@@ -1,0 +1,239 @@
+#include "wallet/WithdrawPopoverView.h"
+
+#include <string>
+
+#include "core/APIEndpoints.h"
+#include "core/APIServices.h"
+#include "core/Constants.h"
+#include "core/DataContexts.h"
+#include "core/SceneComponents.h"
+#include "core/models/PaymentAccounts.h"
+#include "platform/art/Theme.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
+#include "ui/AlertSlider.h"
+#include "ui/Loader.h"
+#include "ui/Widgets.h"
+#include "ui/nav/PopoverViewController.h"
+#include "ui/nav/PrimaryButton.h"
+#include "wallet/MoneyMath.h"
+#include "wallet/MoneyRefresh.h"
+#include "wallet/PaymentAccountCell.h"
+#include "wallet/PopoverFrames.h"
+#include "wallet/WithdrawCalcPopover.h"
+
+namespace zt {
+
+namespace {
+
+using C = Theme::Colors;
+constexpr float kCellHeight = 150, kCellGap = 20;
+constexpr float kW = MoneyFrames::kContentWidth;
+
+Node* MakeAddEntry(Node* parent, const std::string& name, const std::string& caption, Icon icon, Vec2 position) {
+    Image* entry = ui::MakePanel(parent, name, C::Surface, position, {kW / 2 - 12, 130}, Theme::Radius::Medium);
+    ui::MakeTappable(entry->node());
+    ui::MakeIcon(entry->node(), "Icon", icon, {-kW / 4 + 70, 0}, 60, C::Primary);
+    ui::MakeLabel(entry->node(), "Caption", caption, Theme::Fonts::Caption, C::Primary, {40, 0}, {kW / 2 - 150, 60},
+                  {.weight = ui::Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
+    return entry->node();
+}
+
+}  // namespace
+
+WithdrawPopoverView* WithdrawPopoverView::Create(Node* canvas) {
+    Node* root = MoneyFrames::MakePopoverNode(canvas, "WithdrawPopoverView");
+    auto* view = root->AddComponent<WithdrawPopoverView>();
+    Node* content = MoneyFrames::MakePage(view, "Withdraw", view->wiring_);
+    float top = (MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight) / 2;
+
+    Image* card = ui::MakePanel(content, "WinningsCard", C::BackgroundTop, {0, top - 190}, {kW, 300}, Theme::Radius::Large);
+    ui::MakeLabel(card->node(), "Caption", "Withdrawable winnings", Theme::Fonts::Caption, C::TextMutedOnDark,
+                  {0, 90}, {kW - 80, 50}, {.align = TextAlign::Left});
+    Node* amountRow = ui::MakeNode(card->node(), "WinningsRow", {0, 0}, {kW - 80, 110});
+    ui::MakeLabel(amountRow, "Rupee", "₹", Theme::Fonts::Display, C::Accent, {-(kW - 80) / 2 + 30, 0}, {60, 110},
+                  {.weight = ui::Weight::Bold});
+    view->winningsLabel = ui::MakeLabel(amountRow, "WinningsLabel", "...", Theme::Fonts::Display, C::TextOnDark,
+                                        {40, 0}, {kW - 160, 110}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    view->minWithdrawLabel = ui::MakeLabel(card->node(), "MinWithdrawLabel", "", Theme::Fonts::Caption,
+                                           C::TextMutedOnDark, {0, -95}, {kW - 80, 50}, {.align = TextAlign::Left});
+
+    ui::MakeLabel(content, "AccountsTitle", "Withdraw to", Theme::Fonts::Body, C::TextPrimary, {0, top - 400},
+                  {kW, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    view->selectBankAccountParent = ui::MakeNode(content, "Accounts", {0, top - 450 - kCellHeight}, {kW, 2 * kCellHeight + kCellGap});
+    view->addAccountParent = ui::MakeNode(content, "AddAccounts", {0, top - 450 - 2 * kCellHeight - kCellGap - 90}, {kW, 130});
+    view->addBankAccount = MakeAddEntry(view->addAccountParent, "AddBankAccount", "Add bank account", Icon::Bank,
+                                        {-kW / 4 - 6, 0});
+    view->addUPIAccount = MakeAddEntry(view->addAccountParent, "AddUPIAccount", "Add UPI ID", Icon::Upi, {kW / 4 + 6, 0});
+    view->wiring_ += view->addBankAccount->GetComponent<Button>()->onClick.Connect(
+        [view] { view->Open(view->addBankAccPopover); });
+    view->wiring_ += view->addUPIAccount->GetComponent<Button>()->onClick.Connect(
+        [view] { view->Open(view->addUPIAccPopover); });
+
+    float fieldY = top - 1060;
+    ui::MakeLabel(content, "AmountTitle", "Amount", Theme::Fonts::Body, C::TextPrimary, {0, fieldY + 110}, {kW, 60},
+                  {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    view->amountTextField = ui::MakeTextField(content, "WithdrawAmountField", "Amount in ₹", {0, fieldY}, {kW, 120});
+    view->amountTextField->inputField->contentType = ContentType::IntegerNumber;
+    view->amountTextField->inputField->keyboardType = KeyboardType::NumberPad;
+    view->amountTextField->inputField->characterLimit = 9;
+    MoneyFrames::ClearErrorOnEdit(view->amountTextField, view->wiring_);
+    view->withdrawButton = ui::MakePrimaryButton(content, "WithdrawButton", "Withdraw", {0, -top + 140}, {kW, 140});
+    view->wiring_ += view->withdrawButton->OnButtonPressed.Connect([view] { view->onWithdrawButtonPressed(); });
+    view->PrepareForScene();
+    return view;
+}
+
+void WithdrawPopoverView::Open(PopoverView* view) {
+    if (auto* popovers = PopoverViewController::Instance(); popovers && view) popovers->Show(view);
+}
+
+void WithdrawPopoverView::Show() {
+    if (!isLoaded) {
+        isLoaded = true;
+        winningsLabel->text = "...";
+        auto& wallet = WalletDataContext::Instance();
+        walletChanged_ = wallet.WalletDataChanged.Connect([this](const WalletData& data) { UpdateLabels(data); });
+        if (wallet.WalletData) UpdateLabels(*wallet.WalletData);
+        selectBankAccountParent->SetActive(false);
+    }
+    MoneyRefresh::UserAndWallet();
+    SlideIn();
+    node()->StartRoutine([](WithdrawPopoverView* self) -> Task<void> {
+        co_await Wait(kShowDuration);
+        co_await self->UpdateView();
+    }(this));
+}
+
+void WithdrawPopoverView::UpdateLabels(const WalletData& data) {
+    winningsLabel->text = MoneyText::Balance(data.winningBalance);
+    minWithdrawLabel->text = "Minimum Withdrawal " + MoneyText::Shortest(data.minimumWithdraw) + "₹";
+}
+
+void WithdrawPopoverView::ClearCells() {
+    cellSelections_.clear();
+    for (PaymentAccountCell* cell : paymentAccounts) cell->node()->Destroy();
+    paymentAccounts.clear();
+    selectedCell = nullptr;
+}
+
+Task<std::vector<PaymentAccount>> WithdrawPopoverView::GetBankAccounts() {
+    auto answer =
+        co_await APIServices::Instance().GetAsync<PaymentAccounts>(APIEndpoints::getFunAccounts, std::nullopt, true);
+    if (!answer || !answer->success || !answer->data) co_return std::vector<PaymentAccount>{};
+    co_return *answer->data;
+}
+
+Task<void> WithdrawPopoverView::UpdateView() {
+    rebuilding_ = true;
+    Loader::Instance().Show("");
+    ClearCells();
+    amountTextField->SetText("");
+    amountTextField->HideError();
+    std::vector<PaymentAccount> accounts = co_await GetBankAccounts();
+    if (accounts.empty()) {
+        selectBankAccountParent->SetActive(false);
+        addBankAccount->SetActive(true);
+        addUPIAccount->SetActive(true);
+        addAccountParent->SetActive(true);
+    } else {
+        bool hasUpi = false, hasBank = false;
+        for (const PaymentAccount& account : accounts) {
+            if (!account.active) continue;
+            auto* cell = PaymentAccountCell::Create(selectBankAccountParent, static_cast<int>(paymentAccounts.size()));
+            cell->UpdateData(account);
+            cell->Deselect();
+            cellSelections_.push_back(
+                cell->onSelected.Connect([this](PaymentAccountCell* chosen) { onBankAccountSelected(chosen); }));
+            float y = (kCellHeight + kCellGap) / 2 - static_cast<float>(paymentAccounts.size()) * (kCellHeight + kCellGap);
+            cell->node()->anchoredPosition = {0, y};
+            paymentAccounts.push_back(cell);
+            hasUpi = hasUpi || account.accountType == "vpa";
+            hasBank = hasBank || account.accountType == "bank_account";
+        }
+        if (paymentAccounts.empty()) {
+            selectBankAccountParent->SetActive(false);
+        } else {
+            selectBankAccountParent->SetActive(true);
+            addUPIAccount->SetActive(!hasUpi);
+            addBankAccount->SetActive(!hasBank);
+            addAccountParent->SetActive(!hasUpi || !hasBank);
+        }
+    }
+    // The add entries sit right under the last account.
+    float listTop = selectBankAccountParent->anchoredPosition.y + selectBankAccountParent->sizeDelta.y / 2;
+    addAccountParent->anchoredPosition.y =
+        listTop - static_cast<float>(paymentAccounts.size()) * (kCellHeight + kCellGap) - 65;
+    Loader::Instance().Hide();
+    rebuilding_ = false;
+}
+
+void WithdrawPopoverView::onBankAccountSelected(PaymentAccountCell* cell) {
+    selectedCell = cell;
+    for (PaymentAccountCell* each : paymentAccounts) each->Deselect();
+    cell->Select();
+    withdrawButton->SetInteractable(true);
+}
+
+void WithdrawPopoverView::onWithdrawButtonPressed() {
+    if (withdrawButton->Busy()) return;
+    // While the confirmation sheet is open this page is below it; a tap that still reaches it does nothing.
+    if (withdrawCalc && withdrawCalc->node()->ActiveSelf()) return;
+    const std::string kyc = UserDataContext::Instance().UserData ? UserDataContext::Instance().UserData->kycVerified.value_or("") : "";
+    if (json::EqualsIgnoringCase(kyc, "pending")) {
+        AlertSlider::Instance()->Show("Your KYC is not Verified yet.\nPlease wait for sometime.", "Ok", "");
+        return;
+    }
+    if (!json::EqualsIgnoringCase(kyc, "approved")) {
+        AlertSlider::Instance()->Show("Please Verify KYC First", "Verify KYC", "Cancel")->OnPrimaryAction([this] {
+            auto* popovers = PopoverViewController::Instance();
+            if (!popovers) return;
+            popovers->GoBack(false);
+            if (completeKYCPopover) popovers->Show(completeKYCPopover);
+        });
+        return;
+    }
+    withdrawButton->SetInteractable(false);
+    auto done = [this] { withdrawButton->SetInteractable(true); };
+    if (paymentAccounts.empty()) {
+        AlertSlider::Instance()->Show("Please Add Withdrawal Account.", "OK", "");
+        return done();
+    }
+    if (!selectedCell) {
+        AlertSlider::Instance()->Show("Please Select Withdrawal Account", "OK", "");
+        return done();
+    }
+    int amount = ParseWholeRupees(amountTextField->text()).value_or(0);
+    if (amount <= 0) {
+        amountTextField->ShowError("Please Enter Amount to withdraw");
+        return done();
+    }
+    WalletData wallet = WalletDataContext::Instance().WalletData.value_or(WalletData{});
+    if (wallet.winningBalance < amount) {
+        amountTextField->ShowError("You do not have enough withdrawable balance.");
+        return done();
+    }
+    if (wallet.minimumWithdraw > amount) {
+        amountTextField->ShowError("You can not withdraw less than " + MoneyText::Balance(wallet.minimumWithdraw));
+        return done();
+    }
+    amountTextField->HideError();
+    if (auto* popovers = PopoverViewController::Instance(); popovers && withdrawCalc)
+        popovers->Show(withdrawCalc, ArgumentList{{Constants::KWithdrawAmount, amount},
+                                                  {Constants::KPaymentAccount, selectedCell->paymentAccount}});
+    done();
+}
+
+void WithdrawPopoverView::OnFocus(bool dataUpdated) {
+    if (dataUpdated) node()->StartRoutine(UpdateView());
+}
+
+void WithdrawPopoverView::Hide() {
+    SlideOut([this] { ClearCells(); });
+}
+
+}  // namespace zt

@@ -1,0 +1,169 @@
+// The sheets' arithmetic and the wallet's money texts, as tables of the figures a player sees.
+#include <gtest/gtest.h>
+
+#include "wallet/AccountPatterns.h"
+#include "wallet/MoneyMath.h"
+#include "wallet/TransactionCell.h"
+
+namespace zt {
+namespace {
+
+PaymentSettingsData Settings(double sgst, double cgst, double bonus, double tds = 30, double charge = 2) {
+    PaymentSettingsData s;
+    s.sgst = sgst;
+    s.cgst = cgst;
+    s.bonus = bonus;
+    s.tds = tds;
+    s.withdrawCharge = charge;
+    return s;
+}
+
+TEST(DepositBreakdown, ShowsTheSplitToThePaisa) {
+    struct Case {
+        int amount;
+        double sgst, cgst, bonus;
+        const char *exclTax, *sgstText, *cgstText, *gst, *bonusText, *credited;
+    };
+    const Case cases[] = {
+        {100, 9, 9, 0, "₹84.75", "₹7.63", "₹7.63", "₹15.25", "₹0.00", "₹100.00"},
+        {500, 9, 9, 10, "₹423.73", "₹38.14", "₹38.14", "₹76.27", "₹50.00", "₹550.00"},
+        // 7.5 % of 105 is 7.875: the bonus shown is the 7.88 the server credits.
+        {105, 9, 9, 7.5, "₹88.98", "₹8.01", "₹8.01", "₹16.02", "₹7.88", "₹112.88"},
+        {50, 0, 0, 0, "₹50.00", "₹0.00", "₹0.00", "₹0.00", "₹0.00", "₹50.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        auto d = DepositBreakdown::Compute(c.amount, Settings(c.sgst, c.cgst, c.bonus));
+        EXPECT_EQ(MoneyText::Rupees(d.amount), "₹" + std::to_string(c.amount) + ".00");
+        EXPECT_EQ(MoneyText::Rupees(d.exclTax), c.exclTax);
+        EXPECT_EQ(MoneyText::Rupees(d.sgst), c.sgstText);
+        EXPECT_EQ(MoneyText::Rupees(d.cgst), c.cgstText);
+        EXPECT_EQ(MoneyText::Rupees(d.totalGst), c.gst);
+        EXPECT_EQ(MoneyText::Rupees(d.discountBonus), c.gst);
+        EXPECT_EQ(MoneyText::Rupees(d.additionalBonus), c.bonusText);
+        EXPECT_EQ(MoneyText::Rupees(d.credited), c.credited);
+        EXPECT_TRUE(d.consistent);
+    }
+}
+
+TEST(WithdrawBreakdown, ShowsReceivableTdsAndCharge) {
+    struct Case {
+        int amount;
+        double tds, charge;
+        const char *receivable, *tdsText, *chargeText;
+    };
+    const Case cases[] = {
+        {1000, 30, 2, "₹757.58", "₹227.27", "₹15.15"},
+        {200, 30, 2, "₹151.52", "₹45.45", "₹3.03"},
+        {100, 0, 0, "₹100.00", "₹0.00", "₹0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        auto w = WithdrawBreakdown::Compute(c.amount, Settings(9, 9, 0, c.tds, c.charge));
+        EXPECT_EQ(MoneyText::Rupees(w.receivable), c.receivable);
+        EXPECT_EQ(MoneyText::Rupees(w.tds), c.tdsText);
+        EXPECT_EQ(MoneyText::Rupees(w.charge), c.chargeText);
+        EXPECT_TRUE(w.consistent);
+    }
+}
+
+TEST(MoneyText, FormatsAsTheScreensDo) {
+    EXPECT_EQ(MoneyText::Shortest(9), "9");
+    EXPECT_EQ(MoneyText::Shortest(12.5), "12.5");
+    EXPECT_EQ(MoneyText::Shortest(0.1 + 0.2), "0.30000000000000004");  // shortest, never rounded for show
+    EXPECT_EQ(MoneyText::WithPercent("SGST #", 9), "SGST (9 %)");
+    EXPECT_EQ(MoneyText::WithPercent("SGST (9 %)", 12), "SGST (9 %)");
+    EXPECT_EQ(MoneyText::WithPercent("TDS #", 30.5), "TDS (30.5 %)");
+    EXPECT_EQ(MoneyText::Balance(250), "250");
+    EXPECT_EQ(MoneyText::Balance(12.5), "12.50");
+    EXPECT_EQ(MoneyText::WalletFigure(12.5), "₹ 12.5");
+    EXPECT_EQ(MoneyText::WalletFigure(112.875), "₹ 112.88");
+    EXPECT_EQ(MoneyText::WalletFigure(0), "₹ 0");
+    EXPECT_EQ(MoneyText::Rupees(-0.001), "₹0.00");
+}
+
+TEST(ParseWholeRupees, ReadsWholeNumbersOnly) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        {" 250 ", 250},     {"+7", 7},   {"-5", -5},      {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+        {"250.5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt}, {"1 000", std::nullopt},
+        {"+", std::nullopt}, {"0x10", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseWholeRupees(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(AccountPatterns, AcceptWhatTheSheetsAccept) {
+    struct Case {
+        bool (*check)(std::string_view);
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {AccountPatterns::IsBankAccountNumber, "12345678", false},
+        {AccountPatterns::IsBankAccountNumber, "123456789", true},
+        {AccountPatterns::IsBankAccountNumber, "123456789012345678", true},
+        {AccountPatterns::IsBankAccountNumber, "1234567890123456789", false},
+        {AccountPatterns::IsBankAccountNumber, "12345678a", false},
+        {AccountPatterns::IsIfsc, "ABCD0123456", true},
+        {AccountPatterns::IsIfsc, "abcd0XYZ12a", true},
+        {AccountPatterns::IsIfsc, "ABCD1123456", false},
+        {AccountPatterns::IsIfsc, "ABC00123456", false},
+        {AccountPatterns::IsIfsc, "ABCD012345", false},
+        {AccountPatterns::IsUpiAddress, "ab@upi", true},
+        {AccountPatterns::IsUpiAddress, "rahul.k@okaxis", true},
+        {AccountPatterns::IsUpiAddress, "a@upi", false},
+        {AccountPatterns::IsUpiAddress, "ab@up1", false},
+        {AccountPatterns::IsUpiAddress, "ab@u", false},
+        {AccountPatterns::IsUpiAddress, "ab cd@upi", false},
+        {AccountPatterns::IsUpiAddress, "abupi", false},
+        {AccountPatterns::IsUpiAddress, "ab@upi@x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.check(c.text), c.valid) << c.text;
+}
+
+TEST(AccountPatterns, MaskAccountsForTheirCells) {
+    EXPECT_EQ(AccountPatterns::MaskUPIId("rahul.k@okaxis"), "XaXuX.X@okaxis");
+    EXPECT_EQ(AccountPatterns::MaskUPIId("rahul"), "rahul");
+    EXPECT_EQ(AccountPatterns::MaskUPIId("@x"), "@x");
+    EXPECT_EQ("xxxxxxx" + AccountPatterns::GetLastFourDigits("123456789012"), "xxxxxxx9012");
+    EXPECT_EQ(AccountPatterns::GetLastFourDigits("123"), "123");
+    EXPECT_EQ(AccountPatterns::GetLastFourDigits(""), "");
+}
+
+TEST(TransactionCell, SignsAndPicturesByTypeAndStatus) {
+    using Type = TransactionCell::TransactionType;
+    struct Case {
+        const char* type;
+        const char* status;
+        double amount;
+        const char* text;
+        Type picture;
+    };
+    const Case cases[] = {
+        {"fee", "Success", 10, "- 10.00", Type::Withdrawal},
+        {"Withdrawal", "Pending", 200, "- 200.00", Type::Pending},
+        {"deposit", "Failed", 50, "+ 50.00", Type::Failed},
+        {"deposit", "FAILED", 50, "+ 50.00", Type::Failed},
+        {"deposit", "failed", 50, "+ 50.00", Type::Deposit},  // the status is compared exactly
+        {"prize", "Success", 90, "+ 90.00", Type::Winnings},
+        {"GAME", "Success", 12.5, "+ 12.50", Type::Winnings},
+        {"refund", "Success", 25, "+ 25.00", Type::Refund},
+        {"bonus", "Success", 7.88, "+ 7.88", Type::Bonus},
+        {"cashback", "Success", 3, "3.00", Type::Pending},
+    };
+    for (const Case& c : cases) {
+        TransactionData data;
+        data.transactionType = c.type;
+        data.status = c.status;
+        data.amount = c.amount;
+        auto look = TransactionCell::LookOf(data);
+        EXPECT_EQ(look.amount, c.text) << c.type << " " << c.status;
+        EXPECT_EQ(look.picture, c.picture) << c.type << " " << c.status;
+    }
+}
+
+}  // namespace
+}  // namespace zt
