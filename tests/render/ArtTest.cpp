@@ -13,7 +13,7 @@ namespace {
 
 int Coverage(const Sprite& s) {
     int opaque = 0;
-    for (uint32_t p : s.pixels) opaque += (p >> 24) > 128;
+    for (uint32_t p : s.Pixels()) opaque += (p >> 24) > 128;
     return opaque;
 }
 
@@ -46,7 +46,7 @@ TEST(Art, AvatarCatalogueHasDistinctRoundPicturesAndBackdrops) {
     std::set<std::vector<uint32_t>> seen;
     for (auto& p : pictures) {
         EXPECT_EQ(p->width, AvatarArt::kPictureSize);
-        EXPECT_TRUE(seen.insert(p->pixels).second);
+        EXPECT_TRUE(seen.insert(p->Pixels()).second);
         EXPECT_GT(Coverage(*p), p->width * p->height / 4);
         EXPECT_EQ(p->pixels[0] >> 24, 0u) << "corners are cut to the circle";
     }

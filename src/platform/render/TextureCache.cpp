@@ -66,7 +66,7 @@ TextureCache::~TextureCache() {
 
 SDL_Texture* TextureCache::GetScaled(const SpritePtr& sprite, int width, int height) {
     if (!sprite || sprite->Empty() || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
-    if (sprite->pixels.size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
+    if (sprite->Pixels().size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
         return nullptr;
     Scaled& entry = scaled_[ScaledKey{sprite.get(), width, height}];
     entry.lastUse = ++uses_;
@@ -122,7 +122,7 @@ void TextureCache::TrimScaled(uint32_t now) {
 SDL_Texture* TextureCache::Get(const SpritePtr& sprite) {
     if (!sprite || sprite->Empty()) return nullptr;
     // A picture whose pixel count does not match its size is broken (a bad download); it is not drawn.
-    if (sprite->pixels.size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
+    if (sprite->Pixels().size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
         return nullptr;
     auto it = entries_.find(sprite.get());
     if (it != entries_.end()) {
