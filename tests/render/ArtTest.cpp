@@ -25,7 +25,7 @@ TEST(Art, IconsAreDistinctTintableAndShared) {
         auto sprite = IconArt::Get(icon, 64);
         ASSERT_TRUE(sprite);
         EXPECT_EQ(sprite->width, 64);
-        EXPECT_EQ(sprite->pixels.size(), 64u * 64u);
+        EXPECT_EQ(sprite->Pixels().size(), 64u * 64u);
         int covered = Coverage(*sprite);
         EXPECT_GT(covered, 64 * 64 / 20) << "visible";
         EXPECT_LT(covered, 64 * 64 * 9 / 10) << "a shape, not a square";
