@@ -116,9 +116,7 @@ def main():
         add("peak memory, main menu, drawing", get("peak memory, 3 s on the main menu, drawing"), "MB", 45)
         add("peak memory, login scene, drawing", get("peak memory, 3 s on the login scene"), "MB")
         add("peak memory, main menu, headless", get("peak memory, 3 s on the main menu, headless"), "MB")
-        for k, v in start.items():
-            if k.startswith("home page"):  # a figure the lobby adds
-                add(k, v, "ms")
+        add("home page with its contest counts, stored token, headless", get("to the home page"), "ms")
 
         state, url = start_server()
         if url:

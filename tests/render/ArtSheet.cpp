@@ -12,7 +12,7 @@
 namespace {
 
 void Blit(SDL_Surface* sheet, const zt::Sprite& sprite, int x, int y) {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(sprite.pixels.data()), sprite.width,
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(sprite.Pixels().data()), sprite.width,
                                                           sprite.height, 32, sprite.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
     SDL_Rect at{x, y, sprite.width, sprite.height};

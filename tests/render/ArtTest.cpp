@@ -13,7 +13,7 @@ namespace {
 
 int Coverage(const Sprite& s) {
     int opaque = 0;
-    for (uint32_t p : s.pixels) opaque += (p >> 24) > 128;
+    for (uint32_t p : s.Pixels()) opaque += (p >> 24) > 128;
     return opaque;
 }
 
@@ -25,7 +25,7 @@ TEST(Art, IconsAreDistinctTintableAndShared) {
         auto sprite = IconArt::Get(icon, 64);
         ASSERT_TRUE(sprite);
         EXPECT_EQ(sprite->width, 64);
-        EXPECT_EQ(sprite->pixels.size(), 64u * 64u);
+        EXPECT_EQ(sprite->Pixels().size(), 64u * 64u);
         int covered = Coverage(*sprite);
         EXPECT_GT(covered, 64 * 64 / 20) << "visible";
         EXPECT_LT(covered, 64 * 64 * 9 / 10) << "a shape, not a square";
@@ -46,7 +46,7 @@ TEST(Art, AvatarCatalogueHasDistinctRoundPicturesAndBackdrops) {
     std::set<std::vector<uint32_t>> seen;
     for (auto& p : pictures) {
         EXPECT_EQ(p->width, AvatarArt::kPictureSize);
-        EXPECT_TRUE(seen.insert(p->pixels).second);
+        EXPECT_TRUE(seen.insert(p->Pixels()).second);
         EXPECT_GT(Coverage(*p), p->width * p->height / 4);
         EXPECT_EQ(p->pixels[0] >> 24, 0u) << "corners are cut to the circle";
     }

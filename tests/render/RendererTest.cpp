@@ -161,6 +161,34 @@ TEST_F(RendererTest, BrokenValuesAndHostileTextDrawNothingHarmful) {
     Capture();
 }
 
+TEST_F(RendererTest, APictureMadeOnFirstUseIsDrawnKeepsNoCopyAndIsMadeAgainWhenNeeded) {
+    Start();
+    auto made = std::make_shared<int>(0);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 8;
+    sprite->make = [made] {
+        ++*made;
+        return std::vector<uint32_t>(64, 0xFF0000FFu);  // opaque red
+    };
+    Node* box = Box(layer, {540, 960}, {32, 32}, Color(1, 1, 1));  // 8 pixels of the target: no resampled copy
+    box->GetComponent<Image>()->sprite = sprite;
+    Capture();
+    EXPECT_TRUE(Near(At({540, 960}), kRed)) << At({540, 960});
+    EXPECT_EQ(*made, 1);
+    EXPECT_TRUE(sprite->pixels.empty()) << "the texture holds the pixels";
+    // Drawn again unchanged: from the texture, not made anew.
+    box->anchoredPosition.x += 10;
+    Capture();
+    EXPECT_EQ(*made, 1);
+    // A new version (as after a device reset) needs the pixels again.
+    ++sprite->version;
+    box->anchoredPosition.x -= 10;
+    Capture();
+    EXPECT_TRUE(Near(At({540, 960}), kRed)) << At({540, 960});
+    EXPECT_EQ(*made, 2);
+    EXPECT_TRUE(sprite->pixels.empty());
+}
+
 // Dark pixels inside a rectangle of the capture: how many, and their horizontal extent.
 struct Ink {
     int count = 0;

@@ -281,15 +281,22 @@ void Draw(int index, PixelCanvas& c) {
 
 std::vector<SpritePtr> MakePictures() {
     std::vector<SpritePtr> pictures;
+    // Each picture is drawn when first shown: a screen shows one or a few of the catalogue.
     for (int i = 0; i < AvatarArt::kPictureCount; ++i) {
-        constexpr float kSize = AvatarArt::kPictureSize;
-        PixelCanvas canvas(AvatarArt::kPictureSize, AvatarArt::kPictureSize, kSize / 100.f);
-        Draw(i, canvas);
-        // Cut to the round backdrop: erase everything outside the circle.
-        float r = kSize / 2, centre = kSize / 2;
-        canvas.Fill([=](float x, float y) { return r - 1 - Hypot(x - centre, y - centre); }, {0, 0, 100, 100},
-                    Paint::Eraser());
-        pictures.push_back(canvas.ToSprite("Avatar" + std::to_string(i)));
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = "Avatar" + std::to_string(i);
+        sprite->width = sprite->height = AvatarArt::kPictureSize;
+        sprite->make = [i] {
+            constexpr float kSize = AvatarArt::kPictureSize;
+            PixelCanvas canvas(AvatarArt::kPictureSize, AvatarArt::kPictureSize, kSize / 100.f);
+            Draw(i, canvas);
+            // Cut to the round backdrop: erase everything outside the circle.
+            float r = kSize / 2, centre = kSize / 2;
+            canvas.Fill([=](float x, float y) { return r - 1 - Hypot(x - centre, y - centre); }, {0, 0, 100, 100},
+                        Paint::Eraser());
+            return std::move(canvas.ToSprite("")->pixels);
+        };
+        pictures.push_back(std::move(sprite));
     }
     return pictures;
 }

@@ -205,9 +205,15 @@ SpritePtr IconArt::Get(Icon icon, int size) {
     size = std::clamp(size, 8, 1024);
     auto key = std::make_pair(static_cast<int>(icon), size);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    PixelCanvas canvas(size, size, size / 100.f);
-    Draw(icon, canvas);
-    SpritePtr sprite = canvas.ToSprite("Icon:" + std::string(Name(icon)));
+    // Drawn when first shown, and again only if its texture must be made anew: the texture is the one copy kept.
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "Icon:" + std::string(Name(icon));
+    sprite->width = sprite->height = size;
+    sprite->make = [icon, size] {
+        PixelCanvas canvas(size, size, size / 100.f);
+        Draw(icon, canvas);
+        return std::move(canvas.ToSprite("")->pixels);
+    };
     cache.emplace(key, sprite);
     return sprite;
 }

@@ -57,6 +57,37 @@ ImageDecoder::Size ImageDecoder::PeekSize(std::span<const uint8_t> b) {
     return {};
 }
 
+namespace {
+
+// The picture's pixels as RGBA (0xAABBGGRR), row 0 at the top; empty when it cannot be decoded.
+std::vector<uint32_t> DecodePixels(std::span<const uint8_t> bytes, int* width, int* height, const char** why) {
+    SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = io ? IMG_Load_RW(io, 1) : nullptr;
+    if (!decoded) {
+        *why = "the picture cannot be decoded";
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        *why = "the picture cannot be converted";
+        return {};
+    }
+    *width = rgba->w;
+    *height = rgba->h;
+    std::vector<uint32_t> pixels(static_cast<size_t>(rgba->w) * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * rgba->w,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return pixels;
+}
+
+}  // namespace
+
 SpritePtr ImageDecoder::Decode(std::span<const uint8_t> bytes, std::string name, std::string* error) {
     auto fail = [error](const char* why) -> SpritePtr {
         if (error) *error = why;
@@ -67,24 +98,21 @@ SpritePtr ImageDecoder::Decode(std::span<const uint8_t> bytes, std::string name,
     if (size.width > kMaxSide || size.height > kMaxSide || static_cast<int64_t>(size.width) * size.height > kMaxPixels)
         return fail("picture too large");
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("picture too large");
-    SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = io ? IMG_Load_RW(io, 1) : nullptr;
-    if (!decoded) return fail("the picture cannot be decoded");
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return fail("the picture cannot be converted");
+    const char* why = nullptr;
     auto sprite = std::make_shared<Sprite>();
+    sprite->pixels = DecodePixels(bytes, &sprite->width, &sprite->height, &why);
+    if (sprite->pixels.empty()) return fail(why ? why : "the picture cannot be decoded");
     sprite->name = std::move(name);
-    sprite->width = rgba->w;
-    sprite->height = rgba->h;
-    sprite->pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(sprite->pixels.data() + static_cast<size_t>(y) * rgba->w,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    // The file is kept instead of its pixels once the texture holds them (a file is a fraction of its pixels); the
+    // pixels are decoded again only for a device reset or a resampled copy.
+    auto file = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    const int width = sprite->width, height = sprite->height;
+    sprite->make = [file, width, height] {
+        int w = 0, h = 0;
+        const char* ignored = nullptr;
+        std::vector<uint32_t> pixels = DecodePixels(*file, &w, &h, &ignored);
+        return w == width && h == height ? pixels : std::vector<uint32_t>{};
+    };
     return sprite;
 }
 

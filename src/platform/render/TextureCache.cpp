@@ -55,6 +55,12 @@ std::vector<uint32_t> Resample(const Sprite& sprite, int width, int height) {
     return out;
 }
 
+// A picture that can draw its pixels again (Sprite::make) keeps no copy once its texture holds them; a device reset
+// or a resampled copy draws them anew.
+void ReleasePixels(const Sprite& sprite) {
+    if (sprite.make) std::vector<uint32_t>().swap(sprite.pixels);
+}
+
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -66,8 +72,6 @@ TextureCache::~TextureCache() {
 
 SDL_Texture* TextureCache::GetScaled(const SpritePtr& sprite, int width, int height) {
     if (!sprite || sprite->Empty() || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
-    if (sprite->pixels.size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
-        return nullptr;
     Scaled& entry = scaled_[ScaledKey{sprite.get(), width, height}];
     entry.lastUse = ++uses_;
     const uint32_t now = SDL_GetTicks();
@@ -90,10 +94,14 @@ SDL_Texture* TextureCache::GetScaled(const SpritePtr& sprite, int width, int hei
         entry.askedAt = now;
         return nullptr;
     }
+    // A picture whose pixel count does not match its size is broken (a bad download); it is not drawn.
+    if (sprite->Pixels().size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
+        return nullptr;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (scaledBytes_ + bytes > kScaledBudget) TrimScaled(now);
     if (scaledBytes_ + bytes > kScaledBudget) return nullptr;  // the copies in use fill the budget: stretch this one
     std::vector<uint32_t> pixels = Resample(*sprite, width, height);
+    ReleasePixels(*sprite);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
@@ -121,20 +129,23 @@ void TextureCache::TrimScaled(uint32_t now) {
 
 SDL_Texture* TextureCache::Get(const SpritePtr& sprite) {
     if (!sprite || sprite->Empty()) return nullptr;
-    // A picture whose pixel count does not match its size is broken (a bad download); it is not drawn.
-    if (sprite->pixels.size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
-        return nullptr;
     auto it = entries_.find(sprite.get());
+    // The same address may now hold another sprite (the old one was freed): compare the owners too.
+    if (it != entries_.end() && it->second.texture && it->second.version == sprite->version &&
+        it->second.sprite.lock() == sprite)
+        return it->second.texture;
+    // A picture whose pixel count does not match its size is broken (a bad download); it is not drawn.
+    if (sprite->Pixels().size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
+        return nullptr;
     if (it != entries_.end()) {
         Entry& entry = it->second;
-        // The same address may now hold another sprite (the old one was freed): compare the owners too.
         bool same = !entry.sprite.expired() && entry.sprite.lock() == sprite;
-        if (same && entry.version == sprite->version && entry.texture) return entry.texture;
         if (same && entry.texture && entry.version != sprite->version) {
             int w = 0, h = 0;
             SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
             if (w == sprite->width && h == sprite->height) {
                 SDL_UpdateTexture(entry.texture, nullptr, sprite->pixels.data(), sprite->width * 4);
+                ReleasePixels(*sprite);
                 entry.version = sprite->version;
                 return entry.texture;
             }
@@ -149,6 +160,7 @@ SDL_Texture* TextureCache::Get(const SpritePtr& sprite) {
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, sprite->pixels.data(), sprite->width * 4);
+    ReleasePixels(*sprite);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // The software renderer filters a stretch through a temporary picture per draw; what stands still is drawn
     // from resampled copies (GetScaled), so only moving or growing pictures are stretched, and those nearest.
