@@ -3,32 +3,14 @@
 // missed, and the server, not the seat's absent client, settles a turn whose time runs out.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { io } = require('socket.io-client');
 const { startServer } = require('./helpers/server');
 const harness = require('./helpers/socketHarness');
 
 const { settle } = harness;
 const newMatch = (srv, n) => harness.newMatch(srv, 'Ludo', 'Classic', n);
 
-/** A player whose client reconnects as the official client does by default (and so may recover its session). */
-function connectRecovering(url, user, matchId) {
-  const socket = io(`${url}gameserver`, {
-    auth: { token: user.token },
-    query: { playerId: user.userId, matchId },
-    transports: ['websocket'],
-    reconnectionDelay: 100,
-    reconnectionDelayMax: 200,
-    forceNew: true,
-  });
-  const player = new harness.Player(socket, user);
-  return new Promise((resolve, reject) => {
-    socket.once('connect', () => resolve(player));
-    socket.once('connect_error', reject);
-  });
-}
-
 async function start(t, srv, users, matchId) {
-  const players = await Promise.all(users.map((u) => connectRecovering(srv.url, u, matchId)));
+  const players = await Promise.all(users.map((u) => harness.connectRecovering(srv.url, 'gameserver', u, matchId)));
   t.after(() => players.forEach((p) => p.socket.close()));
   for (const p of players) p.emit('player_ready');
   const starts = await Promise.all(players.map((p) => p.next('start_match')));

@@ -4,32 +4,14 @@
 // The connected silent seat and its refused late moves are in rummy.test.js.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { io } = require('socket.io-client');
 const { startServer } = require('./helpers/server');
 const harness = require('./helpers/socketHarness');
 const { RummyMatch } = require('../src/games/rummy');
 
-/** A player whose client reconnects as the official client does (and so may recover its session). */
-function connectRecovering(url, user, matchId) {
-  const socket = io(`${url}rummyserver`, {
-    auth: { token: user.token },
-    query: { playerId: user.userId, matchId },
-    transports: ['websocket'],
-    reconnectionDelay: 100,
-    reconnectionDelayMax: 200,
-    forceNew: true,
-  });
-  const player = new harness.Player(socket, user);
-  return new Promise((resolve, reject) => {
-    socket.once('connect', () => resolve(player));
-    socket.once('connect_error', reject);
-  });
-}
-
 /** Both dealt and laid out; resolves to the players, the one on turn first, and each one's dealt hand. */
 async function start(t, srv) {
   const { users, match } = await harness.newMatch(srv, 'Rummy', 'Deals', 2);
-  const players = await Promise.all(users.map((u) => connectRecovering(srv.url, u, match._id)));
+  const players = await Promise.all(users.map((u) => harness.connectRecovering(srv.url, 'rummyserver', u, match._id)));
   t.after(() => players.forEach((p) => p.socket.close()));
   for (const p of players) p.emit('player_ready');
   const deals = await Promise.all(players.map((p) => p.next('deal_cards')));

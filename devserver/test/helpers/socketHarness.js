@@ -101,4 +101,21 @@ async function newMatch(srv, game, mode, n) {
 /** Lets what is already under way arrive: for checking that something did NOT happen. */
 const settle = () => new Promise((r) => setTimeout(r, 100));
 
-module.exports = { Player, connect, connectAll, newMatch, settle };
+/** A player whose client reconnects as the official client does by default (and so may recover its session). */
+function connectRecovering(url, namespace, user, matchId) {
+  const socket = io(`${url}${namespace}`, {
+    auth: { token: user.token },
+    query: { playerId: user.userId, matchId },
+    transports: ['websocket'],
+    reconnectionDelay: 100,
+    reconnectionDelayMax: 200,
+    forceNew: true,
+  });
+  const player = new Player(socket, user);
+  return new Promise((resolve, reject) => {
+    socket.once('connect', () => resolve(player));
+    socket.once('connect_error', reject);
+  });
+}
+
+module.exports = { Player, connect, connectAll, connectRecovering, newMatch, settle };
