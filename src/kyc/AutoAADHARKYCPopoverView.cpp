@@ -19,8 +19,9 @@
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
+#include "screens/MoneyRefresh.h"
+#include "screens/FormAlerts.h"
+#include "ui/PopoverFrame.h"
 
 namespace zt {
 
@@ -28,14 +29,15 @@ namespace {
 
 using C = Theme::Colors;
 constexpr float kHeight = 1020;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 
 }  // namespace
 
 AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "AutoAADHARKYCPopoverView");
-    auto* view = root->AddComponent<AutoAADHARKYCPopoverView>();
-    Node* card = MoneyFrames::MakeSheet(view, "Verify Aadhaar", kHeight);
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "AutoAADHARKYCPopoverView", "Verify Aadhaar", kHeight);
+    auto* view = frame.root->AddComponent<AutoAADHARKYCPopoverView>();
+    ui::Present(view, frame, view->wiring_);
+    Node* card = frame.panel;
     ui::MakeLabel(card, "Caption", "We send an OTP to the mobile number linked to your Aadhaar", Theme::Fonts::Caption,
                   C::TextSecondary, {0, kHeight / 2 - 170}, {kW, 50}, {.shrinkToFit = true});
     view->aadharInputField = ui::MakeTextField(card, "AadhaarNumberField", "12-digit Aadhaar number",
@@ -46,8 +48,8 @@ AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
     view->otpInputField->inputField->contentType = ContentType::Pin;
     view->otpInputField->inputField->keyboardType = KeyboardType::NumberPad;
     view->otpInputField->inputField->characterLimit = 6;
-    MoneyFrames::ClearErrorOnEdit(view->aadharInputField, view->wiring_);
-    MoneyFrames::ClearErrorOnEdit(view->otpInputField, view->wiring_);
+    screens::ClearErrorOnEdit(view->aadharInputField, view->wiring_);
+    screens::ClearErrorOnEdit(view->otpInputField, view->wiring_);
     view->newOtpButton = ui::MakeButton(card, "NewOtpButton", "Send a new OTP", {0, kHeight / 2 - 660}, {500, 80},
                                         C::Surface, C::Primary);
     view->primaryButton = ui::MakePrimaryButton(card, "AadhaarPrimaryButton", "SendOTP", {0, -kHeight / 2 + 130},
@@ -126,7 +128,7 @@ Task<void> AutoAADHARKYCPopoverView::SendOtp() {
         co_return;
     }
     if (!KycAlerts::NotifyFailure(answer, "KYC Submission Failed.\n", ready, alertClose_))
-        MoneyFrames::Notify("KYC Submission Failed.\nTry Again later.", ready, alertClose_);  // success without a reference
+        screens::Notify("KYC Submission Failed.\nTry Again later.", ready, alertClose_);  // success without a reference
 }
 
 Task<void> AutoAADHARKYCPopoverView::VerifyOtp() {
@@ -141,7 +143,7 @@ Task<void> AutoAADHARKYCPopoverView::VerifyOtp() {
                                  alertClose_))
         co_return;
     co_await MoneyRefresh::UserNow();
-    MoneyFrames::Notify("KYC Verification Successfull.\n" + answer->message.value_or(""),
+    screens::Notify("KYC Verification Successfull.\n" + answer->message.value_or(""),
                         [this] {
                             primaryButton->SetInteractable(true);
                             if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())

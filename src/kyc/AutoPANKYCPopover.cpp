@@ -14,8 +14,9 @@
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
+#include "screens/MoneyRefresh.h"
+#include "screens/FormAlerts.h"
+#include "ui/PopoverFrame.h"
 
 namespace zt {
 
@@ -23,14 +24,15 @@ namespace {
 
 using C = Theme::Colors;
 constexpr float kHeight = 820;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 
 }  // namespace
 
 AutoPANKYCPopover* AutoPANKYCPopover::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "AutoPANKYCPopover");
-    auto* view = root->AddComponent<AutoPANKYCPopover>();
-    Node* card = MoneyFrames::MakeSheet(view, "Verify PAN", kHeight);
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "AutoPANKYCPopover", "Verify PAN", kHeight);
+    auto* view = frame.root->AddComponent<AutoPANKYCPopover>();
+    ui::Present(view, frame, view->wiring_);
+    Node* card = frame.panel;
     view->nameInputField = ui::MakeTextField(card, "PanNameField", "Name as on your PAN card", {0, kHeight / 2 - 230},
                                              {kW, 120});
     view->nameInputField->inputField->contentType = ContentType::Name;
@@ -38,8 +40,8 @@ AutoPANKYCPopover* AutoPANKYCPopover::Create(Node* canvas) {
     view->panInputField = ui::MakeTextField(card, "PanNumberField", "PAN (ABCPE1234F)", {0, kHeight / 2 - 420}, {kW, 120});
     view->panInputField->inputField->contentType = ContentType::Alphanumeric;
     view->panInputField->inputField->characterLimit = 10;
-    MoneyFrames::ClearErrorOnEdit(view->nameInputField, view->wiring_);
-    MoneyFrames::ClearErrorOnEdit(view->panInputField, view->wiring_);
+    screens::ClearErrorOnEdit(view->nameInputField, view->wiring_);
+    screens::ClearErrorOnEdit(view->panInputField, view->wiring_);
     view->primaryButton = ui::MakePrimaryButton(card, "PanPrimaryButton", "Verify PAN", {0, -kHeight / 2 + 130}, {kW, 140});
     view->wiring_ += view->primaryButton->OnButtonPressed.Connect([view] { view->OnPrimaryButtonPressed(); });
     view->PrepareForScene();
@@ -71,7 +73,7 @@ Task<void> AutoPANKYCPopover::Verify() {
                                  alertClose_))
         co_return;
     co_await MoneyRefresh::UserNow();
-    MoneyFrames::Notify("PAN Kyc Verified Successfully.",
+    screens::Notify("PAN Kyc Verified Successfully.",
                         [this] {
                             primaryButton->SetInteractable(true);
                             if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())

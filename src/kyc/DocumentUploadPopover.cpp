@@ -18,15 +18,16 @@
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
+#include "screens/MoneyRefresh.h"
+#include "screens/FormAlerts.h"
+#include "ui/PopoverFrame.h"
 
 namespace zt {
 
 namespace {
 
 using C = Theme::Colors;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 constexpr float kPreviewHeight = 640;
 
 Button* MakeSource(Node* parent, const std::string& name, const std::string& caption, Icon icon, Vec2 position) {
@@ -41,10 +42,11 @@ Button* MakeSource(Node* parent, const std::string& name, const std::string& cap
 
 }  // namespace
 
-void DocumentUploadPopover::Build(const Texts& texts) {
+void DocumentUploadPopover::Build(const ui::PopoverFrame& frame, const Texts& texts) {
     texts_ = texts;
-    Node* content = MoneyFrames::MakePage(this, texts.title, wiring_);
-    float top = (MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight) / 2;
+    ui::Present(this, frame, wiring_);
+    Node* content = frame.body;
+    float top = frame.height / 2;
     input = ui::MakeTextField(content, texts.prefix + "DocumentField", texts.fieldPlaceholder, {0, top - 120}, {kW, 120});
     input->inputField->characterLimit = 100;
 
@@ -57,9 +59,9 @@ void DocumentUploadPopover::Build(const Texts& texts) {
     wiring_ += camera->onClick.Connect([this] { CameraPickerClicked(); });
     wiring_ += gallery->onClick.Connect([this] { ImagePickerClicked(); });
 
-    Image* frame = ui::MakePanel(content, texts.prefix + "Preview", C::SurfaceDark, {0, top - 330 - kPreviewHeight / 2},
+    Image* previewFrame = ui::MakePanel(content, texts.prefix + "Preview", C::SurfaceDark, {0, top - 330 - kPreviewHeight / 2},
                                  {kW, kPreviewHeight}, Theme::Radius::Large);
-    preview = frame->node();
+    preview = previewFrame->node();
     backdropImage = ui::MakeImage(preview, texts.prefix + "PreviewImage", nullptr, {0, 0}, {kW - 40, kPreviewHeight - 40});
     backdropImage->preserveAspect = true;
     Button* clear = ui::MakeButton(preview, texts.prefix + "ClearImageButton", "Remove", {kW / 2 - 130, kPreviewHeight / 2 - 60},
@@ -77,8 +79,8 @@ void DocumentUploadPopover::Build(const Texts& texts) {
                   C::TextSecondary, {0, 170}, {kW - 80, 50}, {.align = TextAlign::Left, .shrinkToFit = true});
     pathField = ui::MakeTextField(chooser, texts.prefix + "PicturePathField", "/home/you/Pictures/document.jpg", {0, 60}, {kW - 80, 120});
     pathField->inputField->characterLimit = 4096;
-    MoneyFrames::ClearErrorOnEdit(pathField, wiring_);
-    MoneyFrames::ClearErrorOnEdit(input, wiring_);
+    screens::ClearErrorOnEdit(pathField, wiring_);
+    screens::ClearErrorOnEdit(input, wiring_);
     Button* use = ui::MakeButton(chooser, texts.prefix + "UsePictureButton", "Use this picture", {180, -170}, {480, 120});
     Button* cancel = ui::MakeButton(chooser, texts.prefix + "CancelPictureButton", "Cancel", {-260, -170}, {320, 120},
                                     ui::ButtonKind::Secondary);
@@ -172,7 +174,7 @@ Task<void> DocumentUploadPopover::Submit() {
     if (KycAlerts::NotifyFailure(answer, "KYC Submission Failed.\n", [this] { submitButton->SetInteractable(true); },
                                  alertClose_))
         co_return;
-    MoneyFrames::Notify("KYC Submitted.\nYour KYC will be processed in 24 Hours.",
+    screens::Notify("KYC Submitted.\nYour KYC will be processed in 24 Hours.",
                         [this] {
                             submitButton->SetInteractable(true);
                             MoneyRefresh::UserAndWallet();
@@ -196,8 +198,9 @@ void DocumentUploadPopover::Hide() {
 }
 
 AadharKYCPopoverView* AadharKYCPopoverView::Create(Node* canvas) {
-    auto* view = MoneyFrames::MakePopoverNode(canvas, "AadharKYCPopoverView")->AddComponent<AadharKYCPopoverView>();
-    view->Build({"Aadhaar", "Upload Aadhaar", "12-digit Aadhaar number", "Please Select Your AADHAR Photo."});
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "AadharKYCPopoverView", "Upload Aadhaar");
+    auto* view = frame.root->AddComponent<AadharKYCPopoverView>();
+    view->Build(frame, {"Aadhaar", "Upload Aadhaar", "12-digit Aadhaar number", "Please Select Your AADHAR Photo."});
     view->input->inputField->keyboardType = KeyboardType::NumberPad;
     view->input->inputField->characterLimit = 12;
     return view;
@@ -215,8 +218,9 @@ TextPairs AadharKYCPopoverView::FormFields() const {
 }
 
 PanCardKYCPopoverView* PanCardKYCPopoverView::Create(Node* canvas) {
-    auto* view = MoneyFrames::MakePopoverNode(canvas, "PanCardKYCPopoverView")->AddComponent<PanCardKYCPopoverView>();
-    view->Build({"Pan", "Upload PAN card", "PAN (ABCPE1234F)", "Please Select Your Pancard Photo."});
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "PanCardKYCPopoverView", "Upload PAN card");
+    auto* view = frame.root->AddComponent<PanCardKYCPopoverView>();
+    view->Build(frame, {"Pan", "Upload PAN card", "PAN (ABCPE1234F)", "Please Select Your Pancard Photo."});
     view->input->inputField->characterLimit = 10;
     return view;
 }
@@ -237,8 +241,9 @@ TextPairs PanCardKYCPopoverView::FormFields() const {
 }
 
 DLKYCPopoverView* DLKYCPopoverView::Create(Node* canvas) {
-    auto* view = MoneyFrames::MakePopoverNode(canvas, "DLKYCPopoverView")->AddComponent<DLKYCPopoverView>();
-    view->Build({"DL", "Upload driving licence", "Your name as on the licence", "Please Select Your Driving License Photo."});
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "DLKYCPopoverView", "Upload driving licence");
+    auto* view = frame.root->AddComponent<DLKYCPopoverView>();
+    view->Build(frame, {"DL", "Upload driving licence", "Your name as on the licence", "Please Select Your Driving License Photo."});
     view->input->inputField->contentType = ContentType::Name;
     return view;
 }

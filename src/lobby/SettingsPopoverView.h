@@ -3,7 +3,7 @@
 // and sound effects, opens the help and about links, and signs out: "Logout" after a question; "Delete Account"
 // after a question sends the deletion request (user/deleteAccount) and signs out only once the server confirmed,
 // otherwise it says the request failed and names the support address. The language page answers "Coming soon".
-// An identity-verification entry shows when `openKyc` is set (the verification screens set it). Owned by their
+// An identity-verification entry shows when `openKyc` is set (the scene builder sets it). Owned by their
 // nodes in the main-menu scene; main thread only.
 #include <functional>
 
@@ -27,7 +27,7 @@ class SettingsPopoverView : public PopoverView {
         "in 15 Days.";
     static constexpr const char* kDeleteConfirmed = "Your account will be deleted in 15 days.\nYou are now signed out.";
     // Where the identity-verification page opens from; null hides the entry.
-    static inline std::function<void()> openKyc;
+    std::function<void()> openKyc;
 
     static SettingsPopoverView* Create(Node* canvas);
     void Show() override;

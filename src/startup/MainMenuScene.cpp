@@ -22,6 +22,9 @@
 #include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
 #include "wallet/MoneyScreens.h"
+#include "kyc/KycScreens.h"
+#include "lobby/SettingsPopoverView.h"
+#include "screens/PopoverCanvas.h"
 
 namespace zt {
 namespace {
@@ -164,7 +167,12 @@ void MainMenuScene::Build(Node& root) {
     marker->raycastTarget = false;
     tabs->marker = marker->node();
 
-    canvas->GetComponent<PopoverViewController>()->SetReferences(lobby::BuildPopovers(canvas, tabs));
+    PopoverViewController::References refs = lobby::BuildPopovers(canvas, tabs);
+    canvas->GetComponent<PopoverViewController>()->SetReferences(refs);
+    // The verification screens, and the ways to them from the wallet, withdrawal and settings pages.
+    PopoverView* verification = KycScreens::Popovers(canvas).Page();
+    WalletScreens::SetVerificationPage(canvas, verification);
+    if (refs.SettingsPopover) refs.SettingsPopover->openKyc = [verification] { screens::Open(verification); };
 }
 
 }  // namespace zt

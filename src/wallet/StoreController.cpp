@@ -17,7 +17,7 @@
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/DepositCalcPopover.h"
-#include "wallet/MoneyMath.h"
+#include "screens/MoneyRules.h"
 #include "wallet/PhonePeHelper.h"
 #include "wallet/StoreCoinCell.h"
 
@@ -113,18 +113,10 @@ void StoreController::onCustomDepositPressed() {
 }
 
 void StoreController::CheckCustomAmount() {
-    auto amount = ParseWholeRupees(customAmountField->text());
-    if (!amount) {
-        customAmountField->ShowError("Enter Valid Amount");
-        return;
-    }
-    int minimum = coins.front().coin;
-    if (*amount < minimum) {
-        customAmountField->ShowError("Minimum Deposit ₹" + std::to_string(minimum));
-        return;
-    }
+    screens::DepositVerdict verdict = screens::CheckDepositAmount(customAmountField->text(), coins.front().coin);
+    if (!verdict.Allowed()) return customAmountField->ShowError(verdict.message);
     customAmountField->HideError();
-    onCoinPurchaseButtonClicked(*amount);
+    onCoinPurchaseButtonClicked(verdict.amount);
 }
 
 }  // namespace zt

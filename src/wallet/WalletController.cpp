@@ -5,7 +5,7 @@
 #include "core/DataContexts.h"
 #include "platform/engine/Label.h"
 #include "wallet/MoneyMath.h"
-#include "wallet/MoneyRefresh.h"
+#include "screens/MoneyRefresh.h"
 
 namespace zt {
 

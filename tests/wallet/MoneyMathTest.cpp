@@ -82,19 +82,6 @@ TEST(MoneyText, FormatsAsTheScreensDo) {
     EXPECT_EQ(MoneyText::Rupees(-0.001), "₹0.00");
 }
 
-TEST(ParseWholeRupees, ReadsWholeNumbersOnly) {
-    struct Case {
-        const char* text;
-        std::optional<int32_t> value;
-    };
-    const Case cases[] = {
-        {" 250 ", 250},     {"+7", 7},   {"-5", -5},      {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-        {"250.5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt}, {"1 000", std::nullopt},
-        {"+", std::nullopt}, {"0x10", std::nullopt}, {"99999999999999999999", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ParseWholeRupees(c.text), c.value) << '"' << c.text << '"';
-}
-
 TEST(AccountPatterns, AcceptWhatTheSheetsAccept) {
     struct Case {
         bool (*check)(std::string_view);

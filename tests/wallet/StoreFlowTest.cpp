@@ -53,7 +53,7 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     EXPECT_EQ(Store()->storeCoinCells[1]->priceLabel->text, "₹100");
     Shot("01-store");
     EXPECT_EQ(Popovers().depositCalc(), Sheet()) << "the scene's controller knows the money popovers by name";
-    EXPECT_EQ(Popovers().completeKYCPopover(), Money().completeKYCPopover);
+    EXPECT_EQ(Popovers().completeKYCPopover(), Kyc().completeKYCPopover);
 
     OpenSheetFor(100);
     EXPECT_EQ(Sheet()->exlTaxValLabel->text, "₹84.75");

@@ -1,5 +1,5 @@
 #pragma once
-// The fixture of the wallet and verification screen tests: the start-up harness (a headless App, a temporary data
+// The fixture of the wallet and verification screen tests (tests/wallet and tests/kyc): the start-up harness (a headless App, a temporary data
 // folder, the development server of ZT_TEST_SERVER_URL) with a freshly signed-up player whose contexts are loaded,
 // the main-menu scene open, the sandbox payment platform, and helpers to type, tap and read alerts. With
 // ZT_SHOTS_DIR set, Shot() writes the frame there as a PNG for a person to look at.
@@ -18,6 +18,7 @@
 #include "platform/engine/InputField.h"
 #include "platform/render/SdlPlatform.h"
 #include "ui/nav/PopoverViewController.h"
+#include "kyc/KycScreens.h"
 #include "wallet/MoneyPopovers.h"
 #include "wallet/MoneyScreens.h"
 #include "wallet/PhonePeHelper.h"
@@ -68,6 +69,7 @@ struct WalletTest : StartupTest {
     }
 
     MoneyPopovers& Money() { return WalletScreens::Popovers(Find("MainMenuCanvas")); }
+    KycPopovers& Kyc() { return KycScreens::Popovers(Find("MainMenuCanvas")); }
     PopoverViewController& Popovers() { return *PopoverViewController::Instance(); }
 
     // Types `text` into the field named `name` (replacing what it held).

@@ -50,7 +50,7 @@ TEST_F(WithdrawFlow, TheVerificationGateLeadsToTheKycPage) {
     EXPECT_EQ(WaitAlert(), "Please Verify KYC First");
     TapAlertPrimary();
     EXPECT_EQ(Popovers().ViewStackCount(), 1);
-    EXPECT_EQ(Popovers().Stack().back(), Money().completeKYCPopover);
+    EXPECT_EQ(Popovers().Stack().back(), Kyc().completeKYCPopover);
     Shot("09-verification-page");
     Popovers().GoBack(false);
     Advance(0.6);
