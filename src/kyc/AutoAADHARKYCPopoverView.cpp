@@ -15,13 +15,13 @@
 #include "platform/engine/Node.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/log/Log.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
 #include "ui/AlertSlider.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "screens/MoneyRefresh.h"
-#include "screens/FormAlerts.h"
-#include "ui/PopoverFrame.h"
 
 namespace zt {
 
@@ -40,8 +40,8 @@ AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
     Node* card = frame.panel;
     ui::MakeLabel(card, "Caption", "We send an OTP to the mobile number linked to your Aadhaar", Theme::Fonts::Caption,
                   C::TextSecondary, {0, kHeight / 2 - 170}, {kW, 50}, {.shrinkToFit = true});
-    view->aadharInputField = ui::MakeTextField(card, "AadhaarNumberField", "12-digit Aadhaar number",
-                                               {0, kHeight / 2 - 290}, {kW, 120});
+    view->aadharInputField =
+        ui::MakeTextField(card, "AadhaarNumberField", "12-digit Aadhaar number", {0, kHeight / 2 - 290}, {kW, 120});
     view->aadharInputField->inputField->keyboardType = KeyboardType::NumberPad;
     view->aadharInputField->inputField->characterLimit = 12;
     view->otpInputField = ui::MakeTextField(card, "AadhaarOtpField", "6-digit OTP", {0, kHeight / 2 - 480}, {kW, 120});
@@ -52,8 +52,8 @@ AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
     screens::ClearErrorOnEdit(view->otpInputField, view->wiring_);
     view->newOtpButton = ui::MakeButton(card, "NewOtpButton", "Send a new OTP", {0, kHeight / 2 - 660}, {500, 80},
                                         C::Surface, C::Primary);
-    view->primaryButton = ui::MakePrimaryButton(card, "AadhaarPrimaryButton", "SendOTP", {0, -kHeight / 2 + 130},
-                                                {kW, 140});
+    view->primaryButton =
+        ui::MakePrimaryButton(card, "AadhaarPrimaryButton", "SendOTP", {0, -kHeight / 2 + 130}, {kW, 140});
     view->wiring_ += view->primaryButton->OnButtonPressed.Connect([view] { view->OnPrimaryButtonPressed(); });
     view->wiring_ += view->newOtpButton->onClick.Connect([view] { view->OnNewOtpPressed(); });
     view->PrepareForScene();
@@ -133,23 +133,26 @@ Task<void> AutoAADHARKYCPopoverView::SendOtp() {
 
 Task<void> AutoAADHARKYCPopoverView::VerifyOtp() {
     std::string body = JsonObjectWriter().Add("ref_id", refId).Add("otp", otpInputField->text()).Str();
-    auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::verifyAadharOTP, body, true);
+    auto answer =
+        co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::verifyAadharOTP, body, true);
     bool refused = answer && !answer->success;
-    if (KycAlerts::NotifyFailure(answer, "KYC Verification Failed.\n",
-                                 [this, refused] {
-                                     primaryButton->SetInteractable(true);
-                                     if (refused) otpInputField->ShowError("Invalid OTP");
-                                 },
-                                 alertClose_))
+    if (KycAlerts::NotifyFailure(
+            answer, "KYC Verification Failed.\n",
+            [this, refused] {
+                primaryButton->SetInteractable(true);
+                if (refused) otpInputField->ShowError("Invalid OTP");
+            },
+            alertClose_))
         co_return;
     co_await MoneyRefresh::UserNow();
-    screens::Notify("KYC Verification Successfull.\n" + answer->message.value_or(""),
-                        [this] {
-                            primaryButton->SetInteractable(true);
-                            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
-                                popovers->GoBack(true);
-                        },
-                        alertClose_);
+    screens::Notify(
+        "KYC Verification Successfull.\n" + answer->message.value_or(""),
+        [this] {
+            primaryButton->SetInteractable(true);
+            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
+                popovers->GoBack(true);
+        },
+        alertClose_);
 }
 
 void AutoAADHARKYCPopoverView::Reset() {

@@ -7,11 +7,11 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/json/JsonNode.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
-#include "screens/MoneyRefresh.h"
-#include "screens/FormAlerts.h"
-#include "ui/PopoverFrame.h"
 
 namespace zt {
 
@@ -57,7 +57,8 @@ CompleteKYCPopoverView* CompleteKYCPopoverView::Create(Node* canvas) {
     ui::Present(view, frame, view->wiring_);
     Node* content = frame.body;
     float top = frame.height / 2;
-    Image* banner = ui::MakePanel(content, "StateCard", C::BackgroundTop, {0, top - 170}, {kW, 240}, Theme::Radius::Large);
+    Image* banner =
+        ui::MakePanel(content, "StateCard", C::BackgroundTop, {0, top - 170}, {kW, 240}, Theme::Radius::Large);
     ui::MakeIcon(banner->node(), "Shield", Icon::Shield, {-kW / 2 + 100, 0}, 100, C::Accent);
     ui::MakeLabel(banner->node(), "Caption", "Withdrawals need a verified identity", Theme::Fonts::Caption,
                   C::TextMutedOnDark, {60, 45}, {kW - 260, 50}, {.align = TextAlign::Left, .shrinkToFit = true});

@@ -106,9 +106,10 @@ WithdrawVerdict CheckWithdrawal(const WithdrawalForm& form) {
     if (form.wallet.winningBalance < amount)
         return Verdict(K::NotEnough, "You do not have enough withdrawable balance.", Shown::Field);
     if (form.wallet.minimumWithdraw > amount)
-        return Verdict(K::BelowMinimum,
-                       "You can not withdraw less than " + Extentions::ToTwoDecimalString(form.wallet.minimumWithdraw, false),
-                       Shown::Field);
+        return Verdict(
+            K::BelowMinimum,
+            "You can not withdraw less than " + Extentions::ToTwoDecimalString(form.wallet.minimumWithdraw, false),
+            Shown::Field);
     return {.kind = K::Allowed, .amount = amount, .message = "", .shown = Shown::Nowhere};
 }
 

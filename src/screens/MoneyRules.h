@@ -39,14 +39,24 @@ struct DepositVerdict {
 [[nodiscard]] DepositVerdict CheckDepositAmount(std::string_view text, int minimum);
 
 struct WithdrawalForm {
-    std::string kycState;     // the user's kycVerified
-    size_t accounts = 0;      // registered accounts listed
+    std::string kycState;  // the user's kycVerified
+    size_t accounts = 0;   // registered accounts listed
     bool accountChosen = false;
-    std::string amountText;   // as typed
-    WalletData wallet;        // winningBalance and minimumWithdraw are read
+    std::string amountText;  // as typed
+    WalletData wallet;       // winningBalance and minimumWithdraw are read
 };
 struct WithdrawVerdict {
-    enum class Kind { Allowed, KycPending, KycMissing, NoAccount, NoSelection, NoAmount, NotWhole, NotEnough, BelowMinimum };
+    enum class Kind {
+        Allowed,
+        KycPending,
+        KycMissing,
+        NoAccount,
+        NoSelection,
+        NoAmount,
+        NotWhole,
+        NotEnough,
+        BelowMinimum
+    };
     Kind kind = Kind::NoAmount;
     int amount = 0;  // the rupees to withdraw when allowed
     std::string message;

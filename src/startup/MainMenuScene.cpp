@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "core/SceneComponents.h"
+#include "kyc/KycScreens.h"
 #include "lobby/LobbyScene.h"
+#include "lobby/SettingsPopoverView.h"
 #include "platform/art/IconArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "screens/PopoverCanvas.h"
 #include "startup/MainMenuController.h"
 #include "startup/PlayerDataView.h"
 #include "startup/ShellPage.h"
@@ -22,9 +25,6 @@
 #include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
 #include "wallet/MoneyScreens.h"
-#include "kyc/KycScreens.h"
-#include "lobby/SettingsPopoverView.h"
-#include "screens/PopoverCanvas.h"
 
 namespace zt {
 namespace {

@@ -8,13 +8,13 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/Node.h"
 #include "platform/json/JsonObjectWriter.h"
+#include "screens/FormAlerts.h"
 #include "ui/AlertSlider.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/AccountPatterns.h"
-#include "screens/FormAlerts.h"
-#include "ui/PopoverFrame.h"
 
 namespace zt {
 
@@ -66,7 +66,8 @@ void AddAccountPopover::OnAddButtonPressed() {
 }
 
 Task<void> AddAccountPopover::Send() {
-    auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::addBankAccount, Body(), true);
+    auto answer =
+        co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::addBankAccount, Body(), true);
     addAccountButton->SetInteractable(true);
     if (!answer) {
         AlertSlider::Instance()->Show(kNoAnswer, "OK", "");
@@ -119,7 +120,8 @@ bool AddBankAccPopoverView::Validate() {
         ok = Check(bankaccountInputField, true, "Enter Bank Account Number") && ok;
     else
         ok = Check(bankaccountInputField, !AccountPatterns::IsBankAccountNumber(number),
-                   "Enter A Valid Bank Account Number") && ok;
+                   "Enter A Valid Bank Account Number") &&
+             ok;
     // The number typed twice must agree: one slipped digit would send the winnings to a stranger's account.
     ok = Check(confirmBankaccountInputField, again != number, "Account numbers do not match") && ok;
     if (ifsc.empty())

@@ -12,20 +12,20 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
-#include "platform/json/JsonNode.h"
 #include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/store/PrefsStore.h"
+#include "screens/MoneyRefresh.h"
 #include "ui/AlertSlider.h"
 #include "ui/Loader.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/MoneyMath.h"
-#include "screens/MoneyRefresh.h"
-#include "ui/PopoverFrame.h"
-#include "wallet/PhonePeHelper.h"
 #include "wallet/MoneySheet.h"
+#include "wallet/PhonePeHelper.h"
 
 namespace zt {
 
@@ -162,8 +162,7 @@ Task<void> DepositCalcPopover::RequestOrder() {
     std::string body = JsonObjectWriter().Add("amount", amountToDeposit).Str();
     auto answer = co_await APIServices::Instance().PostAsync<PayPage2>(APIEndpoints::requestDeposit, body, true);
     const PayPageData2* order = answer && answer->success && answer->data ? &*answer->data : nullptr;
-    if (!order || !order->transactionId || order->transactionId->empty() || !order->base64Payload ||
-        !order->checksum) {
+    if (!order || !order->transactionId || order->transactionId->empty() || !order->base64Payload || !order->checksum) {
         SetButtons(true);
         // A refusal says why (a limit, an inactive account); only a missing answer is "try again later".
         std::string message = answer && !answer->success && answer->message && !answer->message->empty()
@@ -204,8 +203,8 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
         co_return;
     }
     Loader::Instance().Show("Transaction ID : " + id);
-    auto answer = co_await APIServices::Instance().GetAsync<Transaction>(APIEndpoints::checkTransaction + id,
-                                                                         std::nullopt, true);
+    auto answer =
+        co_await APIServices::Instance().GetAsync<Transaction>(APIEndpoints::checkTransaction + id, std::nullopt, true);
     pendingTransactionId_.clear();
     SetButtons(true);
     if (!answer) {

@@ -1,32 +1,32 @@
 #include "wallet/MoneyScreens.h"
 
 #include "core/SceneComponents.h"
-#include "screens/FormAlerts.h"
-#include "screens/PopoverCanvas.h"
 #include "platform/art/Theme.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
+#include "screens/FormAlerts.h"
+#include "screens/PopoverCanvas.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PageController.h"
+#include "ui/nav/PopoverView.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/DepositCalcPopover.h"
-#include "wallet/MoneyPopovers.h"
+#include "ui/nav/TabButton.h"
+#include "ui/nav/TabGroup.h"
 #include "wallet/AddAccountPopover.h"
 #include "wallet/CoinDisplayBox.h"
+#include "wallet/DepositCalcPopover.h"
+#include "wallet/MoneyPopovers.h"
 #include "wallet/StoreController.h"
 #include "wallet/TransactionsPopoverView.h"
 #include "wallet/WalletController.h"
 #include "wallet/WithdrawCalcPopover.h"
 #include "wallet/WithdrawPopoverView.h"
-#include "ui/nav/PopoverView.h"
-#include "platform/engine/Button.h"
-#include "ui/nav/TabButton.h"
-#include "ui/nav/TabGroup.h"
 
 namespace zt::WalletScreens {
 
@@ -112,8 +112,8 @@ StoreController* BuildStorePage(Node* page, TabGroup* tabs) {
 
     Node* custom = ui::MakeNodeFromTopLeft(page, "CustomAmount", 48, 1000, kWidth, 290);
     ui::AddRoundedPanel(custom, C::Surface, Theme::Radius::Large);
-    ui::MakeLabel(custom, "Title", "Or enter an amount", Theme::Fonts::Body, C::TextPrimary, {0, 90},
-                  {kWidth - 80, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    ui::MakeLabel(custom, "Title", "Or enter an amount", Theme::Fonts::Body, C::TextPrimary, {0, 90}, {kWidth - 80, 60},
+                  {.weight = ui::Weight::Bold, .align = TextAlign::Left});
     store->customAmountField = ui::MakeTextField(custom, "CustomAmountField", "Amount in ₹", {-170, -30}, {560, 120});
     store->customAmountField->inputField->contentType = ContentType::DecimalNumber;
     store->customAmountField->inputField->keyboardType = KeyboardType::NumberPad;
@@ -182,19 +182,20 @@ WalletController* BuildWalletPage(Node* page, TabGroup* tabs) {
         Node* row = ui::MakeNode(rows, list[i].name, {0, y}, {kWidth - 96, 90});
         ui::MakeLabel(row, "Caption", list[i].caption, Theme::Fonts::Body, C::TextSecondary, {-(kWidth - 96) / 4, 0},
                       {(kWidth - 96) / 2, 60}, {.align = TextAlign::Left});
-        *list[i].target = ui::MakeLabel(row, "Amount", "", Theme::Fonts::Body, C::TextPrimary, {(kWidth - 96) / 4, 0},
-                                        {(kWidth - 96) / 2, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Right});
+        *list[i].target =
+            ui::MakeLabel(row, "Amount", "", Theme::Fonts::Body, C::TextPrimary, {(kWidth - 96) / 4, 0},
+                          {(kWidth - 96) / 2, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Right});
         if (i < 3) ui::MakeDivider(rows, std::string("Rule") + std::to_string(i), {0, y - 50}, kWidth - 96);
     }
 
     Node* actions = ui::MakeNodeFromTopLeft(page, "Actions", 48, 900, kWidth, 500);
     float half = kWidth / 2 - 12;
-    Button* add = MakeAction(actions, "AddCashButton", "Add Cash", Icon::Store, {-half / 2 - 12, 185}, {half, 130},
-                             C::Success);
-    Button* withdraw = MakeAction(actions, "WithdrawEntry", "Withdraw", Icon::Bank, {half / 2 + 12, 185}, {half, 130},
-                                  C::Primary);
-    Button* history = MakeAction(actions, "TransactionsEntry", "Transactions", Icon::Info, {0, 35}, {kWidth, 130},
-                                 C::AccentDark);
+    Button* add =
+        MakeAction(actions, "AddCashButton", "Add Cash", Icon::Store, {-half / 2 - 12, 185}, {half, 130}, C::Success);
+    Button* withdraw =
+        MakeAction(actions, "WithdrawEntry", "Withdraw", Icon::Bank, {half / 2 + 12, 185}, {half, 130}, C::Primary);
+    Button* history =
+        MakeAction(actions, "TransactionsEntry", "Transactions", Icon::Info, {0, 35}, {kWidth, 130}, C::AccentDark);
     Button* kyc = MakeAction(actions, "VerifyEntry", "Verify your identity (KYC)", Icon::Shield, {0, -115},
                              {kWidth, 130}, C::Success);
     // To the store tab, whatever the scene named it: the tab whose page holds the store.

@@ -19,9 +19,9 @@ ValueRow MakeValueRow(Node* sheet, const std::string& name, const std::string& c
     ui::Weight weight = strong ? ui::Weight::Bold : ui::Weight::Regular;
     float size = strong ? Theme::Fonts::Heading : Theme::Fonts::Body;
     ValueRow out;
-    out.caption = ui::MakeLabel(row, "Caption", caption, size, strong ? C::TextPrimary : C::TextSecondary,
-                                {-kWidth / 4, 0}, {kWidth / 2, 70},
-                                {.weight = weight, .align = TextAlign::Left, .shrinkToFit = true});
+    out.caption =
+        ui::MakeLabel(row, "Caption", caption, size, strong ? C::TextPrimary : C::TextSecondary, {-kWidth / 4, 0},
+                      {kWidth / 2, 70}, {.weight = weight, .align = TextAlign::Left, .shrinkToFit = true});
     out.value = ui::MakeLabel(row, "Value", "", size, C::TextPrimary, {kWidth / 4, 0}, {kWidth / 2, 70},
                               {.weight = weight, .align = TextAlign::Right, .shrinkToFit = true});
     return out;

@@ -7,9 +7,9 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
-#include "ui/Widgets.h"
 #include "screens/FormAlerts.h"
 #include "ui/PopoverFrame.h"
+#include "ui/Widgets.h"
 #include "wallet/TransactionCell.h"
 
 namespace zt {

@@ -4,8 +4,8 @@
 
 #include "core/DataContexts.h"
 #include "platform/engine/Label.h"
-#include "wallet/MoneyMath.h"
 #include "screens/MoneyRefresh.h"
+#include "wallet/MoneyMath.h"
 
 namespace zt {
 

@@ -37,7 +37,8 @@ WithdrawCalcPopover* WithdrawCalcPopover::Create(Node* canvas) {
     Node* card = frame.panel;
     using MoneySheet::Emphasis;
     float y = kSheetHeight / 2 - 210;
-    view->amountToWithdrawValLabel = MoneySheet::MakeValueRow(card, "Amount", "Amount to withdraw", y, Emphasis::Strong).value;
+    view->amountToWithdrawValLabel =
+        MoneySheet::MakeValueRow(card, "Amount", "Amount to withdraw", y, Emphasis::Strong).value;
     y -= 80;
     ui::MakeDivider(card, "Rule1", {0, y + 25}, ui::kContentWidth);
     y -= 30;
@@ -55,8 +56,8 @@ WithdrawCalcPopover* WithdrawCalcPopover::Create(Node* canvas) {
     view->recievableValLabel->color = C::Success;
 
     auto buttons = ui::MakeSheetButtons(
-        frame, "ConfirmWithdrawButton", "Withdraw", "CancelWithdrawButton",
-        [view] { view->OnWithdrawButtonPressed(); }, [view] { view->OnCancelButtonPressed(); }, view->wiring_);
+        frame, "ConfirmWithdrawButton", "Withdraw", "CancelWithdrawButton", [view] { view->OnWithdrawButtonPressed(); },
+        [view] { view->OnCancelButtonPressed(); }, view->wiring_);
     view->withdrawButton = buttons.action;
     view->CancelButton = buttons.cancel;
     view->PrepareForScene();
@@ -72,7 +73,8 @@ void WithdrawCalcPopover::Show(const ArgumentList& args) {
         });
     }
     amountToWithdraw = Extentions::GetValueByKey<int>(args, Constants::KWithdrawAmount).value_or(0);
-    paymentAccount = Extentions::GetValueByKey<PaymentAccount>(args, Constants::KPaymentAccount).value_or(PaymentAccount{});
+    paymentAccount =
+        Extentions::GetValueByKey<PaymentAccount>(args, Constants::KPaymentAccount).value_or(PaymentAccount{});
     requesting_ = false;
     SlideIn();
     ComputeLabels();
@@ -171,7 +173,8 @@ Task<void> WithdrawCalcPopover::Request() {
 
 void WithdrawCalcPopover::CloseWithPage(bool succeeded) {
     if (succeeded) MoneyRefresh::UserAndWallet();
-    if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf()) popovers->GoBackTo(2, false);
+    if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
+        popovers->GoBackTo(2, false);
 }
 
 void WithdrawCalcPopover::OnCancelButtonPressed() {

@@ -14,17 +14,17 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
+#include "screens/MoneyRules.h"
 #include "ui/AlertSlider.h"
 #include "ui/Loader.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "screens/MoneyRules.h"
 #include "wallet/MoneyMath.h"
-#include "screens/MoneyRefresh.h"
 #include "wallet/PaymentAccountCell.h"
-#include "screens/FormAlerts.h"
-#include "ui/PopoverFrame.h"
 #include "wallet/WithdrawCalcPopover.h"
 
 namespace zt {
@@ -53,28 +53,33 @@ WithdrawPopoverView* WithdrawPopoverView::Create(Node* canvas) {
     Node* content = frame.body;
     float top = frame.height / 2;
 
-    Image* card = ui::MakePanel(content, "WinningsCard", C::BackgroundTop, {0, top - 190}, {kW, 300}, Theme::Radius::Large);
-    ui::MakeLabel(card->node(), "Caption", "Withdrawable winnings", Theme::Fonts::Caption, C::TextMutedOnDark,
-                  {0, 90}, {kW - 80, 50}, {.align = TextAlign::Left});
+    Image* card =
+        ui::MakePanel(content, "WinningsCard", C::BackgroundTop, {0, top - 190}, {kW, 300}, Theme::Radius::Large);
+    ui::MakeLabel(card->node(), "Caption", "Withdrawable winnings", Theme::Fonts::Caption, C::TextMutedOnDark, {0, 90},
+                  {kW - 80, 50}, {.align = TextAlign::Left});
     Node* amountRow = ui::MakeNode(card->node(), "WinningsRow", {0, 0}, {kW - 80, 110});
     ui::MakeLabel(amountRow, "Rupee", "₹", Theme::Fonts::Display, C::Accent, {-(kW - 80) / 2 + 30, 0}, {60, 110},
                   {.weight = ui::Weight::Bold});
-    view->winningsLabel = ui::MakeLabel(amountRow, "WinningsLabel", "...", Theme::Fonts::Display, C::TextOnDark,
-                                        {40, 0}, {kW - 160, 110}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    view->winningsLabel =
+        ui::MakeLabel(amountRow, "WinningsLabel", "...", Theme::Fonts::Display, C::TextOnDark, {40, 0}, {kW - 160, 110},
+                      {.weight = ui::Weight::Bold, .align = TextAlign::Left});
     view->minWithdrawLabel = ui::MakeLabel(card->node(), "MinWithdrawLabel", "", Theme::Fonts::Caption,
                                            C::TextMutedOnDark, {0, -95}, {kW - 80, 50}, {.align = TextAlign::Left});
 
-    ui::MakeLabel(content, "AccountsTitle", "Withdraw to", Theme::Fonts::Body, C::TextPrimary, {0, top - 400},
-                  {kW, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
-    view->selectBankAccountParent = ui::MakeNode(content, "Accounts", {0, top - 450 - kCellHeight}, {kW, 2 * kCellHeight + kCellGap});
-    view->addAccountParent = ui::MakeNode(content, "AddAccounts", {0, top - 450 - 2 * kCellHeight - kCellGap - 90}, {kW, 130});
-    view->addBankAccount = MakeAddEntry(view->addAccountParent, "AddBankAccount", "Add bank account", Icon::Bank,
-                                        {-kW / 4 - 6, 0});
-    view->addUPIAccount = MakeAddEntry(view->addAccountParent, "AddUPIAccount", "Add UPI ID", Icon::Upi, {kW / 4 + 6, 0});
-    view->wiring_ += view->addBankAccount->GetComponent<Button>()->onClick.Connect(
-        [view] { view->Open(view->addBankAccPopover); });
-    view->wiring_ += view->addUPIAccount->GetComponent<Button>()->onClick.Connect(
-        [view] { view->Open(view->addUPIAccPopover); });
+    ui::MakeLabel(content, "AccountsTitle", "Withdraw to", Theme::Fonts::Body, C::TextPrimary, {0, top - 400}, {kW, 60},
+                  {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    view->selectBankAccountParent =
+        ui::MakeNode(content, "Accounts", {0, top - 450 - kCellHeight}, {kW, 2 * kCellHeight + kCellGap});
+    view->addAccountParent =
+        ui::MakeNode(content, "AddAccounts", {0, top - 450 - 2 * kCellHeight - kCellGap - 90}, {kW, 130});
+    view->addBankAccount =
+        MakeAddEntry(view->addAccountParent, "AddBankAccount", "Add bank account", Icon::Bank, {-kW / 4 - 6, 0});
+    view->addUPIAccount =
+        MakeAddEntry(view->addAccountParent, "AddUPIAccount", "Add UPI ID", Icon::Upi, {kW / 4 + 6, 0});
+    view->wiring_ +=
+        view->addBankAccount->GetComponent<Button>()->onClick.Connect([view] { view->Open(view->addBankAccPopover); });
+    view->wiring_ +=
+        view->addUPIAccount->GetComponent<Button>()->onClick.Connect([view] { view->Open(view->addUPIAccPopover); });
 
     float fieldY = top - 1060;
     ui::MakeLabel(content, "AmountTitle", "Amount", Theme::Fonts::Body, C::TextPrimary, {0, fieldY + 110}, {kW, 60},
@@ -151,7 +156,8 @@ Task<void> WithdrawPopoverView::UpdateView() {
             cell->Deselect();
             cellSelections_.push_back(
                 cell->onSelected.Connect([this](PaymentAccountCell* chosen) { onBankAccountSelected(chosen); }));
-            float y = (kCellHeight + kCellGap) / 2 - static_cast<float>(paymentAccounts.size()) * (kCellHeight + kCellGap);
+            float y =
+                (kCellHeight + kCellGap) / 2 - static_cast<float>(paymentAccounts.size()) * (kCellHeight + kCellGap);
             cell->node()->anchoredPosition = {0, y};
             paymentAccounts.push_back(cell);
             hasUpi = hasUpi || account.accountType == "vpa";
