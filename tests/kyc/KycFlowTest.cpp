@@ -49,9 +49,9 @@ struct KycFlow : WalletTest {
         for (int i = 0; i < 4; ++i) canvas.FillRoundedRect({240, 60.f + i * 60, 360, 24}, 12, Theme::Colors::Divider);
         SpritePtr sprite = canvas.ToSprite("card");
         std::filesystem::path path = folder / "card.png";
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(sprite->pixels.data()), sprite->width, sprite->height, 32, sprite->width * 4,
-            SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(sprite->pixels.data()), sprite->width,
+                                               sprite->height, 32, sprite->width * 4, SDL_PIXELFORMAT_ABGR8888);
         EXPECT_NE(surface, nullptr);
         EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
         SDL_FreeSurface(surface);

@@ -12,9 +12,19 @@ TEST(ParseWholeRupees, ReadsWholeNumbersOnly) {
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {" 250 ", 250},     {"+7", 7},   {"-5", -5},      {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-        {"250.5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt}, {"1 000", std::nullopt},
-        {"+", std::nullopt}, {"0x10", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {" 250 ", 250},
+        {"+7", 7},
+        {"-5", -5},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"250.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1 000", std::nullopt},
+        {"+", std::nullopt},
+        {"0x10", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseWholeRupees(c.text), c.value) << '"' << c.text << '"';
 }
@@ -81,7 +91,8 @@ TEST(CheckWithdrawal, ChecksInOrderAndSaysWhere) {
         // The balance is checked before the minimum.
         {form("approved", 1, true, "150", 100, 200), K::NotEnough, Shown::Field,
          "You do not have enough withdrawable balance."},
-        {form("approved", 1, true, "150", 500, 200), K::BelowMinimum, Shown::Field, "You can not withdraw less than 200"},
+        {form("approved", 1, true, "150", 500, 200), K::BelowMinimum, Shown::Field,
+         "You can not withdraw less than 200"},
         {form("approved", 1, true, "150", 500, 200.5), K::BelowMinimum, Shown::Field,
          "You can not withdraw less than 200.50"},
         {form("approved", 1, true, "200", 200, 200), K::Allowed, Shown::Nowhere, ""},

@@ -4,10 +4,10 @@
 #include "platform/device/DesktopPhonePePlatform.h"
 #include "wallet/DepositCalcPopover.h"
 #include "wallet/MoneyMath.h"
-#include "wallet/TransactionCell.h"
-#include "wallet/TransactionsPopoverView.h"
 #include "wallet/StoreCoinCell.h"
 #include "wallet/StoreController.h"
+#include "wallet/TransactionCell.h"
+#include "wallet/TransactionsPopoverView.h"
 
 namespace zt::test {
 namespace {
@@ -38,9 +38,7 @@ struct StoreFlow : WalletTest {
             }
         FAIL() << "no cell for " << coin;
     }
-    void Deposit() {
-        ASSERT_TRUE(Tap(Sheet()->DepositButton->node()));
-    }
+    void Deposit() { ASSERT_TRUE(Tap(Sheet()->DepositButton->node())); }
 };
 
 TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
@@ -277,10 +275,10 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     OpenSheetFor(50);
     Deposit();
     std::string shown = WaitAlert();
-    EXPECT_EQ(shown.rfind("We could not open your browser.\nTo pay, open this page in a browser:\n" + url +
-                              "sandbox/checkout/ZT",
-                          0),
-              0u)
+    EXPECT_EQ(
+        shown.rfind(
+            "We could not open your browser.\nTo pay, open this page in a browser:\n" + url + "sandbox/checkout/ZT", 0),
+        0u)
         << shown;
     Shot("02b-deposit-no-browser");
     TapAlertBackdrop();
