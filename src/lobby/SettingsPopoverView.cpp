@@ -15,7 +15,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
-#include "startup/AppInfo.h"
+#include "screens/AppInfo.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
