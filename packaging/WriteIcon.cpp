@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     }
     zt::SpritePtr icon = zt::AppIconArt::Draw(size);
     const auto& pixels = icon->Pixels();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), icon->width,
-                                                              icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels.data()), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface || IMG_SavePNG(surface, argv[2]) != 0) {
         std::fprintf(stderr, "zt_write_icon: %s\n", SDL_GetError());
         return 1;

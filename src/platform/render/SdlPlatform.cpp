@@ -191,8 +191,8 @@ void SdlPlatform::MatchOrientation(const App& app) {
 void SdlPlatform::SetWindowIcon() {
     SpritePtr icon = AppIconArt::Draw(64);
     const std::vector<uint32_t>& pixels = icon->Pixels();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), icon->width,
-                                                              icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels.data()), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
