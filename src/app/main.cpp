@@ -11,12 +11,12 @@
 #include "app/DemoScene.h"
 #include "bot/BotMode.h"
 #include "bot/BotRunner.h"
+#include "bot/ludo/LudoBotScenes.h"
 #include "core/AudioManager.h"
 #include "core/Constants.h"
 #include "core/DeviceHooks.h"
 #include "core/ProfilePhotoHelper.h"
 #include "ludo/LudoScenes.h"
-#include "rummy/RummyScene.h"
 #include "platform/art/AvatarArt.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -30,6 +30,7 @@
 #include "platform/render/SdlPlatform.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyVault.h"
+#include "rummy/RummyScene.h"
 #include "startup/ApplicationPauseWatcher.h"
 #include "startup/StartupScenes.h"
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
 
     app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
     zt::RegisterScenes(app.Scenes());
-    zt::RegisterLudoScenes(app.Scenes());
+    zt::RegisterLudoScenes(app.Scenes(), config.bot ? zt::ludo::LudoBotSceneHooks() : zt::ludo::LudoSceneHooks{});
     zt::RegisterRummyScene(app.Scenes());
     if (config.demo) {
         app.Scenes().LoadSceneImmediately(kDemoSceneIndex);

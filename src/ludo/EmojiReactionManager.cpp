@@ -83,7 +83,7 @@ void EmojiReactionManager::CloseDrawer() {
 }
 
 void EmojiReactionManager::ReactionClicked(int index) {
-    if (send_) send_(std::to_string(index));
+    if (send_) send_(index);
     CloseDrawer();
     node()->StopRoutine(coolDown_);
     coolDown_ = node()->StartRoutine(CoolDown());

@@ -24,7 +24,7 @@ namespace zt::ludo {
 
 class EmojiReactionManager : public Component {
   public:
-    using Sender = std::function<void(const std::string& value)>;
+    using Sender = std::function<void(int value)>;
     // The emitter position (in this node's parent space) of the seat with that player id, or nothing.
     using SeatLocator = std::function<std::optional<Vec2>(const std::string& playerId)>;
 

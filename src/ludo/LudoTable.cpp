@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "bot/BotMode.h"
 #include "core/Constants.h"
 #include "ludo/DiceDrawerView.h"
 #include "ludo/EmojiReactionManager.h"
@@ -154,9 +153,8 @@ void LudoTable::Build(Node& root) {
     reactions_ = emoji->AddComponent<EmojiReactionManager>();
     reactions_->Build(
         overlay_,
-        [this](const std::string& value) {
-            OutgoingMessage message{"emoji_sent", {{"playerId", config_.localId}, {"value", value}}};
-            onSend.Emit(message);
+        [this](int value) {
+            onSend.Emit(LudoOutgoing{LudoEmojiSent{config_.localId, value}});
         },
         [this](const std::string& id) { return SeatPosition(id); });
     emoji->SetActive(false);
@@ -278,11 +276,7 @@ void LudoTable::LeaveLostGame() {
     report.connectionLost = "The connection to the game was lost.";
     report.resultShown = connection_->ResultText();
     LudoTableReport::Last() = report;
-    if (BotMode::Active()) {
-        // The bot's report is written once the main menu is shown (it says so with "returnedToLobby").
-        BotMode::returnToLobby = true;
-        BotMode::Finish(report.ToJson({}));
-    }
+    onLeavingLostGame.Emit(report);
     App::Current()->Scenes().LoadScene(kMainMenuScene);
 }
 

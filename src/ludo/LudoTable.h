@@ -101,10 +101,12 @@ class LudoTable : public Component {
     // Leaves the game server and the table (two players: the game-over screen; four: the main menu).
     void QuitTable();
 
-    // What the rules send: emit it to the game server.
-    Signal<const OutgoingMessage&> onSend;
+    // What the rules send: the game server connection puts it on the wire.
+    Signal<const LudoOutgoing&> onSend;
     // Raised when the table leaves the game on purpose (disconnect from the game server).
     Signal<> onQuit;
+    // Raised with the final table just before a table whose connection was lost goes back to the main menu.
+    Signal<const LudoTableReport&> onLeavingLostGame;
 
     [[nodiscard]] LudoRules* Rules() const { return rules_.get(); }
     [[nodiscard]] LudoBoardView* Board() const { return board_; }

@@ -110,11 +110,10 @@ void LudoRules::Emit(LudoEventKind kind, int seat, int value) {
     events_.push_back(std::move(event));
 }
 
-void LudoRules::Send(std::string name, std::vector<std::pair<std::string, std::string>> fields) {
+void LudoRules::Send(LudoOutgoing message) {
     LudoEvent event;
     event.kind = LudoEventKind::Send;
-    event.message.event = std::move(name);
-    event.message.fields = std::move(fields);
+    event.message = std::move(message);
     events_.push_back(std::move(event));
 }
 
@@ -191,14 +190,14 @@ void LudoRules::TurnFinished(int index) {
         Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
     }
     CheckForGameover();  // its Game_Finished messages go out before Turn_Finished2
-    Send("Turn_Finished2", {{"playerId", seat.id}});
+    Send(LudoTurnFinished{seat.id});
 }
 
 void LudoRules::CheckForGameover() {
     for (const SeatState& seat : seats_) {
-        if (seat.Mistries == kMaxMistries) SendVerdict(seat.id, "misstry");
+        if (seat.Mistries == kMaxMistries) SendVerdict(seat.id, LudoVerdictReason::Misstry);
         if (board_.HasTokens(seat.section) && board_.TokensInPlay(seat.section).empty()) {
-            SendVerdict(seat.id, "won");
+            SendVerdict(seat.id, LudoVerdictReason::Won);
         }
     }
     if (config_.mode == GameMode::Turbo && GameModeRules::TurboTurnsUsedUp(seats_)) OnTimerRunout();
@@ -217,10 +216,10 @@ void LudoRules::OnTimerRunout() {
     const int winner = GameModeRules::TimeRunoutWinner(seats_, config_.mode);
     if (winner < 0) return;
     Emit(LudoEventKind::TimeRunout, winner);
-    SendVerdict(seats_[winner].id, "time_runout");
+    SendVerdict(seats_[winner].id, LudoVerdictReason::TimeRunout);
 }
 
-void LudoRules::SendVerdict(const std::string& playerId, const char* reason) {
+void LudoRules::SendVerdict(const std::string& playerId, LudoVerdictReason reason) {
     // `board` is this client's board ("id:i0,i1,i2,i3;..." with each token's position on its own path): a server
     // that keeps its own board compares the two; one that only relays ignores the extra member.
     std::string board;
@@ -232,7 +231,7 @@ void LudoRules::SendVerdict(const std::string& playerId, const char* reason) {
             board += (id ? "," : "") + std::to_string(token ? token->index : 0);
         }
     }
-    Send("Game_Finished", {{"playerId", playerId}, {"reason", reason}, {"board", board}});
+    Send(LudoVerdict{playerId, reason, board});
 }
 
 void LudoRules::OnNextTurn(const std::string& lastPlayerId) {
@@ -394,7 +393,7 @@ void LudoRules::TimerRunout(int index, bool miss) {
     }
     if (miss && seat.hasAuthority) {
         ReduceMisstry(index);
-        Send("Turn_Missed", {{"playerId", seat.id}});
+        Send(LudoTurnMissed{seat.id});
     }
 }
 
@@ -435,7 +434,7 @@ bool LudoRules::PressDice(int index) {
         // The server draws the value; the roll is shown until it comes back.
         if (!StartRoll(index, 0)) return false;
         seat.awaitingServerRoll = true;
-        Send("Dice_Clicked", {{"playerId", seat.id}});
+        Send(LudoDiceClicked{seat.id, std::nullopt});
         return true;
     }
     int value = 0;
@@ -450,7 +449,7 @@ bool LudoRules::PressDice(int index) {
         value = seat.dice.GetDiceRollValue(seat.Odds, random_);
     }
     if (!StartRoll(index, value)) return false;
-    Send("Dice_Clicked", {{"playerId", seat.id}, {"value", std::to_string(value)}});
+    Send(LudoDiceClicked{seat.id, value});
     return true;
 }
 
@@ -529,7 +528,7 @@ bool LudoRules::OnMoveToken(int index, int tokenId, bool forced) {
         !Contains(seat.activeTokens, tokenId)) {
         return false;
     }
-    if (seat.hasAuthority && !forced) Send("MoveToken", {{"playerId", seat.id}, {"tokenId", std::to_string(tokenId)}});
+    if (seat.hasAuthority && !forced) Send(LudoTokenMoved{seat.id, tokenId});
     StopTimer(index);
     DeactivateTokens(index);
     seat.diceRolled = false;

@@ -154,14 +154,14 @@ class LudoRules {
     };
 
     void Emit(LudoEventKind kind, int seat, int value = 0);
-    void Send(std::string event, std::vector<std::pair<std::string, std::string>> fields);
+    void Send(LudoOutgoing message);
 
     // Gamemanager / LudoPlayer
     void StartPlayerTurn(int seat);
     void FinishPlayerTurn(int seat);
     void TurnFinished(int seat);
     void CheckForGameover();
-    void SendVerdict(const std::string& playerId, const char* reason);
+    void SendVerdict(const std::string& playerId, LudoVerdictReason reason);
     void OnTimerRunout();
     void ApplyNextTurn(int lastSeat);
     void RefreshAllPoints();

@@ -140,7 +140,7 @@ TEST(SettledTurns, AReplayOfSeveralTurnsCatchesUpToTheSameBoardAsTheTurnsPlayedO
     EXPECT_EQ(replayed.rules.TurnSeat(), 0);
     EXPECT_EQ(Count(Verdicts(replayed), "Game_Finished"), 0);
     int reports = 0;
-    for (const LudoEvent& e : replayed.log) reports += e.kind == K::Send && e.message.event == "Turn_Finished2";
+    for (const LudoEvent& e : replayed.log) reports += e.kind == K::Send && Wire(e).event == "Turn_Finished2";
     EXPECT_EQ(reports, 2) << "each replayed turn is reported once";
 }
 
@@ -178,7 +178,7 @@ TEST(SettledTurns, AfterTheLineIsBackTheLocalSeatWaitsForTheWholeReplayBeforeItA
     ASSERT_EQ(t.rules.TurnSeat(), 0);
     EXPECT_EQ(Count(t.Sent(), "Dice_Clicked"), 0);
     int rolls = 0;
-    for (const LudoEvent& e : t.log) rolls += e.kind == K::Send && e.message.event == "Dice_Clicked";
+    for (const LudoEvent& e : t.log) rolls += e.kind == K::Send && Wire(e).event == "Dice_Clicked";
     EXPECT_EQ(rolls, 1) << "one roll goes out, for the turn the server is waiting on";
 
     // The server's value for that roll lands, and my move is the one the server sees.
