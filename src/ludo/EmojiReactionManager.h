@@ -38,7 +38,6 @@ class EmojiReactionManager : public Component {
 
     float timer = 5.0f;  // the cool-down in seconds
     [[nodiscard]] Button* EmojiButton() const { return emojiButton_; }
-    [[nodiscard]] bool DrawerOpen() const { return open_; }
     [[nodiscard]] Node* ShowLayer() const { return showLayer_; }
 
   private:

@@ -213,7 +213,7 @@ void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded,
                                  Theme::Fonts::Heading, text, kBold);
         Node* photo = cell.node->CreateChildAt("Photo", {190, 80}, {120, 120});
         photo->AddComponent<Image>(ShapeArt::Circle(256), photos.colors.empty()
-                                                              ? Color::Hex(0x2F6BFF)
+                                                              ? Theme::Colors::Primary
                                                               : photos.GetBackdropColor(loaded[i].backdropIndex));
         if (!photos.sprites.empty()) {
             Node* picture = photo->CreateChildAt("Picture", {60, 60}, {110, 110});

@@ -56,9 +56,7 @@ class GameoverViewController : public Component {
     [[nodiscard]] Node* WinParent() const { return winParent_; }
     [[nodiscard]] Node* LooseParent() const { return looseParent_; }
     [[nodiscard]] Button* BackButton() const { return backButtonControl_; }
-    [[nodiscard]] Label* MessageLabel() const { return message_; }
     [[nodiscard]] bool Shown() const { return shown_; }
-    [[nodiscard]] const std::vector<std::string>& WinnersShown() const { return winnersShown_; }
     // The final table of the last game with the winner list shown, as JSON (LudoTableReport::ToJson).
     [[nodiscard]] std::string ReportJson() const;
 

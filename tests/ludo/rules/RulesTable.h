@@ -30,7 +30,7 @@ struct Table {
         const auto colors = TableSetup::SectionColors(BoardColors::Blue, players);
         for (int seat = 0; seat < players; ++seat) {
             const std::string id = seat == 0 ? "me" : "p" + std::to_string(seat);
-            rules.AddSeat(id, colors[sections[seat]], sections[seat], seat == 0);
+            rules.AddSeat(id, colors[sections[seat]], sections[seat], seat == 0 ? SeatOwner::Local : SeatOwner::Remote);
         }
     }
 
