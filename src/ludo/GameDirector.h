@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "net/SocketServerMessages.h"
+#include "core/models/LudoMessages.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"

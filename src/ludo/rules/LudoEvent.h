@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/models/LudoMessages.h"
 #include "ludo/rules/MoveResult.h"
-#include "net/SocketServerMessages.h"
 
 namespace zt::ludo {
 

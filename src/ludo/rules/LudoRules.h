@@ -20,7 +20,7 @@
 // waits for every roll and move still shown on this client, whether or not the seat earned an extra turn. The turn
 // flow is in LudoRules.cpp; the handling of what the server relays and settles in LudoRulesRelays.cpp.
 //
-// What the rules send is a typed message (net/SocketServerMessages.h); the game-server connection names it on the
+// What the rules send is a typed message (core/models/LudoMessages.h); the game-server connection names it on the
 // wire.
 //
 // Remote timers: a remote seat's turn timer runs here too. When its choosing period runs out, this client does not

@@ -9,6 +9,7 @@
 #include "ludo/LudoBoardView.h"
 #include "ludo/LudoTable.h"
 #include "ludo/PlayerSeatView.h"
+#include "net/SocketServerMessages.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
