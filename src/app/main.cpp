@@ -9,6 +9,7 @@
 
 #include "app/AppConfig.h"
 #include "app/DemoScene.h"
+#include "app/MainMenuContents.h"
 #include "bot/BotMode.h"
 #include "bot/BotRunner.h"
 #include "bot/ludo/LudoBotScenes.h"
@@ -109,8 +110,11 @@ int main(int argc, char** argv) {
     zt::AudioPlayer audio(std::move(backend));
 
     zt::LinkOpener links;
-    zt::DeviceHooks::showToast = [](const std::string& text) { zt::Toast::Show(text); };
-    zt::DeviceHooks::openLink = [&links](const std::string& url) { return links.Open(url); };
+    zt::LinkOpener mail("xdg-email");
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<zt::Device>();
+    device->showToast = [](const std::string& text) { zt::Toast::Show(text); };
+    device->openLink = [&links](const std::string& url) { return links.Open(url); };
+    device->openMail = [&mail](const std::string& url) { return mail.Open(url); };
 
     // The avatar catalogue and the sound survive every scene.
     auto& avatars = zt::ProfilePhotoHelper::Instance();
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
     zt::InstallPauseWatcher(app);
 
     app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
-    zt::RegisterScenes(app.Scenes());
+    zt::RegisterScenes(app.Scenes(), zt::MainMenuContents());
     zt::RegisterLudoScenes(app.Scenes(), config.bot ? zt::ludo::LudoBotSceneHooks() : zt::ludo::LudoSceneHooks{});
     zt::RegisterRummyScene(app.Scenes());
     if (config.demo) {
@@ -145,7 +149,8 @@ int main(int argc, char** argv) {
     app.Run();
 
     if (config.screenshotDir) platform->WriteScreenshot(app);
-    zt::DeviceHooks::showToast = nullptr;
-    zt::DeviceHooks::openLink = nullptr;
+    device->showToast = nullptr;
+    device->openLink = nullptr;
+    device->openMail = nullptr;
     return 0;
 }

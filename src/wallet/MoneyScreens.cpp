@@ -15,7 +15,6 @@
 #include "wallet/MoneyPopovers.h"
 #include "wallet/PopoverFrames.h"
 #include "kyc/AutoAADHARKYCPopoverView.h"
-#include "lobby/SettingsPopoverView.h"
 #include "kyc/AutoPANKYCPopover.h"
 #include "kyc/CompleteKYCPopoverView.h"
 #include "kyc/DocumentUploadPopover.h"
@@ -97,11 +96,6 @@ void MoneyPopovers::Start() {
     r.depositCalc = depositCalc;
     r.withdrawCalc = withdrawCalc;
     controller->SetReferences(r);
-    // The settings page's identity-verification entry opens the verification page.
-    SettingsPopoverView::openKyc = [] {
-        auto* popovers = PopoverViewController::Instance();
-        if (popovers && popovers->completeKYCPopover()) popovers->Show(popovers->completeKYCPopover());
-    };
 }
 
 }  // namespace zt

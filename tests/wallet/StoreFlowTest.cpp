@@ -271,8 +271,8 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     EXPECT_FALSE(platform->Watching());
 
     // No browser at all: the address is shown, and "Check payment" asks where the order stands.
-    auto opener = DeviceHooks::openLink;
-    DeviceHooks::openLink = [](const std::string&) { return false; };
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<Device>();
+    device->openLink = [](const std::string&) { return false; };
     PhonePeHelper::Instance().UseDesktop();
     OpenSheetFor(50);
     Deposit();
@@ -288,7 +288,6 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     TapAlertPrimary();
     EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
     TapAlertPrimary();
-    DeviceHooks::openLink = opener;
 }
 
 }  // namespace
