@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/art/AppIconArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/InputField.h"
@@ -143,6 +144,7 @@ bool SdlPlatform::CreateTarget(std::string* error) {
     window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width_, height_,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     remembersPlace_ = placed;
+    if (window_) SetWindowIcon();
     if (!window_) return fail(std::string("window: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -184,6 +186,16 @@ void SdlPlatform::MatchOrientation(const App& app) {
         else
             Log::Error(std::string("SdlPlatform: cannot turn the offscreen target: ") + SDL_GetError());
     }
+}
+
+void SdlPlatform::SetWindowIcon() {
+    SpritePtr icon = AppIconArt::Draw(64);
+    const std::vector<uint32_t>& pixels = icon->Pixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels.data()), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 WindowRect SdlPlatform::CurrentWindowRect() const {

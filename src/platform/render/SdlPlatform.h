@@ -87,6 +87,7 @@ class SdlPlatform : public IPlatform {
     // Writes what the target shows now to `path`.
     bool SaveTarget(const std::filesystem::path& path);
     void UpdateTextInput(App& app);
+    void SetWindowIcon();
     [[nodiscard]] WindowRect CurrentWindowRect() const;
     // The usable area (the screen less its panels) of the display the window is on, or that holds `near`.
     [[nodiscard]] WindowRect UsableArea(const std::optional<WindowRect>& near) const;
