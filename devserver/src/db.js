@@ -69,6 +69,19 @@ CREATE TABLE IF NOT EXISTS matches (
   status TEXT NOT NULL DEFAULT 'playing',
   finishedAt TEXT
 );
+CREATE TABLE IF NOT EXISTS match_calloffs (
+  matchId TEXT PRIMARY KEY REFERENCES matches(id),
+  players INTEGER NOT NULL,
+  absent TEXT NOT NULL,
+  createdAt TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS backouts (
+  userId TEXT NOT NULL REFERENCES users(id),
+  matchId TEXT NOT NULL REFERENCES matches(id),
+  at INTEGER NOT NULL,
+  PRIMARY KEY (userId, matchId)
+);
+CREATE INDEX IF NOT EXISTS backouts_user ON backouts(userId, at);
 CREATE TABLE IF NOT EXISTS transactions (
   id TEXT PRIMARY KEY,
   userId TEXT NOT NULL REFERENCES users(id),

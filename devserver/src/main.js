@@ -15,6 +15,7 @@ const { createStore } = require('./rest/store');
 const { createApp } = require('./rest/app');
 const { attachMatchmaking } = require('./matchmaking');
 const { createBotFiller } = require('./botfill');
+const { createStartWaits } = require('./games/startWait');
 
 const OPTION_SPECS = {
   port: { env: 'ZT_PORT', type: 'int', def: 3000 },
@@ -34,6 +35,9 @@ const OPTION_SPECS = {
   // Socket.IO connection state recovery: a lost line that comes back within this window is the same socket,
   // with every event it missed replayed (0 turns it off).
   recoverySeconds: { flag: 'recovery-seconds', env: 'ZT_RECOVERY_SECONDS', type: 'number', def: 60 },
+  // Matched games a player may leave (never reaching the table) within the window before matches are refused.
+  backoutLimit: { flag: 'backout-limit', env: 'ZT_BACKOUT_LIMIT', type: 'int', def: 3 },
+  backoutWindowMinutes: { flag: 'backout-window-minutes', env: 'ZT_BACKOUT_WINDOW_MINUTES', type: 'number', def: 60 },
 };
 
 function flagName(key, spec) {
@@ -135,8 +139,10 @@ async function createServer(options) {
     log,
   };
 
+  const starts = createStartWaits({ store, log });
+  ctx.starts = starts;
   const botFiller = createBotFiller({ opts, log });
-  const matchmaking = attachMatchmaking(io.of('/'), { store, log, botFiller, opts });
+  const matchmaking = attachMatchmaking(io.of('/'), { store, log, botFiller, opts, starts });
   ctx.onlinePlayers = matchmaking.onlinePlayers;
   ctx.matchmaking = matchmaking;
 
@@ -173,6 +179,7 @@ async function createServer(options) {
     if (closed) return;
     closed = true;
     matchmaking.close();
+    starts.close();
     botFiller.close();
     for (const h of gameHandles) if (h && typeof h.close === 'function') h.close();
     await new Promise((resolve) => io.close(() => resolve()));

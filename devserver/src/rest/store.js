@@ -278,9 +278,40 @@ function createStore(db, { log = () => {} } = {}) {
     return true;
   });
 
+  /**
+   * Calls off a match that never started: every fee back (cancelMatch), the call-off kept for players who
+   * connect later, and a back-out recorded for each of `backedOut`. Returns the record
+   * { matchId, players, absent } (counts), or null when the match was not open any more.
+   */
+  const callOffMatch = db.transaction((matchId, absent, backedOut = []) => {
+    if (!cancelMatch(matchId)) return null;
+    const row = q.matchById.get(matchId);
+    const players = JSON.parse(row.players);
+    db.prepare('INSERT INTO match_calloffs (matchId, players, absent, createdAt) VALUES (?, ?, ?, ?)')
+      .run(matchId, players.length, JSON.stringify(absent), nowIso());
+    const at = Date.now();
+    for (const p of backedOut) {
+      if (players.includes(p)) db.prepare('INSERT OR IGNORE INTO backouts (userId, matchId, at) VALUES (?, ?, ?)').run(p, matchId, at);
+    }
+    return { matchId, players: players.length, absent: absent.length };
+  });
+
+  function getCallOff(matchId) {
+    const row = typeof matchId === 'string' ? db.prepare('SELECT * FROM match_calloffs WHERE matchId = ?').get(matchId) : null;
+    return row ? { matchId, players: row.players, absent: JSON.parse(row.absent).length } : null;
+  }
+
+  /** When `userId` backed out of matches since `sinceMs` (epoch ms), oldest first. */
+  function backoutsSince(userId, sinceMs) {
+    return db.prepare('SELECT at FROM backouts WHERE userId = ? AND at > ? ORDER BY at').all(userId, sinceMs).map((r) => r.at);
+  }
+
   return {
     db,
     MoneyError,
+    callOffMatch,
+    getCallOff,
+    backoutsSince,
     recordTransaction,
     moveBalance,
     canPay,
