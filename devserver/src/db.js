@@ -37,13 +37,12 @@ CREATE TABLE IF NOT EXISTS tokens (
   userId TEXT NOT NULL REFERENCES users(id),
   createdAt TEXT NOT NULL
 );
-CREATE TABLE IF NOT EXISTS otps (
-  mobileNumber TEXT PRIMARY KEY,
+CREATE TABLE IF NOT EXISTS otp_codes (
+  mobileNumber TEXT NOT NULL,
+  address TEXT NOT NULL,
   codeHash TEXT NOT NULL,
-  attempts INTEGER NOT NULL DEFAULT 0,
-  sends INTEGER NOT NULL DEFAULT 1,
   expiresAt INTEGER NOT NULL,
-  createdAt INTEGER NOT NULL
+  PRIMARY KEY (mobileNumber, address)
 );
 CREATE TABLE IF NOT EXISTS contests (
   id TEXT PRIMARY KEY,

@@ -16,6 +16,7 @@ const { createApp } = require('./rest/app');
 const { attachMatchmaking } = require('./matchmaking');
 const { createBotFiller } = require('./botfill');
 const { createStartWaits } = require('./games/startWait');
+const { createLimits, LIMIT_DEFAULTS } = require('./limits');
 
 const OPTION_SPECS = {
   port: { env: 'ZT_PORT', type: 'int', def: 3000 },
@@ -39,6 +40,12 @@ const OPTION_SPECS = {
   backoutLimit: { flag: 'backout-limit', env: 'ZT_BACKOUT_LIMIT', type: 'int', def: 3 },
   backoutWindowMinutes: { flag: 'backout-window-minutes', env: 'ZT_BACKOUT_WINDOW_MINUTES', type: 'number', def: 60 },
 };
+
+// Every limit of limits.js is a setting: --otp-per-address-per-hour N (ZT_OTP_PER_ADDRESS_PER_HOUR) and so on.
+for (const key of Object.keys(LIMIT_DEFAULTS)) {
+  const flag = key.replace(/[A-Z]|\d+/g, (c) => `-${c.toLowerCase()}`);
+  OPTION_SPECS[key] = { flag, env: `ZT_${flag.replace(/-/g, '_').toUpperCase()}`, type: 'number', def: undefined };
+}
 
 function flagName(key, spec) {
   return spec.flag || key;
@@ -146,7 +153,8 @@ async function createServer(options) {
   ctx.onlinePlayers = matchmaking.onlinePlayers;
   ctx.matchmaking = matchmaking;
 
-  const app = createApp({ db, store, opts, log, matchmaking, botFiller });
+  const limits = createLimits(db, opts);
+  const app = createApp({ db, store, opts, log, matchmaking, botFiller, limits });
   httpServer.on('request', app);
 
   // The game servers are optional: each is attached when its module exists. attach() may return an object
