@@ -350,6 +350,41 @@ test('rummy: the turn clock plays a silent turn automatically; three in a row en
   assert.deepEqual(local.finishes.at(-1), { id: m.id, winners: [second.id, first.id] });
 });
 
+test('rummy: events that are no move (pass_turn, a refused discard, a bare end_turn) do not save a silent seat from the three-turn rule', async (t) => {
+  const local = await startLocal(FIXED_DECK, { rummyTurnSeconds: 0.3, rummyTurnGraceSeconds: 0 });
+  t.after(() => local.close());
+  // What a hostile seat sends at the start of each of its turns instead of playing.
+  const strays = [
+    ['pass_turn', () => ['pass_turn', null]],
+    ['a discard of a card it does not hold', (other) => ['drop_card', { cardCode: other[0] }]],
+    ['a malformed discard', () => ['drop_card', { cardCode: 'ZZ' }]],
+    ['an end_turn without a discard', () => ['end_turn', null]],
+    ['a discard take on the first turn', (other, pile) => ['card_taken_from_discard', { cardCode: pile }]],
+    ['a request for the stock card', () => ['request_card', null], 'card_fetched'],
+  ];
+  await Promise.all(strays.map(async ([name, stray, answer = 'error']) => {
+    const m = local.newMatch();
+    const players = await Promise.all(m.users.map((u) => connect(local.url, u, m.id)));
+    t.after(() => players.forEach((p) => p.socket.close()));
+    const { hands, lastCard, first, second } = await dealAndStart(players, m.users.map((u) => u.userId));
+    // The first player holds its seat with one stray event a turn; the second plays each of its turns at once.
+    const ownTurns = (e) => e.playerId === first.id;
+    let turns = 0;
+    first.socket.on('next_turn', (e) => ownTurns(e) && first.emit(...stray(hands.get(second.id), lastCard)));
+    first.emit(...stray(hands.get(second.id), lastCard));
+    second.socket.on('next_turn', (e) => {
+      if (e.playerId !== second.id) return;
+      const card = second.all('card_fetched').at(-1).card.code;
+      second.emit('drop_card', { cardCode: card });
+      second.emit('end_turn');
+    });
+    second.socket.on('card_dropped', (e) => ownTurns(e) && turns++);
+    const ended = await second.next('on_game_ended');
+    assert.deepEqual([ended.playerId, ended.reason, turns], [second.id, 'player_left', 3], name);
+    assert.ok(first.all(answer).length >= 3, `${name}: each stray event was heard and answered`);
+  }));
+});
+
 test('rummy: a silent seat is told its own timed-out turn; its late discard and end of turn are refused and change nothing', async (t) => {
   const local = await startLocal(FIXED_DECK, { rummyTurnSeconds: 0.3, rummyTurnGraceSeconds: 0 });
   t.after(() => local.close());

@@ -79,8 +79,9 @@
  *   one just taken from the discard pile) and relays it to the other as if the player had played it. The silent
  *   player is told too (the decided card_dropped): a cut line gets it in the replay of what it missed, a late
  *   client at once, and either makes its hand and piles the server's. Whatever it sends for that turn later is
- *   refused (the turn has passed), and a refused report is no move of its own for the count of timed-out turns.
- *   Three such turns in a row end the game as a leave.
+ *   refused (the turn has passed). Only a move this server accepted (a take, a discard, a declaration) plays a
+ *   turn: pass_turn, a refused or late report, an end_turn without a discard or a request_card count for nothing,
+ *   and three turns in a row that the clock played without one end the game as a leave.
  * - A refused report changes nothing (a refused discard has not drawn the stock card either). More than
  *   rummyEventsPerSecond (50) reports a second from one player are dropped and logged.
  * - A player whose line is down keeps its seat for rummyGraceSeconds (the recovery window when the server
@@ -153,9 +154,6 @@ class RummyMatch extends Table {
     for (const [event, handler] of Object.entries(handlers)) {
       limited[event] = (u, p, socket) => {
         if (this.overRate(u, event)) return;
-        // A move of the player's own in its turn is not a timed-out turn; a late one for a turn that has passed
-        // is refused and counts for nothing.
-        if (event !== 'request_card' && this.turn && this.turn.player === u) this.timedOut.set(u, 0);
         handler(u, p, socket);
       };
     }
@@ -250,7 +248,9 @@ class RummyMatch extends Table {
       this.endOnTurnLimit();
       return;
     }
-    this.turn = { player: userId, first: event === 'start_turn', took: null, taken: null, dropped: false, declared: null };
+    this.turn = {
+      player: userId, first: event === 'start_turn', took: null, taken: null, dropped: false, declared: null, ownMove: false,
+    };
     this.sendFetched(userId);
     this.toAll(event, { playerId: userId });
     this.armTurnClock();
@@ -274,7 +274,7 @@ class RummyMatch extends Table {
       this.armTurnClock();
       return;
     }
-    const count = (this.timedOut.get(userId) || 0) + 1;
+    const count = t.ownMove ? 0 : (this.timedOut.get(userId) || 0) + 1;
     this.timedOut.set(userId, count);
     this.log(`${userId} let the turn run out (${count} in a row); playing it automatically`);
     this.playAutomatically(userId, t);
@@ -384,6 +384,17 @@ class RummyMatch extends Table {
       return this.ignore(userId, 'card_taken_from_discard', payload, 'not the top of the discard pile');
     }
     this.applyTakeDiscard(userId, t, code);
+    this.playedOwnMove(userId, t);
+  }
+
+  /**
+   * Only a move the server accepted (a take, a discard, a declaration) plays a turn: such a turn is not a
+   * timed-out one even if the clock has to finish it. Anything else the player sends (pass_turn, a refused or
+   * late report, an end_turn without a discard) counts for nothing.
+   */
+  playedOwnMove(userId, t) {
+    t.ownMove = true;
+    this.timedOut.set(userId, 0);
   }
 
   applyTakeDiscard(userId, t, code) {
@@ -439,6 +450,7 @@ class RummyMatch extends Table {
     }
     if (!this.takeFromStock(userId, t, 'drop_card')) return;
     this.applyDrop(userId, t, code);
+    this.playedOwnMove(userId, t);
   }
 
   applyDrop(userId, t, code) {
@@ -477,6 +489,7 @@ class RummyMatch extends Table {
       valid = card !== null;
     }
     t.declared = { valid, card };
+    this.playedOwnMove(userId, t);
     if (card !== null) {
       hand.splice(hand.indexOf(card), 1);
       this.finishCard = card;
