@@ -208,8 +208,9 @@ async function main() {
     process.exit(2);
   }
   const srv = await createServer(opts);
-  console.log(`devserver listening on ${srv.url}`);
+  // The ready file first: whoever reads the listening line may look for the file at once.
   if (opts.readyFile) fs.writeFileSync(opts.readyFile, srv.url);
+  console.log(`devserver listening on ${srv.url}`);
   let stopping = false;
   const stop = () => {
     if (stopping) return;
