@@ -54,21 +54,6 @@ std::vector<int> LayOutCells(const std::vector<TableData>& sorted, int poolSize)
     return cells;
 }
 
-double RequiredAmount(const TableData& contest) {
-    if (Lower(TextOf(contest.game)) == "rummy" && Lower(TextOf(contest.gameMode)) == "points")
-        return contest.pointValue * 80;
-    return contest.bet;
-}
-
-EntryVerdict CheckEntry(const TableData& contest, const std::optional<WalletData>& wallet) {
-    const std::string game = Lower(TextOf(contest.game));
-    if (game != "ludo" && game != "rummy") return EntryVerdict::NotAGame;
-    if (!wallet) return EntryVerdict::BalanceUnknown;
-    const double need = RequiredAmount(contest);
-    if (wallet->depositBalance >= need || wallet->winningBalance >= need) return EntryVerdict::Allowed;
-    return EntryVerdict::ShortOfMoney;
-}
-
 std::string Rupees(double amount) {
     return "₹" + Extentions::ToTwoDecimalString(amount, false);
 }

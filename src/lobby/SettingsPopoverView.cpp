@@ -15,7 +15,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
-#include "startup/AppInfo.h"
+#include "screens/AppInfo.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
@@ -90,8 +90,8 @@ SettingsPopoverView* SettingsPopoverView::Create(Node* canvas) {
         });
     // Last of the rows: hidden until the verification screens provide the page.
     view->kycButton = MakeRow(body, "Verification", "Verify your identity (KYC)", y -= kRow, Icon::Shield);
-    view->connections_ += view->kycButton->onClick.Connect([] {
-        if (openKyc) openKyc();
+    view->connections_ += view->kycButton->onClick.Connect([view] {
+        if (view->openKyc) view->openKyc();
     });
     view->connections_ +=
         MakeButton(body, "LogoutButton", "Logout", {0, y -= kRow + 30}, {kWidth, 120}, ButtonKind::Secondary)

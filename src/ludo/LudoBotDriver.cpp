@@ -10,7 +10,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Node.h"
-#include "ui/ConnectionOverlay.h"
+#include "table/ConnectionOverlay.h"
 
 namespace zt::ludo {
 namespace {

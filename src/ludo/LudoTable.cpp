@@ -29,8 +29,8 @@
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
 #include "platform/random/SodiumRandom.h"
+#include "table/ConnectionOverlay.h"
 #include "ui/AlertSlider.h"
-#include "ui/ConnectionOverlay.h"
 #include "ui/Widgets.h"
 
 namespace zt::ludo {

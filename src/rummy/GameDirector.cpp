@@ -16,7 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/PrefsStore.h"
 #include "rummy/GameManager.h"
-#include "ui/ConnectionOverlay.h"
+#include "table/ConnectionOverlay.h"
 
 namespace Rummy {
 

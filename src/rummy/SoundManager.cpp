@@ -15,13 +15,13 @@ SoundManager* SoundManager::Instance() {
 
 void SoundManager::Awake() {
     if (zt::App* app = zt::App::Current()) app->RegisterService<SoundManager>(this);
-    zt::UiSound::playClick = [this] { PlayClickSound(); };
+    // The table's taps click through this manager while it is loaded (its sound goes with it).
+    node()->AddComponent<zt::UiSound>()->playClick = [this] { PlayClickSound(); };
 }
 
 void SoundManager::OnDestroy() {
     zt::App* app = zt::App::Current();
     if (app != nullptr && app->FindService<SoundManager>() == this) app->UnregisterService(this);
-    zt::UiSound::playClick = nullptr;
 }
 
 bool SoundManager::locked() const {

@@ -22,7 +22,7 @@
 #include "platform/net/http/HttpClient.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PrefsStore.h"
-#include "startup/AppInfo.h"
+#include "screens/AppInfo.h"
 #include "startup/InitializationView.h"
 #include "startup/InternetConnectivityChecker.h"
 #include "startup/RetryPopup.h"
@@ -73,7 +73,7 @@ Task<void> InitializationManager::RunStart() {
     app->targetFrameRate = 120;
     loadingView->SetStatus(20, "Connecting");
     AudioManager::Instance().Initialize();
-    InstallClickSound();
+    InstallClickSound(*App::Current());
 
     isConnected = co_await InternetConnectivityChecker::CheckInternetAsync();
     if (!isConnected) {

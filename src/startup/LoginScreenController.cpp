@@ -67,7 +67,7 @@ void LoginScreenController::Start() {
     std::vector<AnimatedView> views;
     for (Node* view : animatedViews) views.push_back({view->Name(), view});
     transitionManager = std::make_unique<ModalTransitionManager>(std::move(views), 0);
-    InstallClickSound();
+    InstallClickSound(*App::Current());
     if (spinner) spinner->SetActive(false);
     connections_ += GetStartedButton->OnButtonPressed.Connect([this] { onGetStartedPresses(); });
     connections_ += VerifyButton->OnButtonPressed.Connect([this] { OnVerifyPressed(); });

@@ -18,7 +18,7 @@ namespace zt {
 
 void MainMenuController::Start() {
     // The scene's canvas is portrait, so the screen is locked to portrait while it shows.
-    InstallClickSound();
+    InstallClickSound(*App::Current());
     if (backKey) back_ = backKey->onKeyPressed.Connect([this] { onBackButtonPressed(); });
     AudioManager::Instance().PlayMusic("MainMenu");
 }

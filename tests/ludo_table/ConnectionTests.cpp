@@ -6,7 +6,7 @@
 #include "core/APIServices.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Label.h"
-#include "ui/ConnectionOverlay.h"
+#include "table/ConnectionOverlay.h"
 
 namespace zt::ludo::test {
 namespace {

@@ -29,11 +29,9 @@ struct LoginFlow : StartupTest {
     }
     // A shell whose number picker and SMS reader wait for the test to answer.
     void UseFakeShell() {
-        GetPhoneNumberHelper::startActivity = [this](const std::string& activity) { started.push_back(activity); };
-    }
-    void TearDown() override {
-        GetPhoneNumberHelper::startActivity = nullptr;
-        StartupTest::TearDown();
+        GetPhoneNumberHelper::Instance().startActivity = [this](const std::string& activity) {
+            started.push_back(activity);
+        };
     }
     GetPhoneNumberHelper& Shell() { return GetPhoneNumberHelper::Instance(); }
     void Type(const std::string& text) { app.Events().TextInput(text); }
@@ -114,13 +112,13 @@ TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
 TEST_F(LoginFlow, TheTermsLineOpensTheTermsAndThePrivacyPages) {
     OpenLogin(url);
     std::vector<std::string> opened;
-    DeviceHooks::openLink = [&](const std::string& page) {
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<Device>();
+    device->openLink = [&](const std::string& page) {
         opened.push_back(page);
         return true;
     };
     EXPECT_TRUE(Tap("TermsLink"));
     EXPECT_TRUE(Tap("PrivacyLink"));
-    DeviceHooks::openLink = nullptr;
     EXPECT_EQ(opened, (std::vector<std::string>{Constants::TermsConditionURL, Constants::PrivacyPolicyURL}));
 }
 

@@ -19,6 +19,7 @@ struct Theme {
         static constexpr Color Secondary = Color::Hex(0xE8EEFB);      // secondary buttons (primary text on it)
         static constexpr Color Accent = Color::Hex(0xF5B82E);         // coins, prizes, highlights
         static constexpr Color AccentDark = Color::Hex(0xC98A0C);
+        static constexpr Color AccentLight = Color::Hex(0xFFD866);  // the shine on a coin
         static constexpr Color Success = Color::Hex(0x1FA463);
         static constexpr Color Warning = Color::Hex(0xF29D0C);
         static constexpr Color Danger = Color::Hex(0xE5484D);

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "WalletHarness.h"
+#include "../wallet/WalletHarness.h"
 #include "kyc/AutoAADHARKYCPopoverView.h"
 #include "kyc/AutoPANKYCPopover.h"
 #include "kyc/CompleteKYCPopoverView.h"
@@ -49,9 +49,9 @@ struct KycFlow : WalletTest {
         for (int i = 0; i < 4; ++i) canvas.FillRoundedRect({240, 60.f + i * 60, 360, 24}, 12, Theme::Colors::Divider);
         SpritePtr sprite = canvas.ToSprite("card");
         std::filesystem::path path = folder / "card.png";
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(sprite->pixels.data()), sprite->width, sprite->height, 32, sprite->width * 4,
-            SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(sprite->pixels.data()), sprite->width,
+                                               sprite->height, 32, sprite->width * 4, SDL_PIXELFORMAT_ABGR8888);
         EXPECT_NE(surface, nullptr);
         EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
         SDL_FreeSurface(surface);
@@ -65,7 +65,7 @@ TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
     OpenKycPage();
     ASSERT_TRUE(Tap("AadhaarButton"));
     Advance(0.4);
-    auto* sheet = Money().autoAADHARKYCPopover;
+    auto* sheet = Kyc().autoAADHARKYCPopover;
     ASSERT_TRUE(Tap(sheet->primaryButton->node()));
     EXPECT_EQ(ErrorOf("AadhaarNumberField"), "Please Enter Aadhar Number");
     Type("AadhaarNumberField", "23456789012");
@@ -102,7 +102,7 @@ TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
     EXPECT_EQ(KycState(), "approved");
     Advance(0.3);
     EXPECT_EQ(TextOf("KycState"), "Verified");
-    EXPECT_FALSE(Money().completeKYCPopover->aadharButton->Interactable());
+    EXPECT_FALSE(Kyc().completeKYCPopover->aadharButton->Interactable());
 
     // Reopened, the sheet starts at step 1 again.
     Popovers().Show(sheet);
@@ -125,7 +125,7 @@ TEST_F(KycFlow, PanNeedsTheRegistersNameToBeTheUsers) {
     OpenKycPage();
     ASSERT_TRUE(Tap("PanButton"));
     Advance(0.4);
-    auto* sheet = Money().autoPANKYCPopover;
+    auto* sheet = Kyc().autoPANKYCPopover;
     Type("PanNumberField", "ABCPE1234F");
     ASSERT_TRUE(Tap(sheet->primaryButton->node()));
     EXPECT_EQ(ErrorOf("PanNameField"), "Enter your Name as per PANCARD");
@@ -166,7 +166,7 @@ TEST_F(KycFlow, TheSettingsPageLeadsToTheVerificationPage) {
     Advance(0.5);
     ASSERT_TRUE(Tap(settings->node()->FindDeep("Verification")));
     Advance(0.5);
-    EXPECT_EQ(Popovers().Stack().back(), Money().completeKYCPopover);
+    EXPECT_EQ(Popovers().Stack().back(), Kyc().completeKYCPopover);
 }
 
 TEST_F(KycFlow, AnUploadRefusesANonPictureBeforeSendingAndSendsAPicture) {
@@ -174,7 +174,7 @@ TEST_F(KycFlow, AnUploadRefusesANonPictureBeforeSendingAndSendsAPicture) {
     Shot("09b-verification-page");
     ASSERT_TRUE(Tap("DrivingLicenceButton"));
     Advance(0.6);
-    auto* upload = Money().dLKYCPopoverView;
+    auto* upload = Kyc().dLKYCPopoverView;
     ASSERT_TRUE(Tap(upload->submitButton->node()));
     EXPECT_EQ(ErrorOf("DLDocumentField"), "Please Enter your name.");
     Type("DLDocumentField", "Asha Rao");

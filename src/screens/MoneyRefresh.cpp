@@ -1,4 +1,4 @@
-#include "wallet/MoneyRefresh.h"
+#include "screens/MoneyRefresh.h"
 
 #include "core/DataContexts.h"
 #include "platform/engine/Node.h"

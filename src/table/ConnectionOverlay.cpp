@@ -1,4 +1,4 @@
-#include "ui/ConnectionOverlay.h"
+#include "table/ConnectionOverlay.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>
