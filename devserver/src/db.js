@@ -35,7 +35,14 @@ CREATE TABLE IF NOT EXISTS users (
 CREATE TABLE IF NOT EXISTS tokens (
   tokenHash TEXT PRIMARY KEY,
   userId TEXT NOT NULL REFERENCES users(id),
-  createdAt TEXT NOT NULL
+  createdAt TEXT NOT NULL,
+  expiresAt INTEGER
+);
+CREATE INDEX IF NOT EXISTS tokens_user ON tokens(userId);
+CREATE TABLE IF NOT EXISTS revoked_tokens (
+  tokenHash TEXT PRIMARY KEY,
+  revokedAt TEXT NOT NULL,
+  reason TEXT NOT NULL
 );
 CREATE TABLE IF NOT EXISTS otp_codes (
   mobileNumber TEXT NOT NULL,
@@ -164,6 +171,9 @@ function openDb(file, seedFn) {
   db.pragma('foreign_keys = ON');
   if (file !== ':memory:') db.pragma('journal_mode = WAL');
   db.pragma('busy_timeout = 5000');
+  // Older databases have tokens without an expiry: the column is added (theirs count from their issue).
+  const tokenColumns = db.prepare("SELECT name FROM pragma_table_info('tokens')").all().map((c) => c.name);
+  if (tokenColumns.length > 0 && !tokenColumns.includes('expiresAt')) db.exec('ALTER TABLE tokens ADD COLUMN expiresAt INTEGER');
   db.exec(SCHEMA);
   const seeded = db.prepare("SELECT value FROM meta WHERE key = 'seeded'").get();
   if (!seeded && seedFn) {

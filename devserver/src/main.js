@@ -36,6 +36,8 @@ const OPTION_SPECS = {
   // Socket.IO connection state recovery: a lost line that comes back within this window is the same socket,
   // with every event it missed replayed (0 turns it off).
   recoverySeconds: { flag: 'recovery-seconds', env: 'ZT_RECOVERY_SECONDS', type: 'number', def: 60 },
+  // How long a login lasts.
+  tokenDays: { flag: 'token-days', env: 'ZT_TOKEN_DAYS', type: 'number', def: 30 },
   // Matched games a player may leave (never reaching the table) within the window before matches are refused.
   backoutLimit: { flag: 'backout-limit', env: 'ZT_BACKOUT_LIMIT', type: 'int', def: 3 },
   backoutWindowMinutes: { flag: 'backout-window-minutes', env: 'ZT_BACKOUT_WINDOW_MINUTES', type: 'number', def: 60 },
@@ -125,7 +127,7 @@ async function createServer(options) {
     ? { connectionStateRecovery: { maxDisconnectionDuration: opts.recoverySeconds * 1000, skipMiddlewares: false } }
     : {};
   const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6, ...recovery });
-  const authMiddleware = socketAuth(db);
+  const authMiddleware = socketAuth(db, opts);
   for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
 
   const ctx = {
@@ -137,7 +139,14 @@ async function createServer(options) {
     contests: { get: (id) => store.getContest(id) },
     users: { get: (id) => store.getUserPublic(id) },
     admin: {
-      banUser: (id) => store.setUserStatus(id, 'banned'),
+      // A suspended account's live connections go at once; it cannot connect again while suspended.
+      banUser: (id) => {
+        const changed = store.setUserStatus(id, 'suspended');
+        for (const name of ['/', '/gameserver', '/rummyserver']) {
+          for (const socket of io.of(name).sockets.values()) if (socket.data.userId === id) socket.disconnect(true);
+        }
+        return changed;
+      },
       unbanUser: (id) => store.setUserStatus(id, 'active'),
       setKyc: (id, state) => store.setKyc(id, state),
       addBalance: (id, column, amount) => store.db.transaction(() => store.moveBalance(id, column, amount))(),

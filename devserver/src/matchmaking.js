@@ -180,15 +180,17 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts, starts }) {
     tryForm(contestId);
   });
 
-  /** Who waits on or plays which contest, as OnlinePlayerData. */
+  /**
+   * How many wait on or play each contest: one OnlinePlayerData entry per player holding only its contestId
+   * (what the client counts), never who it is or which match it plays.
+   */
   function onlinePlayers() {
     const out = [];
-    for (const q of queues.values()) for (const e of q) out.push({ _id: e.id, playerId: e.userId, contestId: e.contestId });
+    for (const q of queues.values()) for (const e of q) out.push({ contestId: e.contestId });
     const since = new Date(Date.now() - PLAYING_LIST_HOURS * 3600 * 1000).toISOString();
-    const rows = store.db.prepare("SELECT id, tableId, players FROM matches WHERE status = 'playing' AND gameStartedDate >= ?").all(since);
-    for (const r of rows) {
-      JSON.parse(r.players).forEach((p, i) => out.push({ _id: `${r.id}-${i}`, playerId: p, contestId: r.tableId }));
-    }
+    const rows = store.db.prepare(`SELECT tableId, SUM(json_array_length(players)) AS n FROM matches
+      WHERE status = 'playing' AND gameStartedDate >= ? GROUP BY tableId`).all(since);
+    for (const r of rows) for (let i = 0; i < r.n; i++) out.push({ contestId: r.tableId });
     return out;
   }
 

@@ -24,7 +24,7 @@ function createApp({ db, store, opts, log, matchmaking, botFiller, limits }) {
   app.use('/public', express.static(path.join(__dirname, '..', '..', 'public'), { index: false, dotfiles: 'deny' }));
 
   const router = express.Router({ caseSensitive: true });
-  const deps = { db, store, opts, log, requireAuth: requireAuth(db), matchmaking, botFiller, limits };
+  const deps = { db, store, opts, log, requireAuth: requireAuth(db, opts), matchmaking, botFiller, limits };
   userRoutes(router, deps);
   lobbyRoutes(router, deps);
   walletRoutes(router, deps);

@@ -221,12 +221,18 @@ function createStore(db, { log = () => {} } = {}) {
       JSON.stringify(winnerIds), nowIso(), matchId);
     const first = winnerIds[0];
     if (contest && contest.wonCoin > 0) {
-      moveBalance(first, 'winningBalance', contest.wonCoin);
+      // A suspended account is never paid: the result stands, and the prize is held back (its history shows it
+      // as withheld) for the operator to decide on; nothing is credited to anyone.
+      const paid = q.userById.get(first).status === 'active';
+      if (paid) moveBalance(first, 'winningBalance', contest.wonCoin);
+      else log(`prize of match ${matchId} withheld: the winner ${first} is suspended`);
       recordTransaction({
         userId: first,
         amount: contest.wonCoin,
+        status: paid ? 'Success' : 'Withheld',
         title: `${contest.game} prize`,
-        description: `Won the ${contest.gameMode} ${contest.gameType} contest`,
+        description: paid ? `Won the ${contest.gameMode} ${contest.gameType} contest`
+          : `Won the ${contest.gameMode} ${contest.gameType} contest; withheld while the account is suspended`,
         transactionType: 'prize',
         transactionInto: 'winning',
         matchId,

@@ -3,7 +3,7 @@
 // public profiles, game history and player statistics.
 const crypto = require('node:crypto');
 const { ok, fail, str, int } = require('./envelope');
-const { issueToken, hashToken, revokeTokensOf } = require('../auth');
+const { issueToken, hashToken, revokeToken, revokeTokensOf } = require('../auth');
 const { newId, nowIso } = require('../db');
 const { userData, matchData } = require('./store');
 const { HOUR, QUARTER } = require('../limits');
@@ -118,7 +118,7 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller, limi
         user = store.getUserRow(id);
         created = true;
       }
-      return { user, created, token: issueToken(db, user.id) };
+      return { user, created, token: issueToken(db, user.id, opts) };
     })();
     if (result.error) return fail(res, 400, result.error);
     ok(res, result.created ? 'Signup successful' : 'Login successful', {
@@ -130,6 +130,12 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller, limi
   });
 
   router.get('/user/verifytoken', requireAuth, (req, res) => ok(res, 'Token is valid'));
+
+  // Ends the presented session: the token is revoked, whatever the body says.
+  router.post('/user/logout', requireAuth, (req, res) => {
+    revokeToken(db, req.token);
+    ok(res, 'Logged out');
+  });
 
   router.get('/user/profile', requireAuth, (req, res) => ok(res, 'User profile', userData(store.getUserRow(req.user.id))));
 
@@ -209,7 +215,7 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller, limi
       const key = r.game === 'Rummy' ? (four ? 'player6Rummy' : 'player2Rummy') : four ? 'player4Wins' : 'player2Wins';
       lists[key].push({ bet: r.bet, wonCoin: r.wonCoin, gameWonDate: r.finishedAt });
     }
-    const earnings = db.prepare("SELECT COALESCE(SUM(amount), 0) AS s FROM transactions WHERE userId = ? AND transactionType = 'prize'").get(req.user.id).s;
+    const earnings = db.prepare("SELECT COALESCE(SUM(amount), 0) AS s FROM transactions WHERE userId = ? AND transactionType = 'prize' AND status = 'Success'").get(req.user.id).s;
     const total = rows.length;
     ok(res, 'Player profile', {
       user: { success: true, message: 'User profile', data: userData(store.getUserRow(req.user.id)) },
