@@ -68,6 +68,31 @@ struct Theme {
         static constexpr float Avatar = 200;
         static constexpr float PageMargin = 48;
     };
+
+    // The card table's own palette: the felt, the piles, the cards' faces and backs, the meld stripes.
+    struct CardTable {
+        static constexpr Color FeltTop = Color::Hex(0x1E7A4C);
+        static constexpr Color FeltBottom = Color::Hex(0x0B3D25);
+        static constexpr Color FeltInset = Color(0, 0, 0, 0.16f);    // the darker oval under the piles
+        static constexpr Color PileOutline = Color(1, 1, 1, 0.35f);  // an empty pile's slot
+        static constexpr Color PileCaption = Color(1, 1, 1, 0.55f);  // "DISCARD", "FINISH"
+        static constexpr Color Shade = Color(0, 0, 0, 0.35f);        // seat panels, the leave button
+        static constexpr Color SliderTrack = Color(1, 1, 1, 0.2f);
+        static constexpr Color MessageBand = Color(0, 0, 0, 0.55f);  // behind a full-screen message
+        static constexpr Color RoundEndBackdrop = Color(0.03f, 0.16f, 0.1f, 1);
+        static constexpr Color CardShadow = Color(0, 0, 0, 0.5f);
+        static constexpr Color CardEdge = Color::Hex(0x9AA3B5);
+        static constexpr Color CardFace = Color::Hex(0xFFFFFF);
+        static constexpr Color CardCourt = Color::Hex(0xFFF8E6);  // the picture panel of J, Q, K
+        static constexpr Color CardBack = Color::Hex(0x8E1B2E);
+        static constexpr Color CardBackPattern = Color::Hex(0xC7384F);
+        static constexpr Color SuitRed = Color::Hex(0xD0202E);
+        static constexpr Color SuitBlack = Color::Hex(0x151A26);
+        static constexpr Color CardDisabled = Color::Hex(0x585656);  // the tint of a card that may not be played
+        // Meld stripes, in the order melds are found: blue, green, yellow, red.
+        static constexpr Color MeldStripes[4] = {Color::Hex(0x4CB3DD), Color::Hex(0x54B055), Color::Hex(0xE8DE00),
+                                                 Color::Hex(0xFF5542)};
+    };
 };
 
 }  // namespace zt

@@ -1,4 +1,4 @@
-#include "rummy/rules/CardsAreaLayout.h"
+#include "rummy/CardsAreaLayout.h"
 
 #include "rummy/rules/Card.h"
 
@@ -9,7 +9,7 @@ std::vector<AreaSlot> CardsAreaLayout::LayoutRow(const std::vector<Card*>& cards
     std::vector<AreaSlot> slots;
     slots.reserve(cards.size() * 2);
     const auto xAt = [&](int index, float offset) {
-        return (cardWidth / 2.0F + (cardWidth - TableConstants::CARD_SPACE_GAP) * static_cast<float>(index) + offset) *
+        return (cardWidth / 2.0F + (cardWidth - TableLayout::CARD_SPACE_GAP) * static_cast<float>(index) + offset) *
                areaScaleX;
     };
     int index = 0;

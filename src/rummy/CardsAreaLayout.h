@@ -4,7 +4,7 @@
 // and so no gaps. The round-end screen's areas animate cards to these slots. Stateless.
 #include <vector>
 
-#include "rummy/rules/TableConstants.h"
+#include "rummy/TableLayout.h"
 
 namespace Rummy {
 
@@ -19,7 +19,7 @@ class CardsAreaLayout {
   public:
     [[nodiscard]] static std::vector<AreaSlot> LayoutRow(const std::vector<Card*>& cards, float gapWidth,
                                                          float areaScaleX = 1.0F,
-                                                         float cardWidth = TableConstants::CARD_WIDTH);
+                                                         float cardWidth = TableLayout::CARD_WIDTH);
 };
 
 }  // namespace Rummy

@@ -48,7 +48,7 @@ TEST_F(TableTest, DealLaysOutThirteenEachAndReportsIt) {
 
 TEST_F(TableTest, FirstTurnTakesOnlyTheFetchedStockCardThenDiscardsByTwoTaps) {
     Deal();
-    gm->StartTurn("me");
+    gm->server().StartTurn("me");
     EXPECT_EQ(TakeSent(), (Sent{"request_card"}));
     EXPECT_EQ(gm->gamePhase(), GamePhase::TakeStockPile);
 
@@ -90,16 +90,16 @@ TEST_F(TableTest, FirstTurnTakesOnlyTheFetchedStockCardThenDiscardsByTwoTaps) {
     EXPECT_NEAR(View("6D")->node()->localScale.x, TableLayout::kPileScale, 1e-3);
 
     // A later local turn without a fetched card asks for one again.
-    gm->NextTurn("them");
-    gm->NextTurn("me");
+    gm->server().NextTurn("them");
+    gm->server().NextTurn("me");
     EXPECT_EQ(TakeSent(), (Sent{"request_card"}));
 }
 
 TEST_F(TableTest, CardFromTheDiscardPileIsGreyedAndCannotGoBackOut) {
     Deal();
     Fetched("6D");
-    gm->StartTurn("them");
-    gm->NextTurn("me");
+    gm->server().StartTurn("them");
+    gm->server().NextTurn("me");
     EXPECT_TRUE(TakeSent().empty());  // the card was fetched before the turn
     app.Events().TapAt(TableLayout::kDiscardPile);
     Settle();
@@ -127,9 +127,9 @@ TEST_F(TableTest, CardFromTheDiscardPileIsGreyedAndCannotGoBackOut) {
     // The discard button shows only when a discard is due, and lets the selected card go.
     auto* button = app.Scenes().Root()->FindDeep("DiscardBtn");
     EXPECT_FALSE(button->ActiveSelf());
-    gm->NextTurn("them");
+    gm->server().NextTurn("them");
     Fetched("5S");
-    gm->NextTurn("me");
+    gm->server().NextTurn("me");
     app.Events().TapAt(TableLayout::kStock);
     Settle();
     EXPECT_TRUE(button->ActiveSelf());
@@ -149,8 +149,8 @@ TEST_F(TableTest, ExpiredTurnIsPlayedAutomaticallyAndReportedLikeATappedOne) {
         Randomizer::SetUniformSeed(seed);
         Deal();
         Fetched("6D");
-        gm->StartTurn("them");
-        gm->NextTurn("me");
+        gm->server().StartTurn("them");
+        gm->server().NextTurn("me");
         const std::string top = table().discardPile.GetFirstAvailableCard()->cardCode();
         app.RunFor(13.2);  // 6.8 s left: the piles have started shaking, with their cards
         EXPECT_NE(app.Scenes().Root()->FindDeep("Deck")->localScale.x, 1.0F);
@@ -183,46 +183,46 @@ TEST_F(TableTest, ExpiredTurnIsPlayedAutomaticallyAndReportedLikeATappedOne) {
 TEST_F(TableTest, OpponentMovesFollowTheServerOnly) {
     Deal();
     Fetched("QS");  // fetched for the local player's next turn, then drawn by the opponent
-    gm->StartTurn("them");
+    gm->server().StartTurn("them");
     // Its stock draw moves the named card into its hand, face down, so its discard of it finds it there.
-    gm->CardTakenFromDeck(Dropped("them", "QS"));
+    gm->server().CardTakenFromDeck(Dropped("them", "QS"));
     Settle();
     EXPECT_FALSE(gm->round()->HasFetchedCard());
     EXPECT_EQ(table().opponentHand.Count(), 14U);
     EXPECT_TRUE(View("QS")->ShownReversed());
     EXPECT_EQ(table().deck.Count(), 24U);
-    gm->CardDropped(Dropped("them", "QS"));
+    gm->server().CardDropped(Dropped("them", "QS"));
     Settle();
     EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "QS");
     EXPECT_FALSE(View("QS")->ShownReversed());
     EXPECT_EQ(table().opponentHand.Count(), 13U);
 
     // A draw naming no card takes the stock's top one.
-    gm->NextTurn("them");
+    gm->server().NextTurn("them");
     const Card* top = table().deck.GetFirstAvailableCard();
-    gm->CardTakenFromDeck(Dropped("them", ""));
+    gm->server().CardTakenFromDeck(Dropped("them", ""));
     Settle();
     EXPECT_TRUE(table().opponentHand.Contains(top));
     // A discard of a card this table never saw it draw comes from wherever it lies.
-    gm->CardDropped(Dropped("them", "2C"));
+    gm->server().CardDropped(Dropped("them", "2C"));
     Settle();
     EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "2C");
     EXPECT_EQ(table().opponentHand.Count(), 14U);
 
     // Its timer runs out: this table plays nothing for it and sends nothing.
-    gm->NextTurn("them");
+    gm->server().NextTurn("them");
     app.RunFor(25);
     EXPECT_EQ(table().opponentHand.Count(), 14U);
     EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "2C");
     EXPECT_TRUE(TakeSent().empty());
 
     // Its take from the pile, and moves named for the wrong seat or out of turn, which change nothing.
-    gm->OnCardTakenFromPile(Dropped("them", "2C"));
+    gm->server().OnCardTakenFromPile(Dropped("them", "2C"));
     Settle();
     EXPECT_NE(table().opponentHand.GetCardFromHand("2C"), nullptr);
-    gm->CardDropped(Dropped("me", "KD"));
-    gm->NextTurn("me");
-    gm->CardDropped(Dropped("them", "6C"));
+    gm->server().CardDropped(Dropped("me", "KD"));
+    gm->server().NextTurn("me");
+    gm->server().CardDropped(Dropped("them", "6C"));
     Settle();
     EXPECT_NE(table().playerHand.GetCardFromHand("KD"), nullptr);
     EXPECT_NE(table().opponentHand.GetCardFromHand("6C"), nullptr);
@@ -230,16 +230,16 @@ TEST_F(TableTest, OpponentMovesFollowTheServerOnly) {
 
 TEST_F(TableTest, ShufflePileReturnsAllButTheTopToTheStockFaceDown) {
     Deal();
-    gm->StartTurn("them");
+    gm->server().StartTurn("them");
     for (const char* code : {"6C", "8C", "9C"}) {
-        gm->CardDropped(Dropped("them", code));
+        gm->server().CardDropped(Dropped("them", code));
         Settle();
     }
     ASSERT_EQ(table().discardPile.Count(), 4U);
     const std::size_t stock = table().deck.Count();
     zt::PileShuffled shuffled;
     shuffled.topCard = Data("9C");
-    gm->OnShufflePile(shuffled);
+    gm->server().OnShufflePile(shuffled);
     Settle();
     EXPECT_EQ(Joined(table().discardPile.GetCardsFromZone()), "9C");
     EXPECT_EQ(table().deck.Count(), stock + 3);
@@ -302,7 +302,7 @@ TEST_F(TableTest, ThePromptClosesWhenTheTurnRunsOut) {
 TEST_F(TableTest, ACompleteHandDeclaresAtOnceAndTheTableHintsTheCard) {
     Deal(kComplete, kBesideComplete, "5C");
     Fetched("KC");
-    gm->StartTurn("me");
+    gm->server().StartTurn("me");
     TakeSent();
     app.Events().TapAt(TableLayout::kStock);
     Settle();
@@ -320,8 +320,8 @@ TEST_F(TableTest, ACompleteHandDeclaresAtOnceAndTheTableHintsTheCard) {
 TEST_F(TableTest, TheOtherTableMovesTheNamedFinishCardAndScoresTheSameHands) {
     // The opponent declares on its own table; this table learns the card from on_game_ended.
     Deal(kMine, kOpponentComplete);
-    gm->StartTurn("them");
-    gm->CardTakenFromDeck(Dropped("them", "KC"));
+    gm->server().StartTurn("them");
+    gm->server().CardTakenFromDeck(Dropped("them", "KC"));
     Settle();
     ASSERT_EQ(table().opponentHand.Count(), 14U);
     zt::GameEndedData ended;
@@ -329,7 +329,7 @@ TEST_F(TableTest, TheOtherTableMovesTheNamedFinishCardAndScoresTheSameHands) {
     ended.reason = "declared";
     ended.cardCode = "KC";
     ended.prize = "18";
-    gm->GameEndged(ended);
+    gm->server().GameEndged(ended);
     EXPECT_EQ(Joined(table().finishPile.GetCardsFromZone()), "KC");
     EXPECT_EQ(table().opponentHand.Count(), 13U);
     EXPECT_EQ(table().opponentHand.deadwood().deadwoodPoints(), 0);
@@ -341,7 +341,7 @@ TEST_F(TableTest, AHostileEndIsReadSafely) {
     // Cards that are no cards, a card twice, a seat that is neither, a prize that is no amount: the round still
     // ends, named by the seat in turn, and the table keeps its 52 cards.
     Deal();
-    gm->StartTurn("them");
+    gm->server().StartTurn("them");
     zt::GameEndedData ended;
     ended.playerId = "stranger";
     ended.reason = "no such reason";
@@ -351,7 +351,7 @@ TEST_F(TableTest, AHostileEndIsReadSafely) {
     theirs.playerId = "them";
     theirs.cards = std::vector<zt::CardData>{Data("XX"), Data("6C"), Data("6C")};
     ended.hands = std::vector<zt::PlayersData>{theirs};
-    gm->GameEndged(ended);
+    gm->server().GameEndged(ended);
     EXPECT_EQ(gm->gamePhase(), GamePhase::RoundEnded);
     EXPECT_EQ(gm->roundWinner(), RoundState::kOpponentSeat);
     EXPECT_FALSE(gm->prize().has_value());
@@ -363,7 +363,7 @@ TEST_F(TableTest, AHostileEndIsReadSafely) {
 
 TEST_F(TableTest, LeavingStopsTheTableForGood) {
     Deal();
-    gm->StartTurn("me");
+    gm->server().StartTurn("me");
     TakeSent();
     gm->OnLeaveGame();
     app.RunFor(0.5);
@@ -372,9 +372,9 @@ TEST_F(TableTest, LeavingStopsTheTableForGood) {
     app.RunFor(0.5);
     ASSERT_EQ(gm->gamePhase(), GamePhase::GameEnded);
     // Whatever the server still says, no turn starts, no automatic move runs and nothing is sent.
-    gm->NextTurn("me");
-    gm->NextTurn("them");
-    gm->CardDropped(Dropped("them", "6C"));
+    gm->server().NextTurn("me");
+    gm->server().NextTurn("them");
+    gm->server().CardDropped(Dropped("them", "6C"));
     app.RunFor(30.0);
     EXPECT_EQ(gm->gamePhase(), GamePhase::GameEnded);
     EXPECT_TRUE(TakeSent().empty());
@@ -399,12 +399,12 @@ TEST_F(TableTest, AHiddenDealShowsTheOpponentFaceDownFromTheCountAndTheEndReveal
     EXPECT_EQ(Joined(table().discardPile.GetCardsFromZone()), kFirstDiscard);
 
     // The opponent draws unseen, then discards a card this table never saw it take.
-    gm->StartTurn("them");
-    gm->CardTakenFromDeck(Dropped("them", ""));
+    gm->server().StartTurn("them");
+    gm->server().CardTakenFromDeck(Dropped("them", ""));
     Settle();
     EXPECT_EQ(table().opponentHand.Count(), 14U);
     const std::string away = "KC";
-    gm->CardDropped(Dropped("them", away));
+    gm->server().CardDropped(Dropped("them", away));
     Settle();
     EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), away);
     EXPECT_EQ(table().opponentHand.Count(), 13U);
@@ -430,7 +430,7 @@ TEST_F(TableTest, AHiddenDealShowsTheOpponentFaceDownFromTheCountAndTheEndReveal
         scored = o;
         detail = screen->detailText();
     });
-    gm->GameEndged(ended);
+    gm->server().GameEndged(ended);
     std::vector<std::string> held;
     for (Card* card : table().opponentHand.GetCardsFromZone()) held.push_back(card->cardCode());
     std::sort(held.begin(), held.end());
@@ -456,7 +456,7 @@ class RoundEndReasons : public TableTest, public ::testing::WithParamInterface<E
 TEST_P(RoundEndReasons, TheRoundEndSaysWhy) {
     const EndReasonCase& c = GetParam();
     Deal();
-    gm->StartTurn("them");
+    gm->server().StartTurn("them");
     std::optional<RoundOutcome> scored;
     std::string detail;
     std::string shown;
@@ -472,7 +472,7 @@ TEST_P(RoundEndReasons, TheRoundEndSaysWhy) {
     ended.playerId = c.winner;
     ended.reason = c.reason;
     ended.prize = "18";
-    gm->GameEndged(ended);
+    gm->server().GameEndged(ended);
     ASSERT_TRUE(app.RunUntil([&] { return scored.has_value(); }, 60));
     EXPECT_EQ(detail, c.detail);
     EXPECT_EQ(shown, c.detail);
@@ -491,10 +491,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, ServerEndingTheGameEarlyShowsTheAlert) {
     Deal();
-    gm->StartTurn("them");
+    gm->server().StartTurn("them");
     bool early = false;
     zt::Connection watch = gm->onGameEndedEarly.Connect([&] { early = true; });
-    gm->GameFinished({{"playerId", "them"}});
+    gm->server().GameFinished({{"playerId", "them"}});
     app.RunFor(0.5);
     EXPECT_TRUE(early);
     auto* alert = app.PersistentRoot().GetComponentInChildren<zt::AlertSlider>();
@@ -507,7 +507,7 @@ TEST_F(TableTest, ServerEndingTheGameEarlyShowsTheAlert) {
 
 TEST_F(TableTest, LeavingAsksThenClosesTheGameAndShowsTheStartScreen) {
     Deal();
-    gm->StartTurn("me");
+    gm->server().StartTurn("me");
     TakeSent();
     app.Events().Tap(app.Scenes().Root()->FindDeep("LeaveBtn"));
     app.RunFor(0.5);
@@ -533,12 +533,12 @@ TEST_F(TableTest, LeavingAsksThenClosesTheGameAndShowsTheStartScreen) {
 
 TEST_F(TableTest, TurnsNamingNoSeatAndEmptyPilesAreIgnored) {
     Deal();
-    gm->StartTurn("stranger");
+    gm->server().StartTurn("stranger");
     EXPECT_EQ(gm->gamePhase(), GamePhase::CardsDealing);
-    gm->StartTurn("them");
+    gm->server().StartTurn("them");
     EXPECT_EQ(gm->gamePhase(), GamePhase::TakeStockPile);
     zt::FetchedCardData empty;
-    gm->CardFetched(empty);  // no card: nothing is fetched
+    gm->server().CardFetched(empty);  // no card: nothing is fetched
     EXPECT_FALSE(gm->round()->HasFetchedCard());
 }
 

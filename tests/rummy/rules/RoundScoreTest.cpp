@@ -4,7 +4,6 @@
 
 #include "TestCards.h"
 #include "rummy/rules/CardPool.h"
-#include "rummy/rules/CardsAreaLayout.h"
 #include "rummy/rules/Hand.h"
 #include "rummy/rules/RoundScore.h"
 
@@ -51,31 +50,6 @@ TEST(RoundScore, BonusMessageOnlyForAPositiveBonus) {
     EXPECT_EQ(RoundScore::BonusMessage(0), "");
     EXPECT_EQ(RoundScore::BonusMessage(-3), "");
     EXPECT_EQ(RoundScore::BonusMessage(15), "Round bonus  +15 score");
-}
-
-TEST(RoundScore, RoundEndRowsGapOnlyBetweenMelds) {
-    CardPool pool;
-    Hand hand("me");
-    Testing::FillAndStart(hand, pool, "3C 4C 5C 7D 8D 9D KH KS KC 2S 6H");
-    hand.LockHand();  // the game is over: the cards keep their melds while they fly to the areas
-
-    const auto meldRow = CardsAreaLayout::LayoutRow(hand.GetSequencedCards(), 60.0F);
-    ASSERT_EQ(meldRow.size(), 11U);  // nine cards, two gaps
-    std::vector<float> x;
-    std::string pattern;
-    for (const auto& slot : meldRow) {
-        pattern += slot.card ? "c" : "_";
-        x.push_back(slot.x);
-    }
-    EXPECT_EQ(pattern, "ccc_ccc_ccc");
-    // 150 + 200 per slot; each gap then shifts the rest by its width minus a card's (60 - 300).
-    EXPECT_EQ(x, (std::vector<float>{150, 350, 550, 750, 710, 910, 1110, 1310, 1270, 1470, 1670}));
-
-    const auto deadwoodRow = CardsAreaLayout::LayoutRow(hand.GetNotSequencedCards(), 60.0F, 0.5F);
-    ASSERT_EQ(deadwoodRow.size(), 2U);
-    EXPECT_EQ(deadwoodRow[0].card->cardCode(), "6H");  // highest rank first
-    EXPECT_FLOAT_EQ(deadwoodRow[1].x, 175.0F);
-    EXPECT_EQ(RoundScore::SumPoints(hand.GetNotSequencedCards()), 8);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct TableShots : TableTest {
         if (finishCard != nullptr) ended.cardCode = finishCard;
         auto* screen = RoundEndScreen::Instance();
         screen->returnToMainMenu = false;
-        gm->GameEndged(ended);
+        gm->server().GameEndged(ended);
         ASSERT_TRUE(app.RunUntil([&] { return !screen->detailText().empty(); }, 60));
         app.RunFor(2.0);
         Shot(name);
@@ -64,7 +64,7 @@ TEST_F(TableShots, DeclarationPromptAndARefusedDeclaration) {
 TEST_F(TableShots, ACompleteHandHintsItsDeclaration) {
     Deal(kComplete, kBesideComplete, "5C");
     Fetched("KC");
-    gm->StartTurn("me");
+    gm->server().StartTurn("me");
     app.Events().TapAt(TableLayout::kStock);
     Settle();
     auto* hint = app.Scenes().Root()->FindDeep("DeclarationHint")->GetComponent<zt::Label>();
@@ -74,7 +74,7 @@ TEST_F(TableShots, ACompleteHandHintsItsDeclaration) {
 
 TEST_F(TableShots, LeavingAsksAndShowsTheStartScreen) {
     Deal();
-    gm->StartTurn("me");
+    gm->server().StartTurn("me");
     gm->OnLeaveGame();
     app.RunFor(0.6);
     Shot("leave-popup");
@@ -85,7 +85,7 @@ TEST_F(TableShots, LeavingAsksAndShowsTheStartScreen) {
 
 TEST_F(TableShots, TheOpponentLeftAndThePlayerWins) {
     Deal();
-    gm->StartTurn("them");
+    gm->server().StartTurn("them");
     Settle();
     EndAndShoot("me", "player_left", nullptr, "opponent-left-win");
     EXPECT_EQ(RoundEndScreen::Instance()->winnerText(), "Me Won");

@@ -5,13 +5,15 @@
 // loss leaves no deadwood onto the finish pile, or discards the card whose loss keeps the most melded points
 // (dragging it onto the discard pile, or tapping it twice). When the round has been scored, or the server ends
 // the game early, it writes the report (both hands, melds, deadwood and scores as this client saw them) through
-// BotMode::Finish. A component of the Rummy scene, active only when BotMode::Active(). Main thread only.
+// BotMode::Finish. A component of the Rummy scene, active only when BotMode::Active(); AttachRummyBot adds it when
+// the scene is built. It reaches the table only through the table's public seams: the round controller's state and
+// the round-end screen's signal, and taps and drags at the table's layout points. Main thread only.
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
-#include "rummy/MeldEvaluator.h"
+#include "rummy/RummyScene.h"
 #include "rummy/TableReport.h"
 
 namespace zt {
@@ -51,10 +53,13 @@ class RummyBotDriver : public zt::Component {
     void Report(const RoundOutcome& outcome);
     [[nodiscard]] static zt::Vec2 TouchPoint(const CardView& view);
 
-    MeldEvaluator evaluator_;
     zt::ConnectionBag connections_;
     bool reported_ = false;
     int moves_ = 0;
 };
+
+// The scene table's hook: in bot mode, the built Rummy table gets its driver, and the round-end screen leaves the
+// return to the main menu to the bot's runner.
+void AttachRummyBot(const RummyScene::Parts& parts);
 
 }  // namespace Rummy

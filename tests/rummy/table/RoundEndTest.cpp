@@ -41,8 +41,8 @@ TEST_P(RoundEnd, ScoresTheWinnerAndReturnsToTheMenu) {
         }
         EXPECT_EQ(screen->winnerText(), c.winnerText);
     });
-    gm->StartTurn("them");  // the turn holder is the opponent
-    gm->GameEndged();
+    gm->server().StartTurn("them");  // the turn holder is the opponent
+    gm->server().GameEndged();
     EXPECT_EQ(gm->gamePhase(), GamePhase::RoundEnded);
     ASSERT_TRUE(app.RunUntil([&] { return scored.has_value(); }, 60));
 

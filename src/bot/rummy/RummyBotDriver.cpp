@@ -1,4 +1,4 @@
-#include "rummy/RummyBotDriver.h"
+#include "bot/rummy/RummyBotDriver.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "rummy/RoundEndScreen.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
-#include "rummy/rules/TableConstants.h"
+#include "rummy/rules/MeldEvaluator.h"
 
 namespace Rummy {
 
@@ -26,6 +26,15 @@ int PointsOfCode(const std::string& code) {
 }
 
 }  // namespace
+
+void AttachRummyBot(const RummyScene::Parts& parts) {
+    if (!zt::BotMode::Active() || parts.root == nullptr) return;
+    auto* bot = parts.root->CreateChild("RummyBot")->AddComponent<RummyBotDriver>();
+    bot->manager = parts.manager;
+    bot->roundEndScreen = parts.roundEndScreen;
+    // The bot's game ends with its report; the program quits from there.
+    if (parts.roundEndScreen != nullptr) parts.roundEndScreen->returnToMainMenu = false;
+}
 
 void RummyBotDriver::Start() {
     if (!forceActive && !zt::BotMode::Active()) return;
@@ -54,12 +63,12 @@ void RummyBotDriver::Report(const RoundOutcome& outcome) {
 bool RummyBotDriver::WantsDiscardTop(const std::vector<std::string>& hand, const std::string& top) {
     std::vector<std::string> with = hand;
     with.push_back(top);
-    return evaluator_.MeldedPoints(with) - evaluator_.MeldedPoints(hand) >= PointsOfCode(top);
+    return MeldEvaluator::MeldedPoints(with) - MeldEvaluator::MeldedPoints(hand) >= PointsOfCode(top);
 }
 
 RummyBotDriver::Choice RummyBotDriver::ChooseDiscard(const std::vector<std::string>& hand, const std::string& locked) {
     // A complete hand declares; the bot never declares anything else.
-    if (const auto declaration = evaluator_.DeclarationCard(hand, locked)) return Choice{*declaration, true};
+    if (const auto declaration = MeldEvaluator::DeclarationCard(hand, locked)) return Choice{*declaration, true};
     Choice best;
     int bestMelded = -1;
     int bestPoints = -1;
@@ -67,7 +76,7 @@ RummyBotDriver::Choice RummyBotDriver::ChooseDiscard(const std::vector<std::stri
         if (hand[i] == locked) continue;
         std::vector<std::string> rest = hand;
         rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-        const int melded = evaluator_.MeldedPoints(rest);
+        const int melded = MeldEvaluator::MeldedPoints(rest);
         const int points = PointsOfCode(hand[i]);
         if (melded > bestMelded || (melded == bestMelded && points > bestPoints)) {
             best = Choice{hand[i], false};
@@ -81,7 +90,7 @@ RummyBotDriver::Choice RummyBotDriver::ChooseDiscard(const std::vector<std::stri
 Vec2 RummyBotDriver::TouchPoint(const CardView& view) {
     // The left part of a hand card is never covered by its right-hand neighbour.
     const float scale = view.node()->localScale.x;
-    return view.node()->WorldPosition() - Vec2{TableConstants::CARD_WIDTH * scale * 0.25F, 0};
+    return view.node()->WorldPosition() - Vec2{TableLayout::CARD_WIDTH * scale * 0.25F, 0};
 }
 
 zt::Task<void> RummyBotDriver::DragCardTo(CardView& view, Vec2 to) {
@@ -156,7 +165,7 @@ zt::Task<void> RummyBotDriver::TakeTurnStep() {
     } else if (moves_ % 4 == 0) {
         // Now and then by taps: select, then tap the selected card again.
         events.TapAt(TouchPoint(*view));
-        co_await zt::Wait(TableConstants::QUICK_ANIM_TIME + 0.05);
+        co_await zt::Wait(TableLayout::QUICK_ANIM_TIME + 0.05);
         events.TapAt(TouchPoint(*view));
     } else {
         co_await DragCardTo(*view, TableLayout::kDiscardPile);

@@ -3,7 +3,7 @@
 #include "TableHarness.h"
 #include "platform/engine/Button.h"
 #include "rummy/PopupMessage.h"
-#include "rummy/RummyBotDriver.h"
+#include "rummy/TableView.h"
 #include "rummy/SoundManager.h"
 
 namespace Rummy::Testing {
@@ -25,9 +25,9 @@ TEST(PlaceholderSlot, FirstCardToTheRightSkippingMeldsAfterTheFirst) {
                                                    {200, 10},  // right of the first melded card: after all
                                                    {900, 10},  // between two melds: still after all
                                                    {2000, 10}}) {
-        EXPECT_EQ(GameManager::PlaceholderSlot(xs, melded, c.cardX), c.slot) << "x " << c.cardX;
+        EXPECT_EQ(TableView::PlaceholderSlot(xs, melded, c.cardX), c.slot) << "x " << c.cardX;
     }
-    EXPECT_EQ(GameManager::PlaceholderSlot({}, {}, 0), 0U);
+    EXPECT_EQ(TableView::PlaceholderSlot({}, {}, 0), 0U);
 }
 
 TEST_F(TableTest, DraggingReordersTheRowAndMeldsStayOnTheRight) {
@@ -95,25 +95,6 @@ TEST_F(TableTest, NonPrioritySoundsInsideTheLockAreSkipped) {
 
 namespace Rummy::Testing {
 namespace {
-
-// The bot's choices, on the table's own meld finder.
-TEST(RummyBotChoice, DeclaresWhenTheRestMeldsAndOtherwiseKeepsTheMelds) {
-    RummyBotDriver bot;
-    // 14 cards: with the KD out, the rest is three runs and a set.
-    const auto declare = bot.ChooseDiscard(Codes("3C 4C 5C 6C 7H 7S 7D 9S 0S JS QS 2H 3H 4H KD"), "");
-    EXPECT_TRUE(declare.declare);
-    EXPECT_EQ(declare.discard, "KD");
-    // The card just taken from the discard pile is never the one let go, even when it is the only loose card.
-    const auto locked = bot.ChooseDiscard(Codes("3C 4C 5C 6C 7H 7S 7D 9S 0S JS QS 2H 3H 4H KD"), "KD");
-    EXPECT_NE(locked.discard, "KD");
-    // No declaration: the loose card worth most goes, the melds stay.
-    const auto plain = bot.ChooseDiscard(Codes("3C 4C 5C 7H 7S 7D 9S 0S JS 2H 5D KD QC AH"), "");
-    EXPECT_FALSE(plain.declare);
-    EXPECT_TRUE(plain.discard == "KD" || plain.discard == "QC") << plain.discard;
-    // The discard pile's top is wanted only when it joins a meld.
-    EXPECT_TRUE(bot.WantsDiscardTop(Codes("3C 4C 7H 7S 9S 0S JS 2H 5D KD QC AH AD"), "5C"));
-    EXPECT_FALSE(bot.WantsDiscardTop(Codes("3C 4C 7H 7S 9S 0S JS 2H 5D KD QC AH AD"), "9H"));
-}
 
 }  // namespace
 }  // namespace Rummy::Testing

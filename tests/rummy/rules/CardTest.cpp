@@ -83,12 +83,12 @@ TEST(Card, PointsImagesAndTint) {
 
     queen.DisableColorCard();
     EXPECT_TRUE(queen.cardIsDisabled());
-    queen.SetSequenceIndicatorColor(Rgba{1.0F, 1.0F, 1.0F, 1.0F});
-    EXPECT_EQ(queen.GetSequenceIndicatorColor(), Rgba::FromBytes(88, 86, 86));
-    EXPECT_EQ(queen.GetImageColor(), Rgba::FromBytes(88, 86, 86));
+    queen.SetSequenceIndicator(2);
     queen.NormalColorCard();
     EXPECT_FALSE(queen.cardIsDisabled());
-    EXPECT_EQ(queen.GetImageColor(), (Rgba{1.0F, 1.0F, 1.0F, 1.0F}));
+    EXPECT_EQ(queen.GetSequenceIndicator(), 2);  // greying never loses the stripe
+    queen.ResetState();
+    EXPECT_FALSE(queen.GetSequenceIndicator());
 }
 
 }  // namespace

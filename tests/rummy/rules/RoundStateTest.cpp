@@ -30,25 +30,47 @@ std::string Name(RoundMessage event) {
     return "?";
 }
 
-// A round with its outgoing messages, automatic moves and phase changes written down.
+// A round with its events drained into lists: outgoing messages, automatic moves, phase changes, shakes.
 struct Recorder {
     RoundState round{"me", "them"};
-    std::vector<std::string> sent;
-    std::vector<std::pair<int, AutomaticAction>> automatic;
-    std::vector<GamePhase> phases;
-    std::vector<std::pair<bool, bool>> shakes;
-    int roundEnds = 0;
 
-    Recorder() {
-        round.onSend = [this](const OutgoingMessage& m) {
-            sent.push_back(Name(m.event) + (m.cardCode.empty() ? "" : " " + m.cardCode));
-        };
-        round.onAutomaticAction = [this](int seat, AutomaticAction a) { automatic.emplace_back(seat, a); };
-        round.gameStateUpdated = [this](GamePhase p) { phases.push_back(p); };
-        round.onShakeValidDeck = [this](bool stock, bool discard) { shakes.emplace_back(stock, discard); };
-        round.onRoundEnded = [this] { ++roundEnds; };
+    std::vector<std::string> TakeSent() {
+        Drain();
+        return std::exchange(sent_, {});
     }
-    std::vector<std::string> TakeSent() { return std::exchange(sent, {}); }
+    std::vector<AutomaticAction>& automatic() { return Drain().automatic_; }
+    std::vector<GamePhase>& phases() { return Drain().phases_; }
+    std::vector<std::pair<bool, bool>>& shakes() { return Drain().shakes_; }
+    int roundEnds() { return Drain().roundEnds_; }
+
+  private:
+    Recorder& Drain() {
+        for (const RoundEvent& e : round.TakeEvents()) {
+            switch (e.kind) {
+                case RoundEventKind::Send:
+                    sent_.push_back(Name(e.message.event) + (e.message.cardCode.empty() ? "" : " " + e.message.cardCode));
+                    break;
+                case RoundEventKind::PhaseChanged:
+                    phases_.push_back(e.phase);
+                    break;
+                case RoundEventKind::AutomaticAction:
+                    automatic_.push_back(e.action);
+                    break;
+                case RoundEventKind::ShakePiles:
+                    shakes_.emplace_back(e.shakeStock, e.shakeDiscardPile);
+                    break;
+                case RoundEventKind::RoundEnded:
+                    ++roundEnds_;
+                    break;
+            }
+        }
+        return *this;
+    }
+    std::vector<std::string> sent_;
+    std::vector<AutomaticAction> automatic_;
+    std::vector<GamePhase> phases_;
+    std::vector<std::pair<bool, bool>> shakes_;
+    int roundEnds_ = 0;
 };
 
 using Sent = std::vector<std::string>;
@@ -72,7 +94,7 @@ TEST(RoundState, TurnsTakesAndDiscardLocks) {
     EXPECT_FALSE(round.IsValidTimeToDiscard());
     EXPECT_FALSE(round.IsStockGreyed());
     EXPECT_TRUE(round.IsDiscardPileGreyed());
-    round.TakeCard(kMe, true, "6H");
+    round.TakeCard(kMe, Pile::Stock, "6H");
     round.FinishMove(kMe);
     EXPECT_EQ(round.gamePhase(), GamePhase::Discard);
     EXPECT_TRUE(round.IsStockGreyed());
@@ -88,7 +110,7 @@ TEST(RoundState, TurnsTakesAndDiscardLocks) {
     EXPECT_TRUE(round.AppliesOpponentMoves());
     EXPECT_FALSE(round.CanTakeFromStock() || round.CanTakeFromDiscardPile());
     EXPECT_TRUE(round.IsStockGreyed() && round.IsDiscardPileGreyed());
-    round.TakeCard(kThem, false, "6H");
+    round.TakeCard(kThem, Pile::DiscardPile, "6H");
     round.DiscardCard(kThem, "9C");
     round.FinishMove(kThem);
     EXPECT_EQ(round.gamePhase(), GamePhase::TakeCard);  // only next_turn moves the opponent's turn on here
@@ -100,7 +122,7 @@ TEST(RoundState, TurnsTakesAndDiscardLocks) {
     ASSERT_TRUE(round.NextTurn("me"));
     EXPECT_FALSE(round.AppliesOpponentMoves());
     EXPECT_TRUE(round.CanTakeFromStock() && round.CanTakeFromDiscardPile());
-    round.TakeCard(kMe, false, "9C");
+    round.TakeCard(kMe, Pile::DiscardPile, "9C");
     round.FinishMove(kMe);
     EXPECT_EQ(r.TakeSent(), (Sent{"card_taken_from_discard 9C"}));
     EXPECT_FALSE(round.IsValidDiscard(kMe, "9C"));
@@ -126,35 +148,35 @@ TEST(RoundState, ExpiredTurnIsPlayedAutomatically) {
     ASSERT_TRUE(round.StartTurn("me"));
 
     round.Update(12.5F);  // 7.5 s left: not ending yet
-    EXPECT_TRUE(r.shakes.empty());
+    EXPECT_TRUE(r.shakes().empty());
     round.Update(3.0F);  // 4.5 s left
-    ASSERT_EQ(r.shakes.size(), 1U);
-    EXPECT_EQ(r.shakes[0], std::make_pair(true, false));  // first turn: the stock shakes
+    ASSERT_EQ(r.shakes().size(), 1U);
+    EXPECT_EQ(r.shakes()[0], std::make_pair(true, false));  // first turn: the stock shakes
     round.Update(0.5F);
-    EXPECT_EQ(r.shakes.size(), 1U);                   // the next shake waits 2 to 4 s
+    EXPECT_EQ(r.shakes().size(), 1U);                   // the next shake waits 2 to 4 s
     for (int i = 0; i < 45; ++i) round.Update(0.1F);  // past zero
-    EXPECT_GE(r.shakes.size(), 2U);
-    EXPECT_LE(r.shakes.size(), 3U);
-    ASSERT_EQ(r.automatic.size(), 1U);
-    EXPECT_EQ(r.automatic[0], std::make_pair(kMe, AutomaticAction::TakeFromStock));
+    EXPECT_GE(r.shakes().size(), 2U);
+    EXPECT_LE(r.shakes().size(), 3U);
+    ASSERT_EQ(r.automatic().size(), 1U);
+    EXPECT_EQ(r.automatic()[0], AutomaticAction::TakeFromStock);
     EXPECT_FALSE(round.IsThisGamePlayerAndTimeIsNotOver());
     EXPECT_FALSE(round.CanTakeFromStock());
 
     // The automatic take lands; the discard phase starts its own automatic move at once.
-    round.TakeCard(kMe, true, "4S", true);
+    round.TakeCard(kMe, Pile::Stock, "4S");
     EXPECT_EQ(round.PerformAction(kMe), AutomaticAction::None);  // in action
     round.FinishMove(kMe);
-    ASSERT_EQ(r.automatic.size(), 2U);
-    EXPECT_EQ(r.automatic[1], std::make_pair(kMe, AutomaticAction::DiscardRandomCard));
+    ASSERT_EQ(r.automatic().size(), 2U);
+    EXPECT_EQ(r.automatic()[1], AutomaticAction::DiscardRandomCard);
     round.DiscardCard(kMe, "4S");
     round.FinishMove(kMe);
     EXPECT_EQ(r.TakeSent(), (Sent{"drop_card 4S", "end_turn"}));
 
     // A take from an empty pile leaves the seat in action: its automatic moves do nothing.
     ASSERT_TRUE(round.NextTurn("me"));
-    round.TakeCard(kMe, true, std::nullopt);
+    round.TakeCard(kMe, Pile::Stock, std::nullopt);
     round.Update(25.0F);
-    EXPECT_EQ(r.automatic.size(), 2U);
+    EXPECT_EQ(r.automatic().size(), 2U);
     EXPECT_EQ(round.gamePhase(), GamePhase::TakeCard);
 }
 
@@ -167,13 +189,13 @@ TEST(RoundState, RoundEndNewGameAndClose) {
     EXPECT_EQ(round.gamePhase(), GamePhase::RoundEnded);
     EXPECT_EQ(round.roundWinner(), kThem);
     EXPECT_EQ(round.winType(), WinType::Gin);
-    EXPECT_EQ(r.roundEnds, 1);
+    EXPECT_EQ(r.roundEnds(), 1);
     round.FinishMove(kMe);  // a move landing afterwards does not open the round end again
-    EXPECT_EQ(r.roundEnds, 1);
+    EXPECT_EQ(r.roundEnds(), 1);
 
-    r.phases.clear();
+    r.phases().clear();
     round.StartNewGame();  // closes the running game first
-    EXPECT_EQ(r.phases, (std::vector<GamePhase>{GamePhase::GameEnded, GamePhase::CardsDealing}));
+    EXPECT_EQ(r.phases(), (std::vector<GamePhase>{GamePhase::GameEnded, GamePhase::CardsDealing}));
     EXPECT_FALSE(round.roundWinner());
     ASSERT_TRUE(round.StartTurn("me"));
     EXPECT_EQ(r.TakeSent(), (Sent{"request_card"}));  // a new game has no fetched card yet
@@ -186,7 +208,7 @@ TEST(RoundState, RoundEndNewGameAndClose) {
     round.Update(30.0F);
     EXPECT_EQ(round.gamePhase(), GamePhase::GameEnded);
     EXPECT_TRUE(r.TakeSent().empty());
-    EXPECT_TRUE(r.automatic.empty());
+    EXPECT_TRUE(r.automatic().empty());
 }
 
 TEST(RoundState, TheServerNamesTheWinnerAndWhyTheRoundEnded) {
@@ -213,14 +235,14 @@ TEST(RoundState, TheServerNamesTheWinnerAndWhyTheRoundEnded) {
         EXPECT_EQ(round.roundWinner(), c.expectedWinner);
         EXPECT_EQ(round.winType(), c.winType);
         EXPECT_EQ(round.endReason(), c.reason);
-        EXPECT_EQ(r.roundEnds, 1);
+        EXPECT_EQ(r.roundEnds(), 1);
         // After the end no turn starts and nothing is sent, not even by an expired timer.
         EXPECT_FALSE(round.NextTurn("me"));
         round.Update(30.0F);
         round.GameEndged(kThem, EndReason::TurnLimit);  // a second end changes nothing
         EXPECT_EQ(round.roundWinner(), c.expectedWinner);
         EXPECT_TRUE(r.TakeSent().empty());
-        EXPECT_TRUE(r.automatic.empty());
+        EXPECT_TRUE(r.automatic().empty());
     }
 }
 
@@ -230,7 +252,7 @@ TEST(RoundState, RandomDiscardNeverPicksTheLockedCard) {
     round.StartNewGame();
     round.CardFetched();
     ASSERT_TRUE(round.NextTurn("me"));
-    round.TakeCard(kMe, false, "KD");
+    round.TakeCard(kMe, Pile::DiscardPile, "KD");
     round.FinishMove(kMe);
 
     CardPool pool;
@@ -241,7 +263,7 @@ TEST(RoundState, RandomDiscardNeverPicksTheLockedCard) {
 
     Hand melded("me");
     Testing::FillAndStart(melded, pool, "6H 7H 8H KS");
-    round.TakeCard(kMe, false, "KS");
+    round.TakeCard(kMe, Pile::DiscardPile, "KS");
     for (int i = 0; i < 50; ++i) {
         const std::string code = round.ChooseRandomDiscard(kMe, melded)->cardCode();
         EXPECT_NE(code, "KS");  // only melded cards are left to choose from
@@ -249,7 +271,7 @@ TEST(RoundState, RandomDiscardNeverPicksTheLockedCard) {
 
     Hand single("me");
     Testing::FillAndStart(single, pool, "QS");
-    round.TakeCard(kMe, false, "QS");
+    round.TakeCard(kMe, Pile::DiscardPile, "QS");
     EXPECT_EQ(round.ChooseRandomDiscard(kMe, single), nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "rummy/CardView.h"
 #include "rummy/GameDirector.h"
 #include "rummy/GameManager.h"
+#include "rummy/ServerAdapter.h"
 #include "rummy/RoundEndScreen.h"
 #include "rummy/RummyScene.h"
 #include "rummy/TableLayout.h"
@@ -146,7 +147,7 @@ struct TableTest : ::testing::Test {
     zt::Vec2 TouchPoint(const std::string& code) {
         CardView* view = View(code);
         const float scale = view->node()->localScale.x;
-        return view->node()->WorldPosition() - zt::Vec2{TableConstants::CARD_WIDTH * scale * 0.25F, 0};
+        return view->node()->WorldPosition() - zt::Vec2{TableLayout::CARD_WIDTH * scale * 0.25F, 0};
     }
     void TapCard(const std::string& code) { app.Events().TapAt(TouchPoint(code)); }
     // A drag over several frames, as a finger makes it.
@@ -164,12 +165,12 @@ struct TableTest : ::testing::Test {
         zt::FetchedCardData data;
         data.requestedBy = "me";
         data.card = Data(code);
-        gm->CardFetched(data);
+        gm->server().CardFetched(data);
     }
     // The local player's turn: the stock's fetched card `drawn` is taken, then `card` is dragged onto the finish pile.
     void DrawThenDropOnFinish(const std::string& drawn, const std::string& card) {
         Fetched(drawn);
-        gm->StartTurn("me");
+        gm->server().StartTurn("me");
         app.Events().TapAt(TableLayout::kStock);
         Settle();
         TakeSent();

@@ -21,8 +21,8 @@ struct ServerTurnTest : TableTest {
     void LocalTurn() {
         Deal();
         Fetched("6D");
-        gm->StartTurn("them");
-        gm->NextTurn("me");
+        gm->server().StartTurn("them");
+        gm->server().NextTurn("me");
     }
     // The decided card_dropped: the server drew the stock's 6D and discarded `dropped`.
     static zt::CardDropped StockDrawThenDrop(const std::string& dropped) {
@@ -84,19 +84,19 @@ TEST_F(ServerTurnTest, ArrivingAfterTheTimersOwnAutomaticMoveTheServersMoveRepla
         const std::string ownDrop = own[own.size() - 2].substr(std::string{"drop_card "}.size());
         const std::string serverDrop = ownDrop == "KD" ? "9H" : "KD";
         const zt::CardDropped decided = StockDrawThenDrop(serverDrop);
-        gm->CardDropped(decided);
+        gm->server().CardDropped(decided);
         Settle();
         ExpectServersTable(decided);
         ExpectTurnOver();
 
         // The next turns follow the server as usual: the opponent's, then the local seat's own.
-        gm->NextTurn("them");
-        gm->CardTakenFromDeck(Dropped("them", ""));
-        gm->CardDropped(Dropped("them", "6C"));
+        gm->server().NextTurn("them");
+        gm->server().CardTakenFromDeck(Dropped("them", ""));
+        gm->server().CardDropped(Dropped("them", "6C"));
         Settle();
         EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "6C");
         Fetched("5S");
-        gm->NextTurn("me");
+        gm->server().NextTurn("me");
         app.Events().TapAt(TableLayout::kStock);
         Settle();
         DragCard("5S", TableLayout::kDiscardPile);
@@ -110,7 +110,7 @@ TEST_F(ServerTurnTest, ArrivingBeforeTheTimerRunsOutItIsTheTurnAndTheTimerPlaysN
     LocalTurn();
     app.RunFor(5);
     const zt::CardDropped decided = StockDrawThenDrop("KD");
-    gm->CardDropped(decided);
+    gm->server().CardDropped(decided);
     Settle();
     ExpectServersTable(decided);
     ExpectTurnOver();
@@ -124,7 +124,7 @@ TEST_F(ServerTurnTest, ALateTakeOfTheTableIsUndoneAndItsCardGoesBackUnderTheServ
     Settle();
     EXPECT_EQ(TakeSent(), (Sent{"card_taken_from_discard QD"}));
     const zt::CardDropped decided = StockDrawThenDrop("9H");
-    gm->CardDropped(decided);
+    gm->server().CardDropped(decided);
     Settle();
     ExpectServersTable(decided);
     EXPECT_EQ(Held(table().discardPile), (Sent{"QD", "9H"}));
@@ -145,16 +145,16 @@ TEST_F(ServerTurnTest, WhileTheLineIsDownTheSeatIsHeldAndTheReplayComesFirst) {
     EXPECT_EQ(table().playerHand.Count(), 13U);
     // The line comes back: the replay, with the server's move for this seat, before the connection is up again.
     const zt::CardDropped decided = StockDrawThenDrop("JC");
-    gm->CardDropped(decided);
+    gm->server().CardDropped(decided);
     down = false;
     Settle();
     ExpectServersTable(decided);
     ExpectTurnOver();
 
     // A shorter cut that the server did not settle: the held automatic move runs once the line is back.
-    gm->NextTurn("them");
+    gm->server().NextTurn("them");
     Fetched("5S");
-    gm->NextTurn("me");
+    gm->server().NextTurn("me");
     down = true;
     app.RunFor(26);
     Settle();
@@ -177,7 +177,7 @@ TEST_F(ServerTurnTest, WithHiddenHandsACardThatStoodInForTheOpponentIsSwappedOut
     gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
     ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
     Settle();
-    gm->StartTurn("me");
+    gm->server().StartTurn("me");
     TakeSent();
     // The server's stock draw for this seat is a card that this table has face down in the opponent's hand.
     const std::string drawn = table().opponentHand.GetCardsFromZone().front()->cardCode();
@@ -188,7 +188,7 @@ TEST_F(ServerTurnTest, WithHiddenHandsACardThatStoodInForTheOpponentIsSwappedOut
     decided.decidedBy = "server";
     decided.hand = hand;
     decided.discard = std::vector<std::string>{kFirstDiscard, "KD"};
-    gm->CardDropped(decided);
+    gm->server().CardDropped(decided);
     Settle();
     ExpectServersTable(decided);
     EXPECT_EQ(table().opponentHand.GetCardFromHand(drawn), nullptr);
@@ -217,7 +217,7 @@ TEST_F(ServerTurnTest, ADecisionAgainstWhatTheServerAnnouncedOrKnowsIsDropped) {
         const std::vector<std::string> hand = Held(table().playerHand);
         zt::CardDropped decided = StockDrawThenDrop("KD");
         c.spoil(decided);
-        gm->CardDropped(decided);
+        gm->server().CardDropped(decided);
         Settle();
         EXPECT_EQ(Held(table().playerHand), hand);
         EXPECT_EQ(Held(table().discardPile), (Sent{"QD"}));

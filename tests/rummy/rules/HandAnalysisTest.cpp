@@ -58,17 +58,18 @@ TEST(HandAnalysis, TableOfHands) {
         EXPECT_EQ(hand.deadwood().deadwoodStatusTxt(), "SCORE: " + std::to_string(c.deadwood));
         EXPECT_EQ(hand.Count(), Testing::Split(c.cards).size());
 
-        // Stripes carry the finding order's colours; unmelded cards show none.
+        // Stripes carry the finding order's colour slots; unmelded cards show none.
         const auto& melds = hand.sequencesList();
         for (std::size_t i = 0; i < melds.size(); ++i) {
             for (const Card* card : melds[i]->cardsInSequence()) {
                 EXPECT_EQ(card->inSequence(), melds[i].get()) << card->cardCode();
-                EXPECT_EQ(card->GetSequenceIndicatorColor(), TableConstants::SEQUENCE_COLORS[i]) << card->cardCode();
+                EXPECT_EQ(card->GetSequenceIndicator(), static_cast<int>(i % TableConstants::MELD_COLOR_COUNT))
+                    << card->cardCode();
             }
         }
         for (const Card* card : hand.GetNotSequencedCards()) {
             EXPECT_EQ(card->inSequence(), nullptr) << card->cardCode();
-            EXPECT_EQ(card->GetSequenceIndicatorColor(), TableConstants::INVISIBLE_COLOR) << card->cardCode();
+            EXPECT_FALSE(card->GetSequenceIndicator()) << card->cardCode();
         }
         // Sorted by value with melds on the right: the unmelded cards by rank, then the melds in finding order.
         std::string expectedRow = Codes(CardsExtensions::SortCardsByValue(hand.GetNotSequencedCards()));
@@ -99,12 +100,9 @@ TEST(HandAnalysis, LayoutSortsAndLabel) {
     // By value, melds on the right: unmelded by rank, then the run.
     EXPECT_EQ(Codes(hand.GetCardsFromZone()), "2D 9H KC 5S 6S 7S");
     EXPECT_EQ(hand.deadwood().deadwoodStatusTxt(), "SCORE: 21");
-    const std::vector<float> expectedX{-470, -320, -170, 170, 320, 470};
-    EXPECT_EQ(hand.cardPositions(), expectedX);
     EXPECT_EQ(Codes(hand.GetNotSequencedCards()), "KC 9H 2D");
     EXPECT_EQ(Codes(hand.GetSequencedCards()), "5S 6S 7S");
     EXPECT_EQ(hand.GetLastAvailableBeforeSequencesPosition(), 3U);
-    EXPECT_FLOAT_EQ(hand.GetNextAvailablePositionX(), 210.0F * 3 - 1260.0F);
 
     SortingBtn button(hand);
     EXPECT_EQ(button.GetLabel(), "7777");
@@ -162,7 +160,6 @@ TEST(HandAnalysis, BotHandSearchesFaceDownAndStaysLocked) {
     EXPECT_EQ(DescribeMelds(bot), "S[9C 9D 9H]");
     for (const Card* card : bot.GetCardsFromZone()) EXPECT_TRUE(card->isReversed());
     EXPECT_EQ(bot.GetNextAvailableSlot(), 4U);
-    EXPECT_FLOAT_EQ(bot.GetNextAvailablePositionX(), 210.0F * 4 - 1260.0F);
 }
 
 }  // namespace
