@@ -15,7 +15,8 @@
  *
  * Client to server:
  *   player_ready     null                               once the table waits; start_match follows when all are ready
- *   Match_Cancelled  null                               the client gave up waiting for start_match: it loses
+ *   Match_Cancelled  null                               the client gave up waiting for start_match: before the
+ *                                                       start the match is called off, after it the sender loses
  *   Dice_Clicked     { playerId, value: "1".."6" }       the roller's own id; one roll per turn
  *   MoveToken        { playerId, tokenId: "0".."3" }     the mover's own id, after its roll
  *   Turn_Missed      { playerId }                       the player's own id, after its roll
@@ -67,10 +68,15 @@
  *                                               "id1:p,p,p,p;id2:p,p,p,p" each player's four token positions at
  *                                               the end, in the match's player order (0 base, 1-51 the ring from
  *                                               the player's start square, 52-56 the home column, 57 home)
+ *   match_called_off     { matchId, reason: "player_absent", players, absent, refunded: "true" }
+ *                                               to every connected player, instead of start_match, when the
+ *                                               match is called off (see table.js); a player connecting to a
+ *                                               called-off match gets it right after its CONNECT
  *
  * Rules of this server:
- * - The first player is drawn at random among the connected players when everyone is ready. A player who has
- *   not sent player_ready within ludoStartTimeoutSeconds (30) of the first connection is out; the others start.
+ * - The first player is drawn at random among the connected players when everyone is ready. A match whose
+ *   players have not all sent player_ready within ludoStartTimeoutSeconds (30) of its forming, or one of whose
+ *   players leaves before the start, is called off: nothing is played and every fee is refunded.
  * - Turns: after NextTurn naming X, the next actor is X (an extra turn) or the next player in the game after X
  *   (own board: this server knows which); the first of them to roll holds the turn. Actions of anyone else, a
  *   second roll, a move before the roll, and malformed payloads are ignored and logged.
