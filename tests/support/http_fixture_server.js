@@ -1,6 +1,6 @@
 'use strict';
-// Loopback HTTP fixture for the HttpClient tests: node's built-in http and https modules only. Listens on a free
-// port of 127.0.0.1, prints "PORT <n>" on stdout, and exits when its stdin closes (the test process went away).
+// Loopback HTTP fixture for the HTTP client and REST tests: node's built-in http and https modules only. Listens on
+// a free port of 127.0.0.1, prints {"port":N} on stdout, and exits when its stdin closes (the test process went away).
 // With "--tls KEY CERT" it speaks https with that key and certificate.
 const fs = require('node:fs');
 const http = require('node:http');
@@ -152,7 +152,7 @@ const server = tls < 0
     onRequest);
 
 server.listen(0, '127.0.0.1', () => {
-  process.stdout.write(`PORT ${server.address().port}\n`);
+  process.stdout.write(`{"port":${server.address().port}}\n`);
 });
 process.stdin.on('end', () => process.exit(0));
 process.stdin.on('error', () => process.exit(0));

@@ -1,10 +1,13 @@
 #pragma once
-// Starts tests/http/fixture_server.js with node on a free loopback port (the shared one for the life of the test
-// program), and stops it at the end (closing its stdin, then SIGTERM). Main thread of the test program.
-#include <sys/types.h>
+// FixtureServer runs tests/support/http_fixture_server.js (node's own http and https, no packages) on a free
+// loopback port: one shared server for the life of the test program, or further ones with extra arguments. The
+// script exits when its stdin closes, so it ends with the test program even after a crash. Main thread of the test
+// program.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/NodeProcess.h"
 
 namespace zt::test {
 
@@ -17,20 +20,17 @@ class FixtureServer {
 
     FixtureServer(const FixtureServer&) = delete;
     FixtureServer& operator=(const FixtureServer&) = delete;
-    ~FixtureServer();
 
     // "http://127.0.0.1:PORT" followed by `path` (which starts with "/"); `scheme` replaces "http".
     [[nodiscard]] std::string Url(const std::string& path, const std::string& scheme = "http") const;
-    [[nodiscard]] bool Running() const { return port_ > 0; }
+    [[nodiscard]] bool Running() const { return node_ && node_->Port() > 0; }
     [[nodiscard]] bool NodeMissing() const { return nodeMissing_; }
     [[nodiscard]] const std::string& StartError() const { return startError_; }
 
   private:
     explicit FixtureServer(const std::vector<std::string>& arguments);
 
-    pid_t pid_ = -1;
-    int stdinFd_ = -1;
-    int port_ = 0;
+    std::unique_ptr<NodeProcess> node_;
     bool nodeMissing_ = false;
     std::string startError_;
 };
