@@ -37,7 +37,8 @@
  *   NextTurn             { playerId }           to all: the player whose turn ended; sent once every connected
  *                                               client has reported Turn_Finished2 for that turn (so no
  *                                               client's move animation is overtaken), or after
- *                                               ludoTurnWaitSeconds (10) if a client never reports. Own board:
+ *                                               ludoTurnWaitSeconds (10) if a client never reports; a client
+ *                                               that once let that wait run out is not waited for again. Own board:
  *                                               only for a turn this server has settled (its roll and move
  *                                               applied here, or settled on its clock), the wait counted from
  *                                               the first report (ludoTurnLimitSeconds from the settling when
@@ -141,6 +142,7 @@ class LudoMatch extends Table {
     this.verdicts = new Map(); // userId -> [{ reason, playerId }] in the order sent
     this.owed = new Map(); // userId -> names of turns that moved on without that client's report
     this.syncedFrom = new Map(); // userId -> first turn its reports are waited for
+    this.unwaited = new Set(); // tables that once let the wait for their report run out: not waited for again
     this.turn = null;
     this.announceAt = 0;
     this.lastActivity = Date.now();
@@ -297,7 +299,7 @@ class LudoMatch extends Table {
 
   onDice(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Dice_Clicked', payload, 'no game in play');
-    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Dice_Clicked', payload, 'malformed');
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Dice_Clicked', payload, 'malformed, or it names another player');
     // With its own dice this server ignores any value a client sends; otherwise Turbo's dice shows 1 to 5.
     const value = this.referee ? 0 : intMember(payload, 'value', 1, rules.highestRoll(this.mode));
     if (value === null) return this.ignore(userId, 'Dice_Clicked', payload, `out of range for ${this.mode}`);
@@ -334,7 +336,7 @@ class LudoMatch extends Table {
     if (!this.playing(userId)) return this.ignore(userId, 'MoveToken', payload, 'no game in play');
     const tokenId = intMember(payload, 'tokenId', 0, 3);
     if (tokenId === null || textMember(payload, 'playerId') !== userId) {
-      return this.ignore(userId, 'MoveToken', payload, 'malformed');
+      return this.ignore(userId, 'MoveToken', payload, 'malformed, or it names another player');
     }
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'MoveToken', payload, 'not their turn, or no roll yet');
@@ -353,7 +355,7 @@ class LudoMatch extends Table {
 
   onMissed(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Turn_Missed', payload, 'no game in play');
-    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Turn_Missed', payload, 'malformed');
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Turn_Missed', payload, 'malformed, or it names another player');
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'Turn_Missed', payload, 'not their turn');
     if (t.missed) return this.ignore(userId, 'Turn_Missed', payload, 'already counted this turn');
@@ -410,7 +412,7 @@ class LudoMatch extends Table {
   }
 
   waitedFor(t) {
-    return this.connectedInGame().filter((p) => (this.syncedFrom.get(p) || 0) <= t.seq);
+    return this.connectedInGame().filter((p) => (this.syncedFrom.get(p) || 0) <= t.seq && !this.unwaited.has(p));
   }
 
   checkTurnComplete() {
@@ -422,7 +424,10 @@ class LudoMatch extends Table {
   onTurnWaitOver(t) {
     if (this.finished || this.turn !== t) return;
     const missing = this.waitedFor(t).filter((p) => !t.reporters.has(p));
-    this.log(`no Turn_Finished2 from ${missing.join(', ')} for ${t.named}'s turn; moving on`);
+    // A table that keeps quiet would otherwise hold every turn (and the Timer clock) for the whole wait; its
+    // reports still count when they come, and its own table queues the next turn behind what it still shows.
+    for (const p of missing) this.unwaited.add(p);
+    this.log(`no Turn_Finished2 from ${missing.join(', ')} for ${t.named}'s turn; moving on, and not waiting for them again`);
     this.advance();
   }
 
