@@ -8,6 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "platform/json/JsonNode.h"
+#include "screens/MoneyRefresh.h"
 #include "screens/Session.h"
 #include "startup/StartupScenes.h"
 #include "ui/AlertSlider.h"
@@ -24,6 +25,8 @@ void MainMenuController::Start() {
     InstallSessionWatch(*App::Current());
     if (backKey) back_ = backKey->onKeyPressed.Connect([this] { onBackButtonPressed(); });
     AudioManager::Instance().PlayMusic("MainMenu");
+    // Back from a table, or from anywhere money may have moved: every balance shown comes from the server again.
+    MoneyRefresh::UserAndWallet();
 }
 
 void MainMenuController::onBackButtonPressed() {

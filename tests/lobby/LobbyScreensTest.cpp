@@ -6,6 +6,7 @@
 
 #include "LobbyScreensHarness.h"
 #include "core/DataContexts.h"
+#include "core/MoneyFormat.h"
 #include "lobby/ContestListPopover.h"
 #include "lobby/GameHistoryPopoverView.h"
 #include "lobby/LudoContestButton.h"
@@ -344,6 +345,26 @@ TEST_F(LobbyScreens, LogoutAndDeletionClearTheTokenTheCachesAndTheListeners) {
     ASSERT_TRUE(Pump([&] { return StoredToken().empty(); }));
     EXPECT_FALSE(UserDataContext::Instance().UserData);
     EXPECT_EQ(LogIn(server, phone), "") << "a number whose account is being deleted cannot log in";
+}
+
+// The balances shown are the server's: after a game (back from a table) the header and the leaderboard's figure
+// follow the wallet the server holds, in the one money format.
+TEST_F(LobbyScreens, BackFromATableEveryBalanceShowsTheServersWallet) {
+    OpenLobby();
+    SetBalances(600, 0);
+    RunTask(WalletDataContext::Instance().RefreshData());
+    auto header = [&] { return In("Header", "Amount")->GetComponent<Label>()->text; };
+    auto leaderboard = [&] { return In("LeaderboardPage", "Amount")->GetComponent<Label>()->text; };
+    ASSERT_TRUE(Pump([&] { return header() == "₹600.00"; }));
+    for (double after : {550.0, 640.5}) {  // a game lost, a game won
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::GameScene)));
+        SetBalances(after, 0);
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::MainMenu)));
+        const std::string shown = FormatRupees(after);
+        ASSERT_TRUE(Pump([&] { return header() == shown; })) << header();
+        TapAndSettle("Leaderboard");
+        EXPECT_EQ(leaderboard(), shown);
+    }
 }
 
 // Signing out tells the server (best effort) and signs out here at once, whether the server answers or not.

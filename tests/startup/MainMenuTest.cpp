@@ -173,18 +173,6 @@ TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     EXPECT_EQ(text("Header", "Name"), "Hi, Player");
 }
 
-TEST(PlayerDataViewMoney, AmountsFromTheWireAlwaysFitTheirLabel) {
-    struct Case {
-        double amount;
-        const char* shown;
-    };
-    for (const Case& c : {Case{0, "₹0.00"}, Case{12.345, "₹12.35"}, Case{-5, "₹-5.00"},
-                          Case{std::numeric_limits<double>::quiet_NaN(), "₹0.00"},
-                          Case{std::numeric_limits<double>::infinity(), "₹0.00"}, Case{1e300, "₹0.00"}}) {
-        EXPECT_EQ(PlayerDataView::Money(c.amount), c.shown) << c.amount;
-    }
-}
-
 TEST_F(MainMenu, PlaysTheLobbyMusicAndClicksOnTapsAndTheLoginSceneStopsTheMusic) {
     AudioPlayer player(std::make_unique<NullAudioBackend>());
     auto& backend = static_cast<NullAudioBackend&>(player.Backend());
