@@ -30,6 +30,8 @@ void MainMenuController::Start() {
 }
 
 void MainMenuController::onBackButtonPressed() {
+    // An alert takes the back key itself; the sheet or page under it stays.
+    if (AlertSlider::AnyOpen()) return;
     if (PopoverViewController* popovers = PopoverViewController::Instance();
         popovers && popovers->ViewStackCount() > 0) {
         const auto open = popovers->Stack();

@@ -6,11 +6,13 @@
 
 #include "LobbyScreensHarness.h"
 #include "core/DataContexts.h"
+#include "core/DeviceHooks.h"
 #include "core/MoneyFormat.h"
 #include "lobby/ContestListPopover.h"
 #include "lobby/GameHistoryPopoverView.h"
 #include "lobby/LudoContestButton.h"
 #include "lobby/LudoMatchFindingPopoverView.h"
+#include "lobby/SettingsPopoverView.h"
 #include "net/MultiplayerManager.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/ScrollRect.h"
@@ -365,6 +367,27 @@ TEST_F(LobbyScreens, BackFromATableEveryBalanceShowsTheServersWallet) {
         TapAndSettle("Leaderboard");
         EXPECT_EQ(leaderboard(), shown);
     }
+}
+
+// "Help and support" opens the mail program on the support address, or shows the address when none starts.
+TEST_F(LobbyScreens, HelpOpensTheMailProgramOrShowsTheAddress) {
+    OpenLobby();
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<Device>();
+    std::vector<std::string> mailed;
+    bool starts = true;
+    device->openMail = [&](const std::string& url) {
+        mailed.push_back(url);
+        return starts;
+    };
+    TapAndSettle("Profile");
+    TapAndSettle(In("ProfilePage", "Settings"));
+    TapAndSettle(In("SettingsPopover", "Help"));
+    EXPECT_EQ(mailed, std::vector<std::string>{"mailto:support@zentaro.in"});
+    EXPECT_EQ(TopAlert(), nullptr);
+    starts = false;
+    TapAndSettle(In("SettingsPopover", "Help"));
+    ASSERT_TRUE(WaitForAlert("support@zentaro.in"));
+    EXPECT_EQ(TopAlert()->label->text, SettingsPopoverView::HelpAddressText());
 }
 
 // Signing out tells the server (best effort) and signs out here at once, whether the server answers or not.
