@@ -116,7 +116,7 @@ LeaderboardDetailView* MakeBoard(Node* page, const std::string& name, float top)
     const Vec2 places[3] = {{0, 30}, {-300, -10}, {300, -10}};
     for (int i = 0; i < 3; ++i) {
         Node* slot = MakeNode(podium->node(), "Place" + std::to_string(i + 1), places[i], {180, 180});
-        ProfilePhoto* photo = ProfilePhoto::Create(slot, i == 0 ? 170 : 140, true);
+        ProfilePhoto* photo = ProfilePhoto::Create(slot, i == 0 ? 170 : 140, ProfilePhoto::NameTag::OnDark);
         // An empty place until a player takes it.
         photo->UpdatePhoto(IconArt::Get(Icon::Profile, 256));
         photo->UpdateBackdrop(C::SurfaceDark);

@@ -14,6 +14,7 @@
 #include "lobby/LudoMatchFindingPopoverView.h"
 #include "lobby/SettingsPopoverView.h"
 #include "net/MultiplayerManager.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/json/IsoDateTime.h"
@@ -367,6 +368,8 @@ TEST_F(LobbyScreens, BackFromATableEveryBalanceShowsTheServersWallet) {
         TapAndSettle("Leaderboard");
         EXPECT_EQ(leaderboard(), shown);
     }
+    // The podium's names are written light on its navy, never dark.
+    EXPECT_EQ(In("LeaderboardPage", "NameTag")->GetComponent<Label>()->color, Theme::Colors::TextOnDark);
 }
 
 // "Help and support" opens the mail program on the support address, or shows the address when none starts.
