@@ -15,7 +15,8 @@ APIServices::APIServices() : http_(std::make_unique<HttpClient>()) {}
 APIServices::~APIServices() = default;
 
 void APIServices::Awake() {
-    if (App* app = App::Current()) pump_ = app->AddPump([this] { http_->Poll(); });
+    if (App* app = App::Current())
+        pump_ = app->AddPump([this] { http_->Poll(); }, [this](PumpWait& wait) { http_->AddWait(wait); });
 }
 
 void APIServices::Initialize(std::string baseURL, std::string token, std::string socketURL) {
@@ -127,10 +128,10 @@ Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> tra
         }
         co_return Outcome{transfer->Body(), url, {}, transfer->Status()};
     }
-    std::string message =
-        verb == Verb::Put
-            ? "HTTP request error: " + transfer->Error() + " (URL: " + url + ") \n(Responce: " + BodySummary(*transfer) + ")"
-            : "HTTP request error: " + transfer->Error() + " (URL: " + url + ")  \n(Responce: " + BodySummary(*transfer);
+    std::string message = verb == Verb::Put ? "HTTP request error: " + transfer->Error() + " (URL: " + url +
+                                                  ") \n(Responce: " + BodySummary(*transfer) + ")"
+                                            : "HTTP request error: " + transfer->Error() + " (URL: " + url +
+                                                  ")  \n(Responce: " + BodySummary(*transfer);
     LogFailure(url, message);
     co_return Outcome{std::nullopt, url, {}};
 }
