@@ -1,9 +1,10 @@
 #include "app/MainMenuContents.h"
 
-#include "kyc/CompleteKYCPopoverView.h"
+#include "kyc/KycScreens.h"
 #include "lobby/LobbyScene.h"
 #include "lobby/SettingsPopoverView.h"
 #include "platform/engine/Node.h"
+#include "screens/PopoverCanvas.h"
 #include "ui/nav/PopoverViewController.h"
 #include "wallet/MoneyPopovers.h"
 #include "wallet/MoneyScreens.h"
@@ -19,12 +20,11 @@ MainMenuPages MainMenuContents() {
     pages.leaderboard = [](Node* page, float pageTop, TabGroup*) { lobby::BuildLeaderboardPage(page, pageTop); };
     pages.popovers = [](Node* canvas, TabGroup* tabs) { return lobby::BuildPopovers(canvas, tabs); };
     pages.wire = [](Node* canvas) {
-        auto* settings = canvas->GetComponentInChildren<SettingsPopoverView>(true);
-        CompleteKYCPopoverView* kyc = WalletScreens::Popovers(canvas).completeKYCPopover;
-        if (!settings || !kyc) return;
-        settings->openKyc = [kyc] {
-            if (auto* popovers = PopoverViewController::Instance()) popovers->Show(kyc);
-        };
+        // The verification screens, and the ways to them from the wallet, withdrawal and settings pages.
+        PopoverView* verification = KycScreens::Popovers(canvas).Page();
+        WalletScreens::SetVerificationPage(canvas, verification);
+        if (auto* settings = canvas->GetComponentInChildren<SettingsPopoverView>(true))
+            settings->openKyc = [verification] { screens::Open(verification); };
     };
     return pages;
 }

@@ -12,6 +12,8 @@
 #include "app/MainMenuContents.h"
 #include "bot/BotMode.h"
 #include "bot/BotRunner.h"
+#include "bot/ludo/LudoBotScenes.h"
+#include "bot/rummy/RummyBotDriver.h"
 #include "core/AudioManager.h"
 #include "core/Constants.h"
 #include "core/DeviceHooks.h"
@@ -124,8 +126,8 @@ int main(int argc, char** argv) {
 
     app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
     zt::RegisterScenes(app.Scenes(), zt::MainMenuContents());
-    zt::RegisterLudoScenes(app.Scenes());
-    zt::RegisterRummyScene(app.Scenes());
+    zt::RegisterLudoScenes(app.Scenes(), config.bot ? zt::ludo::LudoBotSceneHooks() : zt::ludo::LudoSceneHooks{});
+    zt::RegisterRummyScene(app.Scenes(), Rummy::AttachRummyBot);
     if (config.demo) {
         app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
     } else if (config.bot) {

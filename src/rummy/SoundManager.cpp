@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
+#include "rummy/TableLayout.h"
 #include "rummy/rules/TableConstants.h"
 #include "ui/nav/UiSound.h"
 
@@ -37,7 +38,7 @@ void SoundManager::PlaySound(const std::string& clip, bool isPrioritySound) {
     audio.PlayEffect(clip);
     played.push_back(clip);
     if (played.size() > 64) played.erase(played.begin());
-    if (const zt::App* app = zt::App::Current()) lockedUntil_ = app->Time() + TableConstants::SOUND_LOCK_TIME;
+    if (const zt::App* app = zt::App::Current()) lockedUntil_ = app->Time() + TableLayout::SOUND_LOCK_TIME;
 }
 
 }  // namespace Rummy
