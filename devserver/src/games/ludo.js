@@ -600,7 +600,8 @@ class LudoMatch extends Table {
     else {
       const t = this.turn;
       // The tables end the turn of a seat that is out; so does this server.
-      if (this.referee && t && !t.moved && !this.inGame(t.actor || t.candidates[0])) this.settled(t);
+      const whose = t && (t.actor || t.candidates[0]);
+      if (this.referee && whose && !t.moved && !this.inGame(whose)) this.settled(t);
       this.checkTurnComplete();
       this.checkVerdicts();
       this.checkTimeUp();
