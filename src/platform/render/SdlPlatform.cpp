@@ -367,6 +367,10 @@ bool SdlPlatform::WantsFrame(App& /*app*/) {
     return screenshots_ && screenshots_->IsDue(Now());
 }
 
+std::optional<size_t> SdlPlatform::CaretAt(const InputField& field, Vec2 point) {
+    return nodes_ ? nodes_->CaretAt(field, point) : std::nullopt;
+}
+
 void SdlPlatform::WaitForEvents(double seconds) {
     if (seconds <= 0) return;
     if (!window_) {
