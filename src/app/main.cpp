@@ -13,6 +13,7 @@
 #include "bot/BotMode.h"
 #include "bot/BotRunner.h"
 #include "bot/BotWallet.h"
+#include "bot/ludo/LudoBotScenes.h"
 #include "bot/rummy/RummyBotDriver.h"
 #include "core/AudioManager.h"
 #include "core/Constants.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
 
     app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
     zt::RegisterScenes(app.Scenes(), zt::MainMenuContents());
-    zt::RegisterLudoScenes(app.Scenes());
+    zt::RegisterLudoScenes(app.Scenes(), config.bot ? zt::ludo::LudoBotSceneHooks() : zt::ludo::LudoSceneHooks{});
     zt::RegisterRummyScene(app.Scenes(), Rummy::AttachRummyBot);
     if (config.demo) {
         app.Scenes().LoadSceneImmediately(kDemoSceneIndex);

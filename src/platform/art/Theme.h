@@ -32,6 +32,23 @@ struct Theme {
         static constexpr Color ToastBackground = Color(0.07f, 0.1f, 0.18f, 0.95f);
     };
 
+    // The Ludo table's own art on top of the palette: the board's lines and safe stars, the dice's red pip, the
+    // pointing hand's outline, the selection glow, the panels over the table, the clock's last minute and the
+    // reaction faces.
+    struct Ludo {
+        static constexpr Color BoardLine = Color::Hex(0x9AA5B8);
+        static constexpr Color SafeStar = Color::Hex(0x8A93A6);
+        static constexpr Color DiceRedPip = Color::Hex(0xD62828);
+        static constexpr Color HandOutline = Color::Hex(0x8A5A00);
+        static constexpr Color Glow = Color(1, 1, 0.6f, 1);
+        static constexpr Color PanelScrim = Color(0.03f, 0.06f, 0.13f, 0.88f);
+        static constexpr Color ClockLow = Color(1, 0, 0, 1);
+        static constexpr Color ReactionOrange = Color::Hex(0xFF8A3D);
+        static constexpr Color ReactionSky = Color::Hex(0x5BC0EB);
+        static constexpr Color ReactionViolet = Color::Hex(0x9B5DE5);
+        static constexpr Color ReactionFeatures = Color::Hex(0x3A2500);
+    };
+
     // Type scale (font sizes in canvas pixels).
     struct Fonts {
         static constexpr float Display = 84;  // big amounts, results

@@ -83,6 +83,7 @@ bool SdlPlatform::Init(std::string* error) {
     // Typed text arrives only while a field has focus.
     SDL_StopTextInput();
     input_ = std::make_unique<InputMapper>();
+    InputMapper::InstallClipboard(app_.Events());
 
     bool wantsPixels = !options_.headless || options_.screenshotDir.has_value() || options_.offscreenTarget;
     if (wantsPixels) {

@@ -16,7 +16,7 @@ TEST(LudoTableServerDice, TheLocalRollStartsAtThePressAndLandsOnTheServersValue)
     t.app.Events().Tap(seat->DiceNode());
     t.app.RunFor(0.1);
     ASSERT_TRUE(seat->Rolling());
-    const OutgoingMessage* roll = t.LastSent("Dice_Clicked");
+    const WireMessage* roll = t.LastSent("Dice_Clicked");
     ASSERT_TRUE(roll);
     EXPECT_TRUE(roll->Field("value").empty());
     t.app.RunFor(3.0);  // no answer yet: it keeps rolling

@@ -63,14 +63,14 @@ TEST(SettledTurns, TheLocalSeatDoesNothingWhileTheLineIsDownAndTakesTheServersSe
     Table t = SettlingTable(GameMode::Classic);
     t.rules.Initialize("me");
     t.Events();
-    t.rules.SetLineDown(true);
+    t.rules.SetLine(Line::Down);
     EXPECT_FALSE(t.rules.OnLocalDicePressed()) << "a roll now would reach the server late";
     t.rules.Advance(TTurnTimeout + 1.0);  // the timer runs out: its automatic roll waits for the line
     EXPECT_EQ(Count(t.Sent(), "Dice_Clicked"), 0);
 
     // The replay: the server settled the turn without a roll; then the line is back.
     t.rules.OnTurnTimeout("", false);
-    t.rules.SetLineDown(false);
+    t.rules.SetLine(Line::Up);
     t.rules.Advance(0.1);
     const auto sent = t.Sent();
     EXPECT_EQ(Count(sent, "Dice_Clicked"), 0) << "the held roll is dropped: the turn is over";
@@ -83,10 +83,10 @@ TEST(SettledTurns, TheLocalSeatDoesNothingWhileTheLineIsDownAndTakesTheServersSe
 TEST(SettledTurns, AHeldAutomaticRollRunsOnceTheLineIsBackIfTheServerDidNotSettleTheTurn) {
     Table t = SettlingTable(GameMode::Classic);
     t.rules.Initialize("me");
-    t.rules.SetLineDown(true);
+    t.rules.SetLine(Line::Down);
     t.rules.Advance(TTurnTimeout + 1.0);
     EXPECT_EQ(Count(t.Sent(), "Dice_Clicked"), 0);
-    t.rules.SetLineDown(false);
+    t.rules.SetLine(Line::Up);
     t.rules.Advance(0.1);
     EXPECT_EQ(Count(t.Sent(), "Dice_Clicked"), 1);
 }
@@ -95,11 +95,11 @@ TEST(SettledTurns, ALocalRollTheServerNeverGotIsUndoneByItsTimeout) {
     Table t = SettlingTable(GameMode::Timer);
     t.rules.Initialize("me");
     ASSERT_TRUE(t.rules.OnLocalDicePressed());  // written as the line died: the server never had it
-    t.rules.SetLineDown(true);
+    t.rules.SetLine(Line::Down);
     ShowEverything(t);
     ASSERT_TRUE(t.rules.Seat(0).diceRolled);
     t.rules.OnTurnTimeout("", false);
-    t.rules.SetLineDown(false);
+    t.rules.SetLine(Line::Up);
     t.rules.Advance(0.1);
     EXPECT_EQ(Positions(t, 0), (std::vector<int>{1, 1, 1, 1})) << "no token moved on a roll that did not count";
     EXPECT_FALSE(t.rules.TurnSeat());
@@ -110,7 +110,7 @@ TEST(SettledTurns, AReplayOfSeveralTurnsCatchesUpToTheSameBoardAsTheTurnsPlayedO
     // passes to me. One client sees it on time, the other gets it all at once after its line was down.
     auto play = [](Table& t, bool burst) {
         t.rules.Initialize("p1");
-        if (burst) t.rules.SetLineDown(true);
+        if (burst) t.rules.SetLine(Line::Down);
         auto step = [&](auto apply) {
             apply();
             if (!burst) ShowEverything(t);
@@ -122,7 +122,7 @@ TEST(SettledTurns, AReplayOfSeveralTurnsCatchesUpToTheSameBoardAsTheTurnsPlayedO
         step([&] { t.rules.OnNextTurn("p1"); });
         if (burst) {
             EXPECT_GT(t.rules.PendingInbox(), 0u);
-            t.rules.SetLineDown(false);
+            t.rules.SetLine(Line::Up);
             ShowEverything(t);
         }
     };
@@ -140,7 +140,7 @@ TEST(SettledTurns, AReplayOfSeveralTurnsCatchesUpToTheSameBoardAsTheTurnsPlayedO
     EXPECT_EQ(replayed.rules.TurnSeat(), 0);
     EXPECT_EQ(Count(Verdicts(replayed), "Game_Finished"), 0);
     int reports = 0;
-    for (const LudoEvent& e : replayed.log) reports += e.kind == K::Send && e.message.event == "Turn_Finished2";
+    for (const LudoEvent& e : replayed.log) reports += e.kind == K::Send && Wire(e).event == "Turn_Finished2";
     EXPECT_EQ(reports, 2) << "each replayed turn is reported once";
 }
 
@@ -158,14 +158,14 @@ TEST(SettledTurns, AfterTheLineIsBackTheLocalSeatWaitsForTheWholeReplayBeforeItA
     t.rules.OnRelayedDiceClicked("p1", "3");
     t.rules.RollFinished(1);
     t.rules.OnRelayedMoveToken("p1", "0");  // shown until MoveFinished below
-    t.rules.SetLineDown(true);
+    t.rules.SetLine(Line::Down);
     t.rules.OnNextTurn("p1");
     t.rules.OnTurnTimeout("", false);
     t.rules.OnNextTurn("me");
     t.rules.OnRelayedDiceClicked("p1", "2");
     t.rules.OnRelayedMoveToken("p1", "1");
     t.rules.OnNextTurn("p1");
-    t.rules.SetLineDown(false);
+    t.rules.SetLine(Line::Up);
     t.rules.Advance(0.1);
     t.rules.MoveFinished(1);
     for (int frame = 0; frame < 10; ++frame) {
@@ -178,7 +178,7 @@ TEST(SettledTurns, AfterTheLineIsBackTheLocalSeatWaitsForTheWholeReplayBeforeItA
     ASSERT_EQ(t.rules.TurnSeat(), 0);
     EXPECT_EQ(Count(t.Sent(), "Dice_Clicked"), 0);
     int rolls = 0;
-    for (const LudoEvent& e : t.log) rolls += e.kind == K::Send && e.message.event == "Dice_Clicked";
+    for (const LudoEvent& e : t.log) rolls += e.kind == K::Send && Wire(e).event == "Dice_Clicked";
     EXPECT_EQ(rolls, 1) << "one roll goes out, for the turn the server is waiting on";
 
     // The server's value for that roll lands, and my move is the one the server sees.

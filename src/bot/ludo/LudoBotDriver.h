@@ -2,8 +2,12 @@
 // LudoBotDriver is the built-in player at the Ludo table (zentaro --bot): when it is the local player's turn it
 // waits a short think time and taps the dice, and when a choice of tokens is offered it taps one, exactly as a
 // person would, through the engine's event system. It prefers a move that captures or reaches home, otherwise takes
-// one at random. A component of the GameScene, present only in bot mode. Main thread only.
+// one at random. It reads the table only through its public seams (the rules' state, the seat and board nodes, the
+// connection view) and acts only by tapping. When the table leaves a lost game it hands the bot's report over
+// (BotMode), to be written back on the main menu. A component of the GameScene, present only in bot mode.
+// Main thread only.
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
 
 namespace zt::ludo {
@@ -26,6 +30,7 @@ class LudoBotDriver : public Component {
     [[nodiscard]] bool MayChoose() const;
 
     LudoTable* table_ = nullptr;
+    ConnectionBag connections_;
     int diceTaps_ = 0;
     int tokenTaps_ = 0;
 };

@@ -9,12 +9,18 @@
 
 #include "ludo/rules/LudoRules.h"
 #include "ludo/rules/TableSetup.h"
+#include "net/SocketServerMessages.h"
 #include "platform/log/Log.h"
 #include "platform/random/ScriptedRandom.h"
 
 namespace zt::ludo {
 
 using K = LudoEventKind;
+
+// A sent message as the game server receives it.
+inline WireMessage Wire(const LudoEvent& e) {
+    return ToWire(e.message);
+}
 
 // One client's table: seat 0 is "me"; the others are "p1", "p2", "p3" in seat order.
 struct Table {
@@ -24,7 +30,7 @@ struct Table {
         const auto colors = TableSetup::SectionColors(BoardColors::Blue, players);
         for (int seat = 0; seat < players; ++seat) {
             const std::string id = seat == 0 ? "me" : "p" + std::to_string(seat);
-            rules.AddSeat(id, colors[sections[seat]], sections[seat], seat == 0);
+            rules.AddSeat(id, colors[sections[seat]], sections[seat], seat == 0 ? SeatOwner::Local : SeatOwner::Remote);
         }
     }
 
@@ -40,14 +46,14 @@ struct Table {
         log.insert(log.end(), taken.begin(), taken.end());
         return taken;
     }
-    std::vector<OutgoingMessage> Sent() {
-        std::vector<OutgoingMessage> sent;
+    std::vector<WireMessage> Sent() {
+        std::vector<WireMessage> sent;
         for (const LudoEvent& e : Events()) {
-            if (e.kind == K::Send) sent.push_back(e.message);
+            if (e.kind == K::Send) sent.push_back(Wire(e));
         }
         return sent;
     }
-    static std::vector<std::string> Names(const std::vector<OutgoingMessage>& sent) {
+    static std::vector<std::string> Names(const std::vector<WireMessage>& sent) {
         std::vector<std::string> names;
         for (const auto& m : sent) names.push_back(m.event);
         return names;
@@ -96,7 +102,7 @@ inline bool PlayCurrentTurn(Table& t) {
     for (int hops = 0; hops < 8 && !t.rules.TurnSeat() && !t.rules.IsEnding(); ++hops) {
         std::string finished;
         for (const LudoEvent& e : t.Events()) {
-            if (e.kind == K::Send && e.message.event == "Turn_Finished2") finished = e.message.Field("playerId");
+            if (e.kind == K::Send && Wire(e).event == "Turn_Finished2") finished = Wire(e).Field("playerId");
         }
         if (finished.empty()) break;
         t.rules.OnNextTurn(finished);
@@ -105,16 +111,16 @@ inline bool PlayCurrentTurn(Table& t) {
     return true;
 }
 
-inline std::vector<OutgoingMessage> Verdicts(const Table& t) {
-    std::vector<OutgoingMessage> verdicts;
+inline std::vector<WireMessage> Verdicts(const Table& t) {
+    std::vector<WireMessage> verdicts;
     for (const LudoEvent& e : t.log) {
-        if (e.kind == K::Send && e.message.event == "Game_Finished") verdicts.push_back(e.message);
+        if (e.kind == K::Send && Wire(e).event == "Game_Finished") verdicts.push_back(Wire(e));
     }
     return verdicts;
 }
 
 // How many of `sent` are `name` messages.
-inline int Count(const std::vector<OutgoingMessage>& sent, const std::string& name) {
+inline int Count(const std::vector<WireMessage>& sent, const std::string& name) {
     int n = 0;
     for (const auto& m : sent) n += m.event == name;
     return n;

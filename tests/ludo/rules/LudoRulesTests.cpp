@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "RulesTable.h"
 #include "ludo/rules/GameModeRules.h"
 #include "ludo/rules/LudoRules.h"
 #include "ludo/rules/TableSetup.h"
 #include "platform/log/Log.h"
-#include "RulesTable.h"
 #include "platform/random/ScriptedRandom.h"
 
 namespace zt::ludo {
@@ -46,7 +46,7 @@ TEST(LudoRules, ClassicSixFromTheBaseMovesTheChosenTokenAndGivesOneExtraTurn) {
     EXPECT_EQ(move->move->steps, std::vector<int>{1});
     EXPECT_TRUE(t.rules.Seat(0).ExtraTurn);
     ASSERT_TRUE(Table::Find(events, K::Send));
-    EXPECT_EQ(Table::Find(events, K::Send)->message.Field("tokenId"), "2");
+    EXPECT_EQ(Wire(*Table::Find(events, K::Send)).Field("tokenId"), "2");
 
     t.rules.MoveFinished(0);
     EXPECT_EQ(Table::Names(t.Sent()), std::vector<std::string>{"Turn_Finished2"});
@@ -81,7 +81,7 @@ TEST(LudoRules, SingleLegalTokenMovesByItselfWithoutAMessageAndNoLegalTokenEndsT
     const LudoEvent* move = Table::Find(events, K::MoveStarted, 0);
     ASSERT_TRUE(move);
     EXPECT_EQ(move->move->toIndex, 25);
-    for (const LudoEvent& e : events) EXPECT_NE(e.message.event, "MoveToken");
+    for (const LudoEvent& e : events) EXPECT_NE(Wire(e).event, "MoveToken");
 
     Table w(GameMode::Classic, 2, {0});  // PreOpening: 5, nothing may leave the base
     w.rules.CompleteSetup();
@@ -92,8 +92,8 @@ TEST(LudoRules, SingleLegalTokenMovesByItselfWithoutAMessageAndNoLegalTokenEndsT
     EXPECT_FALSE(Table::Find(events, K::MoveStarted));
     EXPECT_TRUE(Table::Find(events, K::TurnEnded, 0));
     EXPECT_FALSE(w.rules.Seat(0).ExtraTurn);
-    EXPECT_EQ(Table::Names({Table::Find(events, K::Send, -1)->message}), std::vector<std::string>{"Dice_Clicked"});
-    EXPECT_EQ(events.back().message.event, "Turn_Finished2");
+    EXPECT_EQ(Table::Names({Wire(*Table::Find(events, K::Send, -1))}), std::vector<std::string>{"Dice_Clicked"});
+    EXPECT_EQ(Wire(events.back()).event, "Turn_Finished2");
 }
 
 TEST(LudoRules, IdleLocalPlayerIsRolledForThenMovedForWithAMissedTurn) {
@@ -126,7 +126,7 @@ TEST(LudoRules, IdleLocalPlayerIsRolledForThenMovedForWithAMissedTurn) {
     EXPECT_EQ(missed->value, 1);
     std::vector<std::string> names;
     for (const auto& e : events) {
-        if (e.kind == K::Send) names.push_back(e.message.event);
+        if (e.kind == K::Send) names.push_back(Wire(e).event);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"MoveToken", "Turn_Missed"}));
 }
@@ -409,7 +409,6 @@ TEST(LudoRules, TurboLocalTurnRollsFromTheDrawerAtOnce) {
     EXPECT_EQ(t.rules.Drawer().currentMove, 1);
 }
 
-
 TEST(LudoRules, TurboEndsAfterThirtyTurnsEachWithTheWinnerByPointsAndTurnsLeft) {
     Table t(GameMode::Turbo, 2, {7, 3, 11, 2, 5});
     t.rules.CompleteSetup();
@@ -449,8 +448,8 @@ TEST(LudoRules, TurboSeatWithItsTurnsUsedIsSkippedAtOnce) {
     EXPECT_FALSE(Table::Find(events, K::RollStarted, 0));
     const LudoEvent* last = &events.back();
     ASSERT_EQ(last->kind, K::Send);
-    EXPECT_EQ(last->message.event, "Turn_Finished2");
-    EXPECT_EQ(last->message.Field("playerId"), "me");
+    EXPECT_EQ(Wire(*last).event, "Turn_Finished2");
+    EXPECT_EQ(Wire(*last).Field("playerId"), "me");
     EXPECT_EQ(t.rules.Seat(0).moves, 30);
 }
 
@@ -505,7 +504,7 @@ TEST(LudoRules, SeatLeavingDuringItsMoveIsReportedFinishedOnce) {
     t.Events();
     int finished = 0;
     for (const LudoEvent& e : t.log) {
-        finished += e.kind == K::Send && e.message.event == "Turn_Finished2" ? 1 : 0;
+        finished += e.kind == K::Send && Wire(e).event == "Turn_Finished2" ? 1 : 0;
     }
     EXPECT_EQ(finished, 1);
     t.rules.OnNextTurn("p1");
@@ -563,10 +562,10 @@ TEST(LudoRules, FourPlayerDisconnectionSkipsTheSeatAndEndsWhenOneIsLeft) {
     events = t.Events();
     const LudoEvent* finished = nullptr;
     for (const auto& e : events) {
-        if (e.kind == K::Send && e.message.event == "Turn_Finished2") finished = &e;
+        if (e.kind == K::Send && Wire(e).event == "Turn_Finished2") finished = &e;
     }
     ASSERT_TRUE(finished);
-    EXPECT_EQ(finished->message.Field("playerId"), "p3");
+    EXPECT_EQ(Wire(*finished).Field("playerId"), "p3");
     EXPECT_FALSE(Table::Find(events, K::DisconnectionView));
     t.rules.OnNextTurn("p3");
     EXPECT_EQ(t.rules.TurnSeat(), 0);
@@ -678,11 +677,11 @@ TEST(LudoRules, MessagesInAnyOrderKeepTheBoardConsistent) {
     EXPECT_GT(allMoves, 60);
 }
 
-TEST(LudoRules, ParseInteger) {
-    EXPECT_EQ(LudoRules::ParseInteger("6"), 6);
-    EXPECT_EQ(LudoRules::ParseInteger("03"), 3);
-    EXPECT_EQ(LudoRules::ParseInteger("-1"), -1);
-    for (const char* bad : {"", " 6", "6 ", "6.0", "x", "99999999999"}) EXPECT_FALSE(LudoRules::ParseInteger(bad));
+TEST(RelayInbox, ParseInteger) {
+    EXPECT_EQ(RelayInbox::ParseInteger("6"), 6);
+    EXPECT_EQ(RelayInbox::ParseInteger("03"), 3);
+    EXPECT_EQ(RelayInbox::ParseInteger("-1"), -1);
+    for (const char* bad : {"", " 6", "6 ", "6.0", "x", "99999999999"}) EXPECT_FALSE(RelayInbox::ParseInteger(bad));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-#include "ludo/LudoBotDriver.h"
+#include "bot/ludo/LudoBotDriver.h"
 
 #include <sodium.h>
 
 #include "bot/BotMode.h"
 #include "ludo/LudoBoardView.h"
 #include "ludo/LudoTable.h"
+#include "ludo/LudoTableReport.h"
 #include "ludo/PlayerSeatView.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
@@ -22,7 +23,14 @@ constexpr double kReadSeconds = 3.5;
 void LudoBotDriver::Start() {
     table_ = node()->GetComponentInParent<LudoTable>();
     if (!table_) table_ = node()->Root()->GetComponentInChildren<LudoTable>();
-    if (table_) node()->StartRoutine(Play());
+    if (!table_) return;
+    connections_ += table_->onLeavingLostGame.Connect([](const LudoTableReport& report) {
+        if (!BotMode::Active()) return;
+        // The bot's report is written once the main menu is shown (it says so with "returnedToLobby").
+        BotMode::returnToLobby = true;
+        BotMode::Finish(report.ToJson({}));
+    });
+    node()->StartRoutine(Play());
 }
 
 bool LudoBotDriver::MayRoll() const {

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "bot/ludo/LudoBotDriver.h"
 #include "ludo/LudoBoardView.h"
-#include "ludo/LudoBotDriver.h"
 #include "ludo/LudoTable.h"
 #include "ludo/PlayerSeatView.h"
+#include "net/SocketServerMessages.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
@@ -50,7 +51,7 @@ struct TableFixture {
         table->SetupTable(config, std::move(random));
         for (int seat = 1; seat < table->Rules()->SeatCount(); ++seat)
             table->SetSeatId(seat, "p" + std::to_string(seat));
-        sending = table->onSend.Connect([this](const OutgoingMessage& m) { sent.push_back(m); });
+        sending = table->onSend.Connect([this](const LudoOutgoing& m) { sent.push_back(ToWire(m)); });
     }
 
     void Start(const std::string& first = "me") {
@@ -73,7 +74,7 @@ struct TableFixture {
         for (const auto& m : sent) names.push_back(m.event);
         return names;
     }
-    [[nodiscard]] const OutgoingMessage* LastSent(const std::string& event) const {
+    [[nodiscard]] const WireMessage* LastSent(const std::string& event) const {
         for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
             if (it->event == event) return &*it;
         }
@@ -88,7 +89,7 @@ struct TableFixture {
 
     App app;
     LudoTable* table = nullptr;
-    std::vector<OutgoingMessage> sent;
+    std::vector<WireMessage> sent;
     Connection sending;
 };
 

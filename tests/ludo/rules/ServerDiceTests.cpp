@@ -11,14 +11,14 @@
 namespace zt::ludo {
 namespace {
 
-const OutgoingMessage* LastNamed(const std::vector<OutgoingMessage>& sent, const std::string& name) {
+const WireMessage* LastNamed(const std::vector<WireMessage>& sent, const std::string& name) {
     for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
         if (it->event == name) return &*it;
     }
     return nullptr;
 }
 
-bool HasField(const OutgoingMessage& m, const std::string& key) {
+bool HasField(const WireMessage& m, const std::string& key) {
     for (const auto& [name, value] : m.fields) {
         if (name == key) return true;
     }
@@ -31,7 +31,7 @@ TEST(ServerDice, WithoutTheAnnouncementThePressSendsItsOwnValue) {
     t.rules.Initialize("me");
     ASSERT_TRUE(t.rules.OnLocalDicePressed());
     const auto sent = t.Sent();
-    const OutgoingMessage* roll = LastNamed(sent, "Dice_Clicked");
+    const WireMessage* roll = LastNamed(sent, "Dice_Clicked");
     ASSERT_TRUE(roll);
     EXPECT_EQ(roll->Field("value"), "6");
     t.rules.OnRelayedDiceClicked("me", "3");  // an echo of its own roll changes nothing
@@ -51,11 +51,11 @@ TEST(ServerDice, ThePressSendsNoValueAndTheRollLandsOnTheServersValue) {
     const LudoEvent* started = Table::Find(events, K::RollStarted, 0);
     ASSERT_TRUE(started);
     EXPECT_EQ(started->value, 0) << "the value is the server's";
-    std::vector<OutgoingMessage> sent;
+    std::vector<WireMessage> sent;
     for (const LudoEvent& e : events) {
-        if (e.kind == K::Send) sent.push_back(e.message);
+        if (e.kind == K::Send) sent.push_back(Wire(e));
     }
-    const OutgoingMessage* roll = LastNamed(sent, "Dice_Clicked");
+    const WireMessage* roll = LastNamed(sent, "Dice_Clicked");
     ASSERT_TRUE(roll);
     EXPECT_EQ(roll->Field("playerId"), "me");
     EXPECT_FALSE(HasField(*roll, "value"));
@@ -90,7 +90,7 @@ TEST(ServerDice, TurboShowsTheDealtDrawerAndAnUnusableOneIsDropped) {
     EXPECT_TRUE(Table::Find(t.Events(), K::DrawerDealt));
     t.rules.Initialize("me");  // Turbo presses the dice itself at the turn's start
     const auto sent = t.Sent();
-    const OutgoingMessage* roll = LastNamed(sent, "Dice_Clicked");
+    const WireMessage* roll = LastNamed(sent, "Dice_Clicked");
     ASSERT_TRUE(roll);
     EXPECT_FALSE(HasField(*roll, "value"));
     t.rules.OnRelayedDiceClicked("me", "6");  // never a 6 in Turbo
