@@ -193,6 +193,9 @@ class App {
     uint64_t drawnFrames_ = 0;
     uint64_t lastChangeFrame_ = 0;
     double lastChangeTime_ = 0;  // unscaled time of the last visible change
+    // Seconds the loop chose to sleep before the coming Step: that time passes for the game in full (a wait of 4 s
+    // ends after 4 s), while a stall beyond it is still cut to maxDeltaTime.
+    double sleptOnPurpose_ = 0;
     bool redrawRequested_ = true;
     bool frameChanged_ = false;
     bool quitRequested_ = false;
