@@ -313,12 +313,12 @@ test('rummy: a refused discard changes nothing; the card it would have drawn is 
   t.after(() => local.close());
   const { m, me, them, fetched } = await untilTurnOf(local, 'alice', t);
   const table = local.tables.get(m.id);
-  const before = JSON.stringify({ hand: table.hands.get(me.id), stock: table.stock, discard: table.discard });
+  const before = JSON.stringify({ hand: table.board.hands.get(me.id), stock: table.board.stock, discard: table.board.discard });
   for (const bad of [{ cardCode: BOB[1] }, { cardCode: 'XX' }, null, 'KC']) {
     me.emit('drop_card', bad);
     await me.next('error');
   }
-  assert.equal(JSON.stringify({ hand: table.hands.get(me.id), stock: table.stock, discard: table.discard }), before);
+  assert.equal(JSON.stringify({ hand: table.board.hands.get(me.id), stock: table.board.stock, discard: table.board.discard }), before);
   assert.equal(them.all('card_taken_from_deck').length, 0);
   me.emit('drop_card', { cardCode: fetched });
   assert.deepEqual(await them.next('card_dropped'), { playerId: me.id, cardCode: fetched });
@@ -338,8 +338,8 @@ test('rummy: the turn clock plays a silent turn automatically; three in a row en
       await second.next('card_taken_from_discard_confirm', (e) => e.playerId === first.id);
     });
     const dropped = await second.next('card_dropped', (e) => e.playerId === first.id);
-    assert.ok(!table.hands.get(first.id).includes(dropped.cardCode), 'the server played the card away');
-    assert.equal(table.hands.get(first.id).length, 13);
+    assert.ok(!table.board.hands.get(first.id).includes(dropped.cardCode), 'the server played the card away');
+    assert.equal(table.board.hands.get(first.id).length, 13);
     if (round === 3) break;
     await second.next('next_turn', (e) => e.playerId === second.id);
     const card = (await second.next('card_fetched')).card.code;
@@ -404,19 +404,19 @@ test('rummy: a silent seat is told its own timed-out turn; its late discard and 
   clearTimeout(table.turnTimer);
   assert.deepEqual(relayed, { playerId: first.id, cardCode: decided.cardCode }, 'the other hears the move, not the hand');
   assert.equal(decided.playerId, first.id);
-  assert.deepEqual(decided.hand, table.hands.get(first.id));
-  assert.deepEqual(decided.discard, table.discard);
+  assert.deepEqual(decided.hand, table.board.hands.get(first.id));
+  assert.deepEqual(decided.discard, table.board.discard);
   assert.deepEqual(decided.discard, [lastCard, decided.cardCode]);
   const expected = [...hands.get(first.id), fetched].filter((c) => c !== decided.cardCode);
   assert.deepEqual([...decided.hand].sort(), expected.sort(), 'the first turn drew the announced stock card');
 
-  const before = JSON.stringify({ hands: [...table.hands], stock: table.stock, discard: table.discard, turn: table.turn });
+  const before = JSON.stringify({ hands: [...table.board.hands], stock: table.board.stock, discard: table.board.discard, turn: table.turn });
   const late = decided.hand.find((c) => c !== fetched);
   first.emit('drop_card', { cardCode: late });
   first.emit('end_turn');
   assert.match((await first.next('error')).message, /drop_card ignored: not their turn/);
   assert.match((await first.next('error')).message, /end_turn ignored: not their turn/);
-  assert.equal(JSON.stringify({ hands: [...table.hands], stock: table.stock, discard: table.discard, turn: table.turn }), before);
+  assert.equal(JSON.stringify({ hands: [...table.board.hands], stock: table.board.stock, discard: table.board.discard, turn: table.turn }), before);
   assert.equal(table.timedOut.get(first.id), 1, 'a refused late report is no move of its own');
   await settle();
   assert.equal(second.all('card_dropped').filter((e) => e.playerId === first.id).length, 1, 'the late discard is not relayed');
@@ -430,12 +430,12 @@ test('rummy: a turn that finds no card to draw and none to shuffle back ends as 
   me.emit('drop_card', { cardCode: fetched });
   await them.next('card_dropped');
   // The stock is gone and only one card lies on the discard pile when the turn passes.
-  table.stock = [];
-  table.discard = table.discard.slice(-1);
+  table.board.stock = [];
+  table.board.discard = table.board.discard.slice(-1);
   me.emit('end_turn');
   const ended = await Promise.all(players.map((p) => p.next('on_game_ended')));
   assert.equal(ended[0].reason, 'turn_limit');
-  assert.equal(ended[0].playerId, analyseHand(ALICE).deadwood <= analyseHand(table.hands.get(me.id)).deadwood ? them.id : me.id);
+  assert.equal(ended[0].playerId, analyseHand(ALICE).deadwood <= analyseHand(table.board.hands.get(me.id)).deadwood ? them.id : me.id);
 });
 
 test('rummy: a cheating client reads no hidden card and cannot flood the table', async (t) => {

@@ -87,17 +87,20 @@
  *   server never sends end_game). The winner list is [winner, loser].
  */
 const crypto = require('node:crypto');
-const { cardData, isCardCode, newDeck, secureShuffle } = require('./cards');
-const rummyRules = require('./rummyRules');
+const { cardData, secureShuffle, newDeck } = require('./cards');
+const { RummyBoard } = require('./rummyBoard');
+const { RummyReferee } = require('./rummyReferee');
 const { textMember, optionMs, optionInt, timer } = require('./common');
 const { Table, serveTables } = require('./table');
 
-const HAND_SIZE = 13;
 const DECLARE_WAIT_MS = 5000;
 const TABLE_UP_WAIT_MS = 15000;
 const TIMED_OUT_TURNS_TO_LEAVE = 3;
 
-/** One Rummy game: its seats (see Table), the pack, both hands and the turn. waiting -> dealt -> playing -> finished. */
+/**
+ * One Rummy match: its seats (see Table), the turn clock and the wire. The round's cards are its board
+ * (rummyBoard.js), judged by its referee (rummyReferee.js). waiting -> dealt -> playing -> finished.
+ */
 class RummyMatch extends Table {
   constructor(nsp, ctx, match, registry, shuffle) {
     const o = ctx.options || {};
@@ -119,13 +122,16 @@ class RummyMatch extends Table {
     this.turnTimer = null;
     this.finishCard = null;
     this.received = new Set();
-    this.hands = new Map();
-    this.stock = []; // top = last
-    this.discard = []; // top = last
-    this.turn = null;
+    this.board = null;
+    this.referee = null;
     this.turnsPlayed = 0;
     this.declareTimer = null;
     this.tableUpTimer = null;
+  }
+
+  /** The turn in play, null before the first. */
+  get turn() {
+    return this.referee ? this.referee.turn : null;
   }
 
   other(userId) {
@@ -188,22 +194,18 @@ class RummyMatch extends Table {
 
   /** Everyone still in the game is ready: the deal. */
   begin() {
-    const deck = this.shuffle(newDeck());
-    const valid = Array.isArray(deck) && deck.length === 52 && new Set(deck).size === 52 && deck.every(isCardCode);
-    const cards = valid ? deck : secureShuffle(newDeck());
-    this.players.forEach((p, i) => this.hands.set(p, cards.slice(i * HAND_SIZE, (i + 1) * HAND_SIZE)));
-    this.discard = [cards[2 * HAND_SIZE]];
-    this.stock = cards.slice(2 * HAND_SIZE + 1);
+    this.board = new RummyBoard(this.players, this.shuffle(newDeck()));
+    this.referee = new RummyReferee(this.board);
     this.phase = 'dealt';
     // Each player is dealt its own hand and sees only how many cards the other holds.
     for (const viewer of this.players) {
       this.toPlayer(viewer, 'deal_cards', {
         players: this.players.map((p) => ({
           playerId: p,
-          cards: this.openHands || p === viewer ? this.hands.get(p).map(cardData) : [],
-          cardCount: this.hands.get(p).length,
+          cards: this.openHands || p === viewer ? this.board.hand(p).map(cardData) : [],
+          cardCount: this.board.hand(p).length,
         })),
-        lastCard: cardData(this.discard[0]),
+        lastCard: cardData(this.board.discardTop()),
         hiddenHands: !this.openHands,
         settlesTimeouts: true,
       });
@@ -236,15 +238,13 @@ class RummyMatch extends Table {
 
   startTurn(userId, event) {
     this.refillStock();
-    if (this.stock.length === 0) {
+    if (this.board.stockTop() === null) {
       // Nothing to draw and nothing to shuffle back: no turn can be played any more.
-      this.log(`the stock is empty with ${this.discard.length} card(s) on the discard pile; ending as at the turn limit`);
+      this.log(`the stock is empty with ${this.board.discard.length} card(s) on the discard pile; ending as at the turn limit`);
       this.endOnTurnLimit();
       return;
     }
-    this.turn = {
-      player: userId, first: event === 'start_turn', took: null, taken: null, dropped: false, declared: null, ownMove: false,
-    };
+    this.referee.startTurn(userId, event === 'start_turn');
     this.sendFetched(userId);
     this.toAll(event, { playerId: userId });
     this.armTurnClock();
@@ -268,32 +268,21 @@ class RummyMatch extends Table {
       this.armTurnClock();
       return;
     }
+    // A turn with an accepted move of the player's own is played, even if the clock has to finish it.
     const count = t.ownMove ? 0 : (this.timedOut.get(userId) || 0) + 1;
     this.timedOut.set(userId, count);
     this.log(`${userId} let the turn run out (${count} in a row); playing it automatically`);
-    this.playAutomatically(userId, t);
-    if (this.finished) return;
+    const move = this.referee.automaticMove(t);
+    if (move.took === 'discard') this.relayTakeDiscard(userId, move.card);
+    else if (move.took === 'stock') this.relayStockDraw(userId, move.card);
+    else if (move.took === null && t.took === null) this.log(`${userId}'s turn found nothing to take`);
+    if (move.dropped !== null) this.relayDrop(userId, move.dropped);
     this.tellDecision(userId, t);
     if (count >= TIMED_OUT_TURNS_TO_LEAVE) {
       this.eliminate(userId, `let ${count} turns in a row run out`);
       return;
     }
     this.endTurn(userId);
-  }
-
-  /** The table's automatic move: take (stock on the first turn, else a pile at random), then a random discard. */
-  playAutomatically(userId, t) {
-    if (t.took === null) {
-      const fromDiscard = !t.first && this.discard.length > 0 && crypto.randomInt(2) === 1;
-      if (fromDiscard) this.applyTakeDiscard(userId, t, this.discard[this.discard.length - 1]);
-      else if (!this.takeFromStock(userId, t, 'turn clock')) return;
-    }
-    if (t.dropped) return;
-    const hand = this.hands.get(userId);
-    const valid = (c) => !(t.took === 'discard' && c === t.taken);
-    const loose = rummyRules.analyseHand(hand).deadwoodCards.filter(valid);
-    const candidates = loose.length ? loose : hand.filter(valid);
-    this.applyDrop(userId, t, candidates[crypto.randomInt(candidates.length)]);
   }
 
   listen(socket, userId) {
@@ -320,26 +309,25 @@ class RummyMatch extends Table {
     if (!t.dropped) return;
     this.toPlayer(userId, 'card_dropped', {
       playerId: userId,
-      cardCode: this.discard[this.discard.length - 1],
+      cardCode: this.board.discardTop(),
       decidedBy: 'server',
-      hand: [...this.hands.get(userId)],
-      discard: [...this.discard],
+      hand: [...this.board.hand(userId)],
+      discard: [...this.board.discard],
     });
   }
 
   /** When the stock is empty, the discard pile but its top card becomes the new stock, shuffled. */
   refillStock() {
-    if (this.stock.length > 0 || this.discard.length < 2) return;
-    const top = this.discard.pop();
-    this.stock = secureShuffle(this.discard);
-    this.discard = [top];
-    this.log(`stock ran out; ${this.stock.length} cards shuffled back`);
+    const top = this.board.refillStock();
+    if (top === null) return;
+    this.log(`stock ran out; ${this.board.stock.length} cards shuffled back`);
     this.toAll('shuffle_pile', { topCard: cardData(top) });
   }
 
   sendFetched(userId) {
-    if (this.stock.length === 0) return false;
-    this.toPlayer(userId, 'card_fetched', { requestedBy: userId, card: cardData(this.stock[this.stock.length - 1]) });
+    const top = this.board.stockTop();
+    if (top === null) return false;
+    this.toPlayer(userId, 'card_fetched', { requestedBy: userId, card: cardData(top) });
     return true;
   }
 
@@ -365,130 +353,59 @@ class RummyMatch extends Table {
     return this.turn;
   }
 
-  onTakeDiscard(userId, payload) {
-    const t = this.currentTurn(userId, 'card_taken_from_discard', payload);
-    if (!t) return;
-    const code = textMember(payload, 'cardCode');
-    if (!isCardCode(code)) return this.ignore(userId, 'card_taken_from_discard', payload, 'malformed');
-    if (t.took !== null || t.declared) {
-      return this.ignore(userId, 'card_taken_from_discard', payload, 'this turn has had its take');
-    }
-    if (t.first) return this.ignore(userId, 'card_taken_from_discard', payload, 'the first turn draws from the stock');
-    if (this.discard[this.discard.length - 1] !== code) {
-      return this.ignore(userId, 'card_taken_from_discard', payload, 'not the top of the discard pile');
-    }
-    this.applyTakeDiscard(userId, t, code);
-    this.playedOwnMove(userId, t);
-  }
-
   /**
-   * Only a move the server accepted (a take, a discard, a declaration) plays a turn: such a turn is not a
+   * Only a move the referee accepted (a take, a discard, a declaration) plays a turn: such a turn is not a
    * timed-out one even if the clock has to finish it. Anything else the player sends (pass_turn, a refused or
    * late report, an end_turn without a discard) counts for nothing.
    */
-  playedOwnMove(userId, t) {
-    t.ownMove = true;
+  playedOwnMove(userId) {
     this.timedOut.set(userId, 0);
   }
 
-  applyTakeDiscard(userId, t, code) {
-    this.discard.pop();
-    this.hands.get(userId).push(code);
-    t.took = 'discard';
-    t.taken = code;
-    // The player was shown the stock's top card and did not take it: it goes somewhere else in the stock, so
-    // that it is not the other player's known next draw.
-    if (this.stock.length > 1) {
-      const top = this.stock.pop();
-      this.stock.splice(crypto.randomInt(this.stock.length + 1), 0, top);
-    }
+  onTakeDiscard(userId, payload) {
+    const t = this.currentTurn(userId, 'card_taken_from_discard', payload);
+    if (!t) return;
+    const verdict = this.referee.takeDiscard(t, textMember(payload, 'cardCode'));
+    if (verdict.refused) return this.ignore(userId, 'card_taken_from_discard', payload, verdict.refused);
+    this.playedOwnMove(userId);
+    this.relayTakeDiscard(userId, verdict.taken);
+  }
+
+  relayTakeDiscard(userId, code) {
     this.toPlayer(this.other(userId), 'card_taken_from_discard_confirm', { playerId: userId, cardCode: code });
   }
 
-  /** A turn that discards or declares without a take drew from the stock: the card the server announced. */
-  takeFromStock(userId, t, event) {
-    if (t.took !== null) return true;
-    if (this.stock.length === 0) {
-      this.ignore(userId, event, null, 'nothing was taken and the stock is empty');
-      return false;
-    }
-    const code = this.stock.pop();
-    this.hands.get(userId).push(code);
-    t.took = 'stock';
-    t.taken = code;
-    // The other player learns that a card was drawn, not which.
+  /** The other player learns that a card was drawn, not which (unless hands are open). */
+  relayStockDraw(userId, code) {
     this.toPlayer(this.other(userId), 'card_taken_from_deck', this.openHands ? { playerId: userId, cardCode: code } : { playerId: userId });
-    return true;
   }
 
-  /** The hand as it is once this turn's take is in: a turn that has not taken yet draws the stock's top. */
-  handAfterTake(userId, t) {
-    const hand = this.hands.get(userId);
-    if (t.took !== null || this.stock.length === 0) return hand;
-    return [...hand, this.stock[this.stock.length - 1]];
+  relayDrop(userId, code) {
+    this.toPlayer(this.other(userId), 'card_dropped', { playerId: userId, cardCode: code });
   }
 
   onDrop(userId, payload) {
     const t = this.currentTurn(userId, 'drop_card', payload);
     if (!t) return;
-    const code = textMember(payload, 'cardCode');
-    if (!isCardCode(code)) return this.ignore(userId, 'drop_card', payload, 'malformed');
-    if (t.dropped || t.declared) return this.ignore(userId, 'drop_card', payload, 'this turn has had its discard');
-    // Everything is checked before anything moves: a refused discard has not drawn the stock card either.
-    if (t.took === null && this.stock.length === 0) {
-      return this.ignore(userId, 'drop_card', payload, 'nothing was taken and the stock is empty');
-    }
-    if (!this.handAfterTake(userId, t).includes(code)) return this.ignore(userId, 'drop_card', payload, 'not in their hand');
-    if (t.took === 'discard' && code === t.taken) {
-      return this.ignore(userId, 'drop_card', payload, 'the card just taken from the discard pile');
-    }
-    if (!this.takeFromStock(userId, t, 'drop_card')) return;
-    this.applyDrop(userId, t, code);
-    this.playedOwnMove(userId, t);
-  }
-
-  applyDrop(userId, t, code) {
-    const hand = this.hands.get(userId);
-    hand.splice(hand.indexOf(code), 1);
-    this.discard.push(code);
-    t.dropped = true;
-    this.toPlayer(this.other(userId), 'card_dropped', { playerId: userId, cardCode: code });
+    const verdict = this.referee.drop(t, textMember(payload, 'cardCode'));
+    if (verdict.refused) return this.ignore(userId, 'drop_card', payload, verdict.refused);
+    this.playedOwnMove(userId);
+    if (verdict.drew !== null) this.relayStockDraw(userId, verdict.drew);
+    this.relayDrop(userId, verdict.dropped);
   }
 
   onDeclare(userId, payload) {
     const t = this.currentTurn(userId, 'game_ended', payload);
     if (!t) return;
-    if (t.dropped || t.declared) return this.ignore(userId, 'game_ended', payload, 'this turn has had its discard');
     const named = payload === null ? null : textMember(payload, 'cardCode');
-    if (payload !== null && !isCardCode(named)) return this.ignore(userId, 'game_ended', payload, 'malformed');
-    const forbidden = t.took === 'discard' ? t.taken : null;
-    if (named !== null) {
-      if (t.took === null && this.stock.length === 0) {
-        return this.ignore(userId, 'game_ended', payload, 'nothing was taken and the stock is empty');
-      }
-      if (!this.handAfterTake(userId, t).includes(named)) return this.ignore(userId, 'game_ended', payload, 'not in their hand');
-      if (named === forbidden) return this.ignore(userId, 'game_ended', payload, 'the card just taken from the discard pile');
-    }
-    if (!this.takeFromStock(userId, t, 'game_ended')) return;
+    const verdict = this.referee.declare(t, payload === null ? null : named || '');
+    if (verdict.refused) return this.ignore(userId, 'game_ended', payload, verdict.refused);
+    this.playedOwnMove(userId);
+    if (verdict.drew !== null) this.relayStockDraw(userId, verdict.drew);
     clearTimeout(this.turnTimer);
-    const hand = this.hands.get(userId);
-    let card;
-    let valid;
-    if (named !== null) {
-      // The player's own card goes to the finish pile, whatever the rest holds.
-      card = named;
-      valid = rummyRules.isCompleteWithout(hand, named);
-    } else {
-      card = rummyRules.findDeclarationCard(hand, forbidden);
-      valid = card !== null;
-    }
-    t.declared = { valid, card };
-    this.playedOwnMove(userId, t);
-    if (card !== null) {
-      hand.splice(hand.indexOf(card), 1);
-      this.finishCard = card;
-    }
-    this.log(`${userId} declared${named ? ` with ${named}` : ''}: ${valid ? `good, ${card} to the finish pile` : `no good (${hand.join(' ')})`}`);
+    if (verdict.card !== null) this.finishCard = verdict.card;
+    const hand = this.board.hand(userId);
+    this.log(`${userId} declared${named ? ` with ${named}` : ''}: ${verdict.valid ? `good, ${verdict.card} to the finish pile` : `no good (${hand.join(' ')})`}`);
     this.declareTimer = timer(DECLARE_WAIT_MS, () => this.concludeDeclaration());
   }
 
@@ -522,11 +439,9 @@ class RummyMatch extends Table {
   }
 
   endOnTurnLimit() {
-    const scores = this.players.map((p) => ({ p, deadwood: rummyRules.deadwoodOf(this.hands.get(p)) }));
-    // A stable sort keeps the match's player order on a tie.
-    scores.sort((a, b) => a.deadwood - b.deadwood);
+    const { winner, scores } = this.referee.limitVerdict(this.players);
     this.log(`turn limit of ${this.turnLimit} reached; deadwood ${scores.map((s) => `${s.p} ${s.deadwood}`).join(', ')}`);
-    this.finish(scores[0].p, 'turn_limit');
+    this.finish(winner, 'turn_limit');
   }
 
   // --- leaving and the end -------------------------------------------------------------------------------
@@ -568,7 +483,7 @@ class RummyMatch extends Table {
       playerId: winner,
       reason,
       prize: String(prize),
-      hands: this.players.map((p) => ({ playerId: p, cards: (this.hands.get(p) || []).map(cardData) })),
+      hands: this.players.map((p) => ({ playerId: p, cards: (this.board ? this.board.hand(p) : []).map(cardData) })),
     };
     if (this.finishCard) ended.cardCode = this.finishCard;
     this.toAll('on_game_ended', ended);
