@@ -438,6 +438,31 @@ test('rummy: a turn that finds no card to draw and none to shuffle back ends as 
   assert.equal(ended[0].playerId, analyseHand(ALICE).deadwood <= analyseHand(table.board.hands.get(me.id)).deadwood ? them.id : me.id);
 });
 
+test('rummy: the stock\'s last card, shown to a player who took the discard pile instead, is named when the other draws it', async (t) => {
+  const local = await startLocal(FIXED_DECK);
+  t.after(() => local.close());
+  const { m, me: bob, them: alice, fetched } = await untilTurnOf(local, 'bob', t);
+  const table = local.tables.get(m.id);
+  bob.emit('drop_card', { cardCode: fetched });
+  assert.deepEqual(await alice.next('card_taken_from_deck'), { playerId: bob.id }, 'an ordinary draw is not named');
+  await alice.next('card_dropped');
+  // One card is left in the stock when Alice's turn starts: it is fetched for her, and she takes the discard.
+  const last = table.board.stock[0];
+  table.board.stock = [last];
+  bob.emit('end_turn');
+  assert.equal((await alice.next('card_fetched', (e) => e.card.code === last)).card.code, last);
+  alice.emit('card_taken_from_discard', { cardCode: fetched });
+  await bob.next('card_taken_from_discard_confirm');
+  alice.emit('drop_card', { cardCode: ALICE[12] });
+  await bob.next('card_dropped', (e) => e.playerId === alice.id);
+  alice.emit('end_turn');
+  // Bob draws it: Alice's table keeps the card it was shown off Bob's draws, so it is told which card went.
+  assert.equal((await bob.next('card_fetched')).card.code, last);
+  bob.emit('drop_card', { cardCode: BOB[0] });
+  assert.deepEqual(await alice.next('card_taken_from_deck', (e) => e.playerId === bob.id), { playerId: bob.id, cardCode: last });
+  assert.deepEqual(table.board.stock, []);
+});
+
 test('rummy: a cheating client reads no hidden card and cannot flood the table', async (t) => {
   const local = await startLocal(FIXED_DECK, { rummyEventsPerSecond: 20 });
   t.after(() => local.close());

@@ -37,7 +37,8 @@
  *   start_turn                       { playerId }    to both: the first turn (stock only)
  *   next_turn                        { playerId }    to both: every later turn, after the previous end_turn
  *   card_taken_from_deck             { playerId }    to the other: that player drew from the stock (with
- *                                    cardCode only under rummyOpenHands)
+ *                                    cardCode under rummyOpenHands, and when the draw was the stock's last card
+ *                                    and the other was shown it in its own turn: it knows the card already)
  *   card_taken_from_discard_confirm  { playerId, cardCode }   to the other: that player took the discard top
  *   card_dropped                     { playerId, cardCode }   to the other: that player's discard
  *                                    { playerId, cardCode, decidedBy: "server", hand: [code x13], discard: [code] }
@@ -119,6 +120,7 @@ class RummyMatch extends Table {
     this.timedOut = new Map(); // userId -> timed-out turns in a row
     this.recovers = o.recoverySeconds > 0; // a lost line may come back with every event it missed
     this.lastSocket = new Map(); // userId -> its latest connection, live or cut
+    this.shown = new Map(); // userId -> the stock card last fetched for it
     this.turnTimer = null;
     this.finishCard = null;
     this.received = new Set();
@@ -327,6 +329,7 @@ class RummyMatch extends Table {
   sendFetched(userId) {
     const top = this.board.stockTop();
     if (top === null) return false;
+    this.shown.set(userId, top);
     this.toPlayer(userId, 'card_fetched', { requestedBy: userId, card: cardData(top) });
     return true;
   }
@@ -375,9 +378,15 @@ class RummyMatch extends Table {
     this.toPlayer(this.other(userId), 'card_taken_from_discard_confirm', { playerId: userId, cardCode: code });
   }
 
-  /** The other player learns that a card was drawn, not which (unless hands are open). */
+  /**
+   * The other player learns that a card was drawn, not which (unless hands are open), but for the stock's last
+   * card when that player was shown it (fetched for its own turn, which took the discard pile instead): it knows
+   * that card is the draw, and its table, which keeps the card it was shown off the other's draws, must be told.
+   */
   relayStockDraw(userId, code) {
-    this.toPlayer(this.other(userId), 'card_taken_from_deck', this.openHands ? { playerId: userId, cardCode: code } : { playerId: userId });
+    const observer = this.other(userId);
+    const known = this.board.stock.length === 0 && this.shown.get(observer) === code;
+    this.toPlayer(observer, 'card_taken_from_deck', this.openHands || known ? { playerId: userId, cardCode: code } : { playerId: userId });
   }
 
   relayDrop(userId, code) {

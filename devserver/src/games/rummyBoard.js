@@ -64,13 +64,13 @@ class RummyBoard {
   }
 
   /**
-   * The stock's top card goes somewhere else in the stock (at random), so that a card shown to one player and
-   * not taken is not known to be the other's next draw.
+   * The stock's top card goes somewhere below the new top (at random), so that a card shown to one player and
+   * not taken is never the other's next draw while the stock holds another card.
    */
   buryStockTop() {
     if (this.stock.length < 2) return;
     const top = this.stock.pop();
-    this.stock.splice(crypto.randomInt(this.stock.length + 1), 0, top);
+    this.stock.splice(crypto.randomInt(this.stock.length), 0, top);
   }
 
   /** When the stock is empty, the discard pile but its top card becomes the new stock, shuffled: the top, or null. */
