@@ -120,7 +120,7 @@ async function createServer(options) {
   const ctx = {
     matches: {
       get: (id) => store.getMatch(id),
-      finish: (id, winners) => store.finishMatch(id, winners),
+      finish: (id, winners, how) => store.finishMatch(id, winners, how),
       cancel: (id) => store.cancelMatch(id),
     },
     contests: { get: (id) => store.getContest(id) },

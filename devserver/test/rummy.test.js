@@ -5,16 +5,26 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
 const { Server } = require('socket.io');
-const { startServer } = require('./helpers/server');
+const { startServer, login } = require('./helpers/server');
 const harness = require('./helpers/socketHarness');
 const { attach } = require('../src/games/rummy');
-const { analyseHand } = require('../src/games/rummyRules');
+const { analyseHand, pointsSettlement } = require('../src/games/rummyRules');
 const { newDeck } = require('../src/games/cards');
 
 const { settle } = harness;
 const connect = (url, user, matchId, namespace = 'rummyserver') => harness.connect(url, namespace, user, matchId);
 const connectAll = (t, url, users, matchId) => harness.connectAll(t, url, 'rummyserver', users, matchId);
 const realMatch = (srv) => harness.newMatch(srv, 'Rummy', 'Deals', 2);
+
+/** A match of two fresh players, 1000 deposited each, on the Points contest of `pointValue` a point. */
+async function pointsMatch(srv, pointValue = 0.25) {
+  const users = [await login(srv.url), await login(srv.url)];
+  for (const u of users) srv.store.moveBalance(u.userId, 'depositBalance', 1000);
+  const contest = srv.db
+    .prepare("SELECT * FROM contests WHERE game = 'Rummy' AND gameMode = 'Points' AND gameType = '2 Player' AND pointValue = ?")
+    .get(pointValue);
+  return { users, contest, match: srv.store.createMatch(contest.id, users.map((u) => u.userId)) };
+}
 
 /** A plain socket.io server carrying only the Rummy namespace, dealing `deck` in order. */
 async function startLocal(deck, options = {}) {
@@ -105,7 +115,7 @@ const revealed = (ended) => new Map(ended.hands.map((h) => [h.playerId, h.cards.
 test('rummy: hidden deal, server-decided stock draws, discard takes, the reshuffle, the turn limit and the reveal', async (t) => {
   const srv = await startServer({ rummyTurnLimit: 30, rummyEventsPerSecond: 1000 });
   t.after(() => srv.close());
-  const { users, match, contest } = await realMatch(srv);
+  const { users, match, contest } = await pointsMatch(srv);
   await assert.rejects(connect(srv.url, users[0], match._id, 'gameserver'), /not a Ludo match/);
   const players = await connectAll(t, srv.url, users, match._id);
   const { hands, lastCard, first, second } = await dealAndStart(players, match.players);
@@ -185,7 +195,10 @@ test('rummy: hidden deal, server-decided stock draws, discard takes, the reshuff
   assert.equal(ended[0].playerId, winner);
   assert.equal(ended[0].reason, 'turn_limit');
   assert.equal(ended[0].cardCode, undefined, 'no card on the finish pile');
-  assert.equal(ended[0].prize, String(contest.wonCoin));
+  // A Points match: the loser pays the round's score (no bonus at the turn limit) out of its entry.
+  const settlement = pointsSettlement(contest, Math.abs(da - db));
+  assert.deepEqual(ended[0].settlement, settlement);
+  assert.equal(ended[0].prize, String(Number(settlement.prize)));
   assert.deepEqual(revealed(ended[0]), hands);
   assert.deepEqual(srv.store.getMatch(match._id).winner, [winner, winner === a ? b : a]);
 });

@@ -91,10 +91,12 @@ const crypto = require('node:crypto');
 const { cardData, secureShuffle, newDeck } = require('./cards');
 const { RummyBoard } = require('./rummyBoard');
 const { RummyReferee } = require('./rummyReferee');
+const rummyRules = require('./rummyRules');
 const { textMember, optionMs, optionInt, timer } = require('./common');
 const { Table, serveTables } = require('./table');
 
 const DECLARE_WAIT_MS = 5000;
+const NEXT_DEAL_SECONDS = 5;
 const TABLE_UP_WAIT_MS = 15000;
 const TIMED_OUT_TURNS_TO_LEAVE = 3;
 
@@ -129,6 +131,14 @@ class RummyMatch extends Table {
     this.turnsPlayed = 0;
     this.declareTimer = null;
     this.tableUpTimer = null;
+    // The match: its mode from the contest, the round being played and each player's match score.
+    this.contest = (ctx.contests && this.tableId ? ctx.contests.get(this.tableId) : null) || null;
+    this.mode = rummyRules.matchMode(this.contest && this.contest.gameMode);
+    this.round = 0;
+    this.roundsTotal = rummyRules.roundsTotal(this.mode, 1);
+    this.matchScores = new Map(this.players.map((p) => [p, 0]));
+    this.nextDealMs = optionMs(o, 'rummyNextDealSeconds', NEXT_DEAL_SECONDS);
+    this.nextDealTimer = null;
   }
 
   /** The turn in play, null before the first. */
@@ -178,7 +188,7 @@ class RummyMatch extends Table {
   }
 
   gameTimers() {
-    return [this.declareTimer, this.tableUpTimer, this.turnTimer];
+    return [this.declareTimer, this.tableUpTimer, this.turnTimer, this.nextDealTimer];
   }
 
   /** Logged, and the sender is told why. */
@@ -194,11 +204,22 @@ class RummyMatch extends Table {
     this.eliminate(userId, 'gave up waiting for the deal');
   }
 
-  /** Everyone still in the game is ready: the deal. */
+  /** Everyone still in the game is ready: the first deal. */
   begin() {
+    this.deal();
+  }
+
+  /** A new round: a new shuffle dealt by the same rules, both tables told the match so far. */
+  deal() {
+    this.round++;
     this.board = new RummyBoard(this.players, this.shuffle(newDeck()));
     this.referee = new RummyReferee(this.board);
+    this.received.clear();
+    this.shown.clear();
+    this.finishCard = null;
+    this.turnsPlayed = 0;
     this.phase = 'dealt';
+    const matchScores = this.players.map((p) => ({ playerId: p, score: this.matchScores.get(p) }));
     // Each player is dealt its own hand and sees only how many cards the other holds.
     for (const viewer of this.players) {
       this.toPlayer(viewer, 'deal_cards', {
@@ -210,9 +231,14 @@ class RummyMatch extends Table {
         lastCard: cardData(this.board.discardTop()),
         hiddenHands: !this.openHands,
         settlesTimeouts: true,
+        round: this.round,
+        mode: this.mode,
+        roundsTotal: this.roundsTotal,
+        poolLimit: rummyRules.poolLimit(this.mode),
+        matchScores,
       });
     }
-    this.log(`dealt${this.openHands ? ' (open hands)' : ''}`);
+    this.log(`dealt round ${this.round} (${this.mode})${this.openHands ? ' (open hands)' : ''}`);
     this.tableUpTimer = timer(TABLE_UP_WAIT_MS, () => this.onTablesUp(true));
   }
 
@@ -228,7 +254,7 @@ class RummyMatch extends Table {
     if (timedOut) this.log('not every table reported the deal; going on');
     if (this.left.length) {
       const winner = this.players.find((p) => this.inGame(p));
-      this.finish(winner, 'player_left');
+      this.finish(winner, 'player_left', this.mode === 'points' ? rummyRules.POINTS_CAP : 0);
       return;
     }
     this.phase = 'playing';
@@ -422,8 +448,8 @@ class RummyMatch extends Table {
     const t = this.turn;
     if (this.phase !== 'playing' || !t || !t.declared) return;
     clearTimeout(this.declareTimer);
-    if (t.declared.valid) this.finish(t.player, 'declared');
-    else this.finish(this.other(t.player), 'invalid_declaration');
+    if (t.declared.valid) this.endRound(t.player, 'declared');
+    else this.endRound(this.other(t.player), 'invalid_declaration');
   }
 
   onEndTurn(userId) {
@@ -450,7 +476,7 @@ class RummyMatch extends Table {
   endOnTurnLimit() {
     const { winner, scores } = this.referee.limitVerdict(this.players);
     this.log(`turn limit of ${this.turnLimit} reached; deadwood ${scores.map((s) => `${s.p} ${s.deadwood}`).join(', ')}`);
-    this.finish(winner, 'turn_limit');
+    this.endRound(winner, 'turn_limit');
   }
 
   // --- leaving and the end -------------------------------------------------------------------------------
@@ -458,9 +484,8 @@ class RummyMatch extends Table {
   eliminate(userId, why) {
     const t = this.turn;
     if (this.phase === 'playing' && this.inGame(userId) && t && t.player === userId && t.declared) {
-      // The declaration was made before leaving; it decides the game.
+      // The declaration was made before leaving; it decides the round (and, after the last, the match).
       this.concludeDeclaration();
-      return;
     }
     super.eliminate(userId, why);
   }
@@ -476,27 +501,94 @@ class RummyMatch extends Table {
     if (this.phase === 'waiting') this.maybeStart();
     else if (this.phase === 'dealt') {
       if (rest.every((p) => this.received.has(p))) this.onTablesUp(false);
-    } else this.finish(rest[0], 'player_left');
+    } else if (this.phase === 'playing') {
+      // A leave ends the round it is in, and the match: the leaver loses (in Points, the whole entry).
+      const score = this.mode === 'points' ? rummyRules.POINTS_CAP : 0;
+      const gains = new Map(this.players.map((p) => [p, p === rest[0] && this.mode === 'points' ? score : 0]));
+      for (const [p, g] of gains) this.matchScores.set(p, this.matchScores.get(p) + g);
+      this.tellRoundEnd(rest[0], 'player_left', score, gains, false);
+      this.finish(rest[0], 'player_left', score);
+    } else this.finish(rest[0], 'player_left', this.mode === 'points' ? rummyRules.POINTS_CAP : 0);
   }
 
-  finish(winner, reason) {
+  /** The round is over: it is scored, both tables are told, and the next deal follows unless the match is over. */
+  endRound(winner, reason) {
+    if (this.phase !== 'playing') return;
+    clearTimeout(this.turnTimer);
+    clearTimeout(this.declareTimer);
+    const loser = this.other(winner);
+    const score = rummyRules.roundScore(
+      rummyRules.deadwoodOf(this.board.hand(winner)),
+      rummyRules.deadwoodOf(this.board.hand(loser)),
+      reason === 'declared',
+    );
+    const after = rummyRules.afterRound(this.mode, this.players, this.matchScores, this.round, winner, score);
+    if (this.mode === 'deals' && !after.over) this.roundsTotal = Math.max(this.roundsTotal, this.round + 1);
+    this.log(`round ${this.round} to ${winner} (${reason}), ${score} points; match ${this.players.map((p) => `${p} ${this.matchScores.get(p)}`).join(', ')}`);
+    this.tellRoundEnd(winner, reason, score, after.gains, !after.over);
+    if (after.over) {
+      this.finish(after.winner, after.reason || reason, score);
+      return;
+    }
+    this.phase = 'between';
+    this.nextDealTimer = timer(this.nextDealMs, () => {
+      if (this.phase === 'between') this.deal();
+    });
+  }
+
+  tellRoundEnd(winner, reason, score, gains, nextRound) {
+    const ended = {
+      round: this.round,
+      roundsTotal: this.roundsTotal,
+      playerId: winner,
+      reason,
+      roundScore: score,
+      scores: this.players.map((p) => ({ playerId: p, roundScore: gains.get(p), matchScore: this.matchScores.get(p) })),
+      hands: this.revealedHands(),
+      nextRound,
+      nextDealSeconds: Math.round(this.nextDealMs / 1000),
+    };
+    if (this.finishCard) ended.cardCode = this.finishCard;
+    this.toAll('on_round_ended', ended);
+  }
+
+  revealedHands() {
+    return this.players.map((p) => ({ playerId: p, cards: (this.board ? this.board.hand(p) : []).map(cardData) }));
+  }
+
+  /**
+   * The match is over: the result is stored (which pays: in Points, the settlement of the entries by the last
+   * round's `score`; otherwise the contest's prize) and both tables are told, with every hand of the last round.
+   */
+  finish(winner, reason, score = 0) {
     if (this.finished) return;
     const loser = this.other(winner);
     this.end();
-    const stored = this.recordResult([winner, loser], reason, `${winner} won`);
-    const contest = this.ctx.contests && this.tableId ? this.ctx.contests.get(this.tableId) : null;
-    const prize = stored && contest && Number(contest.wonCoin) > 0 ? Number(contest.wonCoin) : 0;
+    const settlement = this.mode === 'points' ? rummyRules.pointsSettlement(this.contest, score) : null;
+    const stored = this.recordResult([winner, loser], reason, `${winner} won`, settlement);
+    let prize = 0;
+    if (stored && settlement) prize = Number(settlement.prize);
+    else if (stored && this.contest && Number(this.contest.wonCoin) > 0) prize = Number(this.contest.wonCoin);
     if (reason === 'player_left') this.toPlayer(winner, 'player_disconnected', { playerId: loser });
     // The reveal: every hand as the server holds it, and the card on the finish pile.
-    const ended = {
-      playerId: winner,
-      reason,
-      prize: String(prize),
-      hands: this.players.map((p) => ({ playerId: p, cards: (this.board ? this.board.hand(p) : []).map(cardData) })),
-    };
+    const ended = { playerId: winner, reason, prize: String(prize), hands: this.revealedHands() };
     if (this.finishCard) ended.cardCode = this.finishCard;
+    if (stored && settlement) ended.settlement = settlement;
     this.toAll('on_game_ended', ended);
     this.release();
+  }
+
+  /** Stores the finishing order (winner first) with the Points settlement, once; whether this call stored it. */
+  recordResult(order, reason, summary, settlement = null) {
+    let stored = false;
+    try {
+      stored = settlement ? this.ctx.matches.finish(this.id, order, { settlement }) : this.ctx.matches.finish(this.id, order);
+    } catch (err) {
+      this.log(`storing the result failed: ${err.stack}`);
+    }
+    const money = settlement ? `; held ${settlement.held} each, paid ${settlement.paid}, returned ${settlement.returned}, prize ${settlement.prize}` : '';
+    this.log(`finished (${reason}); ${summary}${money}${stored ? '' : '; the match was not open any more'}`);
+    return stored;
   }
 }
 

@@ -212,7 +212,7 @@ function createStore(db, { log = () => {} } = {}) {
     return matchData(q.matchById.get(id));
   });
 
-  const finishMatchTx = db.transaction((matchId, winnerIds) => {
+  const finishMatchTx = db.transaction((matchId, winnerIds, settlement) => {
     const row = q.matchById.get(matchId);
     if (!row || row.status !== 'playing') return false;
     const players = JSON.parse(row.players);
@@ -220,7 +220,43 @@ function createStore(db, { log = () => {} } = {}) {
     db.prepare("UPDATE matches SET status = 'finished', winner = ?, finishedAt = ? WHERE id = ?").run(
       JSON.stringify(winnerIds), nowIso(), matchId);
     const first = winnerIds[0];
-    if (contest && contest.wonCoin > 0) {
+    if (settlement) {
+      // A Points match settles the entries it held: the loser pays `paid` out of its entry and gets the rest
+      // back; the winner gets its own entry back and the `prize` (the payment less the house's share).
+      const paid = Number(settlement.paid);
+      const prize = Number(settlement.prize);
+      const fees = db.prepare("SELECT * FROM transactions WHERE matchId = ? AND transactionType = 'fee'").all(matchId);
+      if (!isPaise(paid) || !isPaise(prize) || prize < 0 || prize > paid || fees.some((f) => paid > f.amount)) {
+        throw new MoneyError('settlement out of range');
+      }
+      for (const fee of fees) {
+        const back = fee.userId === first ? fee.amount : toPaise(fee.amount - paid) / 100;
+        if (!(back > 0)) continue;
+        moveBalance(fee.userId, fee.transactionInto === 'winning' ? 'winningBalance' : 'depositBalance', back);
+        recordTransaction({
+          userId: fee.userId,
+          amount: back,
+          title: 'Entry returned',
+          description: fee.userId === first ? `Points contest won: entry of ₹${fee.amount.toFixed(2)} returned`
+            : `Points contest: ₹${paid.toFixed(2)} of the entry of ₹${fee.amount.toFixed(2)} paid, the rest returned`,
+          transactionType: 'refund',
+          transactionInto: fee.transactionInto,
+          matchId,
+        });
+      }
+      if (prize > 0) {
+        moveBalance(first, 'winningBalance', prize);
+        recordTransaction({
+          userId: first,
+          amount: prize,
+          title: `${contest.game} prize`,
+          description: `Won the ${contest.gameMode} ${contest.gameType} contest: ₹${paid.toFixed(2)} paid by the loser`,
+          transactionType: 'prize',
+          transactionInto: 'winning',
+          matchId,
+        });
+      }
+    } else if (contest && contest.wonCoin > 0) {
       moveBalance(first, 'winningBalance', contest.wonCoin);
       recordTransaction({
         userId: first,
@@ -240,10 +276,11 @@ function createStore(db, { log = () => {} } = {}) {
   });
 
   /**
-   * Stores the finishing order and credits the prize to its first entry. Idempotent: false when the match is
+   * Stores the finishing order and credits the prize to its first entry, or, for a Points match, settles the
+   * held entries by `settlement` ({ paid, prize } in rupees: see finishMatchTx). Idempotent: false when the match is
    * unknown, already over, or the winner list is not a non-empty list of distinct players of the match.
    */
-  function finishMatch(matchId, winnerIds) {
+  function finishMatch(matchId, winnerIds, { settlement = null } = {}) {
     if (typeof matchId !== 'string' || !Array.isArray(winnerIds) || winnerIds.length === 0) return false;
     const row = q.matchById.get(matchId);
     if (!row) return false;
@@ -252,7 +289,7 @@ function createStore(db, { log = () => {} } = {}) {
       log(`finish of match ${matchId} refused: winners ${JSON.stringify(winnerIds)} are not its players`);
       return false;
     }
-    return finishMatchTx(matchId, winnerIds);
+    return finishMatchTx(matchId, winnerIds, settlement);
   }
 
   /** Calls off a match that is still playing and gives every player the entry fee back. */
