@@ -2,7 +2,8 @@
 /*
  * Rummy game server on the namespace "/rummyserver": two players, one pack. The server owns the game: it
  * deals, decides every stock draw, keeps its own copy of both hands, gives the turns, judges declarations and
- * ends the game. The clients show the table and report their moves.
+ * ends the game. The clients show the table and report their moves. A match is one or more rounds (games) on
+ * the same table by the contest's mode: each round is dealt anew and scored, and the match ends by the mode.
  *
  * Handshake: query playerId and matchId, CONNECT auth { token }; as for Ludo the token must belong to
  * playerId, playerId must be a player of a Rummy match that is still playing, and a player who has lost this
@@ -31,7 +32,13 @@
  *                                    player order; lastCard opens the discard pile. Each player sees its own
  *                                    cards only: the other entry has no cards, just cardCount (rummyOpenHands
  *                                    sends both hands). settlesTimeouts says that this server settles a silent
- *                                    seat's turn and tells that seat (the decided card_dropped below)
+ *                                    seat's turn and tells that seat (the decided card_dropped below). The match:
+ *                                    round (1 for the first deal), mode ("points" | "pool101" | "pool201" |
+ *                                    "deals"), roundsTotal (points 1; deals 2, 3 once a tie after the second deal
+ *                                    calls a decider, and so on; pools 0: until the limit), poolLimit (101 or 201
+ *                                    for pools, else 0), matchScores: [{ playerId, score }] before this deal.
+ *                                    A later round's deal follows on_round_ended after its nextDealSeconds, with
+ *                                    no player_ready; cards_received and start_turn follow as for the first
  *   card_fetched                     { requestedBy, card: CardData }   to that player only: the card its next
  *                                    stock draw yields; sent on request_card and before each of its turns
  *   start_turn                       { playerId }    to both: the first turn (stock only)
@@ -47,11 +54,28 @@
  *                                    the turn, which its table takes over whatever it played itself meanwhile
  *   shuffle_pile                     { topCard: CardData }    to both: the stock ran out and the discard pile,
  *                                    all but its top card, was shuffled into a new stock
- *   on_game_ended                    { playerId, reason, cardCode, prize, hands: [{ playerId, cards }] }
- *                                    to both: the game is over and playerId won; reason "declared" |
- *                                    "invalid_declaration" | "turn_limit" | "player_left"; cardCode is the card
- *                                    on the finish pile (absent when there is none); prize what the winner was
- *                                    paid; hands every hand as the server holds it (the reveal)
+ *   on_round_ended                   { round, roundsTotal, playerId, reason, cardCode, roundScore,
+ *                                    scores: [{ playerId, roundScore, matchScore }], hands: [{ playerId, cards }],
+ *                                    nextRound, nextDealSeconds }   to both, at the end of every round that was
+ *                                    played: playerId won the round, for reason "declared" |
+ *                                    "invalid_declaration" | "turn_limit" | "player_left"; roundScore the round's
+ *                                    points (the loser's deadwood less the winner's, plus 25 after a good
+ *                                    declaration, never below 0; 80 in Points when the loser left); scores what
+ *                                    each seat's match score gained this round and now holds (the winner gains in
+ *                                    points and deals, the loser's pool score in pools); hands as in
+ *                                    on_game_ended; nextRound whether the next deal_cards (round + 1) follows after
+ *                                    nextDealSeconds (rummyNextDealSeconds, 5). Replayed to a recovered line like
+ *                                    every other event
+ *   on_game_ended                    { playerId, reason, cardCode, prize, hands: [{ playerId, cards }],
+ *                                    settlement }   to both: the match is over and playerId won it; reason
+ *                                    "declared" | "invalid_declaration" | "turn_limit" (the last round's, in
+ *                                    Points) | "player_left" | "pool_limit" | "deals_done"; cardCode is the card
+ *                                    on the last round's finish pile (absent when there is none); prize what the
+ *                                    winner was paid; hands every hand of the last round as the server holds it
+ *                                    (the reveal). settlement, for a paid Points match: { held, returned, paid,
+ *                                    prize } in rupees as text with two decimals: the entry held from each
+ *                                    player, the part of the loser's entry returned to it, what it paid and what
+ *                                    the winner received on top of its own entry
  *   player_disconnected              { playerId }    to the remaining player, when the other left
  *   error                            { message }     to the sender of a report the server ignored
  *
@@ -85,7 +109,16 @@
  * - Leaving on purpose loses at once, a lost connection after that grace; a player who has not
  *   sent player_ready within rummyStartTimeoutSeconds (25) of the first connection loses. The remaining player
  *   is dealt in if need be and, once its table is up, wins (on_game_ended with reason player_left; this
- *   server never sends end_game). The winner list is [winner, loser].
+ *   server never sends end_game). The winner list is [winner, loser]. A leave loses the whole match, in any
+ *   round or between rounds; a lost line between rounds keeps its seat for the same grace, and its next deal
+ *   waits in its replay. The turn clock plays a silent seat in every round alike.
+ * - The match, by the contest's gameMode (rummyRules.js): "Points" one round; the loser pays the round's score
+ *   times the contest's pointValue, at most the 80 points' worth its entry held, the rest goes back, and the
+ *   winner gets its own entry back and what the loser paid less the contest's rakePercentage (a leaver pays the
+ *   whole entry). "101 Pool" and "201 Pool": rounds until a player's pool score (the round scores it lost)
+ *   reaches 101 (201); the other wins the prize. "Deals": two rounds, the higher match score (the round scores
+ *   it won) wins the prize; a tie plays one more deal. A match also ends after 30 rounds (the better match
+ *   score wins; a tie goes to the player listed first).
  */
 const crypto = require('node:crypto');
 const { cardData, secureShuffle, newDeck } = require('./cards');
@@ -245,7 +278,20 @@ class RummyMatch extends Table {
   onCardsReceived(userId) {
     if (this.phase !== 'dealt' || !this.inGame(userId)) return;
     this.received.add(userId);
-    if (this.remaining().every((p) => this.received.has(p))) this.onTablesUp(false);
+    if (this.allTablesUp()) this.onTablesUp(false);
+  }
+
+  /**
+   * Every table that can report the deal has. A cut line is not waited for when lines recover: its deal waits in
+   * its replay and the turn clock plays its turns meanwhile.
+   */
+  allTablesUp() {
+    const waitFor = this.remaining().filter((p) => !this.recovers || this.sockets.has(p));
+    return waitFor.length > 0 && waitFor.every((p) => this.received.has(p));
+  }
+
+  lineLost() {
+    if (this.phase === 'dealt' && this.allTablesUp()) this.onTablesUp(false);
   }
 
   onTablesUp(timedOut) {
@@ -500,7 +546,7 @@ class RummyMatch extends Table {
     // cards_received (onTablesUp ends the game).
     if (this.phase === 'waiting') this.maybeStart();
     else if (this.phase === 'dealt') {
-      if (rest.every((p) => this.received.has(p))) this.onTablesUp(false);
+      if (this.allTablesUp()) this.onTablesUp(false);
     } else if (this.phase === 'playing') {
       // A leave ends the round it is in, and the match: the leaver loses (in Points, the whole entry).
       const score = this.mode === 'points' ? rummyRules.POINTS_CAP : 0;
@@ -594,13 +640,15 @@ class RummyMatch extends Table {
 
 /**
  * Mounts the Rummy game server on `nsp` (io.of('/rummyserver')). `deps.shuffle(deck) -> deck` may replace
- * the cryptographic shuffle of the deal (tests fix a deal with it): hands are cards 0-12 and 13-25 in the
+ * the cryptographic shuffle of each deal (tests fix a deal with it): hands are cards 0-12 and 13-25 in the
  * match's player order, card 26 opens the discard pile and the last card is the top of the stock. A deal
  * that is not the 52 distinct cards is replaced by a secure shuffle. Returns { matches } for inspection and
  * close(), which stops every game's timers when the server stops.
  */
 function attach(nsp, ctx, deps = {}) {
-  const shuffle = typeof deps.shuffle === 'function' ? deps.shuffle : secureShuffle;
+  // An in-process server's tests may fix the deals through the option rummyShuffle as well.
+  const fixed = deps.shuffle || (ctx.options && ctx.options.rummyShuffle);
+  const shuffle = typeof fixed === 'function' ? fixed : secureShuffle;
   return serveTables(nsp, ctx, 'Rummy', (match, registry, matchId) => {
     if (match.players.length !== 2 || new Set(match.players).size !== 2) {
       ctx.log(`match ${matchId}: a Rummy table seats two, the match has ${match.players.length} players`);
