@@ -81,9 +81,9 @@ struct Table {
             }
         }
         finished.clear();
-        sends = table->onSend.Connect([this](const OutgoingMessage& m) {
-            if (m.event == "Turn_Finished2") {
-                finished.push_back(m.Field("playerId"));
+        sends = table->onSend.Connect([this](const LudoOutgoing& m) {
+            if (const auto* turn = std::get_if<LudoTurnFinished>(&m)) {
+                finished.push_back(turn->playerId);
                 ++turns;
             }
         });

@@ -25,6 +25,7 @@
 #include "rummy/GameManager.h"
 #include "rummy/RoundEndScreen.h"
 #include "rummy/RummyScene.h"
+#include "rummy/ServerAdapter.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/TableConstants.h"
@@ -112,7 +113,7 @@ struct Table {
     zt::Vec2 TouchPoint(const std::string& code) {
         CardView* view = gm->ViewOf(gm->table()->FindCard(code));
         const float scale = view->node()->localScale.x;
-        return view->node()->WorldPosition() - zt::Vec2{TableConstants::CARD_WIDTH * scale * 0.25F, 0};
+        return view->node()->WorldPosition() - zt::Vec2{TableLayout::CARD_WIDTH * scale * 0.25F, 0};
     }
 };
 
@@ -174,8 +175,8 @@ int WriteScreenshots(const std::filesystem::path& dir) {
     // Mid-turn: the local player has drawn from the stock and selected a card.
     zt::FetchedCardData fetched;
     fetched.card = Data("6D");
-    table.gm->CardFetched(fetched);
-    table.gm->StartTurn("me");
+    table.gm->server().CardFetched(fetched);
+    table.gm->server().StartTurn("me");
     app.RunFor(0.2);
     app.Events().TapAt(TableLayout::kStock);
     table.Settle();
@@ -195,17 +196,17 @@ int WriteScreenshots(const std::filesystem::path& dir) {
     app.Events().PointerUp(TableLayout::kDiscardPile);
     table.Settle();
     // The opponent's turn, then the end of the round.
-    table.gm->NextTurn("them");
+    table.gm->server().NextTurn("them");
     zt::CardDropped drew;
     drew.playerId = "them";
     drew.cardCode = "0H";
-    table.gm->CardTakenFromDeck(drew);
+    table.gm->server().CardTakenFromDeck(drew);
     table.Settle();
     drew.cardCode = "JD";
-    table.gm->CardDropped(drew);
+    table.gm->server().CardDropped(drew);
     table.Settle();
     save("rummy_opponent_turn.png");
-    table.gm->GameEndged();
+    table.gm->server().GameEndged();
     app.RunFor(9.0);
     save("rummy_round_counting.png");
     app.RunFor(5.0);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/socketio/NodeProcess.h"
 #include "platform/log/Log.h"
 #include "platform/net/socketio/SocketIOClient.h"
+#include "support/NodeProcess.h"
 
 namespace {
 

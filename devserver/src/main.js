@@ -15,6 +15,8 @@ const { createStore } = require('./rest/store');
 const { createApp } = require('./rest/app');
 const { attachMatchmaking } = require('./matchmaking');
 const { createBotFiller } = require('./botfill');
+const { createStartWaits } = require('./games/startWait');
+const { createLimits, LIMIT_DEFAULTS } = require('./limits');
 
 const OPTION_SPECS = {
   port: { env: 'ZT_PORT', type: 'int', def: 3000 },
@@ -34,7 +36,18 @@ const OPTION_SPECS = {
   // Socket.IO connection state recovery: a lost line that comes back within this window is the same socket,
   // with every event it missed replayed (0 turns it off).
   recoverySeconds: { flag: 'recovery-seconds', env: 'ZT_RECOVERY_SECONDS', type: 'number', def: 60 },
+  // How long a login lasts.
+  tokenDays: { flag: 'token-days', env: 'ZT_TOKEN_DAYS', type: 'number', def: 30 },
+  // Matched games a player may leave (never reaching the table) within the window before matches are refused.
+  backoutLimit: { flag: 'backout-limit', env: 'ZT_BACKOUT_LIMIT', type: 'int', def: 3 },
+  backoutWindowMinutes: { flag: 'backout-window-minutes', env: 'ZT_BACKOUT_WINDOW_MINUTES', type: 'number', def: 60 },
 };
+
+// Every limit of limits.js is a setting: --otp-per-address-per-hour N (ZT_OTP_PER_ADDRESS_PER_HOUR) and so on.
+for (const key of Object.keys(LIMIT_DEFAULTS)) {
+  const flag = key.replace(/[A-Z]|\d+/g, (c) => `-${c.toLowerCase()}`);
+  OPTION_SPECS[key] = { flag, env: `ZT_${flag.replace(/-/g, '_').toUpperCase()}`, type: 'number', def: undefined };
+}
 
 function flagName(key, spec) {
   return spec.flag || key;
@@ -114,7 +127,7 @@ async function createServer(options) {
     ? { connectionStateRecovery: { maxDisconnectionDuration: opts.recoverySeconds * 1000, skipMiddlewares: false } }
     : {};
   const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6, ...recovery });
-  const authMiddleware = socketAuth(db);
+  const authMiddleware = socketAuth(db, opts);
   for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
 
   const ctx = {
@@ -126,7 +139,14 @@ async function createServer(options) {
     contests: { get: (id) => store.getContest(id) },
     users: { get: (id) => store.getUserPublic(id) },
     admin: {
-      banUser: (id) => store.setUserStatus(id, 'banned'),
+      // A suspended account's live connections go at once; it cannot connect again while suspended.
+      banUser: (id) => {
+        const changed = store.setUserStatus(id, 'suspended');
+        for (const name of ['/', '/gameserver', '/rummyserver']) {
+          for (const socket of io.of(name).sockets.values()) if (socket.data.userId === id) socket.disconnect(true);
+        }
+        return changed;
+      },
       unbanUser: (id) => store.setUserStatus(id, 'active'),
       setKyc: (id, state) => store.setKyc(id, state),
       addBalance: (id, column, amount) => store.db.transaction(() => store.moveBalance(id, column, amount))(),
@@ -135,12 +155,15 @@ async function createServer(options) {
     log,
   };
 
+  const starts = createStartWaits({ store, log });
+  ctx.starts = starts;
   const botFiller = createBotFiller({ opts, log });
-  const matchmaking = attachMatchmaking(io.of('/'), { store, log, botFiller, opts });
+  const matchmaking = attachMatchmaking(io.of('/'), { store, log, botFiller, opts, starts });
   ctx.onlinePlayers = matchmaking.onlinePlayers;
   ctx.matchmaking = matchmaking;
 
-  const app = createApp({ db, store, opts, log, matchmaking, botFiller });
+  const limits = createLimits(db, opts);
+  const app = createApp({ db, store, opts, log, matchmaking, botFiller, limits });
   httpServer.on('request', app);
 
   // The game servers are optional: each is attached when its module exists. attach() may return an object
@@ -173,6 +196,7 @@ async function createServer(options) {
     if (closed) return;
     closed = true;
     matchmaking.close();
+    starts.close();
     botFiller.close();
     for (const h of gameHandles) if (h && typeof h.close === 'function') h.close();
     await new Promise((resolve) => io.close(() => resolve()));
@@ -193,8 +217,9 @@ async function main() {
     process.exit(2);
   }
   const srv = await createServer(opts);
-  console.log(`devserver listening on ${srv.url}`);
+  // The ready file first: whoever reads the listening line may look for the file at once.
   if (opts.readyFile) fs.writeFileSync(opts.readyFile, srv.url);
+  console.log(`devserver listening on ${srv.url}`);
   let stopping = false;
   const stop = () => {
     if (stopping) return;

@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const fs = require('node:fs');
 const { LudoBoard } = require('../src/games/ludoBoard');
-const { timeRunoutWinner } = require('../src/games/ludoRules');
+const { timeRunoutWinner, timeUpOrder } = require('../src/games/ludoRules');
 
 const cases = JSON.parse(fs.readFileSync(path.join(__dirname, '../../tests/data/ludo_rule_cases.json'), 'utf8'));
 
@@ -47,4 +47,15 @@ test('board: the shared odds cases', () => {
 
 test('board: the shared end-of-time cases', () => {
   for (const c of cases.endOfTime) assert.equal(timeRunoutWinner(c.seats, c.mode), c.winner, c.name);
+});
+
+test('board: the shared tie cases, the finishing order the server pays by', () => {
+  for (const c of cases.ties) {
+    const order = timeUpOrder({ mode: c.mode, players: c.players, left: c.left });
+    assert.deepEqual(order, c.order, c.name);
+    assert.equal(order[0], c.winner, c.name);
+    // The old end-of-time decision agrees on the winner when its seats are the match's player order.
+    const seats = c.players.map((p) => ({ points: p.points, moves: p.moves, online: !c.left.includes(p.id) }));
+    assert.equal(c.players[timeRunoutWinner(seats, c.mode)].id, c.winner, `${c.name}: the seat rule`);
+  }
 });

@@ -124,7 +124,10 @@ test('cheating client: a forged win and then silence is timed out, not paid; the
       turn = turn === cheater.id ? honest.id : cheater.id;
     }
   })();
-  assert.deepEqual(await over, { playerId: honest.id, reason: 'misstry' });
+  assert.deepEqual(await over, {
+    playerId: honest.id, reason: 'misstry', order: `${honest.id},${cheater.id}`, points: '',
+    board: match.players.map((p) => `${p}:0,0,0,0`).join(';'),
+  });
   await reporting;
   const stored = srv.store.getMatch(match._id);
   assert.deepEqual(stored.winner, [honest.id, cheater.id]);
@@ -164,5 +167,5 @@ test('Turbo: a player skipped after its thirty turns has no turn counted, so no 
   for (let i = 0; i < 30; i++) referee.turnStarted('B');
   assert.equal(referee.turns.get('A'), 30);
   referee.board.place(0, 0, 3); // A one point ahead on an otherwise equal board
-  assert.deepEqual(referee.outcome(() => true), { winner: 'A', reason: 'time_runout' });
+  assert.deepEqual(referee.outcome([]), { winner: 'A', reason: 'time_runout', order: ['A', 'B'] });
 });

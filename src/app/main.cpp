@@ -9,14 +9,16 @@
 
 #include "app/AppConfig.h"
 #include "app/DemoScene.h"
+#include "app/MainMenuContents.h"
 #include "bot/BotMode.h"
 #include "bot/BotRunner.h"
+#include "bot/ludo/LudoBotScenes.h"
+#include "bot/rummy/RummyBotDriver.h"
 #include "core/AudioManager.h"
 #include "core/Constants.h"
 #include "core/DeviceHooks.h"
 #include "core/ProfilePhotoHelper.h"
 #include "ludo/LudoScenes.h"
-#include "rummy/RummyScene.h"
 #include "platform/art/AvatarArt.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -30,6 +32,7 @@
 #include "platform/render/SdlPlatform.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/KeyVault.h"
+#include "rummy/RummyScene.h"
 #include "startup/ApplicationPauseWatcher.h"
 #include "startup/StartupScenes.h"
 
@@ -108,8 +111,11 @@ int main(int argc, char** argv) {
     zt::AudioPlayer audio(std::move(backend));
 
     zt::LinkOpener links;
-    zt::DeviceHooks::showToast = [](const std::string& text) { zt::Toast::Show(text); };
-    zt::DeviceHooks::openLink = [&links](const std::string& url) { return links.Open(url); };
+    zt::LinkOpener mail("xdg-email");
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<zt::Device>();
+    device->showToast = [](const std::string& text) { zt::Toast::Show(text); };
+    device->openLink = [&links](const std::string& url) { return links.Open(url); };
+    device->openMail = [&mail](const std::string& url) { return mail.Open(url); };
 
     // The avatar catalogue and the sound survive every scene.
     auto& avatars = zt::ProfilePhotoHelper::Instance();
@@ -119,9 +125,9 @@ int main(int argc, char** argv) {
     zt::InstallPauseWatcher(app);
 
     app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
-    zt::RegisterScenes(app.Scenes());
-    zt::RegisterLudoScenes(app.Scenes());
-    zt::RegisterRummyScene(app.Scenes());
+    zt::RegisterScenes(app.Scenes(), zt::MainMenuContents());
+    zt::RegisterLudoScenes(app.Scenes(), config.bot ? zt::ludo::LudoBotSceneHooks() : zt::ludo::LudoSceneHooks{});
+    zt::RegisterRummyScene(app.Scenes(), Rummy::AttachRummyBot);
     if (config.demo) {
         app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
     } else if (config.bot) {
@@ -144,7 +150,8 @@ int main(int argc, char** argv) {
     app.Run();
 
     if (config.screenshotDir) platform->WriteScreenshot(app);
-    zt::DeviceHooks::showToast = nullptr;
-    zt::DeviceHooks::openLink = nullptr;
+    device->showToast = nullptr;
+    device->openLink = nullptr;
+    device->openMail = nullptr;
     return 0;
 }

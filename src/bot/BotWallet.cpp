@@ -16,6 +16,7 @@
 #include "core/models/Wallet.h"
 #include "kyc/AutoAADHARKYCPopoverView.h"
 #include "kyc/CompleteKYCPopoverView.h"
+#include "kyc/KycScreens.h"
 #include "platform/device/SandboxPhonePePlatform.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
@@ -198,9 +199,10 @@ Task<bool> BotWallet::VerifyKyc() {
     co_await WaitRealtime(0.5);
     MoneyPopovers* money = Money();
     if (!money) co_return false;
-    if (!co_await TapNode(money->completeKYCPopover->aadharButton->node())) co_return false;
+    KycPopovers& kyc = KycScreens::Popovers(money->node());
+    if (!co_await TapNode(kyc.completeKYCPopover->aadharButton->node())) co_return false;
     co_await WaitRealtime(0.5);
-    auto* sheet = money->autoAADHARKYCPopover;
+    auto* sheet = kyc.autoAADHARKYCPopover;
     TypeInto(sheet->aadharInputField, RandomAadhaar());
     if (!co_await TapNode(sheet->primaryButton->node())) co_return false;
     std::string sent = co_await AnswerAlert();

@@ -15,12 +15,14 @@
 #include "platform/engine/Node.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/log/Log.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
 #include "ui/AlertSlider.h"
+#include "ui/EnterKey.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
 
 namespace zt {
 
@@ -28,32 +30,34 @@ namespace {
 
 using C = Theme::Colors;
 constexpr float kHeight = 1020;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 
 }  // namespace
 
 AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "AutoAADHARKYCPopoverView");
-    auto* view = root->AddComponent<AutoAADHARKYCPopoverView>();
-    Node* card = MoneyFrames::MakeSheet(view, "Verify Aadhaar", kHeight);
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "AutoAADHARKYCPopoverView", "Verify Aadhaar", kHeight);
+    auto* view = frame.root->AddComponent<AutoAADHARKYCPopoverView>();
+    ui::Present(view, frame, view->wiring_);
+    Node* card = frame.panel;
     ui::MakeLabel(card, "Caption", "We send an OTP to the mobile number linked to your Aadhaar", Theme::Fonts::Caption,
                   C::TextSecondary, {0, kHeight / 2 - 170}, {kW, 50}, {.shrinkToFit = true});
-    view->aadharInputField = ui::MakeTextField(card, "AadhaarNumberField", "12-digit Aadhaar number",
-                                               {0, kHeight / 2 - 290}, {kW, 120});
+    view->aadharInputField =
+        ui::MakeTextField(card, "AadhaarNumberField", "12-digit Aadhaar number", {0, kHeight / 2 - 290}, {kW, 120});
     view->aadharInputField->inputField->keyboardType = KeyboardType::NumberPad;
     view->aadharInputField->inputField->characterLimit = 12;
     view->otpInputField = ui::MakeTextField(card, "AadhaarOtpField", "6-digit OTP", {0, kHeight / 2 - 480}, {kW, 120});
     view->otpInputField->inputField->contentType = ContentType::Pin;
     view->otpInputField->inputField->keyboardType = KeyboardType::NumberPad;
     view->otpInputField->inputField->characterLimit = 6;
-    MoneyFrames::ClearErrorOnEdit(view->aadharInputField, view->wiring_);
-    MoneyFrames::ClearErrorOnEdit(view->otpInputField, view->wiring_);
+    screens::ClearErrorOnEdit(view->aadharInputField, view->wiring_);
+    screens::ClearErrorOnEdit(view->otpInputField, view->wiring_);
     view->newOtpButton = ui::MakeButton(card, "NewOtpButton", "Send a new OTP", {0, kHeight / 2 - 660}, {500, 80},
                                         C::Surface, C::Primary);
-    view->primaryButton = ui::MakePrimaryButton(card, "AadhaarPrimaryButton", "SendOTP", {0, -kHeight / 2 + 130},
-                                                {kW, 140});
+    view->primaryButton =
+        ui::MakePrimaryButton(card, "AadhaarPrimaryButton", "SendOTP", {0, -kHeight / 2 + 130}, {kW, 140});
     view->wiring_ += view->primaryButton->OnButtonPressed.Connect([view] { view->OnPrimaryButtonPressed(); });
     view->wiring_ += view->newOtpButton->onClick.Connect([view] { view->OnNewOtpPressed(); });
+    EnterKey::Attach(frame.root, view->primaryButton);
     view->PrepareForScene();
     view->Reset();
     return view;
@@ -126,28 +130,31 @@ Task<void> AutoAADHARKYCPopoverView::SendOtp() {
         co_return;
     }
     if (!KycAlerts::NotifyFailure(answer, "KYC Submission Failed.\n", ready, alertClose_))
-        MoneyFrames::Notify("KYC Submission Failed.\nTry Again later.", ready, alertClose_);  // success without a reference
+        screens::Notify("KYC Submission Failed.\nTry Again later.", ready, alertClose_);  // success without a reference
 }
 
 Task<void> AutoAADHARKYCPopoverView::VerifyOtp() {
     std::string body = JsonObjectWriter().Add("ref_id", refId).Add("otp", otpInputField->text()).Str();
-    auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::verifyAadharOTP, body, true);
+    auto answer =
+        co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::verifyAadharOTP, body, true);
     bool refused = answer && !answer->success;
-    if (KycAlerts::NotifyFailure(answer, "KYC Verification Failed.\n",
-                                 [this, refused] {
-                                     primaryButton->SetInteractable(true);
-                                     if (refused) otpInputField->ShowError("Invalid OTP");
-                                 },
-                                 alertClose_))
+    if (KycAlerts::NotifyFailure(
+            answer, "KYC Verification Failed.\n",
+            [this, refused] {
+                primaryButton->SetInteractable(true);
+                if (refused) otpInputField->ShowError("Invalid OTP");
+            },
+            alertClose_))
         co_return;
     co_await MoneyRefresh::UserNow();
-    MoneyFrames::Notify("KYC Verification Successfull.\n" + answer->message.value_or(""),
-                        [this] {
-                            primaryButton->SetInteractable(true);
-                            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
-                                popovers->GoBack(true);
-                        },
-                        alertClose_);
+    screens::Notify(
+        "KYC Verification Successfull.\n" + answer->message.value_or(""),
+        [this] {
+            primaryButton->SetInteractable(true);
+            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
+                popovers->GoBack(true);
+        },
+        alertClose_);
 }
 
 void AutoAADHARKYCPopoverView::Reset() {

@@ -11,11 +11,13 @@
 #include "platform/engine/Node.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/log/Log.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
+#include "ui/EnterKey.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
 
 namespace zt {
 
@@ -23,25 +25,29 @@ namespace {
 
 using C = Theme::Colors;
 constexpr float kHeight = 820;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 
 }  // namespace
 
 AutoPANKYCPopover* AutoPANKYCPopover::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "AutoPANKYCPopover");
-    auto* view = root->AddComponent<AutoPANKYCPopover>();
-    Node* card = MoneyFrames::MakeSheet(view, "Verify PAN", kHeight);
-    view->nameInputField = ui::MakeTextField(card, "PanNameField", "Name as on your PAN card", {0, kHeight / 2 - 230},
-                                             {kW, 120});
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "AutoPANKYCPopover", "Verify PAN", kHeight);
+    auto* view = frame.root->AddComponent<AutoPANKYCPopover>();
+    ui::Present(view, frame, view->wiring_);
+    Node* card = frame.panel;
+    view->nameInputField =
+        ui::MakeTextField(card, "PanNameField", "Name as on your PAN card", {0, kHeight / 2 - 230}, {kW, 120});
     view->nameInputField->inputField->contentType = ContentType::Name;
     view->nameInputField->inputField->characterLimit = 100;
-    view->panInputField = ui::MakeTextField(card, "PanNumberField", "PAN (ABCPE1234F)", {0, kHeight / 2 - 420}, {kW, 120});
+    view->panInputField =
+        ui::MakeTextField(card, "PanNumberField", "PAN (ABCPE1234F)", {0, kHeight / 2 - 420}, {kW, 120});
     view->panInputField->inputField->contentType = ContentType::Alphanumeric;
     view->panInputField->inputField->characterLimit = 10;
-    MoneyFrames::ClearErrorOnEdit(view->nameInputField, view->wiring_);
-    MoneyFrames::ClearErrorOnEdit(view->panInputField, view->wiring_);
-    view->primaryButton = ui::MakePrimaryButton(card, "PanPrimaryButton", "Verify PAN", {0, -kHeight / 2 + 130}, {kW, 140});
+    screens::ClearErrorOnEdit(view->nameInputField, view->wiring_);
+    screens::ClearErrorOnEdit(view->panInputField, view->wiring_);
+    view->primaryButton =
+        ui::MakePrimaryButton(card, "PanPrimaryButton", "Verify PAN", {0, -kHeight / 2 + 130}, {kW, 140});
     view->wiring_ += view->primaryButton->OnButtonPressed.Connect([view] { view->OnPrimaryButtonPressed(); });
+    EnterKey::Attach(frame.root, view->primaryButton);
     view->PrepareForScene();
     return view;
 }
@@ -67,17 +73,18 @@ Task<void> AutoPANKYCPopover::Verify() {
     Log::AddSecret(pan);
     auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(
         APIEndpoints::verifyPAN, JsonObjectWriter().Add("pan", pan).Str(), true);
-    if (KycAlerts::NotifyFailure(answer, "KYC Submission Failed.\n", [this] { primaryButton->SetInteractable(true); },
-                                 alertClose_))
+    if (KycAlerts::NotifyFailure(
+            answer, "KYC Submission Failed.\n", [this] { primaryButton->SetInteractable(true); }, alertClose_))
         co_return;
     co_await MoneyRefresh::UserNow();
-    MoneyFrames::Notify("PAN Kyc Verified Successfully.",
-                        [this] {
-                            primaryButton->SetInteractable(true);
-                            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
-                                popovers->GoBack(true);
-                        },
-                        alertClose_);
+    screens::Notify(
+        "PAN Kyc Verified Successfully.",
+        [this] {
+            primaryButton->SetInteractable(true);
+            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
+                popovers->GoBack(true);
+        },
+        alertClose_);
 }
 
 void AutoPANKYCPopover::Hide() {

@@ -7,17 +7,18 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/json/JsonNode.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
 
 namespace zt {
 
 namespace {
 
 using C = Theme::Colors;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 
 struct Way {
     Button* button;
@@ -51,11 +52,13 @@ Way MakeWay(Node* parent, const std::string& name, const std::string& title, con
 }  // namespace
 
 CompleteKYCPopoverView* CompleteKYCPopoverView::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "CompleteKYCPopoverView");
-    auto* view = root->AddComponent<CompleteKYCPopoverView>();
-    Node* content = MoneyFrames::MakePage(view, "Verify your identity", view->wiring_);
-    float top = (MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight) / 2;
-    Image* banner = ui::MakePanel(content, "StateCard", C::BackgroundTop, {0, top - 170}, {kW, 240}, Theme::Radius::Large);
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "CompleteKYCPopoverView", "Verify your identity");
+    auto* view = frame.root->AddComponent<CompleteKYCPopoverView>();
+    ui::Present(view, frame, view->wiring_);
+    Node* content = frame.body;
+    float top = frame.height / 2;
+    Image* banner =
+        ui::MakePanel(content, "StateCard", C::BackgroundTop, {0, top - 170}, {kW, 240}, Theme::Radius::Large);
     ui::MakeIcon(banner->node(), "Shield", Icon::Shield, {-kW / 2 + 100, 0}, 100, C::Accent);
     ui::MakeLabel(banner->node(), "Caption", "Withdrawals need a verified identity", Theme::Fonts::Caption,
                   C::TextMutedOnDark, {60, 45}, {kW - 260, 50}, {.align = TextAlign::Left, .shrinkToFit = true});

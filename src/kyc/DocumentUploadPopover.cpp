@@ -14,25 +14,27 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/log/Log.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
 #include "ui/AlertSlider.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
 
 namespace zt {
 
 namespace {
 
 using C = Theme::Colors;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 constexpr float kPreviewHeight = 640;
 
 Button* MakeSource(Node* parent, const std::string& name, const std::string& caption, Icon icon, Vec2 position) {
     Image* tile = ui::MakePanel(parent, name, C::Surface, position, {kW / 2 - 12, 300}, Theme::Radius::Large);
     Button* button = ui::MakeTappable(tile->node());
-    ui::MakePanel(tile->node(), "IconBack", C::Primary.WithAlpha(0.12f), {0, 40}, {140, 140}, 70, ui::Hits::PassThrough);
+    ui::MakePanel(tile->node(), "IconBack", C::Primary.WithAlpha(0.12f), {0, 40}, {140, 140}, 70,
+                  ui::Hits::PassThrough);
     ui::MakeIcon(tile->node(), "Icon", icon, {0, 40}, 80, C::Primary);
     ui::MakeLabel(tile->node(), "Caption", caption, Theme::Fonts::Body, C::TextPrimary, {0, -90}, {kW / 2 - 60, 60},
                   {.weight = ui::Weight::Bold, .shrinkToFit = true});
@@ -41,29 +43,35 @@ Button* MakeSource(Node* parent, const std::string& name, const std::string& cap
 
 }  // namespace
 
-void DocumentUploadPopover::Build(const Texts& texts) {
+void DocumentUploadPopover::Build(const ui::PopoverFrame& frame, const Texts& texts) {
     texts_ = texts;
-    Node* content = MoneyFrames::MakePage(this, texts.title, wiring_);
-    float top = (MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight) / 2;
-    input = ui::MakeTextField(content, texts.prefix + "DocumentField", texts.fieldPlaceholder, {0, top - 120}, {kW, 120});
+    ui::Present(this, frame, wiring_);
+    Node* content = frame.body;
+    float top = frame.height / 2;
+    input =
+        ui::MakeTextField(content, texts.prefix + "DocumentField", texts.fieldPlaceholder, {0, top - 120}, {kW, 120});
     input->inputField->characterLimit = 100;
 
     ui::MakeLabel(content, texts.prefix + "PictureTitle", "Photo of the document", Theme::Fonts::Body, C::TextPrimary,
                   {0, top - 280}, {kW, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
     Node* sources = ui::MakeNode(content, texts.prefix + "Sources", {0, top - 500}, {kW, 300});
-    Button* camera = MakeSource(sources, texts.prefix + "CameraButton", "Take a photo", Icon::Profile, {-kW / 4 - 6, 0});
-    Button* gallery = MakeSource(sources, texts.prefix + "GalleryButton", "Choose a picture", Icon::Share, {kW / 4 + 6, 0});
+    Button* camera =
+        MakeSource(sources, texts.prefix + "CameraButton", "Take a photo", Icon::Profile, {-kW / 4 - 6, 0});
+    Button* gallery =
+        MakeSource(sources, texts.prefix + "GalleryButton", "Choose a picture", Icon::Share, {kW / 4 + 6, 0});
     buttons = {camera, gallery};
     wiring_ += camera->onClick.Connect([this] { CameraPickerClicked(); });
     wiring_ += gallery->onClick.Connect([this] { ImagePickerClicked(); });
 
-    Image* frame = ui::MakePanel(content, texts.prefix + "Preview", C::SurfaceDark, {0, top - 330 - kPreviewHeight / 2},
-                                 {kW, kPreviewHeight}, Theme::Radius::Large);
-    preview = frame->node();
-    backdropImage = ui::MakeImage(preview, texts.prefix + "PreviewImage", nullptr, {0, 0}, {kW - 40, kPreviewHeight - 40});
+    Image* previewFrame =
+        ui::MakePanel(content, texts.prefix + "Preview", C::SurfaceDark, {0, top - 330 - kPreviewHeight / 2},
+                      {kW, kPreviewHeight}, Theme::Radius::Large);
+    preview = previewFrame->node();
+    backdropImage =
+        ui::MakeImage(preview, texts.prefix + "PreviewImage", nullptr, {0, 0}, {kW - 40, kPreviewHeight - 40});
     backdropImage->preserveAspect = true;
-    Button* clear = ui::MakeButton(preview, texts.prefix + "ClearImageButton", "Remove", {kW / 2 - 130, kPreviewHeight / 2 - 60},
-                                   {220, 80}, ui::ButtonKind::Dark);
+    Button* clear = ui::MakeButton(preview, texts.prefix + "ClearImageButton", "Remove",
+                                   {kW / 2 - 130, kPreviewHeight / 2 - 60}, {220, 80}, ui::ButtonKind::Dark);
     wiring_ += clear->onClick.Connect([this] { ClearImageBtnPressed(); });
     preview->SetActive(false);
 
@@ -71,15 +79,17 @@ void DocumentUploadPopover::Build(const Texts& texts) {
     Image* box = ui::MakePanel(content, texts.prefix + "FileChooser", C::Surface, {0, top - 330 - kPreviewHeight / 2},
                                {kW, kPreviewHeight}, Theme::Radius::Large);
     chooser = box->node();
-    ui::MakeLabel(chooser, "Title", "Choose a picture file", Theme::Fonts::Body, C::TextPrimary, {0, 230}, {kW - 80, 60},
-                  {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    ui::MakeLabel(chooser, "Title", "Choose a picture file", Theme::Fonts::Body, C::TextPrimary, {0, 230},
+                  {kW - 80, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
     ui::MakeLabel(chooser, "Hint", "Type the full path of a PNG or JPEG picture, at most 5 MB", Theme::Fonts::Caption,
                   C::TextSecondary, {0, 170}, {kW - 80, 50}, {.align = TextAlign::Left, .shrinkToFit = true});
-    pathField = ui::MakeTextField(chooser, texts.prefix + "PicturePathField", "/home/you/Pictures/document.jpg", {0, 60}, {kW - 80, 120});
+    pathField = ui::MakeTextField(chooser, texts.prefix + "PicturePathField", "/home/you/Pictures/document.jpg",
+                                  {0, 60}, {kW - 80, 120});
     pathField->inputField->characterLimit = 4096;
-    MoneyFrames::ClearErrorOnEdit(pathField, wiring_);
-    MoneyFrames::ClearErrorOnEdit(input, wiring_);
-    Button* use = ui::MakeButton(chooser, texts.prefix + "UsePictureButton", "Use this picture", {180, -170}, {480, 120});
+    screens::ClearErrorOnEdit(pathField, wiring_);
+    screens::ClearErrorOnEdit(input, wiring_);
+    Button* use =
+        ui::MakeButton(chooser, texts.prefix + "UsePictureButton", "Use this picture", {180, -170}, {480, 120});
     Button* cancel = ui::MakeButton(chooser, texts.prefix + "CancelPictureButton", "Cancel", {-260, -170}, {320, 120},
                                     ui::ButtonKind::Secondary);
     wiring_ += use->onClick.Connect([this] { OnChooserUse(); });
@@ -167,19 +177,20 @@ Task<void> DocumentUploadPopover::Submit() {
         if (name == "documentNumber") Log::AddSecret(value);
     TextPairs files;
     files.emplace_back("documentImage", imagePath);
-    auto answer = co_await APIServices::Instance().PostForm<SimpleBaseModel>(APIEndpoints::submitKYC,
-                                                                             std::move(fields), std::move(files), true);
-    if (KycAlerts::NotifyFailure(answer, "KYC Submission Failed.\n", [this] { submitButton->SetInteractable(true); },
-                                 alertClose_))
+    auto answer = co_await APIServices::Instance().PostForm<SimpleBaseModel>(APIEndpoints::submitKYC, std::move(fields),
+                                                                             std::move(files), true);
+    if (KycAlerts::NotifyFailure(
+            answer, "KYC Submission Failed.\n", [this] { submitButton->SetInteractable(true); }, alertClose_))
         co_return;
-    MoneyFrames::Notify("KYC Submitted.\nYour KYC will be processed in 24 Hours.",
-                        [this] {
-                            submitButton->SetInteractable(true);
-                            MoneyRefresh::UserAndWallet();
-                            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
-                                popovers->GoBack(true);
-                        },
-                        alertClose_);
+    screens::Notify(
+        "KYC Submitted.\nYour KYC will be processed in 24 Hours.",
+        [this] {
+            submitButton->SetInteractable(true);
+            MoneyRefresh::UserAndWallet();
+            if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
+                popovers->GoBack(true);
+        },
+        alertClose_);
 }
 
 void DocumentUploadPopover::Hide() {
@@ -196,8 +207,9 @@ void DocumentUploadPopover::Hide() {
 }
 
 AadharKYCPopoverView* AadharKYCPopoverView::Create(Node* canvas) {
-    auto* view = MoneyFrames::MakePopoverNode(canvas, "AadharKYCPopoverView")->AddComponent<AadharKYCPopoverView>();
-    view->Build({"Aadhaar", "Upload Aadhaar", "12-digit Aadhaar number", "Please Select Your AADHAR Photo."});
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "AadharKYCPopoverView", "Upload Aadhaar");
+    auto* view = frame.root->AddComponent<AadharKYCPopoverView>();
+    view->Build(frame, {"Aadhaar", "Upload Aadhaar", "12-digit Aadhaar number", "Please Select Your AADHAR Photo."});
     view->input->inputField->keyboardType = KeyboardType::NumberPad;
     view->input->inputField->characterLimit = 12;
     return view;
@@ -215,8 +227,9 @@ TextPairs AadharKYCPopoverView::FormFields() const {
 }
 
 PanCardKYCPopoverView* PanCardKYCPopoverView::Create(Node* canvas) {
-    auto* view = MoneyFrames::MakePopoverNode(canvas, "PanCardKYCPopoverView")->AddComponent<PanCardKYCPopoverView>();
-    view->Build({"Pan", "Upload PAN card", "PAN (ABCPE1234F)", "Please Select Your Pancard Photo."});
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "PanCardKYCPopoverView", "Upload PAN card");
+    auto* view = frame.root->AddComponent<PanCardKYCPopoverView>();
+    view->Build(frame, {"Pan", "Upload PAN card", "PAN (ABCPE1234F)", "Please Select Your Pancard Photo."});
     view->input->inputField->characterLimit = 10;
     return view;
 }
@@ -237,8 +250,10 @@ TextPairs PanCardKYCPopoverView::FormFields() const {
 }
 
 DLKYCPopoverView* DLKYCPopoverView::Create(Node* canvas) {
-    auto* view = MoneyFrames::MakePopoverNode(canvas, "DLKYCPopoverView")->AddComponent<DLKYCPopoverView>();
-    view->Build({"DL", "Upload driving licence", "Your name as on the licence", "Please Select Your Driving License Photo."});
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "DLKYCPopoverView", "Upload driving licence");
+    auto* view = frame.root->AddComponent<DLKYCPopoverView>();
+    view->Build(frame, {"DL", "Upload driving licence", "Your name as on the licence",
+                        "Please Select Your Driving License Photo."});
     view->input->inputField->contentType = ContentType::Name;
     return view;
 }

@@ -18,6 +18,9 @@
 #include "ui/nav/PopoverView.h"
 
 namespace zt {
+namespace ui {
+struct PopoverFrame;
+}
 
 class AdvancedInputField;
 class Button;
@@ -60,7 +63,7 @@ class DocumentUploadPopover : public PopoverView {
         std::string fieldPlaceholder;
         std::string noPhotoToast;
     };
-    void Build(const Texts& texts);
+    void Build(const ui::PopoverFrame& frame, const Texts& texts);
     // The field's check; shows the error and returns false when it fails.
     virtual bool ValidateInput() = 0;
     // The form's text fields, in order.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "wallet/PopoverFrames.h"
+#include "screens/FormAlerts.h"
 
 namespace zt::KycAlerts {
 
@@ -16,7 +16,7 @@ bool NotifyFailure(const std::optional<Answer>& answer, const std::string& head,
                    Connection& keep) {
     if (answer && answer->success) return false;
     std::string text = answer ? head + answer->message.value_or("") : head + "Try Again later.";
-    MoneyFrames::Notify(text, std::move(onClose), keep);
+    screens::Notify(text, std::move(onClose), keep);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
+#include "platform/json/JsonNode.h"
 #include "platform/store/PrefsStore.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
@@ -35,7 +36,7 @@ ContestListPopover::~ContestListPopover() = default;
 
 const GameModeData* ContestListPopover::ModeFor(const std::string& mode) const {
     for (const auto& data : modes)
-        if (lobby::EqualsIgnoreCase(data.id, mode)) return &data;
+        if (json::EqualsIgnoringCase(data.id, mode)) return &data;
     // An unknown mode text is shown as the game's first mode, which is also what its lists hold.
     return modes.empty() ? nullptr : &modes.front();
 }

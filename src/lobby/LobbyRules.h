@@ -12,11 +12,10 @@
 #include "core/models/PlayerWin.h"
 #include "core/models/TableData.h"
 #include "core/models/WalletData.h"
+#include "screens/MoneyRules.h"
 
 namespace zt::lobby {
 
-[[nodiscard]] std::string Lower(std::string_view text);
-[[nodiscard]] bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 [[nodiscard]] inline std::string TextOf(const std::optional<std::string>& text) {
     return text.value_or("");
 }
@@ -37,11 +36,10 @@ enum class Game { Ludo, Rummy };
 // start in the second. Contests beyond the pool are not shown.
 [[nodiscard]] std::vector<int> LayOutCells(const std::vector<TableData>& sorted, int poolSize);
 
-// What the wallet must hold for an entry: 80 points for a Rummy Points contest, otherwise the entry fee.
-[[nodiscard]] double RequiredAmount(const TableData& contest);
-enum class EntryVerdict { Allowed, ShortOfMoney, BalanceUnknown, NotAGame };
-// Either balance on its own must cover the entry (never their sum). No wallet: the balance is unknown.
-[[nodiscard]] EntryVerdict CheckEntry(const TableData& contest, const std::optional<WalletData>& wallet);
+// The entry check lives with the other money decisions of the screens.
+using screens::CheckEntry;
+using screens::EntryVerdict;
+using screens::RequiredAmount;
 
 // Cell and row texts.
 [[nodiscard]] std::string Rupees(double amount);                                    // "₹10", "₹0.5"

@@ -214,12 +214,12 @@ Task<void> LudoMatchFindingPopoverView::OnMatchFound(std::string matchId) {
     if (timer_.Running()) node()->StopRoutine(timer_);
     auto& api = APIServices::Instance();
     std::optional<Match> match;
-    for (int attempt = 0; attempt < kLookupAttempts && !(match && match->success && match->data); ++attempt) {
+    for (int attempt = 0; attempt < kLookupAttempts && !Succeeded(match); ++attempt) {
         if (attempt > 0) co_await Wait(1.0);
         match = co_await api.GetAsync<Match>(APIEndpoints::getMatch + matchId, {}, true);
     }
     if (mManager) mManager->Disconnect();
-    if (!(match && match->success && match->data)) {
+    if (!Succeeded(match)) {
         Log::Warning("Match finder: the lookup of match " + matchId + " failed");
         AlertSlider::Instance()->Show(kLookupFailed, "OK", "");
     }
@@ -234,7 +234,7 @@ Task<void> LudoMatchFindingPopoverView::OnMatchFound(std::string matchId) {
     for (size_t i = 0; i < others.size(); ++i) {
         if (!MultiplayerManager::IsPlainIdentifier(others[i])) continue;
         auto profile = co_await api.GetAsync<User>(APIEndpoints::getUser + others[i], {}, true);
-        if (!(profile && profile->success && profile->data)) continue;
+        if (!Succeeded(profile)) continue;
         if (twoPlayers)
             opponentPhoto->UpdateData(ProfileOf(*profile->data));
         else if (i < opponentPhotos.size())

@@ -7,7 +7,6 @@
 #include "core/Debug.h"
 #include "core/DeviceHooks.h"
 #include "core/models/SimpleBaseModel.h"
-#include "lobby/SignOut.h"
 #include "platform/art/IconArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/App.h"
@@ -15,7 +14,8 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
-#include "startup/AppInfo.h"
+#include "screens/AppInfo.h"
+#include "screens/Session.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
@@ -90,8 +90,8 @@ SettingsPopoverView* SettingsPopoverView::Create(Node* canvas) {
         });
     // Last of the rows: hidden until the verification screens provide the page.
     view->kycButton = MakeRow(body, "Verification", "Verify your identity (KYC)", y -= kRow, Icon::Shield);
-    view->connections_ += view->kycButton->onClick.Connect([] {
-        if (openKyc) openKyc();
+    view->connections_ += view->kycButton->onClick.Connect([view] {
+        if (view->openKyc) view->openKyc();
     });
     view->connections_ +=
         MakeButton(body, "LogoutButton", "Logout", {0, y -= kRow + 30}, {kWidth, 120}, ButtonKind::Secondary)
@@ -144,7 +144,7 @@ void SettingsPopoverView::onAboutButtonPressed() {
 }
 
 void SettingsPopoverView::onLogoutButtonPressed() {
-    AlertSlider::Instance()->Show(kLogoutQuestion, "Logout", "Cancel")->OnPrimaryAction([] { lobby::SignOut(); });
+    AlertSlider::Instance()->Show(kLogoutQuestion, "Logout", "Cancel")->OnPrimaryAction([] { Session::SignOut(); });
 }
 
 void SettingsPopoverView::onDeleteButtonPressed() {
@@ -168,7 +168,7 @@ Task<void> SettingsPopoverView::DeleteAccount() {
     }
     // The account is deleted only now that the server has confirmed it; the user is told before the sign-out.
     AlertSlider::Instance()->Show(kDeleteConfirmed, "OK", "")->LockBackdrop()->OnPrimaryAction([] {
-        lobby::SignOut();
+        Session::EndLocally();
     });
 }
 

@@ -3,7 +3,8 @@
 // and sound effects, opens the help and about links, and signs out: "Logout" after a question; "Delete Account"
 // after a question sends the deletion request (user/deleteAccount) and signs out only once the server confirmed,
 // otherwise it says the request failed and names the support address. The language page answers "Coming soon".
-// An identity-verification entry shows when `openKyc` is set (the verification screens set it). Owned by their
+// An identity-verification entry shows when `openKyc` is set (the main menu's builder sets it when the verification
+// screens are there). Owned by their
 // nodes in the main-menu scene; main thread only.
 #include <functional>
 
@@ -26,8 +27,6 @@ class SettingsPopoverView : public PopoverView {
         "Are you sure you want to Delete your Account ? \nThis Action is irreversible. Your Account will be deleted "
         "in 15 Days.";
     static constexpr const char* kDeleteConfirmed = "Your account will be deleted in 15 days.\nYou are now signed out.";
-    // Where the identity-verification page opens from; null hides the entry.
-    static inline std::function<void()> openKyc;
 
     static SettingsPopoverView* Create(Node* canvas);
     void Show() override;
@@ -47,6 +46,8 @@ class SettingsPopoverView : public PopoverView {
     ToggleButton* musicToggleBtn = nullptr;
     Button* kycButton = nullptr;
     Button* deleteButton = nullptr;
+    // Opens the identity-verification page; empty hides the entry.
+    std::function<void()> openKyc;
 
   private:
     Task<void> DeleteAccount();

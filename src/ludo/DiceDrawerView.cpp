@@ -1,9 +1,12 @@
 #include "ludo/DiceDrawerView.h"
 
+#include "ludo/TableLayout.h"
+
 #include <string>
 
 #include "ludo/LudoArt.h"
 #include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
@@ -14,19 +17,19 @@
 namespace zt::ludo {
 namespace {
 
-constexpr float kCellSize = 84;
-constexpr float kRowGap = 96;
-constexpr int kPerRow = 10;
+constexpr float kCellSize = TableLayout::kDrawerCell;
+constexpr float kRowGap = TableLayout::kDrawerRowGap;
+constexpr int kPerRow = TableLayout::kDrawerPerRow;
 
 }  // namespace
 
 void DiceDrawerView::Build(const std::vector<int>& values, Node* blockerParent) {
     Node* root = node();
-    root->sizeDelta = {kPerRow * 96 + 40.0f, 150};
+    root->sizeDelta = {kPerRow * kRowGap + 40.0f, TableLayout::kDrawerSize.y};
 
     blocker_ = blockerParent->CreateChild("DrawerBlocker");
     blocker_->Stretch();
-    blockerImage_ = blocker_->AddComponent<Image>(Color(0, 0, 0, 0));
+    blockerImage_ = blocker_->AddComponent<Image>(Color::Black().WithAlpha(0));
     Button* blockerButton = blocker_->AddComponent<Button>();
     blockerButton->tint = false;
     connections_ += blockerButton->onClick.Connect([this] { onBlockerClicked(); });
@@ -34,7 +37,8 @@ void DiceDrawerView::Build(const std::vector<int>& values, Node* blockerParent) 
 
     drawerRect_ = root->CreateChild("DrawerRect");
     drawerRect_->sizeDelta = root->sizeDelta;
-    Image* panel = drawerRect_->AddComponent<Image>(ShapeArt::RoundedRect(24), Color::Hex(0x1B2A4A, 0.95f));
+    Image* panel =
+        drawerRect_->AddComponent<Image>(ShapeArt::RoundedRect(24), Theme::Colors::SurfaceDark.WithAlpha(0.95f));
     panel->type = ImageType::Sliced;
     panel->raycastTarget = false;
 
@@ -77,10 +81,10 @@ void DiceDrawerView::ShowCurrent(int currentMove) {
         // Used cells white at half transparency; the current one full and marked; the rest plain.
         Image* cell = cells_[i];
         if (i < currentMove) {
-            cell->color = Color(1, 1, 1, 0.5f);
+            cell->color = Color::White().WithAlpha(0.5f);
             cell->node()->localScale = {0.85f, 0.85f, 1};
         } else if (i == currentMove) {
-            cell->color = Color::Hex(0xF5B82E);
+            cell->color = Theme::Colors::Accent;
             cell->node()->localScale = {1.1f, 1.1f, 1};
         } else {
             cell->color = Color::White();
@@ -126,7 +130,8 @@ void DiceDrawerView::onBlockerClicked() {
 }
 
 void DiceDrawerView::ShowValues(const std::vector<int>& values) {
-    for (std::size_t i = 0; i < cells_.size() && i < values.size(); ++i) cells_[i]->sprite = LudoArt::DiceFace(values[i]);
+    for (std::size_t i = 0; i < cells_.size() && i < values.size(); ++i)
+        cells_[i]->sprite = LudoArt::DiceFace(values[i]);
 }
 
 }  // namespace zt::ludo

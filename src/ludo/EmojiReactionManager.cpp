@@ -4,6 +4,7 @@
 
 #include "ludo/LudoArt.h"
 #include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
@@ -22,7 +23,7 @@ void EmojiReactionManager::Build(Node* overlayParent, Sender send, SeatLocator l
     connections_ += emojiButton_->onClick.Connect([this] { OpenDrawer(); });
     Node* ring = root->CreateChild("CoolDown");
     ring->sizeDelta = {140, 140};
-    timerImage_ = ring->AddComponent<Image>(ShapeArt::Ring(256, 0.16f), Color::Hex(0xA9B6D3));
+    timerImage_ = ring->AddComponent<Image>(ShapeArt::Ring(256, 0.16f), Theme::Colors::TextMutedOnDark);
     timerImage_->type = ImageType::Filled;
     timerImage_->raycastTarget = false;
     ring->SetActive(false);
@@ -32,7 +33,7 @@ void EmojiReactionManager::Build(Node* overlayParent, Sender send, SeatLocator l
 
     blocker_ = overlayParent->CreateChild("ReactionBlocker");
     blocker_->Stretch();
-    blockerImage_ = blocker_->AddComponent<Image>(Color(0, 0, 0, 0));
+    blockerImage_ = blocker_->AddComponent<Image>(Color::Black().WithAlpha(0));
     Button* blockerButton = blocker_->AddComponent<Button>();
     blockerButton->tint = false;
     connections_ += blockerButton->onClick.Connect([this] { CloseDrawer(); });
@@ -43,7 +44,7 @@ void EmojiReactionManager::Build(Node* overlayParent, Sender send, SeatLocator l
     drawer_->sizeDelta = {LudoArt::kReactionCount * 150.0f + 40, 190};
     closedDrawerPosition_ = {0, -200};
     drawer_->anchoredPosition = closedDrawerPosition_;
-    Image* panel = drawer_->AddComponent<Image>(ShapeArt::RoundedRect(30), Color::Hex(0xFFFFFF));
+    Image* panel = drawer_->AddComponent<Image>(ShapeArt::RoundedRect(30), Theme::Colors::Surface);
     panel->type = ImageType::Sliced;
     for (int i = 0; i < LudoArt::kReactionCount; ++i) {
         Node* item = drawer_->CreateChild("Reaction" + std::to_string(i));
@@ -83,7 +84,7 @@ void EmojiReactionManager::CloseDrawer() {
 }
 
 void EmojiReactionManager::ReactionClicked(int index) {
-    if (send_) send_(std::to_string(index));
+    if (send_) send_(index);
     CloseDrawer();
     node()->StopRoutine(coolDown_);
     coolDown_ = node()->StartRoutine(CoolDown());

@@ -24,7 +24,7 @@ namespace zt::ludo {
 
 class EmojiReactionManager : public Component {
   public:
-    using Sender = std::function<void(const std::string& value)>;
+    using Sender = std::function<void(int value)>;
     // The emitter position (in this node's parent space) of the seat with that player id, or nothing.
     using SeatLocator = std::function<std::optional<Vec2>(const std::string& playerId)>;
 
@@ -38,7 +38,6 @@ class EmojiReactionManager : public Component {
 
     float timer = 5.0f;  // the cool-down in seconds
     [[nodiscard]] Button* EmojiButton() const { return emojiButton_; }
-    [[nodiscard]] bool DrawerOpen() const { return open_; }
     [[nodiscard]] Node* ShowLayer() const { return showLayer_; }
 
   private:

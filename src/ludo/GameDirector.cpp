@@ -206,22 +206,14 @@ void GameDirector::ConnectTable() {
         const std::optional<int> value = SocketPayload::Integer(data, "value");
         if (value) table->OnEmojiReaction(SocketPayload::Text(data, "playerId").value_or(""), *value);
     });
-    connections_ +=
-        table->onSend.Connect([this](const OutgoingMessage& message) { Send(message.event, message.fields); });
+    connections_ += table->onSend.Connect([this](const LudoOutgoing& message) { Send(message); });
     connections_ += table->onQuit.Connect([] { SocketServer::Instance().Disconnect(); });
 }
 
-void GameDirector::Send(const std::string& event,
-                        const std::optional<std::vector<std::pair<std::string, std::string>>>& data) {
-    std::optional<TextMap> payload;
-    if (data) {
-        payload.emplace();
-        for (const auto& [key, value] : *data) (*payload)[key] = value;
-    }
+void GameDirector::Send(LudoOutgoing message) {
     // The message is written when the routine starts, so messages go out in the order they are sent.
-    node()->StartRoutine([](std::string name, std::optional<TextMap> body) -> Task<void> {
-        co_await SocketServer::Instance().SendEvent(std::move(name), std::move(body));
-    }(event, std::move(payload)));
+    node()->StartRoutine(
+        [](LudoOutgoing body) -> Task<void> { co_await SocketServer::Instance().Send(body); }(std::move(message)));
 }
 
 Task<void> GameDirector::WaitForPlayersToJoin() {
@@ -231,7 +223,7 @@ Task<void> GameDirector::WaitForPlayersToJoin() {
             CancelMatchView();
             co_return;
         }
-        if (counter == kReadyAt) Send("player_ready", std::nullopt);
+        if (counter == kReadyAt) Send(LudoPlayerReady{});
         table_->SetLoadingText("Connecting Players\nPlease Wait : " + std::to_string(counter));
         --counter;
         co_await Wait(1.0);
@@ -242,7 +234,7 @@ void GameDirector::CancelMatchView() {
     cancelled_ = true;
     // A start_match after the cancellation would start a game this client has already given up.
     startMatch_.Disconnect();
-    Send("Match_Cancelled", std::nullopt);
+    Send(LudoMatchCancelled{});
     table_->ShowFailToStart([] { App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::MainMenu)); });
 }
 

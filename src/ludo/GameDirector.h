@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/LudoMessages.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
@@ -40,7 +41,7 @@ class GameDirector : public Component {
     Task<void> WaitForPlayersToJoin();
     void CancelMatchView();
     void ConnectTable();
-    void Send(const std::string& event, const std::optional<std::vector<std::pair<std::string, std::string>>>& data);
+    void Send(LudoOutgoing message);
 
     LudoTable* table_ = nullptr;
     std::string matchId_;

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bot/BotMode.h"
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
 #include "core/Constants.h"
@@ -214,7 +213,7 @@ void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded,
                                  Theme::Fonts::Heading, text, kBold);
         Node* photo = cell.node->CreateChildAt("Photo", {190, 80}, {120, 120});
         photo->AddComponent<Image>(ShapeArt::Circle(256), photos.colors.empty()
-                                                              ? Color::Hex(0x2F6BFF)
+                                                              ? Theme::Colors::Primary
                                                               : photos.GetBackdropColor(loaded[i].backdropIndex));
         if (!photos.sprites.empty()) {
             Node* picture = photo->CreateChildAt("Picture", {60, 60}, {110, 110});
@@ -256,7 +255,7 @@ Task<void> GameoverViewController::Present(bool win) {
     co_await Wait(0.5);
     tweens.Fade(backButton_, 1.0f, 0.4f);
     shown_ = true;
-    FinishBot();
+    onResultShown.Emit();
 }
 
 void GameoverViewController::ShowFailure(const std::string& message) {
@@ -266,14 +265,13 @@ void GameoverViewController::ShowFailure(const std::string& message) {
     view_->alpha = 1.0f;
     backButton_->alpha = 1.0f;
     shown_ = true;
-    FinishBot();
+    onResultShown.Emit();
 }
 
-void GameoverViewController::FinishBot() {
-    if (!BotMode::Active()) return;
+std::string GameoverViewController::ReportJson() const {
     LudoTableReport report = LudoTableReport::Last().value_or(LudoTableReport{});
     if (report.matchId.empty()) report.matchId = matchId;
-    BotMode::Finish(report.ToJson(winnersShown_));
+    return report.ToJson(winnersShown_);
 }
 
 void GameoverViewController::OnBackButtonPresses() {

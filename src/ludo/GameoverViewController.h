@@ -4,8 +4,9 @@
 // the others), then the win presentation when that list starts with the local user and the loss presentation
 // otherwise, and goes back to the main menu. Every id of the list keeps its row: a profile that cannot be fetched
 // shows a fallback name, so a failed fetch never moves a loser into the winner's row. A match that cannot be loaded
-// or has no winners yet shows a clear message and the way back. In bot mode it hands the final table and the list
-// shown to BotMode::Finish. The scene's controller; main thread only.
+// or has no winners yet shows a clear message and the way back. Once the result (or the failure) is shown it
+// raises onResultShown with the final table and the list shown (the bot's report). The scene's controller; main
+// thread only.
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,14 +56,16 @@ class GameoverViewController : public Component {
     [[nodiscard]] Node* WinParent() const { return winParent_; }
     [[nodiscard]] Node* LooseParent() const { return looseParent_; }
     [[nodiscard]] Button* BackButton() const { return backButtonControl_; }
-    [[nodiscard]] Label* MessageLabel() const { return message_; }
     [[nodiscard]] bool Shown() const { return shown_; }
-    [[nodiscard]] const std::vector<std::string>& WinnersShown() const { return winnersShown_; }
+    // The final table of the last game with the winner list shown, as JSON (LudoTableReport::ToJson).
+    [[nodiscard]] std::string ReportJson() const;
+
+    // Raised once the result or the failure message is on screen.
+    Signal<> onResultShown;
 
   private:
     Task<void> Run();
     Task<void> Present(bool win);
-    void FinishBot();
 
     std::vector<GameoverListCell> players;
     Node* rowsParent_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ludo/rules/BoardColorsUtils.h"
 #include "ludo/rules/BoardGeometry.h"
 #include "platform/art/PixelCanvas.h"
+#include "platform/art/Theme.h"
 
 namespace zt::ludo {
 namespace {
@@ -52,7 +53,7 @@ SpritePtr LudoArt::Board(const std::array<BoardColors, kSectionCount>& sectionCo
         constexpr int n = BoardGeometry::kGridSize;
         constexpr float u = kCellPixels;
         PixelCanvas canvas(n * kCellPixels, n * kCellPixels);
-        const Color line = Color::Hex(0x9AA5B8);
+        const Color line = Theme::Ludo::BoardLine;
         const Color white = Color::White();
         canvas.FillRoundedRect({0, 0, n * u, n * u}, 10, line);
         auto cellRect = [&](GridCell cell, float inset) {
@@ -89,7 +90,7 @@ SpritePtr LudoArt::Board(const std::array<BoardColors, kSectionCount>& sectionCo
             const GridCell cell = BoardGeometry::TileCell(tile);
             const Vec2 c{(cell.col + 0.5f) * u, (cell.row + 0.5f) * u};
             const bool start = tile % 13 == 0;
-            canvas.FillPolygon(Star(c, u * 0.36f, u * 0.15f), start ? white : Color::Hex(0x8A93A6));
+            canvas.FillPolygon(Star(c, u * 0.36f, u * 0.15f), start ? white : Theme::Ludo::SafeStar);
         }
         // The centre: four triangles pointing at the home columns.
         const Vec2 mid{7.5f * u, 7.5f * u};
@@ -108,11 +109,11 @@ SpritePtr LudoArt::Token(BoardColors color) {
         PixelCanvas canvas(size, size);
         const Color c = ToColor(color);
         const Color dark = Mix(c, Color::Black(), 0.45f);
-        canvas.FillEllipse({48, 84}, {30, 9}, Color(0, 0, 0, 0.35f));
+        canvas.FillEllipse({48, 84}, {30, 9}, Color::Black().WithAlpha(0.35f));
         canvas.FillCircle({48, 44}, 38, dark);
         canvas.FillCircle({48, 42}, 33, Color::White());
         canvas.FillCircle({48, 42}, 27, c);
-        canvas.FillCircle({40, 33}, 8, Color(1, 1, 1, 0.55f));
+        canvas.FillCircle({40, 33}, 8, Color::White().WithAlpha(0.55f));
         return canvas.ToSprite(std::string(BoardColorsUtils::Name(color)));
     });
 }
@@ -122,9 +123,9 @@ SpritePtr LudoArt::TokenGlow() {
         constexpr int size = 128;
         PixelCanvas canvas(size, size);
         for (int i = 0; i < 8; ++i) {
-            canvas.FillRing({64, 64}, 62 - i * 2.0f, 60 - i * 2.0f, Color(1, 1, 0.6f, 0.12f + i * 0.08f));
+            canvas.FillRing({64, 64}, 62 - i * 2.0f, 60 - i * 2.0f, Theme::Ludo::Glow.WithAlpha(0.12f + i * 0.08f));
         }
-        canvas.FillRing({64, 64}, 46, 40, Color(1, 1, 1, 0.95f));
+        canvas.FillRing({64, 64}, 46, 40, Color::White().WithAlpha(0.95f));
         return canvas.ToSprite("TokenGlow");
     });
 }
@@ -133,9 +134,9 @@ SpritePtr LudoArt::DiceFace(int value) {
     return Cached("Dice" + std::to_string(value), [value] {
         constexpr int size = 128;
         PixelCanvas canvas(size, size);
-        canvas.FillRoundedRect({4, 8, 120, 118}, 24, Color(0, 0, 0, 0.3f));
+        canvas.FillRoundedRect({4, 8, 120, 118}, 24, Color::Black().WithAlpha(0.3f));
         canvas.FillRoundedRect({4, 2, 120, 118}, 24, Color::White());
-        const Color pip = value == 1 ? Color::Hex(0xD62828) : Color::Hex(0x1B2A4A);
+        const Color pip = value == 1 ? Theme::Ludo::DiceRedPip : Theme::Colors::SurfaceDark;
         const float a = 32, m = 62, b = 92;
         std::vector<Vec2> pips;
         switch (value) {
@@ -161,7 +162,7 @@ SpritePtr LudoArt::DiceFace(int value) {
                 break;
         }
         for (Vec2 p : pips) canvas.FillCircle(p, value == 1 ? 16 : 11, pip);
-        if (pips.empty()) canvas.FillPolygon(Star({64, 62}, 34, 15), Color::Hex(0xF5B82E));
+        if (pips.empty()) canvas.FillPolygon(Star({64, 62}, 34, 15), Theme::Colors::Accent);
         return canvas.ToSprite("DiceFace" + std::to_string(value));
     });
 }
@@ -170,12 +171,12 @@ SpritePtr LudoArt::DiceRolling() {
     return Cached("DiceRolling", [] {
         constexpr int size = 128;
         PixelCanvas canvas(size, size);
-        canvas.FillRoundedRect({14, 14, 100, 100}, 22, Color(1, 1, 1, 0.35f));
+        canvas.FillRoundedRect({14, 14, 100, 100}, 22, Color::White().WithAlpha(0.35f));
         canvas.FillRoundedRect({4, 4, 100, 100}, 22, Color::White());
         for (Vec2 p : {Vec2{30, 30}, Vec2{78, 30}, Vec2{54, 54}, Vec2{30, 78}, Vec2{78, 78}}) {
-            canvas.FillCircle(p, 9, Color::Hex(0x1B2A4A));
+            canvas.FillCircle(p, 9, Theme::Colors::SurfaceDark);
         }
-        canvas.StrokeArc({64, 64}, 58, 5, 200, 320, Color(1, 1, 1, 0.8f));
+        canvas.StrokeArc({64, 64}, 58, 5, 200, 320, Color::White().WithAlpha(0.8f));
         return canvas.ToSprite("DiceRolling");
     });
 }
@@ -185,9 +186,10 @@ SpritePtr LudoArt::Hand() {
         constexpr int size = 96;
         PixelCanvas canvas(size, size);
         // An arrow pointing left, at the dice.
-        canvas.FillPolygon({{6, 48}, {46, 12}, {46, 34}, {90, 34}, {90, 62}, {46, 62}, {46, 84}}, Color::Hex(0xF5B82E));
+        canvas.FillPolygon({{6, 48}, {46, 12}, {46, 34}, {90, 34}, {90, 62}, {46, 62}, {46, 84}},
+                           Theme::Colors::Accent);
         canvas.StrokePolyline({{6, 48}, {46, 12}, {46, 34}, {90, 34}, {90, 62}, {46, 62}, {46, 84}, {6, 48}}, 4,
-                              Color::Hex(0x8A5A00));
+                              Theme::Ludo::HandOutline);
         return canvas.ToSprite("Hand");
     });
 }
@@ -198,10 +200,10 @@ SpritePtr LudoArt::Skull() {
         PixelCanvas canvas(size, size);
         canvas.FillCircle({64, 54}, 44, Color::White());
         canvas.FillRoundedRect({36, 70, 56, 40}, 10, Color::White());
-        canvas.FillCircle({46, 54}, 12, Color::Hex(0x111A2E));
-        canvas.FillCircle({82, 54}, 12, Color::Hex(0x111A2E));
-        canvas.FillPolygon({{64, 66}, {56, 82}, {72, 82}}, Color::Hex(0x111A2E));
-        for (float x : {48.f, 64.f, 80.f}) canvas.StrokeLine({x, 92}, {x, 108}, 4, Color::Hex(0x111A2E));
+        canvas.FillCircle({46, 54}, 12, Theme::Colors::TextPrimary);
+        canvas.FillCircle({82, 54}, 12, Theme::Colors::TextPrimary);
+        canvas.FillPolygon({{64, 66}, {56, 82}, {72, 82}}, Theme::Colors::TextPrimary);
+        for (float x : {48.f, 64.f, 80.f}) canvas.StrokeLine({x, 92}, {x, 108}, 4, Theme::Colors::TextPrimary);
         return canvas.ToSprite("Skull");
     });
 }
@@ -210,7 +212,7 @@ SpritePtr LudoArt::MissMark(bool missed) {
     return Cached(missed ? "Miss1" : "Miss0", [missed] {
         constexpr int size = 48;
         PixelCanvas canvas(size, size);
-        canvas.FillCircle({24, 24}, 21, missed ? Color::Hex(0xE5484D) : Color(1, 1, 1, 0.35f));
+        canvas.FillCircle({24, 24}, 21, missed ? Theme::Colors::Danger : Color::White().WithAlpha(0.35f));
         if (missed) {
             canvas.StrokeLine({15, 15}, {33, 33}, 5, Color::White());
             canvas.StrokeLine({33, 15}, {15, 33}, 5, Color::White());
@@ -223,10 +225,11 @@ SpritePtr LudoArt::Reaction(int index) {
     return Cached("Reaction" + std::to_string(index), [index] {
         constexpr int size = 128;
         PixelCanvas canvas(size, size);
-        static const uint32_t kFaces[kReactionCount] = {0xF5B82E, 0xFF8A3D, 0x5BC0EB, 0xE5484D, 0x9B5DE5, 0x1FA463};
-        const Color dark = Color::Hex(0x3A2500);
-        canvas.FillCircle({64, 64}, 58,
-                          Color::Hex(kFaces[((index % kReactionCount) + kReactionCount) % kReactionCount]));
+        static constexpr Color kFaces[kReactionCount] = {Theme::Colors::Accent,       Theme::Ludo::ReactionOrange,
+                                                         Theme::Ludo::ReactionSky,    Theme::Colors::Danger,
+                                                         Theme::Ludo::ReactionViolet, Theme::Colors::Success};
+        const Color dark = Theme::Ludo::ReactionFeatures;
+        canvas.FillCircle({64, 64}, 58, kFaces[((index % kReactionCount) + kReactionCount) % kReactionCount]);
         canvas.FillCircle({44, 50}, 8, dark);
         canvas.FillCircle({84, 50}, 8, dark);
         switch (index) {

@@ -9,6 +9,7 @@
 #include "ludo/LudoAudio.h"
 #include "ludo/rules/BoardGeometry.h"
 #include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
@@ -20,7 +21,8 @@
 namespace zt::ludo {
 namespace {
 
-constexpr float kTokenSize = LudoBoardView::kCell * 1.05f;
+constexpr float kTokenSize = TableLayout::kTokenSize;
+constexpr float kGlow = TableLayout::kTokenSize * TableLayout::kGlowScale;
 
 TweenManager& Tweens() {
     return App::Current()->Tweens();
@@ -55,7 +57,7 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
         const GridCell origin = BoardGeometry::BaseOrigin(s);
         const Vec2 corner = CellCenter(origin.col, origin.row) + Vec2{2.5f * kCell, -2.5f * kCell};
         section.highlight = ui::MakeImage(root, "Highlight" + std::to_string(s), ShapeArt::RoundedRect(18), {0, 0},
-                                          {6 * kCell - 6, 6 * kCell - 6}, Color(1, 1, 1, 0))
+                                          {6 * kCell - 6, 6 * kCell - 6}, Color::White().WithAlpha(0))
                                 ->node();
         section.highlight->GetComponent<Image>()->type = ImageType::Sliced;
         section.highlight->anchoredPosition = corner;
@@ -75,7 +77,7 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
         Node* caption = section.pointsPanel->CreateChild("Caption");
         caption->sizeDelta = {4 * kCell, 60};
         caption->anchoredPosition = {0, 70};
-        caption->AddComponent<Label>("Points", 34, Color::Hex(0x5B6578));
+        caption->AddComponent<Label>("Points", 34, Theme::Colors::TextSecondary);
         Node* points = section.pointsPanel->CreateChild("TimerPoints");
         points->sizeDelta = {4 * kCell, 110};
         points->anchoredPosition = {0, -20};
@@ -102,9 +104,7 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
             TokenView& view = View(s, id);
             view.node = pins_->CreateChild("Token" + std::to_string(s) + "_" + std::to_string(id));
             view.node->sizeDelta = {kTokenSize, kTokenSize};
-            view.glow =
-                ui::MakeImage(view.node, "Glow", LudoArt::TokenGlow(), {0, 0}, {kTokenSize * 1.35f, kTokenSize * 1.35f})
-                    ->node();
+            view.glow = ui::MakeImage(view.node, "Glow", LudoArt::TokenGlow(), {0, 0}, {kGlow, kGlow})->node();
             view.glow->SetActive(false);
             view.picture =
                 ui::MakeImage(view.node, "Picture", LudoArt::Token(color), {0, 0}, {kTokenSize, kTokenSize})->node();
@@ -146,7 +146,7 @@ int LudoBoardView::AnimatingCount() const {
 // ------------------------------------------------------------------------------------------------------------
 // Selection
 
-void LudoBoardView::ActivateTokens(int section, const std::vector<int>& ids, bool interactable) {
+void LudoBoardView::ActivateTokens(int section, const std::vector<int>& ids, TokenTaps taps) {
     for (int id : ids) {
         TokenView& view = View(section, id);
         if (!view.node) continue;
@@ -157,7 +157,7 @@ void LudoBoardView::ActivateTokens(int section, const std::vector<int>& ids, boo
         view.picture->localScale = {1, 1, 1};
         view.pulse = Tweens().Scale(view.picture, 1.3f, 0.3f).SetLoops(-1, LoopType::Yoyo);
         view.glow->SetActive(true);
-        view.button->SetInteractable(interactable);
+        view.button->SetInteractable(taps == TokenTaps::Taken);
         // A selectable token is drawn above the others so that it can be pressed.
         view.node->SetAsLastSibling();
     }
@@ -264,9 +264,9 @@ Task<void> LudoBoardView::RunBack(CaptureInfo capture) {
 
 void LudoBoardView::ShowMoveEffect(Vec2 position, float duration) {
     if (duration <= 0) duration = Constants::TTokenEffectTimeout;
-    Node* effect =
-        ui::MakeImage(effects_, "MoveEffect", ShapeArt::Ring(128, 0.18f), {0, 0}, {kCell, kCell}, Color(1, 1, 1, 0.0f))
-            ->node();
+    Node* effect = ui::MakeImage(effects_, "MoveEffect", ShapeArt::Ring(128, 0.18f), {0, 0}, {kCell, kCell},
+                                 Color::White().WithAlpha(0.0f))
+                       ->node();
     effect->anchoredPosition = position;
     Image* image = effect->GetComponent<Image>();
     Tweens().Delay(effect, 0.1f).OnComplete([image] { image->color.a = 0.8f; });
@@ -308,7 +308,7 @@ Vec2 LudoBoardView::RestingPoint(const TokenState& token, float* scale) const {
     }
     *scale = std::max(0.4f, 1.0f - 0.25f * (n - 1));
     const bool home = tile.type == TileType::Home;
-    const Vec2 direction = home ? Vec2{20, 0} : Vec2{0, 20};
+    const Vec2 direction = home ? TableLayout::kHomeSpread : TableLayout::kShareSpread;
     const float m = n < 3 ? 1.0f : 1.0f - 0.1f * (n - 2);
     const float offset = m * (i - (n - 1) / 2.0f);
     return centre + Vec2{direction.x * offset, -direction.y * offset};
@@ -349,7 +349,7 @@ void LudoBoardView::SortDrawingOrder() {
 void LudoBoardView::HighlightSection(int section) {
     SectionView& view = sections_[section];
     view.highlightTween.Kill();
-    view.highlightImage->color = Color(1, 1, 1, 0.0f);
+    view.highlightImage->color = Color::White().WithAlpha(0.0f);
     // The corner brightens and fades back, 0.3 s each way with a 0.2 s pause, fifty times.
     view.highlightTween = Tweens().Fade(view.highlightImage, 0.4f, 0.3f).SetLoops(100, LoopType::Yoyo);
 }
@@ -357,7 +357,7 @@ void LudoBoardView::HighlightSection(int section) {
 void LudoBoardView::StopHighlight(int section) {
     SectionView& view = sections_[section];
     view.highlightTween.Kill();
-    if (view.highlightImage) view.highlightImage->color = Color(1, 1, 1, 0.0f);
+    if (view.highlightImage) view.highlightImage->color = Color::White().WithAlpha(0.0f);
 }
 
 void LudoBoardView::UpdatePoints(int section, int points, int amount) {
@@ -370,12 +370,12 @@ void LudoBoardView::UpdatePoints(int section, int points, int amount) {
 void LudoBoardView::ReleasePointsLabel(int section, int amount) {
     SectionView& view = sections_[section];
     Node* label = effects_->CreateChild("PointAnimation");
-    label->sizeDelta = {200, 80};
+    label->sizeDelta = TableLayout::kPointsLabelSize;
     label->anchoredPosition = view.pointsPanel->anchoredPosition;
     const Color color = view.points->color;
     Label* text = label->AddComponent<Label>((amount > 0 ? "+" : "") + std::to_string(amount), 64, color.WithAlpha(0));
     text->bold = true;
-    Tweens().MoveAnchored(label, label->anchoredPosition + Vec2{0, 100}, 1.0f);
+    Tweens().MoveAnchored(label, label->anchoredPosition + Vec2{0, TableLayout::kPointsLabelRise}, 1.0f);
     Tweens().Fade(text, color.a, 0.7f).OnComplete([text] { App::Current()->Tweens().Fade(text, 0.0f, 0.3f); });
     Tweens().Delay(label, 1.1f).OnComplete([label] { label->Destroy(); });
 }

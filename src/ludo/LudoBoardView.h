@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "ludo/TableLayout.h"
 #include "ludo/rules/BoardModel.h"
 #include "ludo/rules/LudoTypes.h"
 #include "ludo/rules/MoveResult.h"
@@ -28,10 +29,13 @@ class Node;
 
 namespace zt::ludo {
 
+// Whether the presses on a selectable token reach onTokenClicked (the local player's tokens) or are ignored.
+enum class TokenTaps { Taken, Ignored };
+
 class LudoBoardView : public Component {
   public:
-    static constexpr float kBoardSize = 1020.0f;
-    static constexpr float kCell = kBoardSize / 15.0f;
+    static constexpr float kBoardSize = TableLayout::kBoardSize;
+    static constexpr float kCell = TableLayout::kCell;
 
     // Builds the board under this node: `sectionColors` by section, tokens for the sections in `seatedSections`.
     void Build(const BoardModel& board, const std::array<BoardColors, kSectionCount>& sectionColors,
@@ -43,8 +47,8 @@ class LudoBoardView : public Component {
     [[nodiscard]] static Vec2 SlotPoint(int section, int slot);
 
     // --- tokens ---
-    // PlayerToken.ActivateToken for each listed token; presses reach onTokenClicked only if `interactable`.
-    void ActivateTokens(int section, const std::vector<int>& ids, bool interactable);
+    // PlayerToken.ActivateToken for each listed token; presses reach onTokenClicked only with TokenTaps::Taken.
+    void ActivateTokens(int section, const std::vector<int>& ids, TokenTaps taps);
     void DeactivateTokens(int section);
     // Animates a move already applied by the rules; `onFinished` runs once when the token has landed.
     void AnimateMove(const MoveResult& move, std::function<void()> onFinished);
@@ -65,7 +69,6 @@ class LudoBoardView : public Component {
     [[nodiscard]] Node* TokenNode(int section, int id) const;
     [[nodiscard]] bool TokenSelectable(int section, int id) const;
     [[nodiscard]] Label* PointsLabel(int section) const { return sections_[section].points; }
-    [[nodiscard]] Node* PinsParent() const { return pins_; }
     [[nodiscard]] int AnimatingCount() const;
 
   private:

@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "bot/BotMode.h"
 #include "core/Constants.h"
 #include "ludo/GameDirector.h"
 #include "ludo/GameoverViewController.h"
-#include "ludo/LudoBotDriver.h"
 #include "ludo/LudoGameOverScene.h"
 #include "ludo/LudoGameScene.h"
 #include "ludo/LudoTable.h"
@@ -22,22 +20,24 @@ void LudoGameScene::Build(Node& root) {
     LudoTable* table = manager->AddComponent<LudoTable>();
     table->Build(*manager);
     manager->AddComponent<GameDirector>();
-    if (BotMode::Active()) manager->AddComponent<LudoBotDriver>();
+    if (tableBuilt_) tableBuilt_(*table);
 }
 
 void LudoGameOverScene::Build(Node& root) {
     Node* view = root.CreateChild("GameoverViewController");
     view->Stretch();
-    view->AddComponent<GameoverViewController>()->Build(*view);
+    auto* controller = view->AddComponent<GameoverViewController>();
+    controller->Build(*view);
+    if (resultBuilt_) resultBuilt_(*controller);
 }
 
 }  // namespace ludo
 
-void RegisterLudoScenes(SceneManager& scenes) {
+void RegisterLudoScenes(SceneManager& scenes, ludo::LudoSceneHooks hooks) {
     scenes.Register(static_cast<int>(Scenes::GameScene), ludo::LudoGameScene::kName,
-                    [] { return std::make_unique<ludo::LudoGameScene>(); });
+                    [built = hooks.tableBuilt] { return std::make_unique<ludo::LudoGameScene>(built); });
     scenes.Register(static_cast<int>(Scenes::GameOver), ludo::LudoGameOverScene::kName,
-                    [] { return std::make_unique<ludo::LudoGameOverScene>(); });
+                    [built = hooks.resultBuilt] { return std::make_unique<ludo::LudoGameOverScene>(built); });
 }
 
 }  // namespace zt

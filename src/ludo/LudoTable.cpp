@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "bot/BotMode.h"
 #include "core/Constants.h"
 #include "ludo/DiceDrawerView.h"
 #include "ludo/EmojiReactionManager.h"
@@ -14,6 +13,7 @@
 #include "ludo/LudoTableReport.h"
 #include "ludo/PlayerSeatView.h"
 #include "ludo/QuitConfirmation.h"
+#include "ludo/TableLayout.h"
 #include "ludo/rules/BoardColorsUtils.h"
 #include "ludo/rules/TableSetup.h"
 #include "platform/art/IconArt.h"
@@ -29,8 +29,8 @@
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
 #include "platform/random/SodiumRandom.h"
+#include "table/ConnectionOverlay.h"
 #include "ui/AlertSlider.h"
-#include "ui/ConnectionOverlay.h"
 #include "ui/Widgets.h"
 
 namespace zt::ludo {
@@ -38,21 +38,20 @@ namespace {
 
 constexpr ui::TextStyle kBold{.weight = ui::Weight::Bold};
 
-constexpr float kBoardCentreY = 975;
-// Seat panels by section: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right, around the board.
-constexpr Vec2 kPanelCentre[kSectionCount] = {{270, 345}, {270, 1605}, {810, 1605}, {810, 345}};
+using L = TableLayout;
 constexpr int kGameOverScene = static_cast<int>(Scenes::GameOver);
 constexpr int kMainMenuScene = static_cast<int>(Scenes::MainMenu);
 
 // A full-screen panel with a message and a big number or text line, hidden and transparent until shown.
 Node* MakePanel(Node* parent, const std::string& name, const std::string& title, Label** line) {
-    Node* panel = ui::MakeScrim(parent, name, Color(0.03f, 0.06f, 0.13f, 0.88f))->node();
+    Node* panel = ui::MakeScrim(parent, name, Theme::Ludo::PanelScrim)->node();
     panel->AddComponent<CanvasGroup>(0.0f);
-    Node* card = ui::MakeNode(panel, "Card", {0, 0}, {860, 520});
+    Node* card = ui::MakeNode(panel, "Card", {0, 0}, L::kPanelCardSize);
     ui::AddRoundedPanel(card, Theme::Colors::Surface, Theme::Radius::Large);
-    ui::MakeLabel(card, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, 110}, {780, 220}, kBold);
-    *line =
-        ui::MakeLabel(card, "Label", "", Theme::Fonts::Display, Theme::Colors::Primary, {0, -110}, {780, 160}, kBold);
+    ui::MakeLabel(card, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, L::kPanelTitle,
+                  L::kPanelTitleSize, kBold);
+    *line = ui::MakeLabel(card, "Label", "", Theme::Fonts::Display, Theme::Colors::Primary, L::kPanelLine,
+                          L::kPanelLineSize, kBold);
     panel->SetActive(false);
     return panel;
 }
@@ -87,8 +86,7 @@ void LudoTable::Build(Node& root) {
         ShapeArt::VerticalGradient(Theme::Colors::BackgroundTop, Theme::Colors::Background));
     backdropImage->raycastTarget = false;
 
-    boardNode_ =
-        root.CreateChildAt("Board", {540, kBoardCentreY}, {LudoBoardView::kBoardSize, LudoBoardView::kBoardSize});
+    boardNode_ = root.CreateChildAt("Board", L::kBoardCentre, {L::kBoardSize, L::kBoardSize});
     boardGroup_ = boardNode_->AddComponent<CanvasGroup>(0.0f);
     board_ = boardNode_->AddComponent<LudoBoardView>();
     connections_ += board_->onTokenClicked.Connect([this](int section, int id) { OnTokenClicked(section, id); });
@@ -97,35 +95,35 @@ void LudoTable::Build(Node& root) {
     });
 
     for (int s = 0; s < kSectionCount; ++s) {
-        Node* panel = root.CreateChildAt("PlayerControls" + std::to_string(s), kPanelCentre[s], {500, 230});
+        Node* panel = root.CreateChildAt("PlayerControls" + std::to_string(s), L::kPanelCentre[s], L::kPanelSize);
         seatViews_[s] = panel->AddComponent<PlayerSeatView>();
     }
 
     // Header: back, mode, prize, game timer, reactions.
-    Node* back = root.CreateChildAt("BackButton", {80, 1850}, {110, 110});
+    Node* back = root.CreateChildAt("BackButton", L::kBackButton, L::kBackButtonSize);
     back->AddComponent<Image>(IconArt::Get(Icon::BackArrow), Color::White());
     backButton_ = back->AddComponent<Button>();
     connections_ += backButton_->onClick.Connect([this] { BackButtonPressed(); });
-    gameModeLabel_ = ui::AddLabel(root.CreateChildAt("GameModeLabel", {540, 1872}, {320, 60}), "",
+    gameModeLabel_ = ui::AddLabel(root.CreateChildAt("GameModeLabel", L::kGameModeLabel, L::kHeaderLabelSize), "",
                                   Theme::Fonts::Heading, Color::White(), kBold);
-    winningLabel_ = ui::AddLabel(root.CreateChildAt("WinningLabel", {540, 1806}, {320, 60}), "", Theme::Fonts::Body,
-                                 Theme::Colors::Accent, kBold);
-    Node* timer = root.CreateChildAt("GameTimer", {800, 1850}, {200, 70});
+    winningLabel_ = ui::AddLabel(root.CreateChildAt("WinningLabel", L::kWinningLabel, L::kHeaderLabelSize), "",
+                                 Theme::Fonts::Body, Theme::Colors::Accent, kBold);
+    Node* timer = root.CreateChildAt("GameTimer", L::kGameTimer, L::kGameTimerSize);
     gameTimerLabel_ = ui::AddLabel(timer, "", Theme::Fonts::Heading, Color::White(), kBold);
     timer->SetActive(false);
-    timeLeftNoti_ = root.CreateChildAt("TimeLeftNoti", {540, 1700}, {600, 80});
+    timeLeftNoti_ = root.CreateChildAt("TimeLeftNoti", L::kTimeLeftNotice, L::kTimeLeftNoticeSize);
     ui::AddLabel(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, kBold);
     timeLeftNoti_->AddComponent<CanvasGroup>(0.0f);
     timeLeftNoti_->SetActive(false);
 
     // Music and sound switches: "on" while not muted; a press flips the mute.
-    Node* music = root.CreateChildAt("MusicToggle", {200, 1850}, {80, 80});
+    Node* music = root.CreateChildAt("MusicToggle", L::kMusicToggle, L::kToggleSize);
     musicToggle_ = music->AddComponent<Image>(IconArt::Get(Icon::MusicOn), Color::White());
     connections_ += music->AddComponent<Button>()->onClick.Connect([this] {
         AudioManager::Instance().ToggleMusic();
         RefreshAudioToggles();
     });
-    Node* sound = root.CreateChildAt("SoundToggle", {300, 1850}, {80, 80});
+    Node* sound = root.CreateChildAt("SoundToggle", L::kSoundToggle, L::kToggleSize);
     soundToggle_ = sound->AddComponent<Image>(IconArt::Get(Icon::SoundOn), Color::White());
     connections_ += sound->AddComponent<Button>()->onClick.Connect([this] {
         AudioManager::Instance().ToggleSFX();
@@ -133,16 +131,16 @@ void LudoTable::Build(Node& root) {
     });
     RefreshAudioToggles();
 
-    doubleXpNoti_ = root.CreateChildAt("DoubleXpNoti", {540, kBoardCentreY}, {800, 120});
+    doubleXpNoti_ = root.CreateChildAt("DoubleXpNoti", L::kBoardCentre, L::kDoublePointsSize);
     ui::AddLabel(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     doubleXpNoti_->AddComponent<CanvasGroup>(0.0f);
     doubleXpNoti_->SetActive(false);
 
-    Node* drawer = root.CreateChildAt("DiceDrawer", {540, 95}, {1000, 150});
+    Node* drawer = root.CreateChildAt("DiceDrawer", L::kDrawer, L::kDrawerSize);
     drawer_ = drawer->AddComponent<DiceDrawerView>();
     drawer->SetActive(false);
 
-    Node* effect = root.CreateChildAt("GameFinishedEffect", {540, kBoardCentreY}, {900, 300});
+    Node* effect = root.CreateChildAt("GameFinishedEffect", L::kBoardCentre, L::kGameFinishedSize);
     ui::AddLabel(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     effect->SetActive(false);
     gameFinished_ = effect;
@@ -150,13 +148,12 @@ void LudoTable::Build(Node& root) {
     overlay_ = root.CreateChild("Overlay");
     overlay_->Stretch();
 
-    Node* emoji = root.CreateChildAt("EmojiButton", {1000, 1850}, {110, 110});
+    Node* emoji = root.CreateChildAt("EmojiButton", L::kEmojiButton, L::kEmojiButtonSize);
     reactions_ = emoji->AddComponent<EmojiReactionManager>();
     reactions_->Build(
         overlay_,
-        [this](const std::string& value) {
-            OutgoingMessage message{"emoji_sent", {{"playerId", config_.localId}, {"value", value}}};
-            onSend.Emit(message);
+        [this](int value) {
+            onSend.Emit(LudoOutgoing{LudoEmojiSent{config_.localId, value}});
         },
         [this](const std::string& id) { return SeatPosition(id); });
     emoji->SetActive(false);
@@ -179,16 +176,16 @@ void LudoTable::Build(Node& root) {
     cover_->Stretch();
     cover_->AddComponent<Image>(Theme::Colors::Background);
     coverGroup_ = cover_->AddComponent<CanvasGroup>(1.0f);
-    loadingLabel_ = ui::AddLabel(cover_->CreateChildAt("LoadingLabel", {540, 960}, {900, 200}), "Loading",
-                                 Theme::Fonts::Heading, Color::White(), kBold);
+    loadingLabel_ = ui::AddLabel(cover_->CreateChildAt("LoadingLabel", L::kLoadingLabel, L::kLoadingLabelSize),
+                                 "Loading", Theme::Fonts::Heading, Color::White(), kBold);
 
     errorPanel_ = overlay_->CreateChild("SetupError");
     errorPanel_->Stretch();
     errorPanel_->AddComponent<Image>(Theme::Colors::Background);
-    errorLabel_ = ui::AddLabel(errorPanel_->CreateChildAt("Message", {540, 1060}, {900, 300}), "",
+    errorLabel_ = ui::AddLabel(errorPanel_->CreateChildAt("Message", L::kErrorMessage, L::kErrorMessageSize), "",
                                Theme::Fonts::Heading, Color::White(), kBold);
-    Button* menuButton = ui::MakeButton(errorPanel_, "MainMenuButton", "Back to Main Menu", {0, -200},
-                                        {600, Theme::Sizes::ButtonHeight});
+    Button* menuButton = ui::MakeButton(errorPanel_, "MainMenuButton", "Back to Main Menu", L::kErrorButton,
+                                        {L::kErrorButtonWidth, Theme::Sizes::ButtonHeight});
     connections_ += menuButton->onClick.Connect([this] { EndGameAndLoad(kMainMenuScene); });
     errorPanel_->SetActive(false);
 
@@ -206,12 +203,12 @@ void LudoTable::SetupTable(const LudoTableConfig& config, std::unique_ptr<IUnifo
     const auto colors = TableSetup::SectionColors(config.localColor, config.playerCount);
     for (int seat = 0; seat < static_cast<int>(sections.size()); ++seat) {
         const std::string id = seat == 0 ? config.localId : std::to_string(seat);
-        rules_->AddSeat(id, colors[sections[seat]], sections[seat], seat == 0);
+        rules_->AddSeat(id, colors[sections[seat]], sections[seat], seat == 0 ? SeatOwner::Local : SeatOwner::Remote);
     }
     board_->Build(rules_->Board(), colors, sections, config.mode);
     for (int s = 0; s < kSectionCount; ++s) {
         const bool seated = rules_->SeatOfSection(s).has_value();
-        seatViews_[s]->Build(LudoArt::ToColor(colors[s]), s >= 2);
+        seatViews_[s]->Build(LudoArt::ToColor(colors[s]), s >= 2 ? PanelSide::PhotoRight : PanelSide::PhotoLeft);
         seatViews_[s]->node()->SetActive(seated);
     }
     connections_ += seatViews_[0]->onDicePressed.Connect([this] { OnLocalDicePressed(); });
@@ -243,14 +240,14 @@ double RealSeconds() {
 
 void LudoTable::OnLineDown() {
     if (!rules_ || ending_) return;
-    rules_->SetLineDown(true);
+    rules_->SetLine(Line::Down);
     if (lineDownAt_ < 0) lineDownAt_ = RealSeconds();
     connection_->LineDown();
 }
 
 void LudoTable::OnLineUp(bool recovered) {
     if (!rules_ || ending_) return;
-    rules_->SetLineDown(false);
+    rules_->SetLine(Line::Up);
     // Before the start a new session loses nothing: the server counts the seat as it was.
     connection_->LineUp(recovered || !rules_->IsStarted());
     if (lineDownAt_ >= 0) lineUpAt_ = RealSeconds();
@@ -278,11 +275,7 @@ void LudoTable::LeaveLostGame() {
     report.connectionLost = "The connection to the game was lost.";
     report.resultShown = connection_->ResultText();
     LudoTableReport::Last() = report;
-    if (BotMode::Active()) {
-        // The bot's report is written once the main menu is shown (it says so with "returnedToLobby").
-        BotMode::returnToLobby = true;
-        BotMode::Finish(report.ToJson({}));
-    }
+    onLeavingLostGame.Emit(report);
     App::Current()->Scenes().LoadScene(kMainMenuScene);
 }
 
@@ -433,7 +426,7 @@ void LudoTable::Apply(const LudoEvent& event) {
         }
         case LudoEventKind::TokensActivated:
             seat->HideHand();
-            board_->ActivateTokens(section, event.tokens, IsLocal(event.seat));
+            board_->ActivateTokens(section, event.tokens, IsLocal(event.seat) ? TokenTaps::Taken : TokenTaps::Ignored);
             break;
         case LudoEventKind::TokensDeactivated:
             board_->DeactivateTokens(section);
@@ -479,13 +472,13 @@ void LudoTable::Apply(const LudoEvent& event) {
             drawer_->UpdateMoves(event.value);
             break;
         case LudoEventKind::OneMinuteLeft: {
-            gameTimerLabel_->color = Color(1, 0, 0, 1);
+            gameTimerLabel_->color = Theme::Ludo::ClockLow;
             TweenManager& tweens = App::Current()->Tweens();
             Node* noti = timeLeftNoti_;
             noti->SetActive(true);
             const Vec2 rest = noti->anchoredPosition;
             tweens.Fade(noti->GetComponent<CanvasGroup>(), 1.0f, 0.5f);
-            tweens.MoveAnchored(noti, rest - Vec2{0, 145}, 0.5f).OnComplete([noti, rest] {
+            tweens.MoveAnchored(noti, rest - Vec2{0, L::kTimeLeftDrop}, 0.5f).OnComplete([noti, rest] {
                 TweenManager& t = App::Current()->Tweens();
                 t.MoveAnchored(noti, rest, 0.5f).SetDelay(3.0f);
                 t.Fade(noti->GetComponent<CanvasGroup>(), 0.0f, 0.5f).SetDelay(3.0f);
@@ -528,12 +521,12 @@ void LudoTable::ShowDoublePointsNotice() {
     Node* noti = doubleXpNoti_;
     CanvasGroup* group = noti->GetComponent<CanvasGroup>();
     tweens.Kill(noti);
-    const Vec2 rest{540, kBoardCentreY};
+    const Vec2 rest = L::kBoardCentre;
     noti->anchoredPosition = rest;
     group->alpha = 0.0f;
     noti->SetActive(true);
     tweens.Fade(group, 1.0f, 0.5f).SetDelay(0.5f);
-    tweens.MoveAnchored(noti, rest + Vec2{0, 200}, 0.5f).SetDelay(0.5f);
+    tweens.MoveAnchored(noti, rest + Vec2{0, L::kDoublePointsRise}, 0.5f).SetDelay(0.5f);
     tweens.Fade(group, 0.0f, 0.5f).SetDelay(3.0f);
     tweens.MoveAnchored(noti, rest, 0.5f).SetDelay(3.0f);
     tweens.Delay(noti, 3.5f).OnComplete([noti] { noti->SetActive(false); });
@@ -553,7 +546,7 @@ std::optional<Vec2> LudoTable::SeatPosition(const std::string& playerId) const {
     if (!rules_) return std::nullopt;
     const std::optional<int> seat = rules_->SeatOf(playerId);
     if (!seat) return std::nullopt;
-    return kPanelCentre[rules_->Seat(*seat).section];
+    return L::kPanelCentre[rules_->Seat(*seat).section];
 }
 
 // ------------------------------------------------------------------------------------------------------------

@@ -1,11 +1,40 @@
 #pragma once
+// Where each named object of the Ludo table lives. The rules (rules/) decide; the scene components here show their
+// events and forward taps and the game server's messages.
+//
+// | Name                      | Played by                                                                        |
+// |---------------------------|----------------------------------------------------------------------------------|
+// | `Gamemanager`             | LudoTable (this file, component type "Gamemanager") around LudoRules' turn flow:  |
+// |                           | start, NextTurn, TurnFinished, CheckForGameover, OnTimerRunout, disconnections    |
+// | `GameDirector`            | GameDirector (match set-up, game-server connection, start wait)                  |
+// | `PlayerControls`          | SeatState (flags, timer, tokens that may move) and LudoRules' StartTurn,         |
+// |                           | TimerRunout, OnDiceRolled, OnMoveToken; PlayerSeatView (name, photo, ring, hand) |
+// | `LudoPlayer`              | SeatState (id, colour, section, Mistries, currentState, moves, points)           |
+// | `DiceController`          | DiceRules (values shown, GetDiceRollValue) and SeatState's dice fields; the roll |
+// |                           | on screen in PlayerSeatView::PlayRoll                                            |
+// | `OddsController`          | rules/OddsController                                                             |
+// | `DiceDrawerController`    | rules/DiceDrawer (values, currentMove) and DiceDrawerView (the drawer on screen)  |
+// | `MovesLeftController`     | DiceDrawerView::UpdateMoves                                                      |
+// | `TokenMovement`           | BoardModel::MoveToken / MoveTokenForce (landing, capture, extra turn) and         |
+// |                           | LudoBoardView::AnimateMove (the jumps, the run back, the layout of a shared tile) |
+// | `TokenMovementEffect`     | LudoBoardView::ShowMoveEffect                                                    |
+// | `LudoBoard`, `PlayerSection`, `BoardTile`, `BoardTileHome` | BoardGeometry (paths, safe squares), BoardModel and |
+// |                           | TileState (occupants), LudoBoardView (board picture, highlight, points panels)   |
+// | `PlayerToken`             | TokenState (index, ID, colour) and LudoBoardView's token views (glow, pulse)     |
+// | `BoardColorsUtils`        | rules/BoardColorsUtils; LudoArt::ToColor                                         |
+// | `GameTimer`               | rules/GameClock and the table's game timer label                                 |
+// | `EmojiReactionManager`    | EmojiReactionManager                                                             |
+// | `QuitConfirmation`        | QuitConfirmation (in the shared sheet frame)                                     |
+// | `GameoverViewController`, `GameoverListCell` | GameoverViewController (the GameOver scene)                   |
+// | `AudioManager`            | core/AudioManager, played through LudoAudio                                      |
+//
 // LudoTable is the Gamemanager of the GameScene scene: it owns the rules of the game being played (LudoRules) and
 // the pictures around them (the board, the four seat panels, the Turbo drawer, the game timer, the panels for a
 // disconnection and a failure to start, reactions and the quit sheet), advances the rules' timers every frame,
 // turns each of the rules' events into the animation, sound or message it asks for, and reports back when a roll
 // or a move has ended on screen (always, also for a seat that has left, since the next turn waits on it). Taps on
 // the local dice and tokens go to the rules; what the rules send goes out through onSend. When the game ends it
-// records the final table (LudoTableReport) and loads the GameOver scene.
+// records the final table (LudoTableReport) and loads the GameOver scene. Positions and sizes are in TableLayout.
 //
 // The GameDirector sets it up (SetupTable, SetSeatId, RevealBoard, PlaceTokens) and starts it (StartMatch); the
 // game server's messages reach the rules through Rules(). A scene singleton on the GameScene root. Main thread.
@@ -101,10 +130,12 @@ class LudoTable : public Component {
     // Leaves the game server and the table (two players: the game-over screen; four: the main menu).
     void QuitTable();
 
-    // What the rules send: emit it to the game server.
-    Signal<const OutgoingMessage&> onSend;
+    // What the rules send: the game server connection puts it on the wire.
+    Signal<const LudoOutgoing&> onSend;
     // Raised when the table leaves the game on purpose (disconnect from the game server).
     Signal<> onQuit;
+    // Raised with the final table just before a table whose connection was lost goes back to the main menu.
+    Signal<const LudoTableReport&> onLeavingLostGame;
 
     [[nodiscard]] LudoRules* Rules() const { return rules_.get(); }
     [[nodiscard]] LudoBoardView* Board() const { return board_; }
@@ -113,12 +144,9 @@ class LudoTable : public Component {
     [[nodiscard]] DiceDrawerView* Drawer() const { return drawer_; }
     [[nodiscard]] EmojiReactionManager* Reactions() const { return reactions_; }
     [[nodiscard]] QuitConfirmation* QuitSheet() const { return quitSheet_; }
-    [[nodiscard]] Label* GameTimerLabel() const { return gameTimerLabel_; }
     [[nodiscard]] Label* GameModeLabel() const { return gameModeLabel_; }
     [[nodiscard]] Label* WinningLabel() const { return winningLabel_; }
     [[nodiscard]] Label* LoadingLabel() const { return loadingLabel_; }
-    [[nodiscard]] Node* LoadingCover() const { return cover_; }
-    [[nodiscard]] Node* FailToStartPanel() const { return failToStart_; }
     [[nodiscard]] Node* DisconnectionPanel() const { return disconnected_; }
     [[nodiscard]] Node* ErrorPanel() const { return errorPanel_; }
     [[nodiscard]] Button* BackButton() const { return backButton_; }

@@ -1,9 +1,12 @@
 #include "ludo/PlayerSeatView.h"
 
+#include "ludo/TableLayout.h"
+
 #include "core/Constants.h"
 #include "ludo/LudoArt.h"
 #include "ludo/LudoAudio.h"
 #include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
@@ -14,21 +17,22 @@
 namespace zt::ludo {
 namespace {
 
-constexpr float kPanelWidth = 500;
-constexpr float kPanelHeight = 250;
-constexpr float kAvatar = 150;
-constexpr float kDice = 130;
+constexpr float kPanelWidth = TableLayout::kPanelSize.x;
+constexpr float kPanelHeight = TableLayout::kPanelSize.y;
+constexpr float kAvatar = TableLayout::kAvatar;
+constexpr float kDice = TableLayout::kDice;
 // DiceController.duration: the rolling part of a roll.
 constexpr float kRollDuration = 0.5f;
 constexpr float kRollSettle = 0.4f;
 
 }  // namespace
 
-void PlayerSeatView::Build(Color seatColor, bool mirrored) {
+void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
+    const bool mirrored = panelSide == PanelSide::PhotoRight;
     mirrored_ = mirrored;
     Node* root = node();
     root->sizeDelta = {kPanelWidth, kPanelHeight};
-    Image* panel = ui::AddImage(root, ShapeArt::RoundedRect(28), Color::Hex(0x1B2A4A, 0.92f));
+    Image* panel = ui::AddImage(root, ShapeArt::RoundedRect(28), Theme::Colors::SurfaceDark.WithAlpha(0.92f));
     panel->type = ImageType::Sliced;
     const float side = mirrored ? 1.0f : -1.0f;  // the photo's side
 
@@ -43,11 +47,11 @@ void PlayerSeatView::Build(Color seatColor, bool mirrored) {
     backdrop_ = ui::AddImage(avatar, ShapeArt::Circle(256), seatColor);
     Node* photo = avatar->CreateChild("ProfilePhoto");
     photo->sizeDelta = {kAvatar - 16, kAvatar - 16};
-    photo_ = ui::AddImage(photo, ShapeArt::Circle(256), Color(1, 1, 1, 0.9f));
+    photo_ = ui::AddImage(photo, ShapeArt::Circle(256), Color::White().WithAlpha(0.9f));
 
     Node* ring = avatar->CreateChild("TimerRing");
     ring->sizeDelta = {kAvatar + 34, kAvatar + 34};
-    timerImage_ = ui::AddImage(ring, ShapeArt::Ring(256, 0.14f), Color::Hex(0xF5B82E));
+    timerImage_ = ui::AddImage(ring, ShapeArt::Ring(256, 0.14f), Theme::Colors::Accent);
     timerImage_->type = ImageType::Filled;
     timerImage_->fillMethod = FillMethod::Radial360;
     timerImage_->fillAmount = 0;
@@ -55,7 +59,7 @@ void PlayerSeatView::Build(Color seatColor, bool mirrored) {
 
     skull_ = avatar->CreateChild("Skull");
     skull_->sizeDelta = {kAvatar * 0.7f, kAvatar * 0.7f};
-    ui::AddImage(skull_, LudoArt::Skull(), Color(1, 1, 1, 0));
+    ui::AddImage(skull_, LudoArt::Skull(), Color::White().WithAlpha(0));
     skull_->SetActive(false);
 
     Node* name = root->CreateChild("NameTag");

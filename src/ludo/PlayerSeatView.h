@@ -24,10 +24,13 @@ class Node;
 
 namespace zt::ludo {
 
+// Which side of a seat panel its photo sits on: the left-hand seats have it on the left, the dice on the right.
+enum class PanelSide { PhotoLeft, PhotoRight };
+
 class PlayerSeatView : public Component {
   public:
-    // Builds the panel; `mirrored` puts the dice on the left and the photo on the right (right-hand seats).
-    void Build(Color seatColor, bool mirrored);
+    // Builds the panel; PhotoRight puts the dice on the left and the photo on the right (right-hand seats).
+    void Build(Color seatColor, PanelSide side);
 
     void SetName(const std::string& name);
     void SetPhoto(SpritePtr photo);
@@ -57,11 +60,7 @@ class PlayerSeatView : public Component {
     [[nodiscard]] Node* DiceNode() const { return diceNode_; }
     [[nodiscard]] Button* DiceButton() const { return diceButton_; }
     [[nodiscard]] Label* NameTag() const { return nameTag_; }
-    [[nodiscard]] Image* DiceImage() const { return diceImage_; }
-    [[nodiscard]] Image* TimerImage() const { return timerImage_; }
     [[nodiscard]] Node* HandNode() const { return hand_; }
-    [[nodiscard]] Node* SkullNode() const { return skull_; }
-    [[nodiscard]] const std::vector<Image*>& MissIndicators() const { return misses_; }
     [[nodiscard]] int ShownFace() const { return shownFace_; }
     [[nodiscard]] bool Rolling() const { return rolling_; }
 

@@ -1,16 +1,16 @@
 #pragma once
-// QuitConfirmation is the table's quit sheet: it slides up over a dimmed table (0.1 s); "No" slides it away again,
-// "Yes" leaves the game server and goes to the main menu. A component of the table's overlay. Main thread only.
+// QuitConfirmation is the table's quit sheet, built in the shared sheet frame (ui::PopoverFrame): it slides up over
+// a dimmed table (0.1 s); "No", the close mark or a tap on the dimmed table slides it away again, "Yes" leaves the
+// game server and goes to the main menu. A component of the table's overlay. Main thread only.
 #include <functional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Signal.h"
+#include "ui/PopoverFrame.h"
 
 namespace zt {
 class Button;
-class Image;
-class Node;
 }  // namespace zt
 
 namespace zt::ludo {
@@ -27,11 +27,11 @@ class QuitConfirmation : public Component {
     [[nodiscard]] Button* NoButton() const { return no_; }
 
   private:
+    static constexpr float kSheetHeight = 560;
+
     std::function<void()> onYes_;
-    Node* blocker_ = nullptr;
-    Image* blockerImage_ = nullptr;
-    Node* drawerRect_ = nullptr;
-    Vec2 closedDrawerPosition_{0, -700};
+    ui::PopoverFrame frame_;
+    Vec2 closedDrawerPosition_{0, -kSheetHeight};
     Button* yes_ = nullptr;
     Button* no_ = nullptr;
     bool showing_ = false;

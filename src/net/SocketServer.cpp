@@ -95,6 +95,16 @@ Task<bool> SocketServer::SendEvent(std::string eventName, std::optional<TextMap>
     return socket.Send(std::move(eventName), SocketPayload::Write(data));
 }
 
+Task<bool> SocketServer::Send(const LudoOutgoing& message) {
+    WireMessage wire = ToWire(message);
+    std::optional<TextMap> data;
+    if (!wire.null) {
+        data.emplace();
+        for (auto& [key, value] : wire.fields) (*data)[key] = std::move(value);
+    }
+    return SendEvent(std::move(wire.event), std::move(data));
+}
+
 void SocketServer::Disconnect() {
     socket.Disconnect();
 }

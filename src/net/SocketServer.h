@@ -14,6 +14,7 @@
 #include "core/Singletons.h"
 #include "net/SocketConnection.h"
 #include "net/SocketPayload.h"
+#include "net/SocketServerMessages.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
@@ -35,6 +36,8 @@ class SocketServer : public Component, public SingletonWithGameobject<SocketServ
     Task<bool> ConnectServer(std::string matchId);
     // Emits `eventName` with `data` (or null) as its one argument; completes with whether it was written.
     Task<bool> SendEvent(std::string eventName, std::optional<TextMap> data);
+    // Emits one of the table's messages under its event name (ToWire).
+    Task<bool> Send(const LudoOutgoing& message);
     // Leaves the game server; no reconnection follows.
     void Disconnect();
     [[nodiscard]] bool IsConnected() const { return socket.Connected(); }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/art/PixelCanvas.h"
+#include "platform/art/Theme.h"
 
 namespace Rummy {
 
@@ -50,8 +51,8 @@ zt::SpritePtr MakeFace(CardColor suit, CardValue rank) {
     const float w = CardArt::kWidth;
     const float h = CardArt::kHeight;
     const Color ink = CardArt::SuitColor(suit);
-    canvas.FillRoundedRect(Rect{0, 0, w, h}, 12, Color::Hex(0x9AA3B5));
-    canvas.FillRoundedRect(Rect{2, 2, w - 4, h - 4}, 10, Color::Hex(0xFFFFFF));
+    canvas.FillRoundedRect(Rect{0, 0, w, h}, 12, zt::Theme::CardTable::CardEdge);
+    canvas.FillRoundedRect(Rect{2, 2, w - 4, h - 4}, 10, zt::Theme::CardTable::CardFace);
     // Small pips under the corner ranks (the labels sit above them).
     PaintSuit(canvas, suit, {22, 70}, 13, ink);
     PaintSuit(canvas, suit, {w - 22, h - 70}, 13, ink);
@@ -59,7 +60,7 @@ zt::SpritePtr MakeFace(CardColor suit, CardValue rank) {
     if (value >= static_cast<int>(CardValue::Jack)) {
         // Court cards: a tinted frame around a large pip.
         canvas.FillRoundedRect(Rect{40, 40, w - 80, h - 80}, 8, ink.WithAlpha(0.18F));
-        canvas.FillRoundedRect(Rect{44, 44, w - 88, h - 88}, 6, Color::Hex(0xFFF8E6));
+        canvas.FillRoundedRect(Rect{44, 44, w - 88, h - 88}, 6, zt::Theme::CardTable::CardCourt);
         PaintSuit(canvas, suit, {w / 2, h / 2 + 22}, 26, ink);
     } else {
         PaintSuit(canvas, suit, {w / 2, h / 2 + 18}, value == 1 ? 40 : 32, ink);
@@ -71,17 +72,17 @@ zt::SpritePtr MakeBack() {
     PixelCanvas canvas(CardArt::kWidth, CardArt::kHeight);
     const float w = CardArt::kWidth;
     const float h = CardArt::kHeight;
-    canvas.FillRoundedRect(Rect{0, 0, w, h}, 12, Color::Hex(0xFFFFFF));
-    canvas.FillRoundedRect(Rect{7, 7, w - 14, h - 14}, 8, Color::Hex(0x8E1B2E));
+    canvas.FillRoundedRect(Rect{0, 0, w, h}, 12, zt::Theme::CardTable::CardFace);
+    canvas.FillRoundedRect(Rect{7, 7, w - 14, h - 14}, 8, zt::Theme::CardTable::CardBack);
     // A lattice of small diamonds.
     for (float y = 16; y < h - 10; y += 18) {
         for (float x = 16; x < w - 10; x += 18) {
-            canvas.FillPolygon({{x, y - 6}, {x + 5, y}, {x, y + 6}, {x - 5, y}}, Color::Hex(0xC7384F));
+            canvas.FillPolygon({{x, y - 6}, {x + 5, y}, {x, y + 6}, {x - 5, y}}, zt::Theme::CardTable::CardBackPattern);
         }
     }
-    canvas.FillCircle({w / 2, h / 2}, 30, Color::Hex(0xF5B82E));
-    canvas.FillCircle({w / 2, h / 2}, 24, Color::Hex(0x8E1B2E));
-    PaintSuit(canvas, CardColor::spades, {w / 2, h / 2}, 14, Color::Hex(0xF5B82E));
+    canvas.FillCircle({w / 2, h / 2}, 30, zt::Theme::Colors::Accent);
+    canvas.FillCircle({w / 2, h / 2}, 24, zt::Theme::CardTable::CardBack);
+    PaintSuit(canvas, CardColor::spades, {w / 2, h / 2}, 14, zt::Theme::Colors::Accent);
     return canvas.ToSprite("card_back");
 }
 
@@ -111,7 +112,8 @@ zt::SpritePtr CardArt::SuitSymbol(CardColor suit) {
 }
 
 zt::Color CardArt::SuitColor(CardColor suit) {
-    return suit == CardColor::hearts || suit == CardColor::diamonds ? Color::Hex(0xD0202E) : Color::Hex(0x151A26);
+    return suit == CardColor::hearts || suit == CardColor::diamonds ? zt::Theme::CardTable::SuitRed
+                                                                    : zt::Theme::CardTable::SuitBlack;
 }
 
 const char* CardArt::RankText(CardValue rank) {

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "platform/art/ShapeArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "rummy/CardArt.h"
 #include "rummy/GameManager.h"
+#include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
-#include "rummy/rules/TableConstants.h"
 
 namespace Rummy {
 
@@ -25,14 +26,14 @@ constexpr float kMinShadowDistance = 7.0F;
 constexpr float kMaxShadowDistance = 30.0F;
 constexpr float kMinShadowAlpha = 0.15F;
 constexpr float kMaxShadowAlpha = 0.5F;
-constexpr float kMinZDistance = TableConstants::DRAG_CARD_Z_DISTANCE;
+constexpr float kMinZDistance = TableLayout::DRAG_CARD_Z_DISTANCE;
 constexpr float kMaxZDistance = 0.0F;
 constexpr float kDragGrowScale = 1.1F;
 // How much bigger a lifted card looks: the table's camera is not a perspective one, so the lift shows as size.
 constexpr float kLiftGrowth = 1.0F / 1000.0F;
 
-zt::Color ToColor(Rgba c) {
-    return zt::Color{c.r, c.g, c.b, c.a};
+zt::Color Times(zt::Color a, zt::Color b) {
+    return zt::Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 zt::Label* AddRank(zt::Node* parent, const char* name, Vec2 position, float angle) {
@@ -52,11 +53,12 @@ zt::Label* AddRank(zt::Node* parent, const char* name, Vec2 position, float angl
 CardView* CardView::Create(zt::Node* layer) {
     zt::Node* node = layer->CreateChild("Card");
     node->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-    node->SetSize({TableConstants::CARD_WIDTH, TableConstants::CARD_HEIGHT});
+    node->SetSize({TableLayout::CARD_WIDTH, TableLayout::CARD_HEIGHT});
 
     zt::Node* shadowNode = node->CreateChild("Shadow");
     shadowNode->Stretch();
-    auto* shadowImage = shadowNode->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(24), zt::Color(0, 0, 0, 0.5F));
+    auto* shadowImage =
+        shadowNode->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(24), zt::Theme::CardTable::CardShadow);
     shadowImage->type = zt::ImageType::Sliced;
     shadowImage->raycastTarget = false;
 
@@ -117,15 +119,23 @@ void CardView::ApplyAppearance() {
     if (card_ == nullptr || face == nullptr) return;
     const bool reversed = shownReversed_;
     face->sprite = reversed ? CardArt::Back() : CardArt::Face(card_->cardColor(), card_->cardValue());
-    face->color = ToColor(card_->GetImageColor());
+    // A card that may not be played now is greyed, its ranks and meld stripe with it.
+    const zt::Color tint = card_->cardIsDisabled() ? zt::Theme::CardTable::CardDisabled : zt::Color::White();
+    face->color = tint;
     rankTop->node()->SetActive(!reversed);
     rankBottom->node()->SetActive(!reversed);
-    const zt::Color tint = card_->cardIsDisabled() ? ToColor(TableConstants::DISABLED_COLOR) : zt::Color::White();
-    const zt::Color ink = CardArt::SuitColor(card_->cardColor());
-    rankTop->color = zt::Color{ink.r * tint.r, ink.g * tint.g, ink.b * tint.b, 1};
+    rankTop->color = Times(CardArt::SuitColor(card_->cardColor()), tint).WithAlpha(1);
     rankBottom->color = rankTop->color;
     colorBar->node()->SetActive(!reversed);
-    colorBar->color = ToColor(card_->GetSequenceIndicatorColor());
+    colorBar->color = StripeColor(*card_);
+}
+
+zt::Color CardView::StripeColor(const Card& card) {
+    const std::optional<int> slot = card.GetSequenceIndicator();
+    if (!slot) return zt::Color::Clear();
+    const auto& stripes = zt::Theme::CardTable::MeldStripes;
+    const zt::Color color = stripes[static_cast<std::size_t>(*slot) % std::size(stripes)];
+    return card.cardIsDisabled() ? Times(color, zt::Theme::CardTable::CardDisabled) : color;
 }
 
 void CardView::ApplyTransform() {
@@ -141,7 +151,8 @@ void CardView::ApplyShadow() {
     t = std::clamp(t, 0.0F, 1.0F);
     const float distance = kMaxShadowDistance + (kMinShadowDistance - kMaxShadowDistance) * t;
     shadow->node()->anchoredPosition = {distance, -distance};
-    shadow->color = zt::Color(0, 0, 0, kMinShadowAlpha + (kMaxShadowAlpha - kMinShadowAlpha) * t);
+    shadow->color =
+        zt::Theme::CardTable::CardShadow.WithAlpha(kMinShadowAlpha + (kMaxShadowAlpha - kMinShadowAlpha) * t);
 }
 
 void CardView::SetShake(float scale) {
@@ -167,7 +178,12 @@ void CardView::StopAnimations() {
     ApplyTransform();
 }
 
-void CardView::SnapTo(const CardPose& pose, bool faceDown) {
+Facing FacingOf(const Card& card) {
+    return card.isReversed() ? Facing::Down : Facing::Up;
+}
+
+void CardView::SnapTo(const CardPose& pose, Facing facing) {
+    const bool faceDown = facing == Facing::Down;
     StopAnimations();
     target_ = pose;
     basePosition_ = pose.position;
@@ -178,7 +194,8 @@ void CardView::SnapTo(const CardPose& pose, bool faceDown) {
     ApplyAppearance();
 }
 
-void CardView::MoveCard(const CardPose& pose, float time, bool faceDown, std::function<void()> onLanded) {
+void CardView::MoveCard(const CardPose& pose, float time, Facing arrive, std::function<void()> onLanded) {
+    const bool faceDown = arrive == Facing::Down;
     zt::App* app = zt::App::Current();
     if (app == nullptr) return;
     auto& tweens = app->Tweens();
@@ -189,13 +206,13 @@ void CardView::MoveCard(const CardPose& pose, float time, bool faceDown, std::fu
     // The kill above may have stopped an unselect half-way: finish it as part of the move.
     isCardZoomed_ = false;
     if (zoomScale_ != 1.0F || zoomRise_ != 0.0F) {
-        TweenPart(&CardView::zoomScale_, 1.0F, TableConstants::QUICK_ANIM_TIME);
-        TweenPart(&CardView::zoomRise_, 0.0F, TableConstants::QUICK_ANIM_TIME);
+        TweenPart(&CardView::zoomScale_, 1.0F, TableLayout::QUICK_ANIM_TIME);
+        TweenPart(&CardView::zoomRise_, 0.0F, TableLayout::QUICK_ANIM_TIME);
     }
     target_ = pose;
     node()->SetAsLastSibling();
     if (dragScale_ != 1.0F) {
-        TweenPart(&CardView::dragScale_, 1.0F, TableConstants::CARD_GROW_ANIM_SPEED);
+        TweenPart(&CardView::dragScale_, 1.0F, TableLayout::CARD_GROW_ANIM_SPEED);
     }
 
     // Facing: a flip turns the card edge-on, swaps back and face, and turns it flat again.
@@ -220,7 +237,7 @@ void CardView::MoveCard(const CardPose& pose, float time, bool faceDown, std::fu
     // Travel, with the lift toward the viewer and back.
     TweenPosition(pose.position, time);
     TweenPart(&CardView::poseScale_, pose.scale, time);
-    TweenPart(&CardView::liftZ_, TableConstants::DRAG_CARD_Z_DISTANCE, time / 2.0F).OnComplete([this, id, time] {
+    TweenPart(&CardView::liftZ_, TableLayout::DRAG_CARD_Z_DISTANCE, time / 2.0F).OnComplete([this, id, time] {
         if (id == moveId_) TweenPart(&CardView::liftZ_, 0.0F, time / 2.0F);
     });
     tweens.Delay(node(), time).OnComplete([this, id, faceDown, onLanded = std::move(onLanded)]() mutable {
@@ -262,7 +279,6 @@ void CardView::Land(std::function<void()> onLanded) {
     node()->localEulerAngles = {0, 0, target_.angle};
     ApplyTransform();
     ApplyAppearance();
-    if (manager_ != nullptr) manager_->OnCardLanded(*this);
     if (!onLanded) return;
     // The landing callbacks run on the next frame, once every holder has settled.
     if (zt::App* app = zt::App::Current()) {
@@ -305,10 +321,10 @@ void CardView::SetZoomed(bool zoomed) {
     isCardZoomed_ = zoomed;
     zt::App* app = zt::App::Current();
     if (app == nullptr) return;
-    const float scaleTo = zoomed ? TableConstants::TAP_ZOOM_CARD_SIZE : 1.0F;
-    const float riseTo = zoomed ? TableConstants::SELECTED_MOVE_CARD_HEIGHT : 0.0F;
-    TweenPart(&CardView::zoomScale_, scaleTo, TableConstants::QUICK_ANIM_TIME);
-    TweenPart(&CardView::zoomRise_, riseTo, TableConstants::QUICK_ANIM_TIME);
+    const float scaleTo = zoomed ? TableLayout::TAP_ZOOM_CARD_SIZE : 1.0F;
+    const float riseTo = zoomed ? TableLayout::SELECTED_MOVE_CARD_HEIGHT : 0.0F;
+    TweenPart(&CardView::zoomScale_, scaleTo, TableLayout::QUICK_ANIM_TIME);
+    TweenPart(&CardView::zoomRise_, riseTo, TableLayout::QUICK_ANIM_TIME);
 }
 
 void CardView::OnPointerClick(zt::PointerEvent& /*event*/) {
@@ -334,9 +350,9 @@ void CardView::OnBeginDrag(zt::PointerEvent& event) {
     lastPosition_ = basePosition_;
     velocity_ = {0, 0};
     auto& tweens = app->Tweens();
-    tweens.Rotate(node(), Vec3{0, 0, 0}, TableConstants::QUICK_ANIM_TIME);
-    TweenPart(&CardView::liftZ_, TableConstants::DRAG_CARD_Z_DISTANCE, TableConstants::DRAG_CARD_Z_ANIM_TIME);
-    TweenPart(&CardView::dragScale_, kDragGrowScale, TableConstants::CARD_GROW_ANIM_SPEED);
+    tweens.Rotate(node(), Vec3{0, 0, 0}, TableLayout::QUICK_ANIM_TIME);
+    TweenPart(&CardView::liftZ_, TableLayout::DRAG_CARD_Z_DISTANCE, TableLayout::DRAG_CARD_Z_ANIM_TIME);
+    TweenPart(&CardView::dragScale_, kDragGrowScale, TableLayout::CARD_GROW_ANIM_SPEED);
     OnDrag(event);
 }
 
@@ -346,12 +362,12 @@ void CardView::OnDrag(zt::PointerEvent& event) {
     ApplyTransform();
     zt::App* app = zt::App::Current();
     const float dt = std::max(1e-3F, static_cast<float>(app->DeltaTime()));
-    velocity_ = (basePosition_ - lastPosition_) * (1.0F / dt) * (TableConstants::DRAG_STRENGTH / 100.0F);
+    velocity_ = (basePosition_ - lastPosition_) * (1.0F / dt) * (TableLayout::DRAG_STRENGTH / 100.0F);
     lastPosition_ = basePosition_;
-    const float maxAngle = TableConstants::DRAG_MAX_ANGLE;
+    const float maxAngle = TableLayout::DRAG_MAX_ANGLE;
     const Vec3 tilt{std::clamp(maxAngle * velocity_.y, -maxAngle, maxAngle),
                     std::clamp(-maxAngle * velocity_.x, -maxAngle, maxAngle), 0};
-    app->Tweens().Rotate(node(), tilt, TableConstants::QUICK_ANIM_TIME);
+    app->Tweens().Rotate(node(), tilt, TableLayout::QUICK_ANIM_TIME);
     if (manager_ != nullptr) manager_->OnCardDrag(*this);
 }
 

@@ -24,6 +24,11 @@ namespace Rummy {
 class Card;
 class GameManager;
 
+// The side a card shows.
+enum class Facing { Up, Down };
+// The facing the rules give the card now.
+[[nodiscard]] Facing FacingOf(const Card& card);
+
 // Where a card rests: canvas position of its centre, uniform scale and angle around the view axis (degrees).
 struct CardPose {
     zt::Vec2 position{0, 0};
@@ -50,12 +55,12 @@ class CardView : public zt::Component {
     [[nodiscard]] Card* card() const { return card_; }
 
     // The card move: lift, flip when the facing must change, travel to `pose` in `time`; `onLanded` runs on the
-    // frame after it arrives. `faceDown` is the facing it must arrive with.
-    void MoveCard(const CardPose& pose, float time, bool faceDown, std::function<void()> onLanded = {});
+    // frame after it arrives. `arrive` is the facing it must arrive with.
+    void MoveCard(const CardPose& pose, float time, Facing arrive, std::function<void()> onLanded = {});
     // Slides to `pose` without lift or flip (a row relayout); nothing when already going there.
     void SlideTo(const CardPose& pose, float time);
     // Jumps to `pose` at once, stopping any animation.
-    void SnapTo(const CardPose& pose, bool faceDown);
+    void SnapTo(const CardPose& pose, Facing facing);
     // Stops every animation of the card where it is.
     void StopAnimations();
     // A little jump in place (round-end counting).
@@ -76,9 +81,11 @@ class CardView : public zt::Component {
     void ForceFaceUp(bool forced) { forceFaceUp_ = forced; }
     // Whether the card takes taps and drags (cards of the local hand, face up, not moving).
     void SetCatchesInput(bool catches);
-    [[nodiscard]] float liftZ() const { return liftZ_; }
     // The scale of the pile the card lies on while the pile shakes (1 otherwise).
     void SetShake(float scale);
+
+    // The meld stripe's colour: the theme's for the card's meld, greyed with the card; clear without a meld.
+    [[nodiscard]] static zt::Color StripeColor(const Card& card);
 
     zt::Image* face = nullptr;
     zt::Image* shadow = nullptr;

@@ -15,7 +15,7 @@ FullscreenTextMessage* FullscreenTextMessage::Create(zt::Node* parent) {
     zt::Node* band = node->CreateChild("Band");
     band->SetAnchors({0, 0.5F}, {1, 0.5F}, {0.5F, 0.5F});
     band->sizeDelta = {0, 130};
-    auto* bandImage = band->AddComponent<zt::Image>(zt::Color(0, 0, 0, 0.55F));
+    auto* bandImage = band->AddComponent<zt::Image>(zt::Theme::CardTable::MessageBand);
     bandImage->raycastTarget = false;
     message->text = zt::ui::AddLabel(zt::ui::MakeStretched(band, "Text"), "", zt::Theme::Fonts::Display,
                                      zt::Theme::Colors::Accent, zt::ui::TextStyle{zt::ui::Weight::Bold});

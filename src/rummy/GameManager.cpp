@@ -1,9 +1,6 @@
 #include "rummy/GameManager.h"
-#include "rummy/PayloadRecords.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
@@ -22,12 +19,16 @@
 #include "platform/log/Log.h"
 #include "rummy/DecisionPopup.h"
 #include "rummy/FullscreenTextMessage.h"
+#include "rummy/PayloadRecords.h"
 #include "rummy/PlayerUI.h"
 #include "rummy/RoundEndScreen.h"
+#include "rummy/ServerAdapter.h"
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
+#include "rummy/TableView.h"
 #include "rummy/UIManager.h"
 #include "rummy/rules/Card.h"
+#include "rummy/rules/MeldEvaluator.h"
 #include "rummy/rules/SortingBtn.h"
 #include "rummy/rules/TableConstants.h"
 #include "ui/AlertSlider.h"
@@ -49,7 +50,8 @@ GameManager* GameManager::Instance() {
     return app != nullptr ? app->FindService<GameManager>() : nullptr;
 }
 
-GameManager::GameManager() {
+GameManager::GameManager()
+    : view_(std::make_unique<TableView>(*this)), server_(std::make_unique<ServerAdapter>(*this)) {
     lineIsDown = [this] { return connection_ != nullptr && !connection_->IsConnected(); };
 }
 GameManager::~GameManager() = default;
@@ -61,14 +63,14 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    subscriptions_.Clear();
+    server_->Unsubscribe();
     // The prompt lives above the scenes; its buttons must not reach this table once it is gone.
     if (declarePrompt_ != nullptr) declarePrompt_->Hide();
     declarePrompt_ = nullptr;
     zt::App* app = zt::App::Current();
     if (app != nullptr && app->FindService<GameManager>() == this) app->UnregisterService(this);
     // The views point at the pool's cards: forget them before the pool goes.
-    for (CardView* view : views_) view->Bind(nullptr, nullptr);
+    view_->Bind({});
     round_.reset();
     table_.reset();
 }
@@ -77,13 +79,25 @@ void GameManager::SetNodes(const Nodes& nodes) {
     nodes_ = nodes;
     if (nodes_.passBtn != nullptr) nodes_.passBtn->SetActive(false);
     if (nodes_.stock != nullptr) nodes_.stock->SetActive(false);  // hidden until the first deal
-    if (nodes_.cardsLayer != nullptr && views_.empty()) {
-        for (std::size_t i = 0; i < CardPool::kCardCount; ++i) {
-            CardView* view = CardView::Create(nodes_.cardsLayer);
-            view->node()->SetActive(false);
-            views_.push_back(view);
-        }
-    }
+    view_->CreateCards(nodes_.cardsLayer);
+}
+
+CardView* GameManager::ViewOf(const Card* card) const {
+    return view_->ViewOf(card);
+}
+
+const std::vector<CardView*>& GameManager::cardViews() const {
+    return view_->cardViews();
+}
+
+void GameManager::Update(float deltaTime) {
+    if (!round_) return;
+    SyncLine();
+    round_->Update(deltaTime);
+    Pump();
+    if (!round_) return;
+    view_->Update();
+    ClosePromptWhenTooLate();
 }
 
 // --- starting and closing -------------------------------------------------------------------------------------
@@ -128,31 +142,16 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, co
         }
     }
 
-    for (CardView* view : views_) view->Bind(nullptr, nullptr);
+    view_->Bind({});
     round_.reset();
     table_ = std::make_unique<CardTable>(localId, opponentId);
     round_ = std::make_unique<RoundState>(localId, opponentId);
     sortingBtn_ = std::make_unique<SortingBtn>(table_->playerHand);
-    viewOf_.clear();
-    const auto& cards = table_->pool.GetCards();
-    for (std::size_t i = 0; i < views_.size() && i < cards.size(); ++i) {
-        views_[i]->Bind(cards[i], this);
-        viewOf_[cards[i]] = views_[i];
-    }
-
-    round_->onSend = [this](const OutgoingMessage& message) { OnRoundMessage(message); };
-    round_->gameStateUpdated = [this](GamePhase phase) { OnPhaseChanged(phase); };
-    round_->onAutomaticAction = [this](int seat, AutomaticAction action) { OnAutomaticAction(seat, action); };
-    round_->onShakeValidDeck = [this](bool stock, bool discardPile) {
-        if (stock) Shake(nodes_.stock);
-        if (discardPile) Shake(nodes_.discardPile);
-    };
-    round_->onRoundEnded = [this] { EndThisGame(); };
-    round_->localSeatHeld = [this] { return LocalSeatHeld(); };
+    view_->Bind(table_->pool.GetCards());
 
     InitPlayers();
-    subscriptions_.Clear();
-    if (connection_ != nullptr) Subscribe(*connection_);
+    server_->Unsubscribe();
+    if (connection_ != nullptr) server_->Subscribe(*connection_);
     StartNewMatch(cardsData);
 }
 
@@ -204,31 +203,16 @@ void GameManager::SetPlayerRecord(int seat, const std::string& username, int ava
     }
 }
 
-void GameManager::Subscribe(zt::RummySocketServer& connection) {
-    subscriptions_ += connection.OnStartTurn.Connect([this](const std::string& id) { StartTurn(id); });
-    subscriptions_ += connection.OnNextTurn.Connect([this](const std::string& id) { NextTurn(id); });
-    subscriptions_ += connection.OnCardFetched.Connect([this](const zt::FetchedCardData& d) { CardFetched(d); });
-    subscriptions_ +=
-        connection.OnCardTakenFromDeck.Connect([this](const zt::CardDropped& d) { CardTakenFromDeck(d); });
-    subscriptions_ += connection.OnCardDropped.Connect([this](const zt::CardDropped& d) { CardDropped(d); });
-    subscriptions_ +=
-        connection.OnCardTakenFromDiscard.Connect([this](const zt::CardDropped& d) { OnCardTakenFromPile(d); });
-    subscriptions_ += connection.OnTurnPassed.Connect([this] { turn_passed(); });
-    subscriptions_ += connection.OnShufflePile.Connect([this](const zt::PileShuffled& d) { OnShufflePile(d); });
-    subscriptions_ += connection.OnGameFinished.Connect([this](const zt::TextMap& d) { GameFinished(d); });
-    subscriptions_ += connection.OnGameEnded.Connect([this](const zt::GameEndedData& d) { GameEndged(d); });
-}
-
 void GameManager::StartNewMatch(const zt::PlayerCardsReponce& cardsData) {
+    const DealMessage dealMessage = ToDeal(cardsData);
+    round_->SetServerSettlesTimeouts(dealMessage.settlesTimeouts);
     round_->StartNewGame();
+    Pump();
     if (round_->gamePhase() == GamePhase::GameEnded) return;
     table_->StartRound(gameData_);
     if (nodes_.stock != nullptr) nodes_.stock->SetActive(true);
-    for (CardView* view : views_) {
-        view->node()->SetActive(true);
-        view->SnapTo(PoseOf(*view->card()), true);
-    }
-    DealResult deal = table_->Deal(ToDeal(cardsData));
+    view_->ShowAllAtRest();
+    DealResult deal = table_->Deal(dealMessage);
     dealing_ = true;
     node()->StopRoutine(dealRoutine_);
     dealRoutine_ = node()->StartRoutine(DealRoutine(std::move(deal)));
@@ -236,26 +220,26 @@ void GameManager::StartNewMatch(const zt::PlayerCardsReponce& cardsData) {
 
 zt::Task<void> GameManager::DealRoutine(DealResult deal) {
     // Every dealt card waits on the stock until its turn to fly.
-    for (const CardMove& move : deal.moves) {
-        if (CardView* view = ViewOf(move.card)) view->SnapTo(view->targetPose(), true);
-    }
     const Vec2 stockTop = TableLayout::kStock;
     for (const CardMove& move : deal.moves) {
-        if (CardView* view = ViewOf(move.card)) view->SnapTo(CardPose{stockTop, TableLayout::kPileScale, 0}, true);
+        if (CardView* view = ViewOf(move.card)) {
+            view->SnapTo(CardPose{stockTop, TableLayout::kPileScale, 0}, Facing::Down);
+        }
     }
-    co_await zt::Wait(TableConstants::TIME_BETWEEN_DEAL_CARD);
+    co_await zt::Wait(TableLayout::TIME_BETWEEN_DEAL_CARD);
     for (const CardMove& move : deal.moves) {
         CardView* view = ViewOf(move.card);
         if (view == nullptr) continue;
         if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
-        view->MoveCard(PoseOf(*move.card), TableConstants::DEAL_ANIM_TIME, move.card->isReversed());
-        co_await zt::Wait(TableConstants::TIME_BETWEEN_DEAL_CARD);
+        view->MoveCard(view_->PoseOf(*move.card), TableLayout::DEAL_ANIM_TIME, FacingOf(*move.card));
+        co_await zt::Wait(TableLayout::TIME_BETWEEN_DEAL_CARD);
     }
-    co_await zt::Wait(TableConstants::DEAL_ANIM_TIME);
+    co_await zt::Wait(TableLayout::DEAL_ANIM_TIME);
     dealing_ = false;
     table_->OnDealFinished();
     if (nodes_.sortingButtonText != nullptr) nodes_.sortingButtonText->text = std::string{sortingBtn_->GetLabel()};
     round_->OnDealFinished();
+    Pump();
 }
 
 void GameManager::CloseThisGame() {
@@ -264,17 +248,16 @@ void GameManager::CloseThisGame() {
     node()->StopRoutine(automaticRoutine_);
     dealing_ = false;
     if (dragged_ != nullptr) dragged_->ForceStopDrag();
-    if (round_) round_->CloseThisGame();
+    if (round_) {
+        round_->CloseThisGame();
+        Pump();
+    }
     if (table_) {
         table_->playerHand.LockHand();
         table_->opponentHand.LockHand();
     }
     if (nodes_.stock != nullptr) nodes_.stock->SetActive(false);
-    if (table_) {
-        for (Card* card : table_->deck.GetCardsFromZone()) {
-            if (CardView* view = ViewOf(card)) view->node()->SetActive(false);
-        }
-    }
+    view_->HideStock();
     if (nodes_.fullscreenMessage != nullptr) nodes_.fullscreenMessage->CloseWindow();
 }
 
@@ -293,7 +276,7 @@ void GameManager::OnLeaveGame() {
 void GameManager::LeaveServer() {
     // A finished table stays finished: no message of this game reaches it any more, and the server, seeing the
     // line closed on purpose, counts the player out.
-    subscriptions_.Clear();
+    server_->Unsubscribe();
     if (connection_ != nullptr) connection_->Disconnect();
     connection_ = nullptr;
 }
@@ -313,7 +296,40 @@ void GameManager::Send(RummySocketEvents event, std::optional<zt::TextMap> data)
     }(connection, event, std::move(data)));
 }
 
-void GameManager::OnRoundMessage(const OutgoingMessage& message) {
+void GameManager::Pump() {
+    // Handlers may call into the round again; their events join the queue and are applied in order here.
+    if (pumping_) return;
+    pumping_ = true;
+    while (round_) {
+        std::vector<RoundEvent> events = round_->TakeEvents();
+        if (events.empty()) break;
+        for (const RoundEvent& event : events) Apply(event);
+    }
+    pumping_ = false;
+}
+
+void GameManager::Apply(const RoundEvent& event) {
+    switch (event.kind) {
+        case RoundEventKind::Send:
+            SendRoundMessage(event.message);
+            break;
+        case RoundEventKind::PhaseChanged:
+            OnPhaseChanged(event.phase);
+            break;
+        case RoundEventKind::AutomaticAction:
+            OnAutomaticAction(event.action);
+            break;
+        case RoundEventKind::ShakePiles:
+            if (event.shakeStock) TableView::Shake(nodes_.stock);
+            if (event.shakeDiscardPile) TableView::Shake(nodes_.discardPile);
+            break;
+        case RoundEventKind::RoundEnded:
+            EndThisGame();
+            break;
+    }
+}
+
+void GameManager::SendRoundMessage(const OutgoingMessage& message) {
     const auto withCode = [&] { return zt::TextMap{{"cardCode", message.cardCode}}; };
     switch (message.event) {
         case RoundMessage::cards_received:
@@ -344,21 +360,17 @@ void GameManager::OnPhaseChanged(GamePhase phase) {
         // The card just taken from the discard pile keeps its grey in the hand; the pile's own cards follow.
         table_->discardPile.FadeDiscardCards(round_->IsDiscardPileGreyed());
     }
-    UpdateDiscardButton();
+    view_->UpdateDiscardButton();
     gameStateUpdated.Emit(phase);
 }
 
-void GameManager::OnAutomaticAction(int seat, AutomaticAction action) {
-    if (seat != kLocal || action == AutomaticAction::None) return;
+void GameManager::OnAutomaticAction(AutomaticAction action) {
+    if (action == AutomaticAction::None) return;
     if (dragged_ != nullptr) dragged_->ForceStopDrag();
     UnzoomAll();
     handLocked_ = true;
     node()->StopRoutine(automaticRoutine_);
     automaticRoutine_ = node()->StartRoutine(AutomaticRoutine(action));
-}
-
-bool GameManager::LocalSeatHeld() const {
-    return table_ && table_->serverSettlesTimeouts && lineIsDown && lineIsDown();
 }
 
 zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
@@ -369,20 +381,21 @@ zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
     };
     // Held while the line is down: once it is back, the replay of what was missed comes first, and when the server
     // settled this turn meanwhile (ServerPlayedLocalTurn) this routine is stopped before it plays.
-    co_await zt::WaitUntil([this, gone] { return gone() || !LocalSeatHeld(); });
+    co_await zt::WaitUntil([this, gone] { return gone() || !round_->LocalSeatHeld(); });
     if (gone()) co_return;
     switch (action) {
         case AutomaticAction::TakeFromDiscardPile:
             if (!table_->discardPile.IsEmpty()) {
-                TakeCard(false, true);
+                TakeCard(Pile::DiscardPile);
                 break;
             }
             [[fallthrough]];  // nothing to take there: the stock instead
         case AutomaticAction::TakeFromStock:
             // The stock's top card is the server's only once this turn's card_fetched is in.
-            co_await zt::WaitUntil([this, gone] { return gone() || (round_->HasFetchedCard() && !LocalSeatHeld()); });
+            co_await zt::WaitUntil(
+                [this, gone] { return gone() || (round_->HasFetchedCard() && !round_->LocalSeatHeld()); });
             if (gone()) co_return;
-            TakeCard(true, true);
+            TakeCard(Pile::Stock);
             break;
         case AutomaticAction::DiscardRandomCard: {
             Card* card = round_->ChooseRandomDiscard(kLocal, table_->playerHand);
@@ -396,6 +409,389 @@ zt::Task<void> GameManager::AutomaticRoutine(AutomaticAction action) {
         case AutomaticAction::None:
             break;
     }
+}
+
+void GameManager::SyncLine() {
+    if (round_) round_->SetLineDown(lineIsDown && lineIsDown());
+}
+
+// --- the server's word ----------------------------------------------------------------------------------------
+
+void GameManager::StartTurn(const std::string& playerId) {
+    if (!round_) return;
+    UnzoomAll();
+    SyncLine();
+    round_->StartTurn(playerId);
+    Pump();
+}
+
+void GameManager::NextTurn(const std::string& playerId) {
+    if (!round_) return;
+    UnzoomAll();
+    SyncLine();
+    round_->NextTurn(playerId);
+    Pump();
+}
+
+void GameManager::CardFetched(const WireCard& card) {
+    if (!round_) return;
+    std::vector<CardMove> swaps;
+    table_->CardFetched(card, &swaps);
+    view_->SnapIntoPlace(swaps);
+    round_->CardFetched();
+}
+
+void GameManager::TurnPassed() {
+    if (round_) round_->TurnPassed();
+}
+
+void GameManager::AnimateMoveOf(int seat, const CardMove& move, float time) {
+    const uint64_t game = gameCounter_;
+    const int turn = round_->turnNumber();
+    view_->Animate(move, time, [this, game, seat, turn] {
+        // A move that lands after its turn is over (the server settled it) plays nothing on.
+        if (game != gameCounter_ || !round_ || turn != round_->turnNumber()) return;
+        if (seat == kLocal) handLocked_ = false;
+        round_->FinishMove(seat, turn);
+        Pump();
+    });
+}
+
+void GameManager::OpponentTookFromStock(const std::string& cardCode) {
+    if (!round_) return;
+    auto move = table_->OpponentTookFromDeck(cardCode);
+    if (!move) return;
+    round_->TakeCard(kOpponent, Pile::Stock, move->card->cardCode());
+    if (table_->deck.cachedCard && table_->deck.cachedCard->code == move->card->cardCode()) {
+        // The card fetched for the local player is gone with the opponent: its next draw waits for a new one.
+        table_->deck.cachedCard.reset();
+        round_->ForgetFetchedCard();
+    }
+    AnimateMoveOf(kOpponent, *move, TableLayout::DEAL_ANIM_TIME);
+}
+
+void GameManager::OpponentDiscarded(const std::string& cardCode) {
+    if (!round_) return;
+    std::vector<CardMove> swaps;
+    auto move = table_->DiscardFromHand(table_->opponentHand, cardCode, &swaps);
+    view_->SnapIntoPlace(swaps);
+    if (!move) return;
+    round_->DiscardCard(kOpponent, cardCode);
+    AnimateMoveOf(kOpponent, *move, TableLayout::MOVE_ANIM_TIME);
+}
+
+void GameManager::OpponentTookFromDiscardPile() {
+    if (!round_) return;
+    Card* top = table_->discardPile.GetFirstAvailableCard();
+    round_->TakeCard(kOpponent, Pile::DiscardPile, top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
+    auto move = table_->OpponentTookFromDiscardPile();
+    if (!move) {
+        zt::Log::Warning("Rummy card_taken_from_discard_confirm with an empty discard pile; ignored");
+        return;
+    }
+    AnimateMoveOf(kOpponent, *move, TableLayout::DEAL_ANIM_TIME);
+}
+
+void GameManager::TakeServerTurn(const std::vector<std::string>& hand, const std::vector<std::string>& discard,
+                                 const std::string& cardCode) {
+    if (!round_ || !table_ || round_->IsOver()) return;
+    // Whatever this table was playing in that turn stops first: a card being dragged goes back into the hand, an
+    // automatic move waiting for its delay never runs.
+    node()->StopRoutine(automaticRoutine_);
+    if (dragged_ != nullptr) dragged_->ForceStopDrag();
+    UnzoomAll();
+    const auto moves = table_->TakeServerTurn(hand, discard);
+    if (!moves) return;
+    view_->SnapIntoPlace(*moves);
+    handLocked_ = false;
+    ++serverSettledTurns_;
+    zt::Log::Info("Rummy: the server played this seat's turn (" + cardCode + " discarded); the table follows");
+    round_->SettleLocalTurnByServer();
+    Pump();
+}
+
+void GameManager::ShufflePile(const std::string& topCode) {
+    if (!table_) return;
+    for (const CardMove& move : table_->ShufflePile(topCode)) view_->Animate(move, TableLayout::DEAL_ANIM_TIME);
+}
+
+void GameManager::EndedEarly() {
+    // The game is over for this table: nothing more is played or sent while the alert shows.
+    CloseThisGame();
+    LeaveServer();
+    onGameEndedEarly.Emit();
+    zt::AlertSlider::Instance()
+        ->Show("Other Player Disconnected.\nEnding the Game.", "OK", "")
+        ->LockBackdrop()
+        ->OnPrimaryAction([] {
+            if (zt::App* app = zt::App::Current()) app->Scenes().LoadScene(static_cast<int>(zt::Scenes::MainMenu));
+        });
+}
+
+void GameManager::EndRound(const RoundEnd& end) {
+    LeaveServer();
+    if (!round_ || !table_ || round_->IsOver()) return;
+    prize_ = end.prize;
+    // Both tables lay out the same hands: the finish card the server names and, when it reveals them, its hands.
+    std::vector<CardMove> swaps;
+    const std::vector<CardMove> moves = table_->ShowEnd(end.finishCode, end.hands, swaps);
+    view_->SnapIntoPlace(swaps);
+    view_->SnapIntoPlace(moves);
+    std::optional<int> winner;
+    if (end.winnerId) {
+        winner = round_->SeatOf(*end.winnerId);
+        if (!winner) zt::Log::Warning("Rummy on_game_ended names " + *end.winnerId + ", neither seat");
+    }
+    round_->GameEndged(winner, end.reason);
+    Pump();
+}
+
+void GameManager::EndThisGame() {
+    OnGameFinishedCB.Emit();
+    node()->StopRoutine(automaticRoutine_);
+    if (dragged_ != nullptr) dragged_->ForceStopDrag();
+    UnzoomAll();
+    table_->playerHand.LockHand();
+    table_->opponentHand.LockHand();
+    roundEndLayout_ = true;
+    if (nodes_.discardButton != nullptr) nodes_.discardButton->node()->SetActive(false);
+    if (nodes_.roundEndScreen != nullptr) nodes_.roundEndScreen->EndRound(*this);
+}
+
+// --- local moves ----------------------------------------------------------------------------------------------
+
+void GameManager::TakeCard(Pile from) {
+    const bool fromStock = from == Pile::Stock;
+    Hand& hand = table_->playerHand;
+    CardHolder& pile = fromStock ? static_cast<CardHolder&>(table_->deck) : table_->discardPile;
+    Card* top = pile.GetFirstAvailableCard();
+    if (fromStock && top != nullptr && table_->deck.cachedCard && top->cardCode() != table_->deck.cachedCard->code) {
+        zt::Log::Warning("Rummy stock take: the top card " + top->cardCode() + " is not the fetched " +
+                         table_->deck.cachedCard->code);
+    }
+    round_->TakeCard(kLocal, from, top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
+    Pump();
+    RunLockCooldown();
+    if (top == nullptr) {
+        // An empty pile gives nothing; the seat stays in action until a later move of its own lands.
+        zt::Log::Warning(std::string{"Rummy take: the "} + (fromStock ? "stock" : "discard pile") + " is empty");
+        return;
+    }
+    auto move = fromStock ? table_->deck.TakeCard(hand) : table_->discardPile.TakeCard(hand);
+    if (!move) return;
+    if (!fromStock) move->card->DisableColorCard();
+    handLocked_ = true;
+    AnimateMoveOf(kLocal, *move, TableLayout::DEAL_ANIM_TIME);
+}
+
+void GameManager::DiscardSelectedCard(Card& card) {
+    if (!IsValidDiscard(card)) return;
+    UnzoomAll();
+    handLocked_ = true;
+    for (Card* held : table_->playerHand.GetCardsFromZone()) held->NormalColorCard();
+    const std::string code = card.cardCode();
+    CardMove move = table_->discardPile.Receive(card);
+    card.NormalColorCard();
+    round_->DiscardCard(kLocal, code);
+    Pump();
+    AnimateMoveOf(kLocal, move, TableLayout::MOVE_ANIM_TIME);
+}
+
+void GameManager::DeclareLocal(Card& card) {
+    UnzoomAll();
+    handLocked_ = true;
+    CardMove move = table_->Declare(card);
+    round_->DeclareCard(card.cardCode());
+    Pump();
+    AnimateMoveOf(kLocal, move, TableLayout::MOVE_ANIM_TIME);
+}
+
+void GameManager::AskBeforeDeclaring(CardView& view) {
+    // The card goes back to the hand while the player decides; the choice is checked again when made.
+    ReturnDraggedCard(view);
+    Card* card = view.card();
+    const uint64_t game = gameCounter_;
+    // Only the two buttons close it (the table closes it too when the moment to declare has passed).
+    declarePrompt_ = zt::AlertSlider::Instance()
+                         ->Show("Your hand is not complete: declaring now loses the game.", "Declare", "Cancel")
+                         ->LockBackdrop()
+                         ->OnSecondaryAction([this] { declarePrompt_ = nullptr; })
+                         ->OnPrimaryAction([this, game, card] {
+                             declarePrompt_ = nullptr;
+                             if (game != gameCounter_ || !round_ || card == nullptr) return;
+                             if (!IsValidTimeToDiscard() || round_->seat(kLocal).inAction || !IsValidDiscard(*card)) {
+                                 return;
+                             }
+                             if (card->GetHolder() != &table_->playerHand || handLocked_ || dragged_ != nullptr) return;
+                             DeclareLocal(*card);
+                         });
+}
+
+const Card* GameManager::DeclarationHint() const {
+    if (!table_ || !round_ || !IsValidTimeToDiscard() || table_->playerHand.Count() != 14) return nullptr;
+    return MeldEvaluator::DeclarationCard(table_->playerHand.GetCardsFromZone(),
+                                          round_->seat(kLocal).cardTakenFromDiscard);
+}
+
+void GameManager::ClosePromptWhenTooLate() {
+    if (declarePrompt_ == nullptr || IsValidTimeToDiscard()) return;
+    // The turn moved on (the time ran out, the game ended): the choice is gone.
+    declarePrompt_->Hide();
+    declarePrompt_ = nullptr;
+}
+
+void GameManager::RunLockCooldown() {
+    table_->deck.lockTakeCard = true;
+    table_->discardPile.lockTakeCard = true;
+    const uint64_t game = gameCounter_;
+    zt::App::Current()->Tweens().Delay(node(), TableConstants::LOCK_HAND_TIME).OnComplete([this, game] {
+        if (game != gameCounter_ || !table_) return;
+        table_->deck.lockTakeCard = false;
+        table_->discardPile.lockTakeCard = false;
+    });
+}
+
+// --- the table's input ----------------------------------------------------------------------------------------
+
+void GameManager::OnPileTapped(HolderKind pile) {
+    SyncLine();
+    if (!round_ || !table_ || dealing_ || roundEndLayout_) return;
+    if (pile == HolderKind::Stock) {
+        if (table_->deck.lockTakeCard || !round_->CanTakeFromStock() || round_->seat(kLocal).inAction) return;
+        TakeCard(Pile::Stock);
+        return;
+    }
+    if (pile != HolderKind::DiscardPile || table_->discardPile.lockTakeCard) return;
+    if (round_->CanTakeFromDiscardPile() && !round_->seat(kLocal).inAction) {
+        if (table_->discardPile.IsEmpty()) return;
+        TakeCard(Pile::DiscardPile);
+        return;
+    }
+    if (round_->IsValidTimeToDiscard()) {
+        if (CardView* selected = selectedCard()) TryDiscardCard(*selected->card());
+    }
+}
+
+void GameManager::OnDropOnPile(HolderKind pile, CardView& view) {
+    SyncLine();
+    if (dragged_ != &view || !round_) return;
+    Card& card = *view.card();
+    if (!IsValidTimeToDiscard() || !IsValidDiscard(card) || round_->seat(kLocal).inAction) return;
+    dragged_ = nullptr;
+    if (pile == HolderKind::DiscardPile) {
+        DiscardSelectedCard(card);
+    } else if (pile == HolderKind::FinishPile) {
+        if (MeldEvaluator::DeclarationHolds(table_->playerHand.GetCardsFromZone(), card)) {
+            DeclareLocal(card);
+        } else {
+            AskBeforeDeclaring(view);
+        }
+    } else {
+        dragged_ = &view;  // not a drop zone after all
+    }
+}
+
+void GameManager::OnCardTapped(CardView& view) {
+    SyncLine();
+    if (!table_ || view.card() == nullptr || view.card()->GetHolder() != &table_->playerHand) return;
+    if (handLocked_ || !table_->playerHand.takesPointerInput()) return;
+    for (CardView* other : view_->cardViews()) {
+        if (other != &view) other->SetZoomed(false);
+    }
+    Player& me = playerList_[kLocal];
+    if (view.isCardZoomed()) {
+        view.SetZoomed(false);
+        me.zoomedCard = nullptr;
+        TryDiscardCard(*view.card());
+        return;
+    }
+    if (IsValidTimeToDiscard() && IsValidDiscard(*view.card()) && !round_->seat(kLocal).inAction)
+        TryAddThisCardAsThisPlayerZoomedCard(&view);
+}
+
+void GameManager::TryAddThisCardAsThisPlayerZoomedCard(CardView* view) {
+    view->SetZoomed(true);
+    playerList_[kLocal].zoomedCard = view;
+}
+
+void GameManager::UnzoomAll() {
+    for (CardView* view : view_->cardViews()) view->SetZoomed(false);
+    if (!playerList_.empty()) playerList_[kLocal].zoomedCard = nullptr;
+}
+
+CardView* GameManager::selectedCard() const {
+    if (playerList_.empty()) return nullptr;
+    CardView* view = playerList_[kLocal].zoomedCard;
+    return view != nullptr && view->isCardZoomed() ? view : nullptr;
+}
+
+bool GameManager::OnCardBeginDrag(CardView& view) {
+    SyncLine();
+    if (!table_ || dealing_ || roundEndLayout_ || handLocked_ || dragged_ != nullptr) return false;
+    Card* card = view.card();
+    if (card == nullptr || card->GetHolder() != &table_->playerHand || !table_->playerHand.takesPointerInput()) {
+        return false;
+    }
+    UnzoomAll();
+    placeHolderSiblingIndex_ = table_->playerHand.IndexOf(card).value_or(0);
+    dragged_ = &view;
+    dragHolder_->Receive(*card);  // the hand lets it go and finds its melds without it
+    if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
+    return true;
+}
+
+void GameManager::OnCardDrag(CardView& view) {
+    if (dragged_ != &view) return;
+    placeHolderSiblingIndex_ = view_->PlaceholderSlotAt(view.node()->anchoredPosition.x);
+}
+
+void GameManager::OnCardEndDrag(CardView& view) {
+    if (dragged_ != &view) return;  // a pile took it
+    ReturnDraggedCard(view);
+}
+
+void GameManager::ReturnDraggedCard(CardView& view) {
+    dragged_ = nullptr;
+    Card& card = *view.card();
+    table_->playerHand.Receive(card, placeHolderSiblingIndex_);
+    view.MoveCard(view_->PoseOf(card), TableLayout::MOVE_ANIM_TIME, FacingOf(card));
+}
+
+void GameManager::OnSortingButton() {
+    if (!sortingBtn_ || !table_ || !table_->playerHand.gameIsStarted() || dragged_ != nullptr) return;
+    sortingBtn_->OnPress();
+    if (nodes_.sortingButtonText != nullptr) nodes_.sortingButtonText->text = std::string{sortingBtn_->GetLabel()};
+}
+
+void GameManager::DiscardCard() {
+    CardView* selected = selectedCard();
+    UnzoomAll();
+    if (selected != nullptr) TryDiscardCard(*selected->card());
+}
+
+bool GameManager::IsThisGamePlayerAndTimeIsNotOver() const {
+    return round_ && round_->IsThisGamePlayerAndTimeIsNotOver();
+}
+
+bool GameManager::IsValidTimeToDiscard() const {
+    return round_ && round_->IsValidTimeToDiscard();
+}
+
+bool GameManager::IsValidDiscard(const Card& card) const {
+    return round_ && round_->IsValidDiscard(kLocal, card.cardCode());
+}
+
+void GameManager::TryDiscardCard(Card& card) {
+    if (!IsValidTimeToDiscard() || round_->seat(kLocal).inAction || !IsValidDiscard(card)) return;
+    if (card.GetHolder() != &table_->playerHand) return;
+    DiscardSelectedCard(card);
+}
+
+bool GameManager::IsBusy() const {
+    if (dealing_ || dragged_ != nullptr || handLocked_) return true;
+    if (round_ && round_->seat(kLocal).inAction) return true;
+    const auto& views = view_->cardViews();
+    return std::any_of(views.begin(), views.end(), [](const CardView* view) { return view->IsMoving(); });
 }
 
 }  // namespace Rummy

@@ -1,26 +1,25 @@
 #pragma once
-// GameManager is the round controller of the Rummy table. It holds the table's plain state (CardTable: the pack,
-// piles and hands; RoundState: phases, turns, timers and the take/discard rules), follows the game server's
-// messages, turns the local player's taps and drags into moves, reports them to the server, mirrors the
-// opponent's moves from the server, plays an expired turn automatically, and opens the round-end screen when the
-// server ends the game. It decides nothing about legality or winning: the server does. Every frame it lays the
-// 52 card nodes out from the state (piles, the local row with its melds, the opponent's fan) and animates each
-// move the state reports.
+// GameManager is the round controller of the Rummy table. It owns the table's plain state (CardTable: the pack,
+// piles and hands; RoundState: phases, turns, timers and the take/discard rules), starts and closes the game,
+// carries out what the round asks for (RoundState's events, drained in one place: Pump/Apply), turns the local
+// player's taps and drags into moves, plays an expired turn automatically, applies the opponent's moves and the
+// server's decisions that the server adapter hands it, and opens the round-end screen. It decides nothing about
+// legality or winning: the server does, and the rules in rummy/rules answer the table's questions.
 //
-// A scene-wide instance of the Rummy scene, on the table's node; the director starts it. Its subscriptions to the
-// connection end with it. Main thread only.
+// Its two helpers do the other jobs: TableView lays the 52 card nodes out from the state and animates each move;
+// ServerAdapter is the table's side of the game server (one handler per message, reading and checking each
+// payload before it reaches this class). Who settles a silent seat's turn: the server, when the deal says so
+// (RoundState::ServerSettlesTimeouts); the adapter takes its decided card_dropped to TakeServerTurn here, and the
+// rules hold the local seat while the line is down (RoundState::LocalSeatHeld).
+//
+// A scene-wide instance of the Rummy scene, on the table's node; the director starts it. Main thread only.
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/models/CardDropped.h"
-#include "core/models/FetchedCardData.h"
-#include "core/models/GameEndedData.h"
 #include "core/models/MatchData.h"
-#include "core/models/PileShuffled.h"
 #include "core/models/PlayerCardsReponce.h"
 #include "core/models/TableData.h"
 #include "net/RummySocketEvents.h"
@@ -36,7 +35,6 @@
 namespace zt {
 class AlertSlider;
 class Button;
-class Image;
 class Label;
 class Node;
 class RummySocketServer;
@@ -48,7 +46,9 @@ class PlayerUI;
 class RoundEndScreen;
 class DecisionPopup;
 class FullscreenTextMessage;
+class ServerAdapter;
 class SortingBtn;
+class TableView;
 
 // Stake parameters of a game; the table plays with an all-zero default.
 struct Bid {
@@ -70,6 +70,15 @@ struct Player {
     Hand* myHand = nullptr;
     PlayerUI* playerUI = nullptr;
     CardView* zoomedCard = nullptr;  // the local player's selected card
+};
+
+// How the server ended the round, as the adapter read it.
+struct RoundEnd {
+    std::optional<std::string> winnerId;  // none from a relaying server: the seat in turn wins
+    EndReason reason = EndReason::Declared;
+    std::string finishCode;         // the card the server put on the finish pile, when it names one
+    std::vector<DealPlayer> hands;  // the hands the server reveals, when it does
+    std::optional<double> prize;    // what the server says it paid the winner
 };
 
 class GameManager : public zt::Component {
@@ -103,6 +112,7 @@ class GameManager : public zt::Component {
         FullscreenTextMessage* fullscreenMessage = nullptr;
     };
     void SetNodes(const Nodes& nodes);
+    [[nodiscard]] const Nodes& nodes() const { return nodes_; }
 
     // --- set by the director ---
     std::string MatchID;
@@ -117,21 +127,33 @@ class GameManager : public zt::Component {
     void CloseThisGame();
     // The leave control: asks, then closes the game and shows the start screen.
     void OnLeaveGame();
+    // Leaves the game server for good: no message of this game reaches the table any more.
+    void LeaveServer();
 
-    // --- server messages (public so that tests can play a server) ---
+    // The table's side of the game server; tests play a server through it.
+    [[nodiscard]] ServerAdapter& server() { return *server_; }
+    [[nodiscard]] TableView& view() { return *view_; }
+    [[nodiscard]] const TableView& view() const { return *view_; }
+
+    // --- the server's word, read and checked by the adapter ---
     void StartTurn(const std::string& playerId);
     void NextTurn(const std::string& playerId);
-    void CardFetched(const zt::FetchedCardData& data);
-    void CardTakenFromDeck(const zt::CardDropped& data);
-    // `card_dropped`: the opponent's discard; or, marked as decided by the server (a server that said in the deal
-    // that it settles timeouts), the turn it played for the local seat, which this table then takes over its own.
-    void CardDropped(const zt::CardDropped& data);
-    void OnCardTakenFromPile(const zt::CardDropped& data);
-    void turn_passed();
-    void OnShufflePile(const zt::PileShuffled& data);
-    void GameFinished(const zt::TextMap& data);
-    // `on_game_ended`; a relaying server sends it bare (an empty record): the seat in turn then wins.
-    void GameEndged(const zt::GameEndedData& data = {});
+    // The card the server fetched for the local player's next stock draw.
+    void CardFetched(const WireCard& card);
+    void TurnPassed();
+    // The opponent drew `cardCode` from the stock ("" when the server names none).
+    void OpponentTookFromStock(const std::string& cardCode);
+    void OpponentTookFromDiscardPile();
+    void OpponentDiscarded(const std::string& cardCode);
+    // The server played the local seat's turn (its time ran out there): the local hand becomes `hand` and the
+    // discard pile `discard`, whatever this table played meanwhile.
+    void TakeServerTurn(const std::vector<std::string>& hand, const std::vector<std::string>& discard,
+                        const std::string& cardCode);
+    void ShufflePile(const std::string& topCode);
+    // `end_game`: the other player is gone and the game ends at once.
+    void EndedEarly();
+    // `on_game_ended`: the round (and the game) is over.
+    void EndRound(const RoundEnd& end);
 
     // --- input from the table's nodes ---
     void OnPileTapped(HolderKind pile);
@@ -140,36 +162,43 @@ class GameManager : public zt::Component {
     bool OnCardBeginDrag(CardView& view);
     void OnCardDrag(CardView& view);
     void OnCardEndDrag(CardView& view);
-    void OnCardLanded(CardView& view);
     void OnSortingButton();
     // The discard button: discards the selected card.
     void DiscardCard();
 
-    // --- queries of the table (Part of the interaction rules) ---
+    // --- queries of the table ---
     [[nodiscard]] bool IsThisGamePlayerAndTimeIsNotOver() const;
     [[nodiscard]] bool IsValidTimeToDiscard() const;
     [[nodiscard]] bool IsValidDiscard(const Card& card) const;
     void TryDiscardCard(Card& card);
     // Records `view` as the local seat's selected card (and raises it).
     void TryAddThisCardAsThisPlayerZoomedCard(CardView* view);
+    // The card of the local 14-card hand that would declare now, when there is one (the table hints it).
+    [[nodiscard]] const Card* DeclarationHint() const;
 
     [[nodiscard]] GamePhase gamePhase() const { return round_ ? round_->gamePhase() : GamePhase::GameEnded; }
     [[nodiscard]] CardTable* table() const { return table_.get(); }
     [[nodiscard]] RoundState* round() const { return round_.get(); }
     [[nodiscard]] CardView* ViewOf(const Card* card) const;
-    [[nodiscard]] const std::vector<CardView*>& cardViews() const { return views_; }
+    [[nodiscard]] const std::vector<CardView*>& cardViews() const;
     [[nodiscard]] const std::vector<Player>& playerList() const { return playerList_; }
     [[nodiscard]] CardView* selectedCard() const;
     [[nodiscard]] CardView* draggedCard() const { return dragged_; }
+    // The row slot a dragged card would drop into.
+    [[nodiscard]] std::size_t placeholderSlot() const { return placeHolderSiblingIndex_; }
     // True while any card is moving or being dragged, or a local move is under way.
     [[nodiscard]] bool IsBusy() const;
+    [[nodiscard]] bool IsDealing() const { return dealing_; }
+    // The hand takes no taps now (a move of the local seat is under way).
+    [[nodiscard]] bool HandLocked() const { return handLocked_; }
+    // The round-end screen has the cards.
+    [[nodiscard]] bool ShowsRoundEnd() const { return roundEndLayout_; }
     [[nodiscard]] const Bid& bid() const { return bid_; }
-    // The rest pose of a card in its holder (the layout).
-    [[nodiscard]] CardPose PoseOf(const Card& card) const;
-    // The placeholder slot of a dragged card in the local row: the index of the first card to the right of
-    // `cardX` (hand-local), skipping melded cards after the first; the end of the row when none qualifies.
-    [[nodiscard]] static std::size_t PlaceholderSlot(const std::vector<float>& xs, const std::vector<bool>& melded,
-                                                     float cardX);
+    // How many of the local seat's turns the server played this game (its time ran out there).
+    [[nodiscard]] int serverSettledTurns() const { return serverSettledTurns_; }
+    [[nodiscard]] std::optional<int> roundWinner() const { return round_ ? round_->roundWinner() : std::nullopt; }
+    // The prize the server says it paid the winner, when it says.
+    [[nodiscard]] std::optional<double> prize() const { return prize_; }
 
     // Outgoing events. The default sends through the connection given to StartNewGame; tests replace it.
     std::function<void(zt::RummySocketEvents, std::optional<zt::TextMap>)> sendEvent;
@@ -177,11 +206,7 @@ class GameManager : public zt::Component {
     std::function<void(int seat)> loadUserRecord;
     // Whether the line to the game server is down now; the default asks the connection. Tests replace it.
     std::function<bool()> lineIsDown;
-    // The local seat is held: the server settles a silent seat's turn and the line is down, so whatever this table
-    // played now would reach the server late and be refused. Taps are refused and the timer's automatic move waits.
-    [[nodiscard]] bool LocalSeatHeld() const;
-    // How many of the local seat's turns the server played this game (its time ran out there).
-    [[nodiscard]] int serverSettledTurns() const { return serverSettledTurns_; }
+    void SetPlayerRecord(int seat, const std::string& username, int avatarIndex);
 
     // The table's own buttons, connected by the scene.
     zt::ConnectionBag uiConnections;
@@ -192,69 +217,54 @@ class GameManager : public zt::Component {
     // The server's end_game alert was shown (the bot ends its game there).
     zt::Signal<> onGameEndedEarly;
 
-    std::optional<int> roundWinner() const { return round_ ? round_->roundWinner() : std::nullopt; }
-    // The prize the server says it paid the winner, when it says.
-    [[nodiscard]] std::optional<double> prize() const { return prize_; }
-    // Whether `card` (of the local hand, or being dragged out of it) would leave only melds on the finish pile.
-    [[nodiscard]] bool DeclarationHolds(const Card& card) const;
-    // The card of the local 14-card hand that would declare now, when there is one (the table hints it).
-    [[nodiscard]] const Card* DeclarationHint() const;
-    void SetPlayerRecord(int seat, const std::string& username, int avatarIndex);
-
   private:
     void InitPlayers();
-    void Subscribe(zt::RummySocketServer& connection);
     void StartNewMatch(const zt::PlayerCardsReponce& cardsData);
     zt::Task<void> DealRoutine(DealResult deal);
     void Send(zt::RummySocketEvents event, std::optional<zt::TextMap> data = std::nullopt);
-    void OnRoundMessage(const OutgoingMessage& message);
-    void ServerPlayedLocalTurn(const zt::CardDropped& data);
+    // Carries out everything the round has asked for since the last call, in order.
+    void Pump();
+    void Apply(const RoundEvent& event);
+    void SendRoundMessage(const OutgoingMessage& message);
     void OnPhaseChanged(GamePhase phase);
-    void OnAutomaticAction(int seat, AutomaticAction action);
+    void OnAutomaticAction(AutomaticAction action);
     zt::Task<void> AutomaticRoutine(AutomaticAction action);
-    void TakeCard(bool fromStock, bool automatic);
+    void SyncLine();
+    void TakeCard(Pile pile);
     void DiscardSelectedCard(Card& card);
     void DeclareLocal(Card& card);
     // A card dropped on the finish pile while the rest would hold deadwood: ask first.
     void AskBeforeDeclaring(CardView& view);
-    void LeaveServer();
-    // Puts the cards of these moves straight into place (hidden-hand swaps, the end's reveal).
-    void SnapIntoPlace(const std::vector<CardMove>& moves);
-    void Animate(const CardMove& move, float time, std::function<void()> onLanded = {});
+    void ClosePromptWhenTooLate();
+    // Animates `move`; once it has landed (and the game is still the same), `seat`'s move is finished.
+    void AnimateMoveOf(int seat, const CardMove& move, float time);
     void UnzoomAll();
     void RunLockCooldown();
-    void Shake(zt::Node* pile);
     void EndThisGame();
-    void Relayout();
-    void UpdateDiscardButton();
-    void ClosePromptWhenTooLate();
-    void RefreshPanels();
     void ReturnDraggedCard(CardView& view);
     [[nodiscard]] bool IsClosed() const { return !round_ || round_->gamePhase() == GamePhase::GameEnded; }
 
     Nodes nodes_;
+    std::unique_ptr<TableView> view_;
+    std::unique_ptr<ServerAdapter> server_;
     std::unique_ptr<CardTable> table_;
     std::unique_ptr<RoundState> round_;
     std::unique_ptr<SortingBtn> sortingBtn_;
     std::unique_ptr<CardHolder> dragHolder_;  // "CardHolder": where a dragged card lies while it is out of the hand
-    std::vector<CardView*> views_;
-    std::map<const Card*, CardView*> viewOf_;
     std::vector<Player> playerList_;
     GameType gameType_ = GameType::Quick;
     Bid bid_;
     GameData gameData_;
     zt::RummySocketServer* connection_ = nullptr;
-    zt::ConnectionBag subscriptions_;
     CardView* dragged_ = nullptr;
     std::size_t placeHolderSiblingIndex_ = 0;
     bool handLocked_ = false;
     bool dealing_ = false;
     bool roundEndLayout_ = false;
-    double pileLockUntil_ = -1.0;
+    bool pumping_ = false;
     uint64_t gameCounter_ = 0;
     zt::RoutineHandle dealRoutine_;
     zt::RoutineHandle automaticRoutine_;
-    std::vector<const Card*> lastOrder_;
     std::optional<double> prize_;
     int serverSettledTurns_ = 0;
     // The open "declaring now loses" prompt, until one of its buttons or the table closes it.

@@ -18,7 +18,7 @@ PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 p
     panel->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
     panel->anchoredPosition = position;
     panel->SetSize(TableLayout::kPanelSize);
-    zt::ui::AddRoundedPanel(panel, zt::Color(0, 0, 0, 0.35F), 36)->raycastTarget = false;
+    zt::ui::AddRoundedPanel(panel, zt::Theme::CardTable::Shade, 36)->raycastTarget = false;
     auto* ui = panel->AddComponent<PlayerUI>();
 
     zt::Node* ring = panel->CreateChild("Timer");
@@ -50,7 +50,7 @@ PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 p
     zt::Node* sliderBack = panel->CreateChild("SliderBack");
     sliderBack->anchoredPosition = {60, -48};
     sliderBack->SetSize({180, 12});
-    auto* back = sliderBack->AddComponent<zt::Image>(zt::Color(1, 1, 1, 0.2F));
+    auto* back = sliderBack->AddComponent<zt::Image>(zt::Theme::CardTable::SliderTrack);
     back->cornerRadius = 6;
     back->raycastTarget = false;
     zt::Node* sliderFill = sliderBack->CreateChild("Fill");
@@ -64,7 +64,6 @@ PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 p
 }
 
 void PlayerUI::InitPlayerUI(const std::string& name) {
-    name_ = name;
     nameLabel->text = name;
     SetScore(0, 0);
     ShowTimer(false, 1.0F);
@@ -87,7 +86,7 @@ void PlayerUI::ShowTimer(bool running, float fill) {
     if (running == timerShown_) return;
     timerShown_ = running;
     if (zt::App* app = zt::App::Current()) {
-        app->Tweens().Fade(timerFill, running ? 1.0F : 0.0F, TableConstants::QUICK_ANIM_TIME);
+        app->Tweens().Fade(timerFill, running ? 1.0F : 0.0F, TableLayout::QUICK_ANIM_TIME);
     }
 }
 

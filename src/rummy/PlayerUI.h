@@ -27,7 +27,6 @@ class PlayerUI : public zt::Component {
     void ShowTimer(bool running, float fill);
 
     [[nodiscard]] int score() const { return score_; }
-    [[nodiscard]] const std::string& playerName() const { return name_; }
 
     zt::Image* avatar = nullptr;
     zt::Image* avatarBackdrop = nullptr;
@@ -39,7 +38,6 @@ class PlayerUI : public zt::Component {
   private:
     int score_ = 0;
     bool timerShown_ = false;
-    std::string name_;
 };
 
 }  // namespace Rummy

@@ -15,6 +15,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
+#include "rummy/CardsAreaLayout.h"
 #include "rummy/FullscreenTextMessage.h"
 #include "rummy/GameManager.h"
 #include "rummy/ObjectBobbing.h"
@@ -22,7 +23,6 @@
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
-#include "rummy/rules/CardsAreaLayout.h"
 #include "rummy/rules/RoundScore.h"
 #include "rummy/rules/TableConstants.h"
 #include "ui/Widgets.h"
@@ -94,7 +94,7 @@ void ScoreBall::AddScore(int n) {
 RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     zt::Node* node = parent->CreateChild("RoundEndScreen");
     node->Stretch();
-    auto* backdrop = node->AddComponent<zt::Image>(zt::Color(0.03F, 0.16F, 0.1F, 1.0F));
+    auto* backdrop = node->AddComponent<zt::Image>(zt::Theme::CardTable::RoundEndBackdrop);
     backdrop->raycastTarget = true;
     auto* screen = node->AddComponent<RoundEndScreen>();
 
@@ -202,7 +202,7 @@ zt::Task<void> RoundEndScreen::LayRow(GameManager* manager, const std::vector<Ca
         if (CardView* view = manager->ViewOf(slot.card)) {
             view->ForceFaceUp(true);
             view->node()->SetActive(true);
-            view->MoveCard(CardPose{origin + Vec2{slot.x, 0}, scale, 0}, TableConstants::DEAL_ANIM_TIME, false);
+            view->MoveCard(CardPose{origin + Vec2{slot.x, 0}, scale, 0}, TableLayout::DEAL_ANIM_TIME, Facing::Up);
         }
         if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
         co_await zt::Wait(0.1);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "bot/BotMode.h"
 #include "platform/art/ShapeArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
@@ -19,7 +18,6 @@
 #include "rummy/PlayerUI.h"
 #include "rummy/PopupMessage.h"
 #include "rummy/RoundEndScreen.h"
-#include "rummy/RummyBotDriver.h"
 #include "rummy/SoundManager.h"
 #include "rummy/StartScreen.h"
 #include "rummy/TableLayout.h"
@@ -52,14 +50,14 @@ zt::Button* AddButton(Node* parent, const char* name, const std::string& text, V
 }
 
 Node* AddPile(Node* table, const char* name, Vec2 at, HolderKind kind, GameManager* manager, const char* caption) {
-    const Vec2 size{TableConstants::CARD_WIDTH * TableLayout::kPileScale,
-                    TableConstants::CARD_HEIGHT * TableLayout::kPileScale};
+    const Vec2 size{TableLayout::CARD_WIDTH * TableLayout::kPileScale,
+                    TableLayout::CARD_HEIGHT * TableLayout::kPileScale};
     Node* pile = table->CreateChildAt(name, at, size);
-    auto* slot = pile->AddComponent<zt::Image>(zt::ShapeArt::RoundedOutline(18, 5), Color(1, 1, 1, 0.35F));
+    auto* slot = pile->AddComponent<zt::Image>(zt::ShapeArt::RoundedOutline(18, 5), zt::Theme::CardTable::PileOutline);
     slot->type = zt::ImageType::Sliced;
     pile->AddComponent<PileZone>(kind, manager);
     if (caption != nullptr) {
-        zt::ui::AddLabel(zt::ui::MakeStretched(pile, "Caption"), caption, 30.0F, Color(1, 1, 1, 0.55F),
+        zt::ui::AddLabel(zt::ui::MakeStretched(pile, "Caption"), caption, 30.0F, zt::Theme::CardTable::PileCaption,
                          zt::ui::TextStyle{zt::ui::Weight::Bold});
     }
     return pile;
@@ -72,9 +70,10 @@ void RummyScene::Build(Node& root) {
     Node* table = root.CreateChild("Table");
     table->Stretch();
     table->AddComponent<zt::Canvas>(0);
-    table->AddComponent<zt::Image>(zt::ShapeArt::VerticalGradient(Color::Hex(0x1E7A4C), Color::Hex(0x0B3D25)));
+    table->AddComponent<zt::Image>(
+        zt::ShapeArt::VerticalGradient(zt::Theme::CardTable::FeltTop, zt::Theme::CardTable::FeltBottom));
     Node* felt = table->CreateChildAt("Felt", {960, 585}, {1480, 470});
-    auto* feltImage = felt->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(120), Color(0, 0, 0, 0.16F));
+    auto* feltImage = felt->AddComponent<zt::Image>(zt::ShapeArt::RoundedRect(120), zt::Theme::CardTable::FeltInset);
     feltImage->type = zt::ImageType::Sliced;
     feltImage->raycastTarget = false;
     auto* manager = table->AddComponent<GameManager>();
@@ -102,7 +101,7 @@ void RummyScene::Build(Node& root) {
                                        TableLayout::kButtonSize, zt::Theme::Colors::SurfaceDark);
     nodes.passBtn = passButton->node();
     zt::Button* leave =
-        AddButton(table, "LeaveBtn", "LEAVE", TableLayout::kLeaveButton, {170, 70}, Color(0, 0, 0, 0.35F));
+        AddButton(table, "LeaveBtn", "LEAVE", TableLayout::kLeaveButton, {170, 70}, zt::Theme::CardTable::Shade);
     nodes.deadwoodStatusTxt =
         AddText(table, "DeadwoodStatus", "", 40.0F, zt::Theme::Colors::Accent, TableLayout::kDeadwoodLabel, {360, 60});
     Node* cards = table->CreateChild("CardHolder");
@@ -149,22 +148,16 @@ void RummyScene::Build(Node& root) {
     Node* sound = root.CreateChild("SoundManager");
     sound->AddComponent<SoundManager>();
 
-    if (zt::BotMode::Active()) {
-        auto* bot = root.CreateChild("RummyBot")->AddComponent<RummyBotDriver>();
-        bot->manager = manager;
-        bot->roundEndScreen = nodes.roundEndScreen;
-        // The bot's game ends with its report; the program quits from there.
-        nodes.roundEndScreen->returnToMainMenu = false;
-    }
+    if (onBuilt_) onBuilt_(Parts{&root, manager, nodes.roundEndScreen});
 }
 
 }  // namespace Rummy
 
 namespace zt {
 
-void RegisterRummyScene(SceneManager& scenes) {
+void RegisterRummyScene(SceneManager& scenes, Rummy::RummyScene::BuiltHook onBuilt) {
     scenes.Register(Rummy::RummyScene::kIndex, Rummy::RummyScene::kName,
-                    [] { return std::make_unique<Rummy::RummyScene>(); });
+                    [onBuilt] { return std::make_unique<Rummy::RummyScene>(onBuilt); });
 }
 
 }  // namespace zt

@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
+#include "rummy/TableLayout.h"
 #include "rummy/rules/TableConstants.h"
 #include "ui/nav/UiSound.h"
 
@@ -15,13 +16,13 @@ SoundManager* SoundManager::Instance() {
 
 void SoundManager::Awake() {
     if (zt::App* app = zt::App::Current()) app->RegisterService<SoundManager>(this);
-    zt::UiSound::playClick = [this] { PlayClickSound(); };
+    // The table's taps click through this manager while it is loaded (its sound goes with it).
+    node()->AddComponent<zt::UiSound>()->playClick = [this] { PlayClickSound(); };
 }
 
 void SoundManager::OnDestroy() {
     zt::App* app = zt::App::Current();
     if (app != nullptr && app->FindService<SoundManager>() == this) app->UnregisterService(this);
-    zt::UiSound::playClick = nullptr;
 }
 
 bool SoundManager::locked() const {
@@ -37,7 +38,7 @@ void SoundManager::PlaySound(const std::string& clip, bool isPrioritySound) {
     audio.PlayEffect(clip);
     played.push_back(clip);
     if (played.size() > 64) played.erase(played.begin());
-    if (const zt::App* app = zt::App::Current()) lockedUntil_ = app->Time() + TableConstants::SOUND_LOCK_TIME;
+    if (const zt::App* app = zt::App::Current()) lockedUntil_ = app->Time() + TableLayout::SOUND_LOCK_TIME;
 }
 
 }  // namespace Rummy

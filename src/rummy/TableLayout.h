@@ -1,13 +1,34 @@
 #pragma once
-// TableLayout keeps the positions and sizes of the landscape Rummy table (canvas 1920 x 1080, origin bottom left)
-// in one place: where the piles, the two hands, the seat panels, the buttons and the round-end rows sit, and the
-// scale at which cards are drawn in each. Plain constants.
+// TableLayout keeps the drawing of the landscape Rummy table (canvas 1920 x 1080, origin bottom left) in one place:
+// the card's size, where the piles, the two hands, the seat panels, the buttons and the round-end rows sit, the scale
+// at which cards are drawn in each, and how long each card animation takes. Plain constants; the colours are the
+// theme's (Theme::CardTable).
 #include "platform/engine/Math.h"
 
 namespace Rummy {
 
 struct TableLayout {
     static constexpr zt::Vec2 kCanvas{1920, 1080};
+
+    // --- cards and their animations ---
+    static constexpr float CARD_WIDTH = 300.0F;
+    static constexpr float CARD_HEIGHT = 430.0F;
+    static constexpr float MOVE_ANIM_TIME = 0.33F;          // a move after a drag or a discard
+    static constexpr float DEAL_ANIM_TIME = 0.3F;           // a card dealt or taken
+    static constexpr float TIME_BETWEEN_DEAL_CARD = 0.15F;  // the pause between two dealt cards
+    static constexpr float QUICK_ANIM_TIME = 0.25F;         // zoom, unzoom, the turn upright at a drag's start
+    static constexpr float CARD_GROW_ANIM_SPEED = 0.33F;    // a dragged card's grow and shrink
+    static constexpr float CARD_FIT_TIME = 0.25F;           // a card sliding to its place in the row
+    static constexpr float SOUND_LOCK_TIME = 0.075F;        // the least gap between two ordinary sounds
+    static constexpr float DRAG_CARD_Z_DISTANCE = -150.0F;  // how far a moving card is lifted toward the viewer
+    static constexpr float DRAG_CARD_Z_ANIM_TIME = 0.5F;
+    static constexpr float DRAG_STRENGTH = 0.33F;  // velocity damping while dragging
+    static constexpr float DRAG_MAX_ANGLE = 18.0F;
+    static constexpr float TAP_ZOOM_CARD_SIZE = 1.15F;  // a selected card's scale
+    static constexpr float SELECTED_MOVE_CARD_HEIGHT = 50.0F;
+    static constexpr float SEQUENCED_CARDS_SCALE_FACTOR = 0.95F;
+    static constexpr float CARD_SPACE_GAP = 100.0F;  // the overlap of neighbouring cards in the round-end rows
+    static constexpr float kMeldGap = 40.0F;         // the extra space before each meld of the local row
 
     static constexpr zt::Vec2 kStock{720, 585};
     static constexpr zt::Vec2 kDiscardPile{960, 585};

@@ -17,9 +17,6 @@ class GetPhoneNumberHelper : public Component, public SingletonWithGameobject<Ge
     static constexpr const char* kPhoneNumberActivity = "com.velmora.autoreadotp.PhoneNumberActivity";
     static constexpr const char* kReadOtpActivity = "com.velmora.autoreadotp.ReadOTPActivity";
 
-    // Starts an activity of the shell by class name; unset where there is no shell.
-    static inline std::function<void(const std::string& activityClass)> startActivity;
-
     void Awake() override;
     GetPhoneNumberHelper& GetNumber();
     GetPhoneNumberHelper& GetOTPMessage();
@@ -31,6 +28,10 @@ class GetPhoneNumberHelper : public Component, public SingletonWithGameobject<Ge
     void onSuccess(const std::string& data);
     void onOTP(const std::string& data);
     void onFailure(const std::string& message);
+
+    // Starts an activity of the shell by class name: set by the app shell that hosts the program; unset (the
+    // desktop), every request fails at once.
+    std::function<void(const std::string& activityClass)> startActivity;
 
     std::function<void(const std::string&)> PhoneNumberReceived;
     std::function<void(const std::string&)> PhoneNumberError;

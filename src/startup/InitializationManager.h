@@ -26,10 +26,6 @@ class PopupControls;
 
 class InitializationManager : public Component {
   public:
-    // The hand-off of a downloaded package to the platform's installer. Unset (the desktop), the user is told where
-    // the package was saved and the package is never run.
-    static inline std::function<void(const std::string& filePath)> installHandOff;
-
     // Runs the whole sequence; the scene start and every retry come here.
     void Start() override;
 
@@ -60,6 +56,9 @@ class InitializationManager : public Component {
     NoInternetView* noInternetView = nullptr;
     PopupControls* noServerView = nullptr;
     std::string newAppVersion;
+    // The hand-off of a downloaded package to the platform's installer, set by the scene's builder where there is
+    // one. Unset (the desktop), the user is told where the package was saved and the package is never run.
+    std::function<void(const std::string& filePath)> installHandOff;
 
     // Raised when a run stops at one of its waiting points or hands over to the next scene (for tests and the bot).
     Signal<const std::string&> onStopped;

@@ -7,6 +7,8 @@
 #include "core/SceneComponents.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
+#include "screens/Session.h"
 #include "startup/StartupScenes.h"
 #include "ui/AlertSlider.h"
 #include "ui/nav/PopoverView.h"
@@ -18,7 +20,8 @@ namespace zt {
 
 void MainMenuController::Start() {
     // The scene's canvas is portrait, so the screen is locked to portrait while it shows.
-    InstallClickSound();
+    InstallClickSound(*App::Current());
+    InstallSessionWatch(*App::Current());
     if (backKey) back_ = backKey->onKeyPressed.Connect([this] { onBackButtonPressed(); });
     AudioManager::Instance().PlayMusic("MainMenu");
 }
@@ -31,9 +34,7 @@ void MainMenuController::onBackButtonPressed() {
         return;
     }
     if (tabBar && tabBar->selectedTab) {
-        std::string name = tabBar->selectedTab->node()->Name();
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name != "home") {
+        if (!json::EqualsIgnoringCase(tabBar->selectedTab->node()->Name(), "home")) {
             tabBar->NavigateTo("Home");
             return;
         }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/SceneComponents.h"
-#include "lobby/LobbyScene.h"
 #include "platform/art/IconArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
@@ -21,7 +20,6 @@
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
-#include "wallet/MoneyScreens.h"
 
 namespace zt {
 namespace {
@@ -118,32 +116,21 @@ void MainMenuScene::Build(Node& root) {
         const char* name;
         const char* caption;
         Icon icon;
+        const MainMenuPages::Page* build;
     };
     // The store tab's node is named "Shop", the name "Add Funds" switches to; its caption says "Store".
-    const std::array<TabSpec, 5> specs = {{{"Shop", "Store", Icon::Store},
-                                           {"Wallet", "Wallet", Icon::Wallet},
-                                           {"Home", "Home", Icon::Home},
-                                           {"Profile", "Profile", Icon::Profile},
-                                           {"Leaderboard", "Leaderboard", Icon::Leaderboard}}};
+    const std::array<TabSpec, 5> specs = {{{"Shop", "Store", Icon::Store, &pages_.store},
+                                           {"Wallet", "Wallet", Icon::Wallet, &pages_.wallet},
+                                           {"Home", "Home", Icon::Home, &pages_.home},
+                                           {"Profile", "Profile", Icon::Profile, &pages_.profile},
+                                           {"Leaderboard", "Leaderboard", Icon::Leaderboard, &pages_.leaderboard}}};
     tabs->startingPage = 3;
     float tabWidth = 1080.f / specs.size();
     for (size_t i = 0; i < specs.size(); ++i) {
         std::string name = specs[i].name;
         Node* page = MakeStretched(pageArea, name + "Page");
         tabs->pages.push_back({std::to_string(i), page});
-        if (name == "Shop") {
-            // The store tab's page: one call, so that the store screens can take its place here.
-            WalletScreens::BuildStorePage(page, tabs);
-        } else if (name == "Wallet") {
-            // The wallet tab's page: one call, likewise for the wallet screens.
-            WalletScreens::BuildWalletPage(page, tabs);
-        } else if (name == "Home") {
-            lobby::BuildHomePage(page, kPageTop);
-        } else if (name == "Profile") {
-            lobby::BuildProfilePage(page, kPageTop);
-        } else {
-            lobby::BuildLeaderboardPage(page, kPageTop);
-        }
+        if (*specs[i].build) (*specs[i].build)(page, kPageTop, tabs);
 
         Node* tabNode = MakeNode(bar, name, {-540.f + tabWidth * (i + 0.5f), -4}, {tabWidth, kTabBarHeight - 8});
         MakeTappable(tabNode);  // clear, but it takes the taps for the whole tab
@@ -164,7 +151,8 @@ void MainMenuScene::Build(Node& root) {
     marker->raycastTarget = false;
     tabs->marker = marker->node();
 
-    canvas->GetComponent<PopoverViewController>()->SetReferences(lobby::BuildPopovers(canvas, tabs));
+    if (pages_.popovers) canvas->GetComponent<PopoverViewController>()->SetReferences(pages_.popovers(canvas, tabs));
+    if (pages_.wire) pages_.wire(canvas);
 }
 
 }  // namespace zt

@@ -15,13 +15,13 @@
 
 namespace zt {
 
-void RegisterScenes(SceneManager& scenes) {
+void RegisterScenes(SceneManager& scenes, MainMenuPages mainMenu) {
     scenes.Register(static_cast<int>(Scenes::Initialization), SceneName(Scenes::Initialization),
                     [] { return std::make_unique<InitializationScene>(); });
     scenes.Register(static_cast<int>(Scenes::Login), SceneName(Scenes::Login),
                     [] { return std::make_unique<LoginScene>(); });
     scenes.Register(static_cast<int>(Scenes::MainMenu), SceneName(Scenes::MainMenu),
-                    [] { return std::make_unique<MainMenuScene>(); });
+                    [mainMenu = std::move(mainMenu)] { return std::make_unique<MainMenuScene>(mainMenu); });
 }
 
 ApplicationPauseWatcher& InstallPauseWatcher(App& app) {
@@ -29,8 +29,9 @@ ApplicationPauseWatcher& InstallPauseWatcher(App& app) {
     return *app.PersistentRoot().CreateChild("ApplicationPauseWatcher")->AddComponent<ApplicationPauseWatcher>();
 }
 
-void InstallClickSound() {
-    UiSound::playClick = [] {
+void InstallClickSound(App& app) {
+    if (app.PersistentRoot().GetComponentInChildren<UiSound>(true)) return;
+    app.PersistentRoot().CreateChild("UiSound")->AddComponent<UiSound>()->playClick = [] {
         if (AudioManager* audio = AudioManager::Existing()) audio->PlayEffect("Click");
     };
 }

@@ -3,8 +3,13 @@
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Signal.h"
 #include "ui/Widgets.h"
+#include "ui/nav/PopoverView.h"
+#include "ui/nav/PopoverViewController.h"
+#include "ui/nav/PrimaryButton.h"
 
 namespace zt::ui {
 namespace {
@@ -32,6 +37,7 @@ PopoverFrame MakePageFrame(Node* canvas, const std::string& name, const std::str
     frame.body->Stretch();
     frame.body->sizeDelta = {0, -kHeader};
     frame.body->anchoredPosition = {0, -kHeader / 2};
+    frame.height = kCanvasHeight - kHeader;
     return frame;
 }
 
@@ -61,7 +67,40 @@ PopoverFrame MakeSheetFrame(Node* canvas, const std::string& name, const std::st
     frame.body->Stretch();
     frame.body->sizeDelta = {0, -170};
     frame.body->anchoredPosition = {0, -85};
+    frame.height = height;
     return frame;
+}
+
+void Present(PopoverView* view, const PopoverFrame& frame, ConnectionBag& wiring, std::function<void()> onBack) {
+    view->style = frame.backdrop ? PopoverStyle::Sheet : PopoverStyle::Page;
+    view->panel = frame.panel;
+    view->backdrop = frame.backdrop;
+    if (!frame.back) return;
+    if (!onBack)
+        onBack = [] {
+            if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
+        };
+    wiring += frame.back->onClick.Connect(std::move(onBack));
+}
+
+SheetButtons MakeSheetButtons(const PopoverFrame& frame, const std::string& actionName,
+                              const std::string& actionCaption, const std::string& cancelName,
+                              std::function<void()> onAction, std::function<void()> onCancel, ConnectionBag& wiring) {
+    SheetButtons out;
+    float bottom = -frame.height / 2;
+    out.action = MakePrimaryButton(frame.panel, actionName, actionCaption, {0, bottom + 290}, {kContentWidth, 140});
+    out.cancel = MakePrimaryButton(frame.panel, cancelName, "Cancel", {0, bottom + 130}, {kContentWidth, 120});
+    out.cancel->button->targetGraphic->color = C::Secondary;
+    out.cancel->text->color = C::Primary;
+    wiring += out.action->OnButtonPressed.Connect(std::move(onAction));
+    wiring += out.cancel->OnButtonPressed.Connect(std::move(onCancel));
+    return out;
+}
+
+void ShowDisabled(PrimaryButton* button) {
+    button->SetInteractable(false);
+    button->text->node()->SetActive(true);
+    button->spinner->node()->SetActive(false);
 }
 
 }  // namespace zt::ui

@@ -8,18 +8,20 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/Node.h"
 #include "platform/json/JsonObjectWriter.h"
+#include "screens/FormAlerts.h"
 #include "ui/AlertSlider.h"
+#include "ui/EnterKey.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/AccountPatterns.h"
-#include "wallet/PopoverFrames.h"
 
 namespace zt {
 
 namespace {
 
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 
 // Shows `error` under the field when `failed`; whether the field passed.
 bool Check(AdvancedInputField* field, bool failed, const char* error) {
@@ -29,8 +31,10 @@ bool Check(AdvancedInputField* field, bool failed, const char* error) {
 
 }  // namespace
 
-Node* AddAccountPopover::BuildFrame(const std::string& title, const std::string& nameField, float height) {
-    Node* card = MoneyFrames::MakeSheet(this, title, height);
+Node* AddAccountPopover::BuildFrame(const ui::PopoverFrame& frame, const std::string& nameField) {
+    ui::Present(this, frame, wiring_);
+    Node* card = frame.panel;
+    float height = frame.height;
     nameInputField = AddField(card, nameField, "Name as on the account", height / 2 - 260);
     nameInputField->inputField->contentType = ContentType::Name;
     return card;
@@ -40,7 +44,7 @@ AdvancedInputField* AddAccountPopover::AddField(Node* card, const std::string& n
                                                 float y) {
     AdvancedInputField* field = ui::MakeTextField(card, name, placeholder, {0, y}, {kW, 120});
     field->inputField->characterLimit = 100;
-    MoneyFrames::ClearErrorOnEdit(field, wiring_);
+    screens::ClearErrorOnEdit(field, wiring_);
     fields_.push_back(field);
     return field;
 }
@@ -48,6 +52,7 @@ AdvancedInputField* AddAccountPopover::AddField(Node* card, const std::string& n
 void AddAccountPopover::AddButton(Node* card, float y) {
     addAccountButton = ui::MakePrimaryButton(card, node()->Name() + "AddButton", "Add Account", {0, y}, {kW, 140});
     wiring_ += addAccountButton->OnButtonPressed.Connect([this] { OnAddButtonPressed(); });
+    EnterKey::Attach(node(), addAccountButton);
 }
 
 void AddAccountPopover::Show() {
@@ -63,7 +68,8 @@ void AddAccountPopover::OnAddButtonPressed() {
 }
 
 Task<void> AddAccountPopover::Send() {
-    auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::addBankAccount, Body(), true);
+    auto answer =
+        co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::addBankAccount, Body(), true);
     addAccountButton->SetInteractable(true);
     if (!answer) {
         AlertSlider::Instance()->Show(kNoAnswer, "OK", "");
@@ -87,10 +93,10 @@ void AddAccountPopover::Hide() {
 }
 
 AddBankAccPopoverView* AddBankAccPopoverView::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "AddBankAccPopoverView");
-    auto* view = root->AddComponent<AddBankAccPopoverView>();
     constexpr float kHeight = 1180;
-    Node* card = view->BuildFrame("Add bank account", "BankNameField", kHeight);
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "AddBankAccPopoverView", "Add bank account", kHeight);
+    auto* view = frame.root->AddComponent<AddBankAccPopoverView>();
+    Node* card = view->BuildFrame(frame, "BankNameField");
     float y = kHeight / 2 - 260;
     view->bankaccountInputField = view->AddField(card, "BankAccountField", "Account number", y - 190);
     view->confirmBankaccountInputField =
@@ -116,7 +122,8 @@ bool AddBankAccPopoverView::Validate() {
         ok = Check(bankaccountInputField, true, "Enter Bank Account Number") && ok;
     else
         ok = Check(bankaccountInputField, !AccountPatterns::IsBankAccountNumber(number),
-                   "Enter A Valid Bank Account Number") && ok;
+                   "Enter A Valid Bank Account Number") &&
+             ok;
     // The number typed twice must agree: one slipped digit would send the winnings to a stranger's account.
     ok = Check(confirmBankaccountInputField, again != number, "Account numbers do not match") && ok;
     if (ifsc.empty())
@@ -140,10 +147,10 @@ void AddBankAccPopoverView::ShowRefusal(const std::string& message) {
 }
 
 AddUPIAccPopoverView* AddUPIAccPopoverView::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "AddUPIAccPopoverView");
-    auto* view = root->AddComponent<AddUPIAccPopoverView>();
     constexpr float kHeight = 800;
-    Node* card = view->BuildFrame("Add UPI ID", "UpiNameField", kHeight);
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "AddUPIAccPopoverView", "Add UPI ID", kHeight);
+    auto* view = frame.root->AddComponent<AddUPIAccPopoverView>();
+    Node* card = view->BuildFrame(frame, "UpiNameField");
     view->upiInputField = view->AddField(card, "UpiField", "UPI ID (name@bank)", kHeight / 2 - 450);
     view->upiInputField->inputField->keyboardType = KeyboardType::EmailAddress;
     view->upiInputField->inputField->characterLimit = 321;

@@ -12,6 +12,9 @@
 #include "ui/nav/PopoverView.h"
 
 namespace zt {
+namespace ui {
+struct PopoverFrame;
+}
 
 class AdvancedInputField;
 class Node;
@@ -31,8 +34,8 @@ class AddAccountPopover : public PopoverView {
     PrimaryButton* addAccountButton = nullptr;
 
   protected:
-    // Builds the sheet frame with the name field; subclasses add their fields below `firstY`.
-    Node* BuildFrame(const std::string& title, const std::string& nameField, float height);
+    // Puts the sheet in `frame` with the name field; subclasses add their fields below it. Returns the panel.
+    Node* BuildFrame(const ui::PopoverFrame& frame, const std::string& nameField);
     AdvancedInputField* AddField(Node* card, const std::string& name, const std::string& placeholder, float y);
     void AddButton(Node* card, float y);
     // Checks every field (each shows its own error); true when all pass.

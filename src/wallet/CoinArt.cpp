@@ -19,7 +19,7 @@ SpritePtr Stack(int coins) {
         float y = kSize / 2.f + (coins - 1) * 15.f - i * 30.f;
         canvas.FillEllipse({x, y + 8}, {78, 36}, Theme::Colors::AccentDark);
         canvas.FillEllipse({x, y}, {78, 36}, Theme::Colors::Accent);
-        canvas.FillEllipse({x, y}, {54, 22}, Color::Hex(0xFFD866));
+        canvas.FillEllipse({x, y}, {54, 22}, Theme::Colors::AccentLight);
     }
     return canvas.ToSprite("coins" + std::to_string(coins));
 }

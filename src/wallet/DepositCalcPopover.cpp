@@ -12,20 +12,20 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
-#include "platform/json/JsonNode.h"
 #include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/store/PrefsStore.h"
+#include "screens/MoneyRefresh.h"
 #include "ui/AlertSlider.h"
 #include "ui/Loader.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/MoneyMath.h"
-#include "wallet/MoneyRefresh.h"
+#include "wallet/MoneySheet.h"
 #include "wallet/PhonePeHelper.h"
-#include "wallet/PopoverFrames.h"
-#include "wallet/SheetParts.h"
 
 namespace zt {
 
@@ -44,19 +44,21 @@ void LateAnswer(const std::string& status) {
 }  // namespace
 
 DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "DepositCalcPopover");
-    auto* view = root->AddComponent<DepositCalcPopover>();
-    Node* card = MoneyFrames::MakeSheet(view, "Add Cash", kSheetHeight);
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "DepositCalcPopover", "Add Cash", kSheetHeight);
+    auto* view = frame.root->AddComponent<DepositCalcPopover>();
+    ui::Present(view, frame, view->wiring_, [view] { view->OnCancelButtonPressed(); });
+    Node* card = frame.panel;
     float y = kSheetHeight / 2 - 210;
     auto row = [&](const char* name, const char* caption, Label** caption_out, Label** value, bool strong = false) {
-        auto made = MoneyFrames::MakeValueRow(card, name, caption, y, strong);
+        auto made = MoneySheet::MakeValueRow(card, name, caption, y,
+                                             strong ? MoneySheet::Emphasis::Strong : MoneySheet::Emphasis::Plain);
         if (caption_out) *caption_out = made.caption;
         *value = made.value;
         y -= strong ? 100 : 80;
         return made;
     };
     row("CashToAdd", "Cash to add", nullptr, &view->cashToAddValLabel, true);
-    ui::MakeDivider(card, "Rule1", {0, y + 35}, MoneyFrames::kContentWidth);
+    ui::MakeDivider(card, "Rule1", {0, y + 35}, ui::kContentWidth);
     y -= 20;
     row("ExclTax", "Value excluding tax", nullptr, &view->exlTaxValLabel);
     row("Sgst", "SGST #", &view->sgstLabel, &view->sgstValLabel);
@@ -65,13 +67,13 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
     row("DiscountBonus", "Discount bonus (GST back)", nullptr, &view->discountBonusValLabel);
     auto bonus = row("AdditionalBonus", "Additional bonus", nullptr, &view->AdditionalBonusValLabel);
     view->AdditionalBonusGO = bonus.caption->node()->Parent();
-    ui::MakeDivider(card, "Rule2", {0, y + 35}, MoneyFrames::kContentWidth);
+    ui::MakeDivider(card, "Rule2", {0, y + 35}, ui::kContentWidth);
     y -= 20;
     row("AddCash", "Amount credited", nullptr, &view->AddCashValLabel, true);
     view->AddCashValLabel->color = C::Success;
 
-    auto buttons = SheetParts::MakeButtons(
-        card, kSheetHeight, "DepositButton", "Deposit", "CancelButton", [view] { view->OnDepositButtonPressed(); },
+    auto buttons = ui::MakeSheetButtons(
+        frame, "DepositButton", "Deposit", "CancelButton", [view] { view->OnDepositButtonPressed(); },
         [view] { view->OnCancelButtonPressed(); }, view->wiring_);
     view->DepositButton = buttons.action;
     view->CancelButton = buttons.cancel;
@@ -111,7 +113,7 @@ void DepositCalcPopover::ComputeLabels() {
         for (Label* label : {cashToAddValLabel, exlTaxValLabel, sgstValLabel, cgstValLabel, totalGstValLabel,
                              discountBonusValLabel, AdditionalBonusValLabel, AddCashValLabel})
             label->text = "...";
-        SheetParts::ShowDisabled(DepositButton);
+        ui::ShowDisabled(DepositButton);
         CancelButton->SetInteractable(true);
         return;
     }
@@ -140,7 +142,7 @@ void DepositCalcPopover::ComputeLabels() {
 
 void DepositCalcPopover::SetButtons(bool interactable) {
     DepositButton->SetInteractable(interactable && settings_.Have());
-    if (interactable && !settings_.Have()) SheetParts::ShowDisabled(DepositButton);
+    if (interactable && !settings_.Have()) ui::ShowDisabled(DepositButton);
     CancelButton->SetInteractable(interactable);
 }
 
@@ -160,8 +162,7 @@ Task<void> DepositCalcPopover::RequestOrder() {
     std::string body = JsonObjectWriter().Add("amount", amountToDeposit).Str();
     auto answer = co_await APIServices::Instance().PostAsync<PayPage2>(APIEndpoints::requestDeposit, body, true);
     const PayPageData2* order = answer && answer->success && answer->data ? &*answer->data : nullptr;
-    if (!order || !order->transactionId || order->transactionId->empty() || !order->base64Payload ||
-        !order->checksum) {
+    if (!order || !order->transactionId || order->transactionId->empty() || !order->base64Payload || !order->checksum) {
         SetButtons(true);
         // A refusal says why (a limit, an inactive account); only a missing answer is "try again later".
         std::string message = answer && !answer->success && answer->message && !answer->message->empty()
@@ -202,8 +203,8 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
         co_return;
     }
     Loader::Instance().Show("Transaction ID : " + id);
-    auto answer = co_await APIServices::Instance().GetAsync<Transaction>(APIEndpoints::checkTransaction + id,
-                                                                         std::nullopt, true);
+    auto answer =
+        co_await APIServices::Instance().GetAsync<Transaction>(APIEndpoints::checkTransaction + id, std::nullopt, true);
     pendingTransactionId_.clear();
     SetButtons(true);
     if (!answer) {

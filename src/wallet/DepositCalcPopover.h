@@ -15,7 +15,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
 #include "ui/nav/PopoverView.h"
-#include "wallet/SheetParts.h"
+#include "wallet/MoneySheet.h"
 
 namespace zt {
 

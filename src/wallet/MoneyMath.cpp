@@ -15,10 +15,6 @@ double RoundHalfEven(double value) {
     return std::nearbyint(value);
 }
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 }  // namespace
 
 DepositBreakdown DepositBreakdown::Compute(int amount, const PaymentSettingsData& settings) {
@@ -94,27 +90,5 @@ std::string WalletFigure(double rupees) {
 }
 
 }  // namespace MoneyText
-
-std::optional<int32_t> ParseWholeRupees(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsWhite(text[begin])) ++begin;
-    while (end > begin && IsWhite(text[end - 1])) --end;
-    std::string_view body = text.substr(begin, end - begin);
-    if (body.empty()) return std::nullopt;
-    bool negative = false;
-    if (body[0] == '+' || body[0] == '-') {
-        negative = body[0] == '-';
-        body.remove_prefix(1);
-    }
-    if (body.empty() || body.size() > 12) return std::nullopt;
-    int64_t value = 0;
-    for (char c : body) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(value);
-}
 
 }  // namespace zt

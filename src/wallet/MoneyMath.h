@@ -56,8 +56,4 @@ namespace MoneyText {
 
 }  // namespace MoneyText
 
-// Reads a whole number the way the amount fields do: surrounding white space and one leading sign allowed,
-// nothing else; out of the 32-bit range does not read.
-[[nodiscard]] std::optional<int32_t> ParseWholeRupees(std::string_view text);
-
 }  // namespace zt

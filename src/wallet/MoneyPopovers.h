@@ -1,6 +1,8 @@
 #pragma once
-// MoneyPopovers holds the main-menu scene's money and verification popovers, built once on the scene's canvas
-// (WalletScreens::Popovers). A component on the canvas; main thread only.
+// MoneyPopovers holds the main-menu scene's money popovers, built once on the scene's canvas
+// (WalletScreens::Popovers) and added to the scene's PopoverViewController when the scene starts; the
+// verification page they lead to is the scene builder's to give (WalletScreens::SetVerificationPage). A component
+// on the canvas; main thread only.
 #include "platform/engine/Component.h"
 
 namespace zt {
@@ -11,12 +13,7 @@ class WithdrawPopoverView;
 class WithdrawCalcPopover;
 class AddBankAccPopoverView;
 class AddUPIAccPopoverView;
-class CompleteKYCPopoverView;
-class AadharKYCPopoverView;
-class PanCardKYCPopoverView;
-class DLKYCPopoverView;
-class AutoAADHARKYCPopoverView;
-class AutoPANKYCPopover;
+class PopoverView;
 
 struct MoneyPopovers : public Component {
     void Start() override;
@@ -27,12 +24,7 @@ struct MoneyPopovers : public Component {
     WithdrawCalcPopover* withdrawCalc = nullptr;
     AddBankAccPopoverView* addBankAccPopover = nullptr;
     AddUPIAccPopoverView* addUPIAccPopover = nullptr;
-    CompleteKYCPopoverView* completeKYCPopover = nullptr;
-    AadharKYCPopoverView* aadharKYCPopoverView = nullptr;
-    PanCardKYCPopoverView* panCardKYCPopover = nullptr;
-    DLKYCPopoverView* dLKYCPopoverView = nullptr;
-    AutoAADHARKYCPopoverView* autoAADHARKYCPopover = nullptr;
-    AutoPANKYCPopover* autoPANKYCPopover = nullptr;
+    PopoverView* verificationPage = nullptr;  // where "Verify your identity" and "Verify KYC" lead
 };
 
 }  // namespace zt

@@ -2,41 +2,38 @@
 
 #include "core/SceneComponents.h"
 #include "platform/art/Theme.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
+#include "screens/FormAlerts.h"
+#include "screens/PopoverCanvas.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PageController.h"
+#include "ui/nav/PopoverView.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
-#include "wallet/DepositCalcPopover.h"
-#include "wallet/MoneyPopovers.h"
-#include "wallet/PopoverFrames.h"
-#include "kyc/AutoAADHARKYCPopoverView.h"
-#include "lobby/SettingsPopoverView.h"
-#include "kyc/AutoPANKYCPopover.h"
-#include "kyc/CompleteKYCPopoverView.h"
-#include "kyc/DocumentUploadPopover.h"
+#include "ui/nav/TabButton.h"
+#include "ui/nav/TabGroup.h"
 #include "wallet/AddAccountPopover.h"
 #include "wallet/CoinDisplayBox.h"
+#include "wallet/DepositCalcPopover.h"
+#include "wallet/MoneyPopovers.h"
 #include "wallet/StoreController.h"
 #include "wallet/TransactionsPopoverView.h"
 #include "wallet/WalletController.h"
 #include "wallet/WithdrawCalcPopover.h"
 #include "wallet/WithdrawPopoverView.h"
-#include "ui/nav/PopoverView.h"
-#include "platform/engine/Button.h"
-#include "ui/nav/TabButton.h"
-#include "ui/nav/TabGroup.h"
 
 namespace zt::WalletScreens {
 
 namespace {
 
 using C = Theme::Colors;
-constexpr float kWidth = MoneyFrames::kContentWidth;
+constexpr float kWidth = ui::kContentWidth;
 
 // A stand-in controller the shell put on the page goes (the tab bar calls the first PageController it finds);
 // its tab bar is kept for the page's own controller.
@@ -51,14 +48,6 @@ TabGroup* RemoveStandIn(Node* page) {
     return tabs;
 }
 
-Node* CanvasOf(Node* node) {
-    for (Node* n = node; n; n = n->Parent())
-        if (n->GetComponent<PopoverViewController>()) return n;
-    Node* top = node;
-    while (top->Parent() && top->Parent()->Parent()) top = top->Parent();
-    return top;
-}
-
 }  // namespace
 
 }  // namespace zt::WalletScreens
@@ -66,42 +55,14 @@ Node* CanvasOf(Node* node) {
 namespace zt {
 
 void MoneyPopovers::Start() {
-    auto* controller = node()->GetComponent<PopoverViewController>();
-    if (!controller) controller = PopoverViewController::Instance();
-    if (!controller) return;
-    // The scene's own references stay; the money ones are added. (The controller only takes a whole set.)
-    PopoverViewController::References r;
-    r.EditProfilePopover = controller->EditProfilePopover();
-    r.SettingsPopover = controller->SettingsPopover();
-    r.ChangeLanguagePopover = controller->ChangeLanguagePopover();
-    r.ludoModesPopover = controller->ludoModesPopover();
-    r.ludoContestPopover = controller->ludoContestPopover();
-    r.ludoConfirmationPopover = controller->ludoConfirmationPopover();
-    r.ludoMatchFindingPopover = controller->ludoMatchFindingPopover();
-    r.rummyModesPopover = controller->rummyModesPopover();
-    r.rummyContestPopover = controller->rummyContestPopover();
-    r.addNamePopover = controller->addNamePopover();
-    r.gameHistoryPopover = controller->gameHistoryPopover();
-    r.allGameHistoryPopover = controller->allGameHistoryPopover();
-    r.ludoGameRules = controller->ludoGameRules();
-    r.completeKYCPopover = completeKYCPopover;
-    r.panCardKYCPopover = panCardKYCPopover;
-    r.dLKYCPopoverView = dLKYCPopoverView;
-    r.aadharKYCPopoverView = aadharKYCPopoverView;
-    r.autoAADHARKYCPopover = autoAADHARKYCPopover;
-    r.autoPANKYCPopover = autoPANKYCPopover;
-    r.transactionsPopover = transactionsPopover;
-    r.withdrawPopover = withdrawPopover;
-    r.addBankAccPopover = addBankAccPopover;
-    r.addUPIAccPopover = addUPIAccPopover;
-    r.depositCalc = depositCalc;
-    r.withdrawCalc = withdrawCalc;
-    controller->SetReferences(r);
-    // The settings page's identity-verification entry opens the verification page.
-    SettingsPopoverView::openKyc = [] {
-        auto* popovers = PopoverViewController::Instance();
-        if (popovers && popovers->completeKYCPopover()) popovers->Show(popovers->completeKYCPopover());
-    };
+    screens::AddReferences(node(), [this](PopoverViewController::References& r) {
+        r.transactionsPopover = transactionsPopover;
+        r.withdrawPopover = withdrawPopover;
+        r.addBankAccPopover = addBankAccPopover;
+        r.addUPIAccPopover = addUPIAccPopover;
+        r.depositCalc = depositCalc;
+        r.withdrawCalc = withdrawCalc;
+    });
 }
 
 }  // namespace zt
@@ -109,34 +70,27 @@ void MoneyPopovers::Start() {
 namespace zt::WalletScreens {
 
 MoneyPopovers& Popovers(Node* anyNode) {
-    Node* canvas = CanvasOf(anyNode);
+    Node* canvas = screens::PopoverCanvas(anyNode);
     if (auto* built = canvas->GetComponent<MoneyPopovers>()) return *built;
     auto* popovers = canvas->AddComponent<MoneyPopovers>();
     // Pages first, sheets after: a sheet opened from a page draws over it.
     popovers->transactionsPopover = TransactionsPopoverView::Create(canvas);
     popovers->withdrawPopover = WithdrawPopoverView::Create(canvas);
-    popovers->completeKYCPopover = CompleteKYCPopoverView::Create(canvas);
-    popovers->aadharKYCPopoverView = AadharKYCPopoverView::Create(canvas);
-    popovers->panCardKYCPopover = PanCardKYCPopoverView::Create(canvas);
-    popovers->dLKYCPopoverView = DLKYCPopoverView::Create(canvas);
     popovers->depositCalc = DepositCalcPopover::Create(canvas);
     popovers->withdrawCalc = WithdrawCalcPopover::Create(canvas);
     popovers->addBankAccPopover = AddBankAccPopoverView::Create(canvas);
     popovers->addUPIAccPopover = AddUPIAccPopoverView::Create(canvas);
-    popovers->autoAADHARKYCPopover = AutoAADHARKYCPopoverView::Create(canvas);
-    popovers->autoPANKYCPopover = AutoPANKYCPopover::Create(canvas);
-    CompleteKYCPopoverView* kyc = popovers->completeKYCPopover;
-    kyc->autoAADHARKYCPopover = popovers->autoAADHARKYCPopover;
-    kyc->autoPANKYCPopover = popovers->autoPANKYCPopover;
-    kyc->dLKYCPopoverView = popovers->dLKYCPopoverView;
-    kyc->aadharKYCPopoverView = popovers->aadharKYCPopoverView;
-    kyc->panCardKYCPopover = popovers->panCardKYCPopover;
     WithdrawPopoverView* withdraw = popovers->withdrawPopover;
     withdraw->withdrawCalc = popovers->withdrawCalc;
     withdraw->addBankAccPopover = popovers->addBankAccPopover;
     withdraw->addUPIAccPopover = popovers->addUPIAccPopover;
-    withdraw->completeKYCPopover = popovers->completeKYCPopover;
     return *popovers;
+}
+
+void SetVerificationPage(Node* anyNode, PopoverView* page) {
+    MoneyPopovers& popovers = Popovers(anyNode);
+    popovers.verificationPage = page;
+    popovers.withdrawPopover->completeKYCPopover = page;
 }
 
 StoreController* BuildStorePage(Node* page, TabGroup* tabs) {
@@ -158,15 +112,18 @@ StoreController* BuildStorePage(Node* page, TabGroup* tabs) {
 
     Node* custom = ui::MakeNodeFromTopLeft(page, "CustomAmount", 48, 1000, kWidth, 290);
     ui::AddRoundedPanel(custom, C::Surface, Theme::Radius::Large);
-    ui::MakeLabel(custom, "Title", "Or enter an amount", Theme::Fonts::Body, C::TextPrimary, {0, 90},
-                  {kWidth - 80, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    ui::MakeLabel(custom, "Title", "Or enter an amount", Theme::Fonts::Body, C::TextPrimary, {0, 90}, {kWidth - 80, 60},
+                  {.weight = ui::Weight::Bold, .align = TextAlign::Left});
     store->customAmountField = ui::MakeTextField(custom, "CustomAmountField", "Amount in ₹", {-170, -30}, {560, 120});
-    store->customAmountField->inputField->contentType = ContentType::IntegerNumber;
+    store->customAmountField->inputField->contentType = ContentType::DecimalNumber;
     store->customAmountField->inputField->keyboardType = KeyboardType::NumberPad;
     store->customAmountField->inputField->characterLimit = 9;
-    MoneyFrames::ClearErrorOnEdit(store->customAmountField, store->wiring);
+    screens::ClearErrorOnEdit(store->customAmountField, store->wiring);
     store->customButton = ui::MakePrimaryButton(custom, "CustomDepositButton", "Add", {300, -30}, {300, 120});
     store->wiring += store->customButton->OnButtonPressed.Connect([store] { store->onCustomDepositPressed(); });
+    // Enter in the amount presses "Add", as a tap would.
+    store->wiring += store->customAmountField->inputField->onSubmit.Connect(
+        [store](const std::string&) { screens::PressFromKeyboard(store->customButton); });
     return store;
 }
 
@@ -183,10 +140,6 @@ Button* MakeAction(Node* parent, const std::string& name, const std::string& cap
     ui::MakeLabel(card->node(), "Caption", caption, Theme::Fonts::Body, C::TextPrimary, {60, 0}, {size.x - 200, 60},
                   {.weight = ui::Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});
     return button;
-}
-
-void Open(PopoverView* view) {
-    if (auto* popovers = PopoverViewController::Instance(); popovers && view) popovers->Show(view);
 }
 
 }  // namespace
@@ -232,19 +185,20 @@ WalletController* BuildWalletPage(Node* page, TabGroup* tabs) {
         Node* row = ui::MakeNode(rows, list[i].name, {0, y}, {kWidth - 96, 90});
         ui::MakeLabel(row, "Caption", list[i].caption, Theme::Fonts::Body, C::TextSecondary, {-(kWidth - 96) / 4, 0},
                       {(kWidth - 96) / 2, 60}, {.align = TextAlign::Left});
-        *list[i].target = ui::MakeLabel(row, "Amount", "", Theme::Fonts::Body, C::TextPrimary, {(kWidth - 96) / 4, 0},
-                                        {(kWidth - 96) / 2, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Right});
+        *list[i].target =
+            ui::MakeLabel(row, "Amount", "", Theme::Fonts::Body, C::TextPrimary, {(kWidth - 96) / 4, 0},
+                          {(kWidth - 96) / 2, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Right});
         if (i < 3) ui::MakeDivider(rows, std::string("Rule") + std::to_string(i), {0, y - 50}, kWidth - 96);
     }
 
     Node* actions = ui::MakeNodeFromTopLeft(page, "Actions", 48, 900, kWidth, 500);
     float half = kWidth / 2 - 12;
-    Button* add = MakeAction(actions, "AddCashButton", "Add Cash", Icon::Store, {-half / 2 - 12, 185}, {half, 130},
-                             C::Success);
-    Button* withdraw = MakeAction(actions, "WithdrawEntry", "Withdraw", Icon::Bank, {half / 2 + 12, 185}, {half, 130},
-                                  C::Primary);
-    Button* history = MakeAction(actions, "TransactionsEntry", "Transactions", Icon::Info, {0, 35}, {kWidth, 130},
-                                 C::AccentDark);
+    Button* add =
+        MakeAction(actions, "AddCashButton", "Add Cash", Icon::Store, {-half / 2 - 12, 185}, {half, 130}, C::Success);
+    Button* withdraw =
+        MakeAction(actions, "WithdrawEntry", "Withdraw", Icon::Bank, {half / 2 + 12, 185}, {half, 130}, C::Primary);
+    Button* history =
+        MakeAction(actions, "TransactionsEntry", "Transactions", Icon::Info, {0, 35}, {kWidth, 130}, C::AccentDark);
     Button* kyc = MakeAction(actions, "VerifyEntry", "Verify your identity (KYC)", Icon::Shield, {0, -115},
                              {kWidth, 130}, C::Success);
     // To the store tab, whatever the scene named it: the tab whose page holds the store.
@@ -255,9 +209,9 @@ WalletController* BuildWalletPage(Node* page, TabGroup* tabs) {
             if (Node* page = tabs->pages[i].rectTransform; page && page->GetComponent<StoreController>())
                 tabs->onTabSelected(tabs->tabs[i], false);
     });
-    wallet->wiring += withdraw->onClick.Connect([&popovers] { Open(popovers.withdrawPopover); });
-    wallet->wiring += history->onClick.Connect([&popovers] { Open(popovers.transactionsPopover); });
-    wallet->wiring += kyc->onClick.Connect([&popovers] { Open(popovers.completeKYCPopover); });
+    wallet->wiring += withdraw->onClick.Connect([&popovers] { screens::Open(popovers.withdrawPopover); });
+    wallet->wiring += history->onClick.Connect([&popovers] { screens::Open(popovers.transactionsPopover); });
+    wallet->wiring += kyc->onClick.Connect([&popovers] { screens::Open(popovers.verificationPage); });
     return wallet;
 }
 

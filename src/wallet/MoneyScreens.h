@@ -1,12 +1,13 @@
 #pragma once
 // The builders of the wallet's pages in the main-menu scene: the store tab and the wallet tab, each one call from
-// the scene builder. The first of them also builds, once per scene, every money and verification popover (deposit
-// and withdrawal sheets, the withdrawal, transactions and add-account screens, the KYC page and its sheets) on the
-// scene's canvas, and wires them into the scene's PopoverViewController. Main thread only.
+// the scene builder. The first of them also builds, once per scene, every money popover (the deposit and
+// withdrawal sheets, the withdrawal, transactions and add-account screens) on the scene's canvas; they join the
+// scene's PopoverViewController when it starts. Main thread only.
 
 namespace zt {
 
 class Node;
+class PopoverView;
 class StoreController;
 class TabGroup;
 class WalletController;
@@ -21,6 +22,8 @@ StoreController* BuildStorePage(Node* page, TabGroup* tabs = nullptr);
 WalletController* BuildWalletPage(Node* page, TabGroup* tabs = nullptr);
 // The scene's money popovers, built on first use under the canvas that holds `anyNode`.
 MoneyPopovers& Popovers(Node* anyNode);
+// The verification page the wallet and withdrawal pages open.
+void SetVerificationPage(Node* anyNode, PopoverView* page);
 
 }  // namespace WalletScreens
 }  // namespace zt

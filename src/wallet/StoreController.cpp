@@ -12,12 +12,12 @@
 #include "core/models/CoinList.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
+#include "screens/MoneyRules.h"
 #include "ui/Loader.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/DepositCalcPopover.h"
-#include "wallet/MoneyMath.h"
 #include "wallet/PhonePeHelper.h"
 #include "wallet/StoreCoinCell.h"
 
@@ -48,7 +48,8 @@ Task<void> StoreController::Fetch(bool loaded) {
         coins.clear();
         for (const CoinItem& item : *answer->data)
             if (item.isActive) coins.push_back(item);
-        std::stable_sort(coins.begin(), coins.end(), [](const CoinItem& a, const CoinItem& b) { return a.coin < b.coin; });
+        std::stable_sort(coins.begin(), coins.end(),
+                         [](const CoinItem& a, const CoinItem& b) { return a.coin < b.coin; });
         FillCells();
     } else {
         Debug::LogError("Error Fetching Coins List");
@@ -70,7 +71,8 @@ Task<void> StoreController::Fetch(bool loaded) {
 
 StoreCoinCell* StoreController::CellAt(size_t index) {
     while (storeCoinCells.size() <= index) {
-        auto* cell = StoreCoinCell::Create(offerList->content, static_cast<int>(storeCoinCells.size()), {460, kCellHeight - 30});
+        auto* cell =
+            StoreCoinCell::Create(offerList->content, static_cast<int>(storeCoinCells.size()), {460, kCellHeight - 30});
         cell->node()->SetActive(false);
         storeCoinCells.push_back(cell);
     }
@@ -113,18 +115,10 @@ void StoreController::onCustomDepositPressed() {
 }
 
 void StoreController::CheckCustomAmount() {
-    auto amount = ParseWholeRupees(customAmountField->text());
-    if (!amount) {
-        customAmountField->ShowError("Enter Valid Amount");
-        return;
-    }
-    int minimum = coins.front().coin;
-    if (*amount < minimum) {
-        customAmountField->ShowError("Minimum Deposit ₹" + std::to_string(minimum));
-        return;
-    }
+    screens::DepositVerdict verdict = screens::CheckDepositAmount(customAmountField->text(), coins.front().coin);
+    if (!verdict.Allowed()) return customAmountField->ShowError(verdict.message);
     customAmountField->HideError();
-    onCoinPurchaseButtonClicked(*amount);
+    onCoinPurchaseButtonClicked(verdict.amount);
 }
 
 }  // namespace zt

@@ -7,8 +7,9 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
+#include "screens/FormAlerts.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
-#include "wallet/PopoverFrames.h"
 #include "wallet/TransactionCell.h"
 
 namespace zt {
@@ -16,14 +17,15 @@ namespace zt {
 using C = Theme::Colors;
 
 TransactionsPopoverView* TransactionsPopoverView::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "TransactionsPopoverView");
-    auto* view = root->AddComponent<TransactionsPopoverView>();
-    Node* content = MoneyFrames::MakePage(view, "Transactions", view->wiring_);
-    float height = MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight;
-    view->scrollRect = ui::MakeScrollList(content, "TransactionList", {0, -20}, {MoneyFrames::kContentWidth, height - 80});
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "TransactionsPopoverView", "Transactions");
+    auto* view = frame.root->AddComponent<TransactionsPopoverView>();
+    ui::Present(view, frame, view->wiring_);
+    Node* content = frame.body;
+    float height = frame.height;
+    view->scrollRect = ui::MakeScrollList(content, "TransactionList", {0, -20}, {ui::kContentWidth, height - 80});
     view->loader = ui::MakeSpinner(content, "Loader", {0, 200}, 120, C::Primary);
     view->nothingtoShow = ui::MakeLabel(content, "NothingToShow", "No transactions yet", Theme::Fonts::Body,
-                                        C::TextSecondary, {0, 200}, {MoneyFrames::kContentWidth, 80});
+                                        C::TextSecondary, {0, 200}, {ui::kContentWidth, 80});
     view->PrepareForScene();
     return view;
 }

@@ -4,8 +4,8 @@
 
 #include "core/DataContexts.h"
 #include "platform/engine/Label.h"
+#include "screens/MoneyRefresh.h"
 #include "wallet/MoneyMath.h"
-#include "wallet/MoneyRefresh.h"
 
 namespace zt {
 

@@ -12,14 +12,14 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/json/JsonObjectWriter.h"
+#include "screens/MoneyRefresh.h"
 #include "ui/AlertSlider.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/MoneyMath.h"
-#include "wallet/MoneyRefresh.h"
-#include "wallet/PopoverFrames.h"
-#include "wallet/SheetParts.h"
+#include "wallet/MoneySheet.h"
 
 namespace zt {
 
@@ -31,30 +31,33 @@ constexpr float kSheetHeight = 1000;
 }  // namespace
 
 WithdrawCalcPopover* WithdrawCalcPopover::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "WithdrawCalcPopover");
-    auto* view = root->AddComponent<WithdrawCalcPopover>();
-    Node* card = MoneyFrames::MakeSheet(view, "Withdraw", kSheetHeight);
+    ui::PopoverFrame frame = ui::MakeSheetFrame(canvas, "WithdrawCalcPopover", "Withdraw", kSheetHeight);
+    auto* view = frame.root->AddComponent<WithdrawCalcPopover>();
+    ui::Present(view, frame, view->wiring_, [view] { view->OnCancelButtonPressed(); });
+    Node* card = frame.panel;
+    using MoneySheet::Emphasis;
     float y = kSheetHeight / 2 - 210;
-    view->amountToWithdrawValLabel = MoneyFrames::MakeValueRow(card, "Amount", "Amount to withdraw", y, true).value;
+    view->amountToWithdrawValLabel =
+        MoneySheet::MakeValueRow(card, "Amount", "Amount to withdraw", y, Emphasis::Strong).value;
     y -= 80;
-    ui::MakeDivider(card, "Rule1", {0, y + 25}, MoneyFrames::kContentWidth);
+    ui::MakeDivider(card, "Rule1", {0, y + 25}, ui::kContentWidth);
     y -= 30;
-    auto tds = MoneyFrames::MakeValueRow(card, "Tds", "TDS #", y);
+    auto tds = MoneySheet::MakeValueRow(card, "Tds", "TDS #", y);
     view->tdsLabel = tds.caption;
     view->tdsValLabel = tds.value;
     y -= 80;
-    auto charge = MoneyFrames::MakeValueRow(card, "Charge", "Withdrawal charge #", y);
+    auto charge = MoneySheet::MakeValueRow(card, "Charge", "Withdrawal charge #", y);
     view->withdrawLabel = charge.caption;
     view->withdrawalChargeValLabel = charge.value;
     y -= 80;
-    ui::MakeDivider(card, "Rule2", {0, y + 25}, MoneyFrames::kContentWidth);
+    ui::MakeDivider(card, "Rule2", {0, y + 25}, ui::kContentWidth);
     y -= 50;
-    view->recievableValLabel = MoneyFrames::MakeValueRow(card, "Receivable", "You receive", y, true).value;
+    view->recievableValLabel = MoneySheet::MakeValueRow(card, "Receivable", "You receive", y, Emphasis::Strong).value;
     view->recievableValLabel->color = C::Success;
 
-    auto buttons = SheetParts::MakeButtons(
-        card, kSheetHeight, "ConfirmWithdrawButton", "Withdraw", "CancelWithdrawButton",
-        [view] { view->OnWithdrawButtonPressed(); }, [view] { view->OnCancelButtonPressed(); }, view->wiring_);
+    auto buttons = ui::MakeSheetButtons(
+        frame, "ConfirmWithdrawButton", "Withdraw", "CancelWithdrawButton", [view] { view->OnWithdrawButtonPressed(); },
+        [view] { view->OnCancelButtonPressed(); }, view->wiring_);
     view->withdrawButton = buttons.action;
     view->CancelButton = buttons.cancel;
     view->PrepareForScene();
@@ -70,7 +73,8 @@ void WithdrawCalcPopover::Show(const ArgumentList& args) {
         });
     }
     amountToWithdraw = Extentions::GetValueByKey<int>(args, Constants::KWithdrawAmount).value_or(0);
-    paymentAccount = Extentions::GetValueByKey<PaymentAccount>(args, Constants::KPaymentAccount).value_or(PaymentAccount{});
+    paymentAccount =
+        Extentions::GetValueByKey<PaymentAccount>(args, Constants::KPaymentAccount).value_or(PaymentAccount{});
     requesting_ = false;
     SlideIn();
     ComputeLabels();
@@ -106,7 +110,7 @@ void WithdrawCalcPopover::ComputeLabels() {
 
 void WithdrawCalcPopover::SetButtons(bool interactable) {
     withdrawButton->SetInteractable(interactable && settings_.Have());
-    if (interactable && !settings_.Have()) SheetParts::ShowDisabled(withdrawButton);
+    if (interactable && !settings_.Have()) ui::ShowDisabled(withdrawButton);
     CancelButton->SetInteractable(interactable);
 }
 
@@ -169,7 +173,8 @@ Task<void> WithdrawCalcPopover::Request() {
 
 void WithdrawCalcPopover::CloseWithPage(bool succeeded) {
     if (succeeded) MoneyRefresh::UserAndWallet();
-    if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf()) popovers->GoBackTo(2, false);
+    if (auto* popovers = PopoverViewController::Instance(); popovers && node()->ActiveSelf())
+        popovers->GoBackTo(2, false);
 }
 
 void WithdrawCalcPopover::OnCancelButtonPressed() {

@@ -14,16 +14,17 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
-#include "platform/json/JsonNode.h"
+#include "screens/FormAlerts.h"
+#include "screens/MoneyRefresh.h"
+#include "screens/MoneyRules.h"
 #include "ui/AlertSlider.h"
 #include "ui/Loader.h"
+#include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/PrimaryButton.h"
 #include "wallet/MoneyMath.h"
-#include "wallet/MoneyRefresh.h"
 #include "wallet/PaymentAccountCell.h"
-#include "wallet/PopoverFrames.h"
 #include "wallet/WithdrawCalcPopover.h"
 
 namespace zt {
@@ -32,7 +33,7 @@ namespace {
 
 using C = Theme::Colors;
 constexpr float kCellHeight = 150, kCellGap = 20;
-constexpr float kW = MoneyFrames::kContentWidth;
+constexpr float kW = ui::kContentWidth;
 
 Node* MakeAddEntry(Node* parent, const std::string& name, const std::string& caption, Icon icon, Vec2 position) {
     Image* entry = ui::MakePanel(parent, name, C::Surface, position, {kW / 2 - 12, 130}, Theme::Radius::Medium);
@@ -46,44 +47,52 @@ Node* MakeAddEntry(Node* parent, const std::string& name, const std::string& cap
 }  // namespace
 
 WithdrawPopoverView* WithdrawPopoverView::Create(Node* canvas) {
-    Node* root = MoneyFrames::MakePopoverNode(canvas, "WithdrawPopoverView");
-    auto* view = root->AddComponent<WithdrawPopoverView>();
-    Node* content = MoneyFrames::MakePage(view, "Withdraw", view->wiring_);
-    float top = (MoneyFrames::kCanvasHeight - MoneyFrames::kPageHeaderHeight) / 2;
+    ui::PopoverFrame frame = ui::MakePageFrame(canvas, "WithdrawPopoverView", "Withdraw");
+    auto* view = frame.root->AddComponent<WithdrawPopoverView>();
+    ui::Present(view, frame, view->wiring_);
+    Node* content = frame.body;
+    float top = frame.height / 2;
 
-    Image* card = ui::MakePanel(content, "WinningsCard", C::BackgroundTop, {0, top - 190}, {kW, 300}, Theme::Radius::Large);
-    ui::MakeLabel(card->node(), "Caption", "Withdrawable winnings", Theme::Fonts::Caption, C::TextMutedOnDark,
-                  {0, 90}, {kW - 80, 50}, {.align = TextAlign::Left});
+    Image* card =
+        ui::MakePanel(content, "WinningsCard", C::BackgroundTop, {0, top - 190}, {kW, 300}, Theme::Radius::Large);
+    ui::MakeLabel(card->node(), "Caption", "Withdrawable winnings", Theme::Fonts::Caption, C::TextMutedOnDark, {0, 90},
+                  {kW - 80, 50}, {.align = TextAlign::Left});
     Node* amountRow = ui::MakeNode(card->node(), "WinningsRow", {0, 0}, {kW - 80, 110});
     ui::MakeLabel(amountRow, "Rupee", "₹", Theme::Fonts::Display, C::Accent, {-(kW - 80) / 2 + 30, 0}, {60, 110},
                   {.weight = ui::Weight::Bold});
-    view->winningsLabel = ui::MakeLabel(amountRow, "WinningsLabel", "...", Theme::Fonts::Display, C::TextOnDark,
-                                        {40, 0}, {kW - 160, 110}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    view->winningsLabel =
+        ui::MakeLabel(amountRow, "WinningsLabel", "...", Theme::Fonts::Display, C::TextOnDark, {40, 0}, {kW - 160, 110},
+                      {.weight = ui::Weight::Bold, .align = TextAlign::Left});
     view->minWithdrawLabel = ui::MakeLabel(card->node(), "MinWithdrawLabel", "", Theme::Fonts::Caption,
                                            C::TextMutedOnDark, {0, -95}, {kW - 80, 50}, {.align = TextAlign::Left});
 
-    ui::MakeLabel(content, "AccountsTitle", "Withdraw to", Theme::Fonts::Body, C::TextPrimary, {0, top - 400},
-                  {kW, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
-    view->selectBankAccountParent = ui::MakeNode(content, "Accounts", {0, top - 450 - kCellHeight}, {kW, 2 * kCellHeight + kCellGap});
-    view->addAccountParent = ui::MakeNode(content, "AddAccounts", {0, top - 450 - 2 * kCellHeight - kCellGap - 90}, {kW, 130});
-    view->addBankAccount = MakeAddEntry(view->addAccountParent, "AddBankAccount", "Add bank account", Icon::Bank,
-                                        {-kW / 4 - 6, 0});
-    view->addUPIAccount = MakeAddEntry(view->addAccountParent, "AddUPIAccount", "Add UPI ID", Icon::Upi, {kW / 4 + 6, 0});
-    view->wiring_ += view->addBankAccount->GetComponent<Button>()->onClick.Connect(
-        [view] { view->Open(view->addBankAccPopover); });
-    view->wiring_ += view->addUPIAccount->GetComponent<Button>()->onClick.Connect(
-        [view] { view->Open(view->addUPIAccPopover); });
+    ui::MakeLabel(content, "AccountsTitle", "Withdraw to", Theme::Fonts::Body, C::TextPrimary, {0, top - 400}, {kW, 60},
+                  {.weight = ui::Weight::Bold, .align = TextAlign::Left});
+    view->selectBankAccountParent =
+        ui::MakeNode(content, "Accounts", {0, top - 450 - kCellHeight}, {kW, 2 * kCellHeight + kCellGap});
+    view->addAccountParent =
+        ui::MakeNode(content, "AddAccounts", {0, top - 450 - 2 * kCellHeight - kCellGap - 90}, {kW, 130});
+    view->addBankAccount =
+        MakeAddEntry(view->addAccountParent, "AddBankAccount", "Add bank account", Icon::Bank, {-kW / 4 - 6, 0});
+    view->addUPIAccount =
+        MakeAddEntry(view->addAccountParent, "AddUPIAccount", "Add UPI ID", Icon::Upi, {kW / 4 + 6, 0});
+    view->wiring_ +=
+        view->addBankAccount->GetComponent<Button>()->onClick.Connect([view] { view->Open(view->addBankAccPopover); });
+    view->wiring_ +=
+        view->addUPIAccount->GetComponent<Button>()->onClick.Connect([view] { view->Open(view->addUPIAccPopover); });
 
     float fieldY = top - 1060;
     ui::MakeLabel(content, "AmountTitle", "Amount", Theme::Fonts::Body, C::TextPrimary, {0, fieldY + 110}, {kW, 60},
                   {.weight = ui::Weight::Bold, .align = TextAlign::Left});
     view->amountTextField = ui::MakeTextField(content, "WithdrawAmountField", "Amount in ₹", {0, fieldY}, {kW, 120});
-    view->amountTextField->inputField->contentType = ContentType::IntegerNumber;
+    view->amountTextField->inputField->contentType = ContentType::DecimalNumber;
     view->amountTextField->inputField->keyboardType = KeyboardType::NumberPad;
     view->amountTextField->inputField->characterLimit = 9;
-    MoneyFrames::ClearErrorOnEdit(view->amountTextField, view->wiring_);
+    screens::ClearErrorOnEdit(view->amountTextField, view->wiring_);
     view->withdrawButton = ui::MakePrimaryButton(content, "WithdrawButton", "Withdraw", {0, -top + 140}, {kW, 140});
     view->wiring_ += view->withdrawButton->OnButtonPressed.Connect([view] { view->onWithdrawButtonPressed(); });
+    view->wiring_ += view->amountTextField->inputField->onSubmit.Connect(
+        [view](const std::string&) { screens::PressFromKeyboard(view->withdrawButton); });
     view->PrepareForScene();
     return view;
 }
@@ -149,7 +158,8 @@ Task<void> WithdrawPopoverView::UpdateView() {
             cell->Deselect();
             cellSelections_.push_back(
                 cell->onSelected.Connect([this](PaymentAccountCell* chosen) { onBankAccountSelected(chosen); }));
-            float y = (kCellHeight + kCellGap) / 2 - static_cast<float>(paymentAccounts.size()) * (kCellHeight + kCellGap);
+            float y =
+                (kCellHeight + kCellGap) / 2 - static_cast<float>(paymentAccounts.size()) * (kCellHeight + kCellGap);
             cell->node()->anchoredPosition = {0, y};
             paymentAccounts.push_back(cell);
             hasUpi = hasUpi || account.accountType == "vpa";
@@ -183,49 +193,38 @@ void WithdrawPopoverView::onWithdrawButtonPressed() {
     if (withdrawButton->Busy()) return;
     // While the confirmation sheet is open this page is below it; a tap that still reaches it does nothing.
     if (withdrawCalc && withdrawCalc->node()->ActiveSelf()) return;
-    const std::string kyc = UserDataContext::Instance().UserData ? UserDataContext::Instance().UserData->kycVerified.value_or("") : "";
-    if (json::EqualsIgnoringCase(kyc, "pending")) {
-        AlertSlider::Instance()->Show("Your KYC is not Verified yet.\nPlease wait for sometime.", "Ok", "");
+    screens::WithdrawalForm form;
+    if (const auto& user = UserDataContext::Instance().UserData) form.kycState = user->kycVerified.value_or("");
+    form.accounts = paymentAccounts.size();
+    form.accountChosen = selectedCell != nullptr;
+    form.amountText = amountTextField->text();
+    form.wallet = WalletDataContext::Instance().WalletData.value_or(WalletData{});
+    const screens::WithdrawVerdict verdict = screens::CheckWithdrawal(form);
+    using Kind = screens::WithdrawVerdict::Kind;
+    switch (verdict.kind) {
+        case Kind::KycPending:
+            AlertSlider::Instance()->Show(verdict.message, "Ok", "");
+            return;
+        case Kind::KycMissing:
+            AlertSlider::Instance()->Show(verdict.message, "Verify KYC", "Cancel")->OnPrimaryAction([this] {
+                auto* popovers = PopoverViewController::Instance();
+                if (!popovers) return;
+                popovers->GoBack(false);
+                if (completeKYCPopover) popovers->Show(completeKYCPopover);
+            });
+            return;
+        default:
+            break;
+    }
+    if (verdict.shown == screens::Shown::Alert) {
+        AlertSlider::Instance()->Show(verdict.message, "OK", "");
         return;
     }
-    if (!json::EqualsIgnoringCase(kyc, "approved")) {
-        AlertSlider::Instance()->Show("Please Verify KYC First", "Verify KYC", "Cancel")->OnPrimaryAction([this] {
-            auto* popovers = PopoverViewController::Instance();
-            if (!popovers) return;
-            popovers->GoBack(false);
-            if (completeKYCPopover) popovers->Show(completeKYCPopover);
-        });
-        return;
-    }
-    withdrawButton->SetInteractable(false);
-    auto done = [this] { withdrawButton->SetInteractable(true); };
-    if (paymentAccounts.empty()) {
-        AlertSlider::Instance()->Show("Please Add Withdrawal Account.", "OK", "");
-        return done();
-    }
-    if (!selectedCell) {
-        AlertSlider::Instance()->Show("Please Select Withdrawal Account", "OK", "");
-        return done();
-    }
-    int amount = ParseWholeRupees(amountTextField->text()).value_or(0);
-    if (amount <= 0) {
-        amountTextField->ShowError("Please Enter Amount to withdraw");
-        return done();
-    }
-    WalletData wallet = WalletDataContext::Instance().WalletData.value_or(WalletData{});
-    if (wallet.winningBalance < amount) {
-        amountTextField->ShowError("You do not have enough withdrawable balance.");
-        return done();
-    }
-    if (wallet.minimumWithdraw > amount) {
-        amountTextField->ShowError("You can not withdraw less than " + MoneyText::Balance(wallet.minimumWithdraw));
-        return done();
-    }
+    if (verdict.shown == screens::Shown::Field) return amountTextField->ShowError(verdict.message);
     amountTextField->HideError();
     if (auto* popovers = PopoverViewController::Instance(); popovers && withdrawCalc)
-        popovers->Show(withdrawCalc, ArgumentList{{Constants::KWithdrawAmount, amount},
+        popovers->Show(withdrawCalc, ArgumentList{{Constants::KWithdrawAmount, verdict.amount},
                                                   {Constants::KPaymentAccount, selectedCell->paymentAccount}});
-    done();
 }
 
 void WithdrawPopoverView::OnFocus(bool dataUpdated) {

@@ -64,18 +64,13 @@ std::optional<TestUser> LogInNewUser(App& app) {
 }
 
 TempDataFolder::TempDataFolder() {
-    static std::mt19937 rng(std::random_device{}());
-    path_ = std::filesystem::temp_directory_path() / ("zt-conn-" + std::to_string(rng()));
-    std::filesystem::create_directories(path_);
-    DataFolder::SetExplicit(path_);
+    DataFolder::SetExplicit(folder_.Path());
     Preferences::Reset();
 }
 
 TempDataFolder::~TempDataFolder() {
     Preferences::Reset();
     DataFolder::SetExplicit({});
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace zt::test

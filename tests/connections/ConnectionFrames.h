@@ -11,6 +11,8 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Task.h"
+#include "support/RunTask.h"
+#include "support/TempFolder.h"
 
 namespace zt::test {
 
@@ -25,12 +27,7 @@ void FramesFor(App& app, std::chrono::milliseconds span);
 // Starts `task` as a routine of the app and runs frames until it completes; its value, or nothing.
 template <class T>
 std::optional<T> RunFrames(App& app, Task<T> task) {
-    std::optional<T> result;
-    auto wrapper = [](Task<T> inner, std::optional<T>& out) -> Task<void> { out = co_await inner; };
-    auto handle = app.Routines().StartRoutine(wrapper(std::move(task), result));
-    FramesUntil(app, [&] { return result.has_value(); });
-    if (!result) app.Routines().StopRoutine(handle);
-    return result;
+    return RunTaskToEnd(app, std::move(task), {.frame = NetworkFrame});
 }
 
 struct TestUser {
@@ -53,7 +50,7 @@ class TempDataFolder {
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
   private:
-    std::filesystem::path path_;
+    TempFolder folder_{"zt-conn"};
 };
 
 }  // namespace zt::test

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "ConnectionFrames.h"
-#include "NodeProcess.h"
 #include "core/Constants.h"
 #include "core/Preferences.h"
 #include "net/MultiplayerManager.h"
 #include "net/RummySocketServer.h"
 #include "net/SocketServer.h"
 #include "platform/store/PrefsStore.h"
+#include "support/NodeProcess.h"
 
 namespace zt {
 namespace {

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../http/FixtureServer.h"
 #include "NetworkFrames.h"
 #include "core/APIServices.h"
 #include "core/models/SimpleBaseModel.h"
@@ -12,6 +11,7 @@
 #include "platform/json/JsonReadImpl.h"
 #include "platform/json/JsonTypes.h"
 #include "platform/log/Log.h"
+#include "support/FixtureServer.h"
 
 namespace zt {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Task.h"
-#include "platform/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace zt {
 namespace {
@@ -100,17 +100,17 @@ TEST(Routine, WaitUntilAndExceptionsAreContained) {
     app.Step(1.0 / 60);
     EXPECT_TRUE(resumed);
 
-    std::vector<std::string> errors;
-    Log::SetSink([&](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Error) errors.push_back(line);
-    });
     auto thrower = []() -> Task<void> {
         co_await NextFrame();
         throw std::runtime_error("boom");
     };
-    node.StartRoutine(thrower());
-    app.Step(1.0 / 60);
-    Log::SetSink(nullptr);
+    std::vector<std::string> errors;
+    {
+        test::LogCapture log;
+        node.StartRoutine(thrower());
+        app.Step(1.0 / 60);
+        errors = log.Texts(LogLevel::Error);
+    }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }

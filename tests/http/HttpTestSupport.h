@@ -11,8 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "FixtureServer.h"
 #include "platform/net/http/HttpClient.h"
+#include "support/FixtureServer.h"
+#include "support/TempFolder.h"
 
 namespace zt::test {
 
@@ -58,19 +59,8 @@ class HttpTest : public ::testing::Test {
 // HttpTest with a fresh private folder for downloads, removed after the test.
 class HttpFolderTest : public HttpTest {
   protected:
-    void SetUp() override {
-        HttpTest::SetUp();
-        if (IsSkipped()) return;
-        std::string pattern = (std::filesystem::temp_directory_path() / "zt-http-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-    }
-
-    std::filesystem::path folder_;
+    TempFolder temp_{"zt-http"};
+    std::filesystem::path folder_ = temp_.Path();
 };
 
 }  // namespace zt::test

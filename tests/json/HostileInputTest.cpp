@@ -1,9 +1,9 @@
 // Bodies that are not what a model expects never crash, never throw and yield no result.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "core/models/Models.h"
 #include "platform/json/JsonRead.h"
+#include "support/LogCapture.h"
 
 namespace zt {
 namespace {

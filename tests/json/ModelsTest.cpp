@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ContestTableAnswer.h"
-#include "LogCapture.h"
 #include "core/models/Models.h"
 #include "platform/json/IsoDateTime.h"
 #include "platform/json/JsonRead.h"
 #include "platform/json/JsonWrite.h"
+#include "support/LogCapture.h"
 
 namespace zt {
 namespace {

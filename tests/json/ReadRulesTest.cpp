@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "LogCapture.h"
 #include "platform/json/IsoDateTime.h"
 #include "platform/json/JsonReadImpl.h"
+#include "support/LogCapture.h"
 
 namespace zt {
 namespace {

@@ -4,10 +4,10 @@
 #include <map>
 #include <vector>
 
-#include "LogCapture.h"
 #include "platform/json/JsonArrayWriter.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/json/JsonRead.h"
+#include "support/LogCapture.h"
 
 namespace zt {
 namespace {

@@ -127,6 +127,21 @@ TEST_F(LobbyScreens, TheChosenColourIsStoredAndTheConfirmationChecksEachBalanceA
     ASSERT_TRUE(WaitForAlert("You need atleast 40 ₹ to join this content."));
 }
 
+// The matchmaking server's refusal ends the wait with its own sentence; "OK" goes back to the contests.
+TEST_F(LobbyScreens, ARefusedMatchRequestEndsTheWaitWithTheServersMessage) {
+    OpenLobby();
+    SetBalances(50, 0);
+    ConfirmLudoContest(10);
+    ASSERT_TRUE(Visible("LudoMatchFindingPopover"));
+    SetBalances(0, 0);  // spent elsewhere while the sheet opened: the server says no
+    Advance(3.5);
+    ASSERT_TRUE(WaitForAlert("Insufficient Balance"));
+    EXPECT_EQ(TopAlert()->label->text, "Insufficient Balance");
+    EXPECT_FALSE(Finder()->MatchFound());
+    TapAndSettle(TopAlert()->primaryButton->node());
+    EXPECT_FALSE(Visible("LudoMatchFindingPopover"));
+}
+
 TEST_F(LobbyScreens, MatchFoundStoresTheMatchHoldsTheSheetAndLoadsTheTable) {
     OpenLobby();
     const std::string contest = ContestId("Ludo", "Classic", 10);
@@ -329,6 +344,60 @@ TEST_F(LobbyScreens, LogoutAndDeletionClearTheTokenTheCachesAndTheListeners) {
     ASSERT_TRUE(Pump([&] { return StoredToken().empty(); }));
     EXPECT_FALSE(UserDataContext::Instance().UserData);
     EXPECT_EQ(LogIn(server, phone), "") << "a number whose account is being deleted cannot log in";
+}
+
+// Signing out tells the server (best effort) and signs out here at once, whether the server answers or not.
+TEST_F(LobbyScreens, SignOutTellsTheServerAndSignsOutWithOrWithoutAnAnswer) {
+    auto signOut = [&] {
+        TapAndSettle("Profile");
+        TapAndSettle(In("ProfilePage", "Settings"));
+        TapAndSettle(In("SettingsPopover", "LogoutButton"));
+        ASSERT_TRUE(WaitForAlert("Logout"));
+        TapAndSettle(TopAlert()->primaryButton->node());
+    };
+    OpenLobby();
+    signOut();
+    ASSERT_TRUE(WaitForScene("Login"));
+    EXPECT_EQ(StoredToken(), "");
+    EXPECT_TRUE(Script(server, R"({"seen":"POST /user/logout","count":1})"));
+
+    OpenLobby();
+    ASSERT_TRUE(Script(server, R"({"hang":{"method":"POST","path":"/user/logout"}})"));
+    signOut();
+    EXPECT_EQ(StoredToken(), "") << "no answer is needed to sign out";
+    ASSERT_TRUE(WaitForScene("Login"));
+    EXPECT_TRUE(Script(server, R"({"seen":"POST /user/logout","count":2})"));
+}
+
+// Met later, the server's refusal of the login leaves the lobby: an ended session for the login screen without an
+// error, a suspended account through the banned-account alert.
+TEST_F(LobbyScreens, AnEndedSessionOrASuspendedAccountMetLaterLeavesTheLobby) {
+    OpenLobby();
+    ASSERT_TRUE(Script(server,
+                       R"({"fail":{"method":"GET","path":"/wallet/userWallet","status":401,)"
+                       R"("code":"session_expired","message":"Your session has ended. Please log in again."}})"));
+    RunTask(WalletDataContext::Instance().Initialize());
+    ASSERT_TRUE(WaitForScene("Login"));
+    EXPECT_EQ(TopAlert(), nullptr);
+    EXPECT_EQ(StoredToken(), "");
+    EXPECT_FALSE(UserDataContext::Instance().UserData);
+
+    ASSERT_TRUE(Script(server, R"({"clear":true})"));
+    OpenLobby();
+    ASSERT_TRUE(Script(server, R"({"fail":{"method":"PUT","path":"/user/editProfile","status":403,)"
+                               R"("code":"account_suspended","message":"Your account is suspended."}})"));
+    // Two refused requests at once still show one alert.
+    for (int i = 0; i < 2; ++i)
+        RunTask(
+            APIServices::Instance().PutAsync<SimpleBaseModel>(APIEndpoints::editProfile, "{\"username\":\"B\"}", true));
+    ASSERT_TRUE(WaitForAlert("Your Account is Banned.\nPlease Contect support@zentaro.in"));
+    Advance(0.5);
+    AlertSlider* banned = TopAlert();
+    ASSERT_TRUE(Tap(banned->primaryButton->node()));
+    Advance(0.5);
+    EXPECT_EQ(TopAlert(), nullptr) << "shown once";
+    EXPECT_EQ(StoredToken(), "");
+    ASSERT_TRUE(WaitForScene("Login"));
 }
 
 }  // namespace

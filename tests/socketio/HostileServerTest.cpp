@@ -1,6 +1,6 @@
 // SocketIOClient against a server that breaks the protocol (tests/socketio/hostile_server.js).
 #include "SocketIOTestSupport.h"
-#include "platform/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace zt::test {
 namespace {
@@ -14,14 +14,10 @@ class HostileServerTest : public ServerTest {
         if (IsSkipped()) return;
         server_ = StartNode("tests/socketio/hostile_server.js");
         ASSERT_TRUE(server_);
-        Log::SetSink([this](LogLevel level, const std::string& line) {
-            if (level != LogLevel::Info) warnings_.push_back(line);
-        });
     }
-    void TearDown() override { Log::SetSink({}); }
 
     std::unique_ptr<NodeProcess> server_;
-    std::vector<std::string> warnings_;
+    LogCapture log_;
 };
 
 TEST_F(HostileServerTest, MalformedOversizedAndBinaryFramesAreDroppedAndNothingIsDelivered) {
@@ -35,7 +31,7 @@ TEST_F(HostileServerTest, MalformedOversizedAndBinaryFramesAreDroppedAndNothingI
     EXPECT_EQ(rec.Last("large").get<std::string>().size(), 900000u);
     EXPECT_EQ(rec.Last("good"), (nlohmann::json{{"n", "1"}}));
     // Every bad frame was logged, and none of them cost the connection.
-    EXPECT_GE(warnings_.size(), 25u);
+    EXPECT_GE(log_.Warnings() + log_.Errors(), 25);
     EXPECT_TRUE(client.Connected());
     EXPECT_TRUE(rec.disconnects.empty()) << ::testing::PrintToString(rec.disconnects);
     EXPECT_EQ(rec.connected, 1);

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "NodeProcess.h"
 #include "platform/net/socketio/SocketIOClient.h"
+#include "support/NodeProcess.h"
 
 namespace zt::test {
 

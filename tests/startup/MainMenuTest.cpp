@@ -9,14 +9,13 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/EventSystem.h"
 #include "startup/MainMenuController.h"
-#include "wallet/WalletController.h"
 #include "startup/PlayerDataView.h"
 #include "startup/ShellPage.h"
 #include "ui/nav/PopoverView.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/TabButton.h"
 #include "ui/nav/TabGroup.h"
-#include "ui/nav/UiSound.h"
+#include "wallet/WalletController.h"
 
 namespace zt::test {
 namespace {
@@ -203,7 +202,6 @@ TEST_F(MainMenu, PlaysTheLobbyMusicAndClicksOnTapsAndTheLoginSceneStopsTheMusic)
     ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::Login)));
     Advance(0.1);
     EXPECT_EQ(backend.Music(), "");
-    UiSound::playClick = nullptr;
 }
 
 }  // namespace

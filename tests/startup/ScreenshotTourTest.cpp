@@ -33,7 +33,6 @@ struct ScreenshotTour : StartupTest {
         frames.Open(app, "ZT_TOUR_DIR", "/tmp/zt-tour-XXXXXX");
     }
     void TearDown() override {
-        GetPhoneNumberHelper::startActivity = nullptr;
         frames.Close();
         StartupTest::TearDown();
     }
@@ -115,7 +114,7 @@ TEST_F(ScreenshotTour, StartUpPopupsAndTheUpdatePanel) {
 TEST_F(ScreenshotTour, LoginViewsThenTheMainMenuAndItsQuitQuestion) {
     series = "b";
     // The phone's number picker and SMS reader answer when the tour says, so the reading view can be seen.
-    GetPhoneNumberHelper::startActivity = [](const std::string&) {};
+    GetPhoneNumberHelper::Instance().startActivity = [](const std::string&) {};
     StartSequence();
     ASSERT_TRUE(WaitForScene("Login"));
     ASSERT_TRUE(ViewArrives("Login"));

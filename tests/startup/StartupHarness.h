@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ServerProcess.h"
+#include "app/MainMenuContents.h"
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
 #include "core/Constants.h"
@@ -32,7 +33,7 @@
 #include "platform/net/http/HttpClient.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PrefsStore.h"
-#include "startup/AppInfo.h"
+#include "screens/AppInfo.h"
 #include "startup/GetPhoneNumberHelper.h"
 #include "startup/InitializationManager.h"
 #include "startup/StartupScenes.h"
@@ -70,12 +71,10 @@ struct StartupTest : ::testing::Test {
         UseServer(url);
         Constants::InternetProbeURL = url;
         AppInfo::Version() = "1.0.0";
-        GetPhoneNumberHelper::startActivity = nullptr;
-        InitializationManager::installHandOff = nullptr;
         auto& photos = ProfilePhotoHelper::Instance();
         photos.sprites = {std::make_shared<Sprite>(Sprite{.name = "a0"})};
         photos.colors = {Color::Hex(0xff0000)};
-        RegisterScenes(app.Scenes());
+        RegisterScenes(app.Scenes(), MainMenuContents());
     }
     void TearDown() override {
         servers.clear();

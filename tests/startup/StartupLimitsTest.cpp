@@ -3,9 +3,9 @@
 // instead of an endless "Connecting".
 #include <sys/resource.h>
 
-#include "../http/FixtureServer.h"
 #include "StartupHarness.h"
 #include "platform/log/Log.h"
+#include "support/FixtureServer.h"
 
 namespace zt::test {
 namespace {

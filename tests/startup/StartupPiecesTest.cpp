@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "app/MainMenuContents.h"
 #include "core/DataContexts.h"
 #include "core/SceneComponents.h"
 #include "platform/engine/App.h"
@@ -161,8 +162,7 @@ TEST(RetryPopup, OnePressRaisesRetryOnceAfterASecondAndHidingDestroysIt) {
 
 TEST(SceneTable, ThreeScenesByNumberAndNameAndTheDesktopBridgeFailsAtOnce) {
     App app;
-    GetPhoneNumberHelper::startActivity = nullptr;
-    RegisterScenes(app.Scenes());
+    RegisterScenes(app.Scenes(), MainMenuContents());
     EXPECT_EQ(app.Scenes().IndexOf("Initialization"), 0);
     EXPECT_EQ(app.Scenes().IndexOf("Login"), 1);
     EXPECT_EQ(app.Scenes().IndexOf("MainMenu"), 2);
@@ -194,11 +194,10 @@ TEST(SceneTable, ThreeScenesByNumberAndNameAndTheDesktopBridgeFailsAtOnce) {
 TEST(SceneTable, NumberFromThePickerDropsTheCountryPrefix) {
     App app;
     std::vector<std::string> started;
-    GetPhoneNumberHelper::startActivity = [&](const std::string& activity) { started.push_back(activity); };
-    RegisterScenes(app.Scenes());
+    GetPhoneNumberHelper::Instance().startActivity = [&](const std::string& activity) { started.push_back(activity); };
+    RegisterScenes(app.Scenes(), MainMenuContents());
     ASSERT_TRUE(app.Scenes().LoadSceneImmediately(1));
     app.RunFor(0.1);
-    GetPhoneNumberHelper::startActivity = nullptr;
     ASSERT_EQ(started, std::vector<std::string>{GetPhoneNumberHelper::kPhoneNumberActivity});
     // The shell answers later, on the object it addresses by name.
     app.PersistentRoot()

@@ -70,7 +70,7 @@ TEST_F(DataFolderTest, EnsureCreatesAPrivateFolderAndRefusesAFile) {
     WriteBytes(folder_ / "plain-file", "x");
     DataFolder::SetExplicit(folder_ / "plain-file");
     EXPECT_FALSE(DataFolder::Ensure().has_value());
-    EXPECT_FALSE(lines_.empty());
+    EXPECT_FALSE(log_.lines.empty());
 }
 
 TEST_F(DataFolderTest, TemporaryFoldersAreMadeFreshAndPrivateNeverReused) {

@@ -24,7 +24,7 @@ class EncryptedPrefsTest : public test::StoreTest {
     // After damage: the store opens empty with a warning, keeps the bad file aside, and a new value saves a good file.
     void ExpectRecoversFromDamage(const std::string& what) {
         SCOPED_TRACE(what);
-        lines_.clear();
+        log_.Clear();
         {
             EncryptedPrefs prefs(folder_);
             EXPECT_FALSE(prefs.Has("KUserToken"));
@@ -153,7 +153,7 @@ TEST_F(EncryptedPrefsTest, AFailedSaveKeepsTheValueAndTheNextChangeWritesEveryth
         EncryptedPrefs prefs(missing);
         EXPECT_FALSE(prefs.SetString("KUserToken", kToken));
         EXPECT_EQ(prefs.GetString("KUserToken"), kToken);
-        EXPECT_FALSE(lines_.empty());
+        EXPECT_FALSE(log_.lines.empty());
         std::filesystem::create_directory(missing);
         EXPECT_TRUE(prefs.SetString("KUserToken", kToken)) << "same value, but not yet on disk";
         EXPECT_TRUE(prefs.SetString("KMatchId", "m-7"));

@@ -38,7 +38,7 @@ TEST_F(PlainPrefsTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextWrite) {
     for (const std::string& damage : damages) {
         SCOPED_TRACE(damage);
         WriteBytes(StoreFile(), damage);
-        lines_.clear();
+        log_.Clear();
         {
             PlainPrefs prefs(folder_);
             EXPECT_EQ(prefs.GetString("KPlayerColorSelect", "Blue"), "Blue");

@@ -200,8 +200,9 @@ TEST(ButtonAnimation, LeavesTheButtonItsPress) {
 TEST(ClickableBehaviour, PlaysTheClickOnlyForInteractableObjects) {
     App app;
     int clicks = 0;
-    UiSound::playClick = [&] { ++clicks; };
     Node* layer = Layer(app);
+    Node* sound = layer->CreateChild("Sound");
+    sound->AddComponent<UiSound>()->playClick = [&] { ++clicks; };
     Node* withButton = layer->CreateChild("Button");
     withButton->anchoredPosition = {-300, 0};
     withButton->AddComponent<Image>();
@@ -220,7 +221,7 @@ TEST(ClickableBehaviour, PlaysTheClickOnlyForInteractableObjects) {
     app.Events().Tap(withButton);
     EXPECT_EQ(clicks, 2);
 
-    UiSound::playClick = nullptr;  // a scene without a sound manager: silence, no fault
+    sound->DestroyImmediate();  // a scene without a sound: silence, no fault
     button->SetInteractable(true);
     app.Events().Tap(withButton);
     app.Events().Tap(plain);

@@ -82,19 +82,6 @@ TEST(MoneyText, FormatsAsTheScreensDo) {
     EXPECT_EQ(MoneyText::Rupees(-0.001), "₹0.00");
 }
 
-TEST(ParseWholeRupees, ReadsWholeNumbersOnly) {
-    struct Case {
-        const char* text;
-        std::optional<int32_t> value;
-    };
-    const Case cases[] = {
-        {" 250 ", 250},     {"+7", 7},   {"-5", -5},      {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-        {"250.5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt}, {"1 000", std::nullopt},
-        {"+", std::nullopt}, {"0x10", std::nullopt}, {"99999999999999999999", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ParseWholeRupees(c.text), c.value) << '"' << c.text << '"';
-}
-
 TEST(AccountPatterns, AcceptWhatTheSheetsAccept) {
     struct Case {
         bool (*check)(std::string_view);
@@ -143,15 +130,11 @@ TEST(TransactionCell, SignsAndPicturesByTypeAndStatus) {
         Type picture;
     };
     const Case cases[] = {
-        {"fee", "Success", 10, "- 10.00", Type::Withdrawal},
-        {"Withdrawal", "Pending", 200, "- 200.00", Type::Pending},
-        {"deposit", "Failed", 50, "+ 50.00", Type::Failed},
-        {"deposit", "FAILED", 50, "+ 50.00", Type::Failed},
+        {"fee", "Success", 10, "- 10.00", Type::Withdrawal}, {"Withdrawal", "Pending", 200, "- 200.00", Type::Pending},
+        {"deposit", "Failed", 50, "+ 50.00", Type::Failed},  {"deposit", "FAILED", 50, "+ 50.00", Type::Failed},
         {"deposit", "failed", 50, "+ 50.00", Type::Deposit},  // the status is compared exactly
-        {"prize", "Success", 90, "+ 90.00", Type::Winnings},
-        {"GAME", "Success", 12.5, "+ 12.50", Type::Winnings},
-        {"refund", "Success", 25, "+ 25.00", Type::Refund},
-        {"bonus", "Success", 7.88, "+ 7.88", Type::Bonus},
+        {"prize", "Success", 90, "+ 90.00", Type::Winnings}, {"GAME", "Success", 12.5, "+ 12.50", Type::Winnings},
+        {"refund", "Success", 25, "+ 25.00", Type::Refund},  {"bonus", "Success", 7.88, "+ 7.88", Type::Bonus},
         {"cashback", "Success", 3, "3.00", Type::Pending},
     };
     for (const Case& c : cases) {

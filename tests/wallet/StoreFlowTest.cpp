@@ -4,10 +4,10 @@
 #include "platform/device/DesktopPhonePePlatform.h"
 #include "wallet/DepositCalcPopover.h"
 #include "wallet/MoneyMath.h"
-#include "wallet/TransactionCell.h"
-#include "wallet/TransactionsPopoverView.h"
 #include "wallet/StoreCoinCell.h"
 #include "wallet/StoreController.h"
+#include "wallet/TransactionCell.h"
+#include "wallet/TransactionsPopoverView.h"
 
 namespace zt::test {
 namespace {
@@ -38,9 +38,7 @@ struct StoreFlow : WalletTest {
             }
         FAIL() << "no cell for " << coin;
     }
-    void Deposit() {
-        ASSERT_TRUE(Tap(Sheet()->DepositButton->node()));
-    }
+    void Deposit() { ASSERT_TRUE(Tap(Sheet()->DepositButton->node())); }
 };
 
 TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
@@ -53,7 +51,7 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     EXPECT_EQ(Store()->storeCoinCells[1]->priceLabel->text, "₹100");
     Shot("01-store");
     EXPECT_EQ(Popovers().depositCalc(), Sheet()) << "the scene's controller knows the money popovers by name";
-    EXPECT_EQ(Popovers().completeKYCPopover(), Money().completeKYCPopover);
+    EXPECT_EQ(Popovers().completeKYCPopover(), Kyc().completeKYCPopover);
 
     OpenSheetFor(100);
     EXPECT_EQ(Sheet()->exlTaxValLabel->text, "₹84.75");
@@ -99,6 +97,26 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     EXPECT_EQ(history->cells[0]->shownType, TransactionCell::TransactionType::Deposit);
     EXPECT_FALSE(history->nothingtoShow->node()->ActiveSelf());
     Shot("04-transactions");
+}
+
+TEST_F(StoreFlow, TheCustomAmountFromTheKeyboard) {
+    OpenStore();
+    // The point is kept, and Enter says why such an amount cannot be deposited.
+    TypeAt("CustomAmountField", "250.5");
+    Press(Key::Enter);
+    EXPECT_EQ(Find("CustomAmountField")->GetComponent<AdvancedInputField>()->text(), "250.5");
+    EXPECT_EQ(ErrorOf("CustomAmountField"), "Enter Valid Amount: deposits are in whole rupees");
+    EXPECT_EQ(Popovers().ViewStackCount(), 0);
+    // Select-all and a whole amount replace it; Enter opens the sheet for exactly that amount.
+    ASSERT_TRUE(Tap("CustomAmountField"));
+    Press(Key::SelectAll);
+    Shot("01b-store-amount-selected");
+    app.Events().TextInput("250");
+    Press(Key::Enter);
+    Advance(0.4);
+    EXPECT_EQ(ErrorOf("CustomAmountField"), "");
+    ASSERT_EQ(Popovers().ViewStackCount(), 1);
+    EXPECT_EQ(Sheet()->cashToAddValLabel->text, "₹250.00");
 }
 
 TEST_F(StoreFlow, AFailedPaymentKeepsTheSheetAndAPendingOneClosesIt) {
@@ -271,16 +289,16 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     EXPECT_FALSE(platform->Watching());
 
     // No browser at all: the address is shown, and "Check payment" asks where the order stands.
-    auto opener = DeviceHooks::openLink;
-    DeviceHooks::openLink = [](const std::string&) { return false; };
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<Device>();
+    device->openLink = [](const std::string&) { return false; };
     PhonePeHelper::Instance().UseDesktop();
     OpenSheetFor(50);
     Deposit();
     std::string shown = WaitAlert();
-    EXPECT_EQ(shown.rfind("We could not open your browser.\nTo pay, open this page in a browser:\n" + url +
-                              "sandbox/checkout/ZT",
-                          0),
-              0u)
+    EXPECT_EQ(
+        shown.rfind(
+            "We could not open your browser.\nTo pay, open this page in a browser:\n" + url + "sandbox/checkout/ZT", 0),
+        0u)
         << shown;
     Shot("02b-deposit-no-browser");
     TapAlertBackdrop();
@@ -288,7 +306,6 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     TapAlertPrimary();
     EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
     TapAlertPrimary();
-    DeviceHooks::openLink = opener;
 }
 
 }  // namespace

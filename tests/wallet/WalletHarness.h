@@ -1,8 +1,8 @@
 #pragma once
-// The fixture of the wallet and verification screen tests: the start-up harness (a headless App, a temporary data
-// folder, the development server of ZT_TEST_SERVER_URL) with a freshly signed-up player whose contexts are loaded,
-// the main-menu scene open, the sandbox payment platform, and helpers to type, tap and read alerts. With
-// ZT_SHOTS_DIR set, Shot() writes the frame there as a PNG for a person to look at.
+// The fixture of the wallet and verification screen tests (tests/wallet and tests/kyc): the start-up harness (a
+// headless App, a temporary data folder, the development server of ZT_TEST_SERVER_URL) with a freshly signed-up player
+// whose contexts are loaded, the main-menu scene open, the sandbox payment platform, and helpers to type, tap and read
+// alerts. With ZT_SHOTS_DIR set, Shot() writes the frame there as a PNG for a person to look at.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,12 +12,14 @@
 #include "core/SceneComponents.h"
 #include "core/models/Wallet.h"
 #include "core/models/aadharOTP.h"
-#include "platform/engine/Image.h"
-#include "ui/nav/PrimaryButton.h"
+#include "kyc/KycScreens.h"
 #include "platform/device/SandboxPhonePePlatform.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/render/SdlPlatform.h"
 #include "ui/nav/PopoverViewController.h"
+#include "ui/nav/PrimaryButton.h"
 #include "wallet/MoneyPopovers.h"
 #include "wallet/MoneyScreens.h"
 #include "wallet/PhonePeHelper.h"
@@ -38,7 +40,7 @@ struct WalletTest : StartupTest {
         Preferences::Encrypted().SetString(Constants::KUserToken, token);
         // A named player: the main menu asks a nameless one for a name first.
         auto named = RunTask(APIServices::Instance().PutAsync<SimpleBaseModel>(APIEndpoints::editProfile,
-                                                                              R"({"username":"Asha Rao"})", true));
+                                                                               R"({"username":"Asha Rao"})", true));
         ASSERT_TRUE(named && *named && (*named)->success);
         ASSERT_TRUE(RunTask(UserDataContext::Instance().Initialize()).value_or(false));
         ASSERT_TRUE(RunTask(WalletDataContext::Instance().Initialize()).value_or(false));
@@ -68,6 +70,7 @@ struct WalletTest : StartupTest {
     }
 
     MoneyPopovers& Money() { return WalletScreens::Popovers(Find("MainMenuCanvas")); }
+    KycPopovers& Kyc() { return KycScreens::Popovers(Find("MainMenuCanvas")); }
     PopoverViewController& Popovers() { return *PopoverViewController::Instance(); }
 
     // Types `text` into the field named `name` (replacing what it held).
@@ -77,6 +80,27 @@ struct WalletTest : StartupTest {
         auto* field = node->GetComponent<AdvancedInputField>();
         ASSERT_NE(field, nullptr) << name;
         field->SetText(text);
+    }
+    // Clicks into the field named `name` and types `text` at its caret, as a person at a keyboard would.
+    void TypeAt(const std::string& name, const std::string& text) {
+        Node* node = Find(name);
+        ASSERT_NE(node, nullptr) << name;
+        ASSERT_TRUE(Tap(node)) << name;
+        app.Events().TextInput(text);
+    }
+    // A key, delivered inside a frame as the platform does (so what watches this frame's keys sees it).
+    void Press(Key key, KeyModifiers modifiers = {}) {
+        std::optional<std::pair<Key, KeyModifiers>> pending{{key, modifiers}};
+        Connection pump = app.AddPump([&] {
+            if (pending) app.Events().KeyDown(pending->first, pending->second);
+            pending.reset();
+        });
+        Advance(0.05);
+    }
+    // The field that has the keyboard now, by its node's name.
+    std::string FocusedField() {
+        InputField* field = app.Events().Focused();
+        return field && field->node() ? field->node()->Parent()->Name() + "/" + field->node()->Name() : "";
     }
     std::string ErrorOf(const std::string& name) {
         Node* node = Find(name);
@@ -128,17 +152,18 @@ struct WalletTest : StartupTest {
     }
     // Approves this player's KYC through the sandbox Aadhaar OTP, outside the screens.
     void ApproveKyc() {
-        auto sent = RunTask(APIServices::Instance().PostAsync<aadharOTP>(
-            APIEndpoints::generateAadharOTP, R"({"aadhaar_number":"234567890123"})", true));
+        auto sent = RunTask(APIServices::Instance().PostAsync<aadharOTP>(APIEndpoints::generateAadharOTP,
+                                                                         R"({"aadhaar_number":"234567890123"})", true));
         ASSERT_TRUE(sent && *sent && (*sent)->data && (*sent)->data->ref_id);
-        auto ok = Post(APIEndpoints::verifyAadharOTP,
-                       R"({"ref_id":")" + *(*sent)->data->ref_id + R"(","otp":"123456"})");
+        auto ok =
+            Post(APIEndpoints::verifyAadharOTP, R"({"ref_id":")" + *(*sent)->data->ref_id + R"(","otp":"123456"})");
         ASSERT_TRUE(ok && ok->success);
         ASSERT_TRUE(RunTask(UserDataContext::Instance().RefreshData()).value_or(false));
     }
     // The server's wallet of this player, read with a REST call of its own.
     WalletData ServerWallet() {
-        auto answer = RunTask(APIServices::Instance().GetAsync<zt::Wallet>(APIEndpoints::userWallet, std::nullopt, true));
+        auto answer =
+            RunTask(APIServices::Instance().GetAsync<zt::Wallet>(APIEndpoints::userWallet, std::nullopt, true));
         return answer && *answer && (*answer)->data ? *(*answer)->data : WalletData{};
     }
 };

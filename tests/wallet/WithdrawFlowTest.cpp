@@ -44,13 +44,36 @@ struct WithdrawFlow : WalletTest {
     }
 };
 
+TEST_F(WithdrawFlow, AnAccountAddedFromTheKeyboard) {
+    OpenPage();
+    ASSERT_TRUE(Tap("AddUPIAccount"));
+    Advance(0.4);
+    // Tab goes from the name to the address and nowhere on the page under the sheet; the "@" stays.
+    TypeAt("UpiNameField", "Asha Rao");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/UpiField") << "from the name, Tab goes to the UPI address";
+    app.Events().TextInput("asha.rao@okaxis");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/UpiNameField") << "and back round to the name, never to the page below";
+    Press(Key::Tab, {.shift = true});
+    EXPECT_EQ(FocusedField(), "Sheet/UpiField");
+    EXPECT_EQ(Money().addUPIAccPopover->upiInputField->text(), "asha.rao@okaxis");
+    EXPECT_EQ(Money().addUPIAccPopover->nameInputField->text(), "Asha Rao");
+    // Enter presses "Add Account": the sheet closes and the page lists the address.
+    Press(Key::Enter);
+    ASSERT_TRUE(Pump([&] { return Popovers().ViewStackCount() == 1 && !Page()->Rebuilding(); }));
+    Advance(0.6);
+    ASSERT_EQ(Page()->paymentAccounts.size(), 1u);
+    EXPECT_EQ(Page()->paymentAccounts[0]->paymentAccount.vpa->address.value_or(""), "asha.rao@okaxis");
+}
+
 TEST_F(WithdrawFlow, TheVerificationGateLeadsToTheKycPage) {
     OpenPage();
     TapWithdraw();
     EXPECT_EQ(WaitAlert(), "Please Verify KYC First");
     TapAlertPrimary();
     EXPECT_EQ(Popovers().ViewStackCount(), 1);
-    EXPECT_EQ(Popovers().Stack().back(), Money().completeKYCPopover);
+    EXPECT_EQ(Popovers().Stack().back(), Kyc().completeKYCPopover);
     Shot("09-verification-page");
     Popovers().GoBack(false);
     Advance(0.6);
@@ -92,9 +115,10 @@ TEST_F(WithdrawFlow, AccountsAmountChecksTheSheetAndOneRequestForTwelveTaps) {
     EXPECT_EQ(ErrorOf("UpiField"), "Enter A UPI Id");
     Type("UpiField", "rahul.k@okaxis");
     ASSERT_TRUE(Tap(Money().addUPIAccPopover->addAccountButton->node()));
-    ASSERT_TRUE(Pump([&] { return Popovers().ViewStackCount() == 1 && !Page()->Rebuilding() &&
-                                  Page()->paymentAccounts.size() == 1; }))
-        << Popovers().ViewStackCount() << " " << Page()->paymentAccounts.size() << " "
+    ASSERT_TRUE(Pump([&] {
+        return Popovers().ViewStackCount() == 1 && !Page()->Rebuilding() && Page()->paymentAccounts.size() == 1;
+    })) << Popovers().ViewStackCount()
+        << " " << Page()->paymentAccounts.size() << " "
         << (DeviceHooks::recentToasts.empty() ? "" : DeviceHooks::recentToasts.back()) << " " << ErrorOf("UpiField");
     Advance(0.6);
     EXPECT_EQ(DeviceHooks::recentToasts.back(), "UPI ID Added Successfully.");
@@ -110,8 +134,8 @@ TEST_F(WithdrawFlow, AccountsAmountChecksTheSheetAndOneRequestForTwelveTaps) {
     TapWithdraw();
     EXPECT_EQ(ErrorOf("WithdrawAmountField"), "Please Enter Amount to withdraw");
     ClientWinnings(500);
-    const std::pair<const char*, const char*> amounts[] = {
-        {"600", "You do not have enough withdrawable balance."}, {"20", "You can not withdraw less than 50"}};
+    const std::pair<const char*, const char*> amounts[] = {{"600", "You do not have enough withdrawable balance."},
+                                                           {"20", "You can not withdraw less than 50"}};
     for (auto [amount, error] : amounts) {
         Type("WithdrawAmountField", amount);
         TapWithdraw();
@@ -172,7 +196,8 @@ TEST_F(WithdrawFlow, AccountsAmountChecksTheSheetAndOneRequestForTwelveTaps) {
     ASSERT_TRUE(Pump([&] {
         step();
         return std::find(seen.begin(), seen.end(), refused) != seen.end();
-    })) << ::testing::PrintToString(seen) << " requests " << Sheet()->Requests();
+    })) << ::testing::PrintToString(seen)
+        << " requests " << Sheet()->Requests();
     EXPECT_EQ(seen.front(), "Do you want to withdraw <b>₹1000</b>?");
     if (TopAlert()) {
         EXPECT_FALSE(Sheet()->withdrawButton->button->Interactable()) << "busy while the outcome shows";

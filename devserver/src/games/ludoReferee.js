@@ -7,7 +7,7 @@
 
 const crypto = require('node:crypto');
 const { LudoBoard } = require('./ludoBoard');
-const { TURBO_TURNS, timeRunoutWinner, byProgress } = require('./ludoRules');
+const { TURBO_TURNS, timeUpOrder, byProgress } = require('./ludoRules');
 
 const ODDS = { Standard: [1, 2, 3, 4, 5, 6], PreOpening: [5, 6], NearClosing: [1, 2, 3] };
 const MAX_MISSES = 3;
@@ -57,10 +57,11 @@ class LudoReferee {
     return this.sections.get(p);
   }
 
+  /** Counts a turn of p; false when p is skipped (a Turbo player who has had its thirty turns: that is no turn). */
   turnStarted(p) {
-    // A Turbo player who has had its thirty turns is skipped by every client: that is no turn.
-    if (this.mode === 'Turbo' && this.turns.get(p) >= TURBO_TURNS) return;
+    if (this.mode === 'Turbo' && this.turns.get(p) >= TURBO_TURNS) return false;
     this.turns.set(p, this.turns.get(p) + 1);
+    return true;
   }
 
   /** The value of p's roll this turn: the next drawer value in Turbo, else a draw with the board's odds. */
@@ -113,10 +114,11 @@ class LudoReferee {
   /**
    * The result this board supports now, or null while the game goes on: a player with every token home wins; a
    * player with three missed turns is out (the best of the others on points wins); in Turbo, once every player
-   * still in the game has started its thirty turns, the end of time.
+   * still in the game has started its thirty turns, the end of time. `left`: the players out of the game, in the
+   * order they went.
    */
-  outcome(inGame) {
-    const playing = this.players.filter(inGame);
+  outcome(left = []) {
+    const playing = this.players.filter((p) => !left.includes(p));
     const home = playing.find((p) => this.board.allHome(this.section(p)));
     if (home) return { winner: home, reason: 'won' };
     const out = playing.find((p) => this.misses.get(p) >= MAX_MISSES);
@@ -125,7 +127,7 @@ class LudoReferee {
       if (others.length) return { winner: byProgress(others, this.players, this.progress())[0], reason: 'misstry', out };
     }
     if (this.mode === 'Turbo' && playing.length && playing.every((p) => this.turns.get(p) >= TURBO_TURNS)) {
-      return this.timeUp(inGame);
+      return this.timeUp(left);
     }
     return null;
   }
@@ -134,14 +136,19 @@ class LudoReferee {
     return this.points(p) + (this.mode === 'Turbo' ? 5 * Math.max(0, TURBO_TURNS - this.turns.get(p)) : 0);
   }
 
-  /** The end-of-time decision on this board: players still in the game above those who left. */
-  timeUp(inGame) {
-    const seats = this.players.map((p) => ({ points: this.points(p), moves: this.turns.get(p), online: inGame(p) }));
-    return { winner: this.players[timeRunoutWinner(seats, this.mode)], reason: 'time_runout' };
+  /**
+   * The end-of-time decision on this board (see timeUpOrder): { winner, reason: "time_runout", order }, the
+   * players still in the game above those who left (`left`, in the order they went).
+   */
+  timeUp(left = []) {
+    const players = this.players.map((p) => ({ id: p, points: this.points(p), moves: this.turns.get(p) }));
+    const order = timeUpOrder({ mode: this.mode, players, left });
+    return { winner: order[0], reason: 'time_runout', order };
   }
 
   /** Why a client's verdict disagrees with this board ("" when it agrees). */
-  disagreement(verdict, inGame) {
+  disagreement(verdict, left = []) {
+    const inGame = (p) => !left.includes(p);
     const section = this.section(verdict.playerId);
     if (section === undefined) return 'names no player of this match';
     if (verdict.reason === 'won' && !this.board.allHome(section)) return `${verdict.playerId} does not have every token home here`;
@@ -149,8 +156,9 @@ class LudoReferee {
       return `${verdict.playerId} has missed ${this.misses.get(verdict.playerId)} turns here`;
     }
     if (verdict.reason === 'time_runout') {
-      const mine = this.timeUp(inGame).winner;
-      // Every client breaks a tie by its own seat order, which starts with itself: a tie is not a disagreement.
+      const mine = this.timeUp(left).winner;
+      // A table that breaks a tie by its own seat order (itself first) is not told it is wrong: the verdict this
+      // server sends settles it for every table.
       const tied = inGame(verdict.playerId) && this.endScore(verdict.playerId) === this.endScore(mine);
       if (mine !== verdict.playerId && !tied) return `the end of time here goes to ${mine}`;
     }
@@ -172,6 +180,11 @@ class LudoReferee {
       if (positions.some((n, token) => n !== this.board.index(section, token))) differ.push(id);
     }
     return differ;
+  }
+
+  /** The board as Game_Finished and Turn_Timeout carry it: "id:i0,i1,i2,i3;..." in the match's player order. */
+  boardText() {
+    return this.players.map((p) => `${p}:${this.board.tokens.get(this.section(p)).join(',')}`).join(';');
   }
 
   describe() {

@@ -1,8 +1,10 @@
 'use strict';
-// How the Ludo server turns the clients' end-of-game verdicts into one result. The clients run the rules; each
-// sends Game_Finished with its own verdict: "won" (that player has all four tokens home), "misstry" (that
-// player has missed three turns and is out) or "time_runout" (the winner on points when the time is up).
-// The server sees the dice and who left, not the board, so a player's progress here is the pips they rolled.
+// How the Ludo server ranks the players at the end. With its own board it ranks them on that board (the
+// finishing order, and at the end of time timeUpOrder, the tie rule every table shows). A server that only relays
+// turns the clients' end-of-game verdicts into one result instead: each client sends Game_Finished with its own
+// verdict, "won" (that player has all four tokens home), "misstry" (that player has missed three turns and is out)
+// or "time_runout" (the winner on points when the time is up); such a server sees the dice and who left, not the
+// board, so a player's progress there is the pips they rolled.
 
 const REASONS = new Set(['won', 'misstry', 'time_runout']);
 const MODES = new Set(['Classic', 'Turbo', 'Timer']);
@@ -110,4 +112,25 @@ function timeRunoutWinner(seats, mode) {
   return winner;
 }
 
-module.exports = { REASONS, MODES, TURBO_TURNS, highestRoll, timeRunoutWinner, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress };
+/**
+ * The finishing order when the time is up (winner first), the one rule this server pays by and the tables show:
+ * the players still in the game by score, most first, where the score is the board's points and in Turbo 5 more
+ * per turn not taken; equal scores go to the player earlier in the match's player order (the same list on every
+ * table, whatever its own seat order); then those who left, the last to leave first. `players` are
+ * [{ id, points, moves }] in the match's order; `left` the ids that left, in the order they went.
+ */
+function timeUpOrder({ mode, players, left = [] }) {
+  const gone = new Set(left);
+  const score = (p) => p.points + (mode === 'Turbo' ? 5 * Math.max(0, TURBO_TURNS - p.moves) : 0);
+  const staying = players
+    .map((p, i) => ({ id: p.id, score: score(p), i }))
+    .filter((p) => !gone.has(p.id))
+    .sort((a, b) => b.score - a.score || a.i - b.i)
+    .map((p) => p.id);
+  const known = new Set(players.map((p) => p.id));
+  return [...staying, ...[...left].reverse().filter((id) => known.has(id))];
+}
+
+module.exports = {
+  REASONS, MODES, TURBO_TURNS, highestRoll, timeRunoutWinner, timeUpOrder, nextInGame, winnerOf, decideOutcome, finishingOrder, byProgress,
+};

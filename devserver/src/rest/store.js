@@ -245,10 +245,14 @@ function createStore(db, { log = () => {} } = {}) {
         });
       }
       if (prize > 0) {
-        moveBalance(first, 'winningBalance', prize);
+        // As below, a suspended winner's prize is held back.
+        const credited = q.userById.get(first).status === 'active';
+        if (credited) moveBalance(first, 'winningBalance', prize);
+        else log(`prize of match ${matchId} withheld: the winner ${first} is suspended`);
         recordTransaction({
           userId: first,
           amount: prize,
+          status: credited ? 'Success' : 'Withheld',
           title: `${contest.game} prize`,
           description: `Won the ${contest.gameMode} ${contest.gameType} contest: ₹${paid.toFixed(2)} paid by the loser`,
           transactionType: 'prize',
@@ -257,12 +261,18 @@ function createStore(db, { log = () => {} } = {}) {
         });
       }
     } else if (contest && contest.wonCoin > 0) {
-      moveBalance(first, 'winningBalance', contest.wonCoin);
+      // A suspended account is never paid: the result stands, and the prize is held back (its history shows it
+      // as withheld) for the operator to decide on; nothing is credited to anyone.
+      const paid = q.userById.get(first).status === 'active';
+      if (paid) moveBalance(first, 'winningBalance', contest.wonCoin);
+      else log(`prize of match ${matchId} withheld: the winner ${first} is suspended`);
       recordTransaction({
         userId: first,
         amount: contest.wonCoin,
+        status: paid ? 'Success' : 'Withheld',
         title: `${contest.game} prize`,
-        description: `Won the ${contest.gameMode} ${contest.gameType} contest`,
+        description: paid ? `Won the ${contest.gameMode} ${contest.gameType} contest`
+          : `Won the ${contest.gameMode} ${contest.gameType} contest; withheld while the account is suspended`,
         transactionType: 'prize',
         transactionInto: 'winning',
         matchId,
@@ -315,9 +325,40 @@ function createStore(db, { log = () => {} } = {}) {
     return true;
   });
 
+  /**
+   * Calls off a match that never started: every fee back (cancelMatch), the call-off kept for players who
+   * connect later, and a back-out recorded for each of `backedOut`. Returns the record
+   * { matchId, players, absent } (counts), or null when the match was not open any more.
+   */
+  const callOffMatch = db.transaction((matchId, absent, backedOut = []) => {
+    if (!cancelMatch(matchId)) return null;
+    const row = q.matchById.get(matchId);
+    const players = JSON.parse(row.players);
+    db.prepare('INSERT INTO match_calloffs (matchId, players, absent, createdAt) VALUES (?, ?, ?, ?)')
+      .run(matchId, players.length, JSON.stringify(absent), nowIso());
+    const at = Date.now();
+    for (const p of backedOut) {
+      if (players.includes(p)) db.prepare('INSERT OR IGNORE INTO backouts (userId, matchId, at) VALUES (?, ?, ?)').run(p, matchId, at);
+    }
+    return { matchId, players: players.length, absent: absent.length };
+  });
+
+  function getCallOff(matchId) {
+    const row = typeof matchId === 'string' ? db.prepare('SELECT * FROM match_calloffs WHERE matchId = ?').get(matchId) : null;
+    return row ? { matchId, players: row.players, absent: JSON.parse(row.absent).length } : null;
+  }
+
+  /** When `userId` backed out of matches since `sinceMs` (epoch ms), oldest first. */
+  function backoutsSince(userId, sinceMs) {
+    return db.prepare('SELECT at FROM backouts WHERE userId = ? AND at > ? ORDER BY at').all(userId, sinceMs).map((r) => r.at);
+  }
+
   return {
     db,
     MoneyError,
+    callOffMatch,
+    getCallOff,
+    backoutsSince,
     recordTransaction,
     moveBalance,
     canPay,

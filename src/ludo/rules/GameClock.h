@@ -21,7 +21,6 @@ class GameClock {
     GameClockTick Advance(double seconds);
 
     [[nodiscard]] bool IsRunning() const { return running_; }
-    [[nodiscard]] int Remaining() const { return remaining_; }
     // "mm:ss" with two digits each while running ("04:59"); "0:00" once stopped.
     [[nodiscard]] std::string LabelText() const;
 

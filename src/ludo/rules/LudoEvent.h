@@ -3,10 +3,9 @@
 // drains them once per frame (TakeEvents) and reports back when an animation it was asked to play has ended
 // (RollFinished, MoveFinished).
 #include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
+#include "core/models/LudoMessages.h"
 #include "ludo/rules/MoveResult.h"
 
 namespace zt::ludo {
@@ -36,20 +35,7 @@ enum class LudoEventKind {
     DisconnectionView,  // a player left: show the panel, count down, go to the game-over screen
     TimeRunout,         // seat = the winner of the end-of-time decision
     GameEnded,          // the server ended the game: effect, 5 s, game-over screen
-    Send,               // message: emit it to the game server
-};
-
-// A game-server message: the event name and its text members in order.
-struct OutgoingMessage {
-    std::string event;
-    std::vector<std::pair<std::string, std::string>> fields;
-
-    [[nodiscard]] std::string Field(const std::string& key) const {
-        for (const auto& [name, value] : fields) {
-            if (name == key) return value;
-        }
-        return {};
-    }
+    Send,               // message: send it to the game server
 };
 
 struct LudoEvent {
@@ -59,7 +45,7 @@ struct LudoEvent {
     int amount = 0;
     std::vector<int> tokens;
     std::optional<MoveResult> move;
-    OutgoingMessage message;
+    LudoOutgoing message;
 };
 
 }  // namespace zt::ludo

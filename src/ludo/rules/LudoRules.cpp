@@ -24,7 +24,7 @@ LudoRules::LudoRules(LudoRulesConfig config, IUniformRandom& random)
 // ---------------------------------------------------------------------------------------------------------------
 // Setting up
 
-int LudoRules::AddSeat(std::string id, BoardColors color, int section, bool isLocal) {
+int LudoRules::AddSeat(std::string id, BoardColors color, int section, SeatOwner owner) {
     if (section < 0 || section >= kSectionCount || SeatOfSection(section)) {
         Log::Error("LudoRules: cannot seat a player on section " + std::to_string(section));
         return -1;
@@ -33,7 +33,7 @@ int LudoRules::AddSeat(std::string id, BoardColors color, int section, bool isLo
     seat.id = std::move(id);
     seat.color = color;
     seat.section = section;
-    seat.hasAuthority = isLocal;
+    seat.hasAuthority = owner == SeatOwner::Local;
     seats_.push_back(std::move(seat));
     board_.CreateTokens(section, color);
     return SeatCount() - 1;
@@ -110,22 +110,11 @@ void LudoRules::Emit(LudoEventKind kind, int seat, int value) {
     events_.push_back(std::move(event));
 }
 
-void LudoRules::Send(std::string name, std::vector<std::pair<std::string, std::string>> fields) {
+void LudoRules::Send(LudoOutgoing message) {
     LudoEvent event;
     event.kind = LudoEventKind::Send;
-    event.message.event = std::move(name);
-    event.message.fields = std::move(fields);
+    event.message = std::move(message);
     events_.push_back(std::move(event));
-}
-
-std::optional<int> LudoRules::ParseInteger(std::string_view text) {
-    int value = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    if (text.empty()) return std::nullopt;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc{} || ptr != end) return std::nullopt;
-    return value;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -139,7 +128,7 @@ void LudoRules::Advance(double seconds) {
         if (!seat.timer.IsRunning()) continue;
         const TurnTimerTick tick = seat.timer.Advance(seconds);
         if (tick.warning) Emit(LudoEventKind::TimerWarning, i);
-        if (tick.ranOut) TimerRunout(i, true);
+        if (tick.ranOut) TimerRunout(i);
     }
     if (clock_.IsRunning()) {
         const GameClockTick tick = clock_.Advance(seconds);
@@ -191,14 +180,14 @@ void LudoRules::TurnFinished(int index) {
         Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
     }
     CheckForGameover();  // its Game_Finished messages go out before Turn_Finished2
-    Send("Turn_Finished2", {{"playerId", seat.id}});
+    Send(LudoTurnFinished{seat.id});
 }
 
 void LudoRules::CheckForGameover() {
     for (const SeatState& seat : seats_) {
-        if (seat.Mistries == kMaxMistries) SendVerdict(seat.id, "misstry");
+        if (seat.Mistries == kMaxMistries) SendVerdict(seat.id, LudoVerdictReason::Misstry);
         if (board_.HasTokens(seat.section) && board_.TokensInPlay(seat.section).empty()) {
-            SendVerdict(seat.id, "won");
+            SendVerdict(seat.id, LudoVerdictReason::Won);
         }
     }
     if (config_.mode == GameMode::Turbo && GameModeRules::TurboTurnsUsedUp(seats_)) OnTimerRunout();
@@ -217,10 +206,10 @@ void LudoRules::OnTimerRunout() {
     const int winner = GameModeRules::TimeRunoutWinner(seats_, config_.mode);
     if (winner < 0) return;
     Emit(LudoEventKind::TimeRunout, winner);
-    SendVerdict(seats_[winner].id, "time_runout");
+    SendVerdict(seats_[winner].id, LudoVerdictReason::TimeRunout);
 }
 
-void LudoRules::SendVerdict(const std::string& playerId, const char* reason) {
+void LudoRules::SendVerdict(const std::string& playerId, LudoVerdictReason reason) {
     // `board` is this client's board ("id:i0,i1,i2,i3;..." with each token's position on its own path): a server
     // that keeps its own board compares the two; one that only relays ignores the extra member.
     std::string board;
@@ -232,12 +221,12 @@ void LudoRules::SendVerdict(const std::string& playerId, const char* reason) {
             board += (id ? "," : "") + std::to_string(token ? token->index : 0);
         }
     }
-    Send("Game_Finished", {{"playerId", playerId}, {"reason", reason}, {"board", board}});
+    Send(LudoVerdict{playerId, reason, board});
 }
 
 void LudoRules::OnNextTurn(const std::string& lastPlayerId) {
     if (ending_) return;
-    inbox_.push_back(InboxEntry{InboxKind::NextTurn, lastPlayerId, 0});
+    inbox_.Push({RelayInbox::Kind::NextTurn, lastPlayerId, 0});
     Pump();
 }
 
@@ -312,7 +301,7 @@ void LudoRules::OnPlayerDisconnected(const std::string& playerId) {
 void LudoRules::ShowDisconnectionView() {
     EndEverySeatsTurn();
     ending_ = true;
-    inbox_.clear();
+    inbox_.Clear();
     Emit(LudoEventKind::DisconnectionView, -1);
 }
 
@@ -321,7 +310,7 @@ void LudoRules::OnGameFinished() {
     finished_ = true;
     EndEverySeatsTurn();
     ending_ = true;
-    inbox_.clear();
+    inbox_.Clear();
     clock_.StopTimer();
     Emit(LudoEventKind::GameEnded, -1);
 }
@@ -347,7 +336,7 @@ void LudoRules::StartTurn(int index) {
     seat.heldRunout = false;  // an automatic action held in an earlier turn belongs to that turn
     if (config_.mode == GameMode::Turbo) {
         seat.diceActive = true;
-        if (seat.hasAuthority) TimerRunout(index, true);  // presses the dice: the roll comes from the drawer
+        if (seat.hasAuthority) TimerRunout(index);  // presses the dice: the roll comes from the drawer
         StartTimer(index);
         return;
     }
@@ -369,7 +358,7 @@ void LudoRules::StopTimer(int index) {
     Emit(LudoEventKind::TimerStopped, index);
 }
 
-void LudoRules::TimerRunout(int index, bool miss) {
+void LudoRules::TimerRunout(int index) {
     SeatState& seat = seats_[index];
     if (seat.currentState != LudoPlayerState::Turn) return;
     if (seat.hasAuthority && LocalSeatHeld()) {
@@ -392,16 +381,16 @@ void LudoRules::TimerRunout(int index, bool miss) {
         }
         ForceMove(index);
     }
-    if (miss && seat.hasAuthority) {
+    if (seat.hasAuthority) {  // the choosing period ran out: a missed turn
         ReduceMisstry(index);
-        Send("Turn_Missed", {{"playerId", seat.id}});
+        Send(LudoTurnMissed{seat.id});
     }
 }
 
 void LudoRules::ForceMove(int index) {
     const SeatState& seat = seats_[index];
     if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
-        OnMoveToken(index, *token, false);
+        OnMoveToken(index, *token, MoveChoice::Chosen);
     }
 }
 
@@ -435,7 +424,7 @@ bool LudoRules::PressDice(int index) {
         // The server draws the value; the roll is shown until it comes back.
         if (!StartRoll(index, 0)) return false;
         seat.awaitingServerRoll = true;
-        Send("Dice_Clicked", {{"playerId", seat.id}});
+        Send(LudoDiceClicked{seat.id, std::nullopt});
         return true;
     }
     int value = 0;
@@ -450,7 +439,7 @@ bool LudoRules::PressDice(int index) {
         value = seat.dice.GetDiceRollValue(seat.Odds, random_);
     }
     if (!StartRoll(index, value)) return false;
-    Send("Dice_Clicked", {{"playerId", seat.id}, {"value", std::to_string(value)}});
+    Send(LudoDiceClicked{seat.id, value});
     return true;
 }
 
@@ -503,12 +492,12 @@ void LudoRules::OnDiceRolled(int index, int value) {
             Log::Warning("LudoRules: relayed move of token " + std::to_string(*pending) + " dropped; token " +
                          std::to_string(only) + " is the only legal one");
         }
-        OnMoveToken(index, only, true);
+        OnMoveToken(index, only, MoveChoice::Automatic);
         return;
     }
     StartTimer(index);  // the second period: choosing a token
     if (pending) {
-        if (!OnMoveToken(index, *pending, false)) {
+        if (!OnMoveToken(index, *pending, MoveChoice::Chosen)) {
             Log::Warning("LudoRules: relayed move of token " + std::to_string(*pending) + " dropped");
         }
     }
@@ -517,19 +506,19 @@ void LudoRules::OnDiceRolled(int index, int value) {
 bool LudoRules::OnLocalTokenPressed(int tokenId) {
     if (LocalSeatHeld()) return false;  // the move would reach the server late and be refused
     for (int i = 0; i < SeatCount(); ++i) {
-        if (seats_[i].hasAuthority) return OnMoveToken(i, tokenId, false);
+        if (seats_[i].hasAuthority) return OnMoveToken(i, tokenId, MoveChoice::Chosen);
     }
     return false;
 }
 
-bool LudoRules::OnMoveToken(int index, int tokenId, bool forced) {
+bool LudoRules::OnMoveToken(int index, int tokenId, MoveChoice choice) {
     SeatState& seat = seats_[index];
     // A seat moves at most once per turn, and only a token its roll made selectable.
     if (ending_ || seat.currentState != LudoPlayerState::Turn || !seat.diceRolled || seat.tokenMoved || seat.diceBusy ||
         !Contains(seat.activeTokens, tokenId)) {
         return false;
     }
-    if (seat.hasAuthority && !forced) Send("MoveToken", {{"playerId", seat.id}, {"tokenId", std::to_string(tokenId)}});
+    if (seat.hasAuthority && choice == MoveChoice::Chosen) Send(LudoTokenMoved{seat.id, tokenId});
     StopTimer(index);
     DeactivateTokens(index);
     seat.diceRolled = false;
@@ -595,226 +584,6 @@ void LudoRules::EndTurnDisconnected(int index) {
     seat.tokenMoved = true;
     seat.pendingRelayedMove.reset();
     seat.moveGraceLeft = -1.0;
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Relayed input and the inbox
-
-void LudoRules::OnRelayedDiceClicked(const std::string& playerId, std::string_view value) {
-    if (ending_) return;
-    const std::optional<int> seat = SeatOf(playerId);
-    if (!seat) {
-        Log::Warning("LudoRules: Dice_Clicked for an unknown player dropped: " + playerId);
-        return;
-    }
-    // The echo of the local player's own roll; with server dice, the value that roll lands on.
-    if (seats_[*seat].hasAuthority && !serverDice_) return;
-    const std::optional<int> number = ParseInteger(value);
-    const int highest = config_.mode == GameMode::Turbo ? 5 : 6;
-    if (!number || *number < 1 || *number > highest) {
-        Log::Warning("LudoRules: Dice_Clicked with an invalid value dropped: \"" + std::string(value) + "\"");
-        return;
-    }
-    if (seats_[*seat].hasAuthority) {
-        LandServerRoll(*seat, *number);
-        return;
-    }
-    inbox_.push_back(InboxEntry{InboxKind::Roll, playerId, *number});
-    Pump();
-}
-
-void LudoRules::OnRelayedMoveToken(const std::string& playerId, std::string_view tokenId) {
-    if (ending_) return;
-    const std::optional<int> seat = SeatOf(playerId);
-    if (!seat) {
-        Log::Warning("LudoRules: MoveToken for an unknown player dropped: " + playerId);
-        return;
-    }
-    if (seats_[*seat].hasAuthority) return;  // the local player's own move
-    const std::optional<int> number = ParseInteger(tokenId);
-    if (!number || *number < 0 || *number >= kTokensPerPlayer) {
-        Log::Warning("LudoRules: MoveToken with an invalid tokenId dropped: \"" + std::string(tokenId) + "\"");
-        return;
-    }
-    inbox_.push_back(InboxEntry{InboxKind::Move, playerId, *number});
-    Pump();
-}
-
-bool LudoRules::NextTurnMustWait(const InboxEntry&) const {
-    // The next turn waits until every roll and move this client is still showing has ended, so that no seat starts
-    // a new turn (and possibly moves twice) under a move that is still running. It does not wait for a turn that is
-    // merely undecided here: the server passes turns, and the relays of that turn were sent before its NextTurn.
-    // A local roll that waits for the server's value is not shown to its end before the server has answered.
-    for (const SeatState& seat : seats_) {
-        if (seat.moving || (seat.diceBusy && !seat.awaitingServerRoll)) return true;
-    }
-    return false;
-}
-
-void LudoRules::Pump() {
-    if (pumping_) return;
-    pumping_ = true;
-    while (!inbox_.empty() && started_ && !ending_) {
-        const InboxEntry entry = inbox_.front();
-        if (entry.kind == InboxKind::Timeout) {
-            if (NextTurnMustWait(entry)) break;  // the roll it settles is still being shown
-            inbox_.pop_front();
-            ApplyTimeout(entry);
-            continue;
-        }
-        if (entry.kind == InboxKind::NextTurn) {
-            if (NextTurnMustWait(entry)) break;
-            inbox_.pop_front();
-            const std::optional<int> last = SeatOf(entry.playerId);
-            if (!last) {
-                Log::Warning("LudoRules: NextTurn for an unknown player dropped: " + entry.playerId);
-                continue;
-            }
-            ApplyNextTurn(*last);
-            continue;
-        }
-        inbox_.pop_front();
-        if (entry.kind == InboxKind::Roll) {
-            ApplyRelayedRoll(entry);
-        } else {
-            ApplyRelayedMove(entry);
-        }
-    }
-    if (ending_) inbox_.clear();
-    pumping_ = false;
-}
-
-void LudoRules::ApplyRelayedRoll(const InboxEntry& entry) {
-    const std::optional<int> index = SeatOf(entry.playerId);
-    if (!index) return;
-    SeatState& seat = seats_[*index];
-    if (!seat.online || seat.currentState != LudoPlayerState::Turn || seat.diceRolled || !seat.diceActive ||
-        seat.diceBusy) {
-        Log::Warning("LudoRules: Dice_Clicked dropped; it is not the turn of " + entry.playerId + " to roll");
-        return;
-    }
-    seat.diceRolled = true;
-    StartRoll(*index, entry.number);
-}
-
-void LudoRules::ApplyRelayedMove(const InboxEntry& entry) {
-    const std::optional<int> index = SeatOf(entry.playerId);
-    if (!index) return;
-    SeatState& seat = seats_[*index];
-    if (!seat.online || seat.currentState != LudoPlayerState::Turn || seat.tokenMoved || !seat.diceRolled) {
-        Log::Warning("LudoRules: MoveToken dropped; " + entry.playerId + " has no roll to move with");
-        return;
-    }
-    if (seat.diceBusy) {
-        // The roll is still being shown here: keep the move for its end if the rolled value allows it.
-        if (seat.pendingRelayedMove || !Contains(board_.LegalTokens(seat.section, seat.rollingValue), entry.number)) {
-            Log::Warning("LudoRules: MoveToken dropped; token " + std::to_string(entry.number) + " may not move for " +
-                         entry.playerId);
-            return;
-        }
-        seat.pendingRelayedMove = entry.number;
-        return;
-    }
-    if (!OnMoveToken(*index, entry.number, false)) {
-        Log::Warning("LudoRules: MoveToken dropped; token " + std::to_string(entry.number) + " may not move for " +
-                     entry.playerId);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// A server that settles timeouts, and the local line
-
-void LudoRules::OnTurnTimeout(const std::string& playerId, bool rolled) {
-    if (ending_) return;
-    if (!playerId.empty() && !SeatOf(playerId)) {
-        Log::Warning("LudoRules: Turn_Timeout for an unknown player dropped: " + playerId);
-        return;
-    }
-    inbox_.push_back(InboxEntry{InboxKind::Timeout, playerId, rolled ? 1 : 0});
-    Pump();
-}
-
-void LudoRules::ApplyTimeout(const InboxEntry& entry) {
-    const std::optional<int> index = entry.playerId.empty() ? TurnSeat() : SeatOf(entry.playerId);
-    if (!index || seats_[*index].currentState != LudoPlayerState::Turn) {
-        Log::Warning("LudoRules: Turn_Timeout dropped; no turn of " +
-                     (entry.playerId.empty() ? std::string("anyone") : entry.playerId) + " is running here");
-        return;
-    }
-    SeatState& seat = seats_[*index];
-    seat.heldRunout = false;
-    seat.moveGraceLeft = -1.0;
-    seat.pendingRelayedMove.reset();
-    if (seat.awaitingServerRoll) {
-        // The press never counted on the server: stop the roll being shown.
-        seat.awaitingServerRoll = false;
-        seat.diceBusy = false;
-        Emit(LudoEventKind::RollAbandoned, *index);
-    }
-    StopTimer(*index);
-    const bool serverHadRoll = entry.number == 1;
-    Log::Info("LudoRules: the server settled the turn of " + seat.id +
-              (serverHadRoll ? " (forced move)" : " (no roll)"));
-    ReduceMisstry(*index);
-    if (serverHadRoll && seat.diceRolled && !seat.tokenMoved && !seat.activeTokens.empty()) {
-        if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
-            OnMoveToken(*index, *token, true);  // the server's decision: nothing to send
-            return;
-        }
-    }
-    if (seat.tokenMoved) Log::Error("LudoRules: the server settled a turn this client had already moved on");
-    // No roll reached the server (or it left no choice): the turn ends here without a move.
-    DeactivateTokens(*index);
-    seat.diceRolled = false;
-    Emit(LudoEventKind::DiceReset, *index);
-    FinishPlayerTurn(*index);
-    TurnFinished(*index);
-}
-
-void LudoRules::LandServerRoll(int index, int value) {
-    SeatState& seat = seats_[index];
-    if (!seat.awaitingServerRoll) {
-        Log::Warning("LudoRules: the server's roll for the local player came with no roll waiting for it");
-        return;
-    }
-    seat.awaitingServerRoll = false;
-    seat.diceRolled = true;
-    seat.rollingValue = value;
-    seat.dice.Record(value);
-    Emit(LudoEventKind::RollLanded, index, value);
-}
-
-bool LudoRules::OnDrawerDealt(std::string_view text) {
-    std::vector<int> values;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::optional<int> v = ParseInteger(text.substr(0, comma));
-        if (!v) break;
-        values.push_back(*v);
-        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-    }
-    if (!text.empty() || !drawer_.SetValues(values)) {
-        Log::Warning("LudoRules: an unusable Dice_Drawer was dropped");
-        return false;
-    }
-    Emit(LudoEventKind::DrawerDealt, -1);
-    Emit(LudoEventKind::MovesLeftChanged, -1, drawer_.GetRemainingMoves());
-    return true;
-}
-
-void LudoRules::SetLineDown(bool down) {
-    if (lineDown_ == down) return;
-    lineDown_ = down;
-    Log::Info(std::string("LudoRules: the line to the game server is ") + (down ? "down" : "back"));
-}
-
-void LudoRules::RunHeldRunouts() {
-    // Only once the replay of what was missed has been applied: the server may have settled the turn meanwhile.
-    if (lineDown_ || !inbox_.empty() || ending_) return;
-    for (int i = 0; i < SeatCount(); ++i) {
-        if (!std::exchange(seats_[i].heldRunout, false)) continue;
-        if (seats_[i].currentState == LudoPlayerState::Turn) TimerRunout(i, true);
-    }
 }
 
 }  // namespace zt::ludo

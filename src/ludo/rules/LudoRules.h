@@ -15,9 +15,13 @@
 // Relayed input: a Dice_Clicked counts only for the remote seat whose turn it is, not yet rolled, with a value of 1-6
 // (1-5 in Turbo); a MoveToken only after that seat's roll, for a token that may move, and only once per turn. Other
 // relays are dropped and logged. Server messages that arrive while this client is still finishing a move, or before
-// the match has started here, wait in an ordered inbox and are applied in order once it is ready, so a roll or a
+// the match has started here, wait in the RelayInbox and are applied in order once it is ready, so a roll or a
 // move relayed before this client has started that seat's turn is applied when the turn starts, not lost. A NextTurn
-// waits for every roll and move still shown on this client, whether or not the seat earned an extra turn.
+// waits for every roll and move still shown on this client, whether or not the seat earned an extra turn. The turn
+// flow is in LudoRules.cpp; the handling of what the server relays and settles in LudoRulesRelays.cpp.
+//
+// What the rules send is a typed message (core/models/LudoMessages.h); the game-server connection names it on the
+// wire.
 //
 // Remote timers: a remote seat's turn timer runs here too. When its choosing period runs out, this client does not
 // move at once: the seat's own client forces the same token at the same moment and relays it, and a choice made at
@@ -42,7 +46,6 @@
 // starts here and the verdict goes out once; the table waits for the server's Game_Finished.
 //
 // Owner: the Ludo table scene (or a test, or the bot). Main thread only; nothing here blocks or reads a clock.
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +56,7 @@
 #include "ludo/rules/GameClock.h"
 #include "ludo/rules/LudoEvent.h"
 #include "ludo/rules/LudoTypes.h"
+#include "ludo/rules/RelayInbox.h"
 #include "ludo/rules/SeatState.h"
 #include "platform/random/IUniformRandom.h"
 
@@ -64,15 +68,15 @@ struct LudoRulesConfig {
     int drawerMoves = TotalNumberMoved;
 };
 
-class LudoRules {
+class LudoRules : private RelayInbox::Target {
   public:
     // `random` must outlive this object; it draws the dice values and shuffles the Turbo drawer.
     LudoRules(LudoRulesConfig config, IUniformRandom& random);
 
     // --- setting up -------------------------------------------------------------------------------------------
-    // Adds a seat in seat order (seat 0 is the local player's, `isLocal`); returns its number, or -1 when the section
-    // is taken or invalid. Creates the seat's four tokens in its base.
-    int AddSeat(std::string id, BoardColors color, int section, bool isLocal);
+    // Adds a seat in seat order (seat 0 is the local player's); returns its number, or -1 when the section is taken
+    // or invalid. Creates the seat's four tokens in its base.
+    int AddSeat(std::string id, BoardColors color, int section, SeatOwner owner);
     void SetSeatId(int seat, std::string id);
     // Puts the tokens on their start squares in the Turbo and Timer modes, fills the Turbo drawer and sets the Timer
     // mode's game clock (300 s for two seats, 420 s for four).
@@ -112,8 +116,8 @@ class LudoRules {
     void SetServerDice(bool serverDice) { serverDice_ = serverDice; }
     // Dice_Drawer: the Turbo drawer the server dealt for the local player ("3,1,5,..."); false when unusable.
     bool OnDrawerDealt(std::string_view values);
-    // The line to the game server went down (true) or came back (false).
-    void SetLineDown(bool down);
+    // The line to the game server went down or came back.
+    void SetLine(Line line);
 
     // --- reading the state ------------------------------------------------------------------------------------
     [[nodiscard]] std::vector<LudoEvent> TakeEvents();
@@ -133,35 +137,24 @@ class LudoRules {
     [[nodiscard]] bool IsStarted() const { return started_; }
     // The server ended the game or a disconnection ends it; no further turn is played.
     [[nodiscard]] bool IsEnding() const { return ending_; }
-    [[nodiscard]] bool ServerSettlesTimeouts() const { return settlesTimeouts_; }
     [[nodiscard]] bool ServerDice() const { return serverDice_; }
     [[nodiscard]] bool LineDown() const { return lineDown_; }
     // The end-of-time decision has been made here (its verdict sent); no new turn starts.
     [[nodiscard]] bool TimeIsUp() const { return timeUp_; }
     // Server messages held until this client is ready for them.
-    [[nodiscard]] std::size_t PendingInbox() const { return inbox_.size(); }
+    [[nodiscard]] std::size_t PendingInbox() const { return inbox_.Size(); }
     [[nodiscard]] float TurnPeriod() const { return config_.devMode ? TDevTurnTimeout : TTurnTimeout; }
 
-    // A whole number written as decimal text ("6", "03"); nothing for anything else ("", "6.0", " 6", "x").
-    [[nodiscard]] static std::optional<int> ParseInteger(std::string_view text);
-
   private:
-    enum class InboxKind { NextTurn, Roll, Move, Timeout };
-    struct InboxEntry {
-        InboxKind kind;
-        std::string playerId;
-        int number = 0;  // the roll, the token, or for a timeout 1 when the server had the roll
-    };
-
     void Emit(LudoEventKind kind, int seat, int value = 0);
-    void Send(std::string event, std::vector<std::pair<std::string, std::string>> fields);
+    void Send(LudoOutgoing message);
 
     // Gamemanager / LudoPlayer
     void StartPlayerTurn(int seat);
     void FinishPlayerTurn(int seat);
     void TurnFinished(int seat);
     void CheckForGameover();
-    void SendVerdict(const std::string& playerId, const char* reason);
+    void SendVerdict(const std::string& playerId, LudoVerdictReason reason);
     void OnTimerRunout();
     void ApplyNextTurn(int lastSeat);
     void RefreshAllPoints();
@@ -172,28 +165,30 @@ class LudoRules {
     void StartTurn(int seat);
     void StartTimer(int seat);
     void StopTimer(int seat);
-    void TimerRunout(int seat, bool miss);
+    void TimerRunout(int seat);
     void ForceMove(int seat);
     void AdvanceMoveGrace(int seat, double seconds);
     bool PressDice(int seat);
     bool StartRoll(int seat, int value);
     void OnDiceRolled(int seat, int value);
-    bool OnMoveToken(int seat, int tokenId, bool forced);
+    bool OnMoveToken(int seat, int tokenId, MoveChoice choice);
     void DeactivateTokens(int seat);
     void ReduceMisstry(int seat);
     void EndTurnDisconnected(int seat);
 
-    // Inbox of server messages.
+    // The inbox of server messages (RelayInbox::Target), and applying what it holds.
+    [[nodiscard]] bool AcceptsRelays() const override;
+    [[nodiscard]] bool ShowingRollOrMove() const override;
+    void Apply(const RelayInbox::Entry& entry) override;
     void Pump();
-    [[nodiscard]] bool NextTurnMustWait(const InboxEntry& entry) const;
-    void ApplyRelayedRoll(const InboxEntry& entry);
-    void ApplyRelayedMove(const InboxEntry& entry);
-    void ApplyTimeout(const InboxEntry& entry);
+    void ApplyRelayedRoll(const RelayInbox::Entry& entry);
+    void ApplyRelayedMove(const RelayInbox::Entry& entry);
+    void ApplyTimeout(const RelayInbox::Entry& entry);
     void LandServerRoll(int seat, int value);
     void RunHeldRunouts();
     // While the line is down, and after it is back until the replay of what was missed has been applied: any of
     // the waiting messages may settle the turn the local seat would act on.
-    [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && (lineDown_ || !inbox_.empty()); }
+    [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && (lineDown_ || !inbox_.Empty()); }
     [[nodiscard]] bool ValidSeat(int seat) const { return seat >= 0 && seat < SeatCount(); }
     [[nodiscard]] bool UsesPoints() const { return config_.mode != GameMode::Classic; }
 
@@ -203,12 +198,11 @@ class LudoRules {
     std::vector<SeatState> seats_;
     DiceDrawer drawer_;
     GameClock clock_;
-    std::deque<InboxEntry> inbox_;
+    RelayInbox inbox_;
     std::vector<LudoEvent> events_;
     bool started_ = false;
     bool ending_ = false;
     bool finished_ = false;
-    bool pumping_ = false;
     bool settlesTimeouts_ = false;
     bool serverDice_ = false;
     bool lineDown_ = false;

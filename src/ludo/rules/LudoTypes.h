@@ -22,6 +22,16 @@ enum class LudoPlayerState : std::uint8_t { Waiting = 0, Turn = 1, Playing = 2 }
 // DiceController.DiceOdds: which table the next roll is drawn from.
 enum class DiceOdds : std::uint8_t { Standard = 0, PreOpening = 1, NearClosing = 2 };
 
+// Whose actions a seat's come from: this client's player (the local seat) or a player elsewhere.
+enum class SeatOwner : std::uint8_t { Local, Remote };
+
+// How a token comes to move: chosen (by a tap, or by the local turn timer: the local seat sends it) or made by every
+// client on its own (the only legal token, the server's settled turn: nothing is sent).
+enum class MoveChoice : std::uint8_t { Chosen, Automatic };
+
+// The state of the line to the game server.
+enum class Line : std::uint8_t { Up, Down };
+
 inline constexpr int kSectionCount = 4;
 inline constexpr int kTokensPerPlayer = 4;
 // Tiles of every section's path: 1-51 on the shared ring, 52-56 the home column, 57 the home tile.

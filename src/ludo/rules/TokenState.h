@@ -21,7 +21,6 @@ struct TokenState {
 
     [[nodiscard]] bool IsInBase() const { return index == 0; }
     [[nodiscard]] bool IsHome() const { return index == kPathLength; }
-    [[nodiscard]] bool IsOnPath() const { return index >= 1 && index < kPathLength; }
     [[nodiscard]] bool IsInHomeColumn() const { return index > kLastRingTile; }
     [[nodiscard]] TokenRef Ref() const { return TokenRef{section, ID}; }
 };

@@ -20,7 +20,6 @@ class TurnTimer {
     TurnTimerTick Advance(double seconds);
 
     [[nodiscard]] bool IsRunning() const { return running_; }
-    [[nodiscard]] double Elapsed() const { return ticks_ * kStep; }
     // The ring's fill: elapsed / limit, 0-1.
     [[nodiscard]] float Fill() const;
 

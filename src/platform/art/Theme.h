@@ -19,6 +19,7 @@ struct Theme {
         static constexpr Color Secondary = Color::Hex(0xE8EEFB);      // secondary buttons (primary text on it)
         static constexpr Color Accent = Color::Hex(0xF5B82E);         // coins, prizes, highlights
         static constexpr Color AccentDark = Color::Hex(0xC98A0C);
+        static constexpr Color AccentLight = Color::Hex(0xFFD866);  // the shine on a coin
         static constexpr Color Success = Color::Hex(0x1FA463);
         static constexpr Color Warning = Color::Hex(0xF29D0C);
         static constexpr Color Danger = Color::Hex(0xE5484D);
@@ -29,6 +30,23 @@ struct Theme {
         static constexpr Color Divider = Color::Hex(0xDDE3EE);
         static constexpr Color Scrim = Color(0, 0, 0, 0.7f);  // dimming behind sheets and the loader
         static constexpr Color ToastBackground = Color(0.07f, 0.1f, 0.18f, 0.95f);
+    };
+
+    // The Ludo table's own art on top of the palette: the board's lines and safe stars, the dice's red pip, the
+    // pointing hand's outline, the selection glow, the panels over the table, the clock's last minute and the
+    // reaction faces.
+    struct Ludo {
+        static constexpr Color BoardLine = Color::Hex(0x9AA5B8);
+        static constexpr Color SafeStar = Color::Hex(0x8A93A6);
+        static constexpr Color DiceRedPip = Color::Hex(0xD62828);
+        static constexpr Color HandOutline = Color::Hex(0x8A5A00);
+        static constexpr Color Glow = Color(1, 1, 0.6f, 1);
+        static constexpr Color PanelScrim = Color(0.03f, 0.06f, 0.13f, 0.88f);
+        static constexpr Color ClockLow = Color(1, 0, 0, 1);
+        static constexpr Color ReactionOrange = Color::Hex(0xFF8A3D);
+        static constexpr Color ReactionSky = Color::Hex(0x5BC0EB);
+        static constexpr Color ReactionViolet = Color::Hex(0x9B5DE5);
+        static constexpr Color ReactionFeatures = Color::Hex(0x3A2500);
     };
 
     // Type scale (font sizes in canvas pixels).
@@ -66,6 +84,31 @@ struct Theme {
         static constexpr float IconLarge = 110;
         static constexpr float Avatar = 200;
         static constexpr float PageMargin = 48;
+    };
+
+    // The card table's own palette: the felt, the piles, the cards' faces and backs, the meld stripes.
+    struct CardTable {
+        static constexpr Color FeltTop = Color::Hex(0x1E7A4C);
+        static constexpr Color FeltBottom = Color::Hex(0x0B3D25);
+        static constexpr Color FeltInset = Color(0, 0, 0, 0.16f);    // the darker oval under the piles
+        static constexpr Color PileOutline = Color(1, 1, 1, 0.35f);  // an empty pile's slot
+        static constexpr Color PileCaption = Color(1, 1, 1, 0.55f);  // "DISCARD", "FINISH"
+        static constexpr Color Shade = Color(0, 0, 0, 0.35f);        // seat panels, the leave button
+        static constexpr Color SliderTrack = Color(1, 1, 1, 0.2f);
+        static constexpr Color MessageBand = Color(0, 0, 0, 0.55f);  // behind a full-screen message
+        static constexpr Color RoundEndBackdrop = Color(0.03f, 0.16f, 0.1f, 1);
+        static constexpr Color CardShadow = Color(0, 0, 0, 0.5f);
+        static constexpr Color CardEdge = Color::Hex(0x9AA3B5);
+        static constexpr Color CardFace = Color::Hex(0xFFFFFF);
+        static constexpr Color CardCourt = Color::Hex(0xFFF8E6);  // the picture panel of J, Q, K
+        static constexpr Color CardBack = Color::Hex(0x8E1B2E);
+        static constexpr Color CardBackPattern = Color::Hex(0xC7384F);
+        static constexpr Color SuitRed = Color::Hex(0xD0202E);
+        static constexpr Color SuitBlack = Color::Hex(0x151A26);
+        static constexpr Color CardDisabled = Color::Hex(0x585656);  // the tint of a card that may not be played
+        // Meld stripes, in the order melds are found: blue, green, yellow, red.
+        static constexpr Color MeldStripes[4] = {Color::Hex(0x4CB3DD), Color::Hex(0x54B055), Color::Hex(0xE8DE00),
+                                                 Color::Hex(0xFF5542)};
     };
 };
 

@@ -51,6 +51,8 @@ bool ChangeTracker::ScanNode(Node& node, uint64_t frame, const Caret& caret, siz
         }
         if (caret.field && caret.field->textLabel && caret.field->textLabel->node() == &node) {
             own.Add(static_cast<uint64_t>(caret.field->CaretIndex()));
+            auto [first, last] = caret.field->SelectionRange();
+            own.Add(static_cast<uint64_t>(first) << 32 | static_cast<uint64_t>(last));
             own.Add(caret.phase);
         }
     }

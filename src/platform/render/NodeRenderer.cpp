@@ -651,6 +651,18 @@ void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWind
     ++stats_.labels;
     float x = place->x, y = place->y, w = place->w, h = place->h;
     uint32_t color = PackColor(label.color, alpha);
+    if (focusedField_ && focusedField_->textLabel == &label && focusedField_->HasSelection()) {
+        // The selection: a light band of the text's colour behind the selected characters.
+        auto [first, last] = focusedField_->SelectionRange();
+        float from = x + w * text_->PrefixFraction(label, first, pixelScale);
+        float to = x + w * text_->PrefixFraction(label, last, pixelScale);
+        uint32_t band = PackColor(label.color.WithAlpha(label.color.a * 0.25f), alpha);
+        Rect selection{from, y, to - from, h};
+        Vec2 edges[4] = {{from, y + h}, {to, y + h}, {to, y}, {from, y}};
+        for (Vec2 p : edges) AddVertex(toWindow, p, UvOf(selection, p), band);
+        AddQuadIndices(0);
+        Submit(nullptr);
+    }
     Rect quad{x, y, w, h};
     Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
     for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/art/AppIconArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/InputField.h"
@@ -17,6 +18,7 @@
 #include "platform/render/InputMapper.h"
 #include "platform/render/NodeRenderer.h"
 #include "platform/render/ScreenshotWriter.h"
+#include "platform/store/DataFolder.h"
 
 namespace zt {
 namespace {
@@ -43,6 +45,10 @@ SdlPlatform::SdlPlatform(App& app, SdlPlatformOptions options) : app_(app), opti
 SdlPlatform::~SdlPlatform() {
     if (app_.Platform() == this) app_.SetPlatform(nullptr);
     nodes_.reset();
+    if (remembersPlace_ && window_) {
+        placeChanged_ = true;
+        RememberPlace(app_);
+    }
     fonts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -77,6 +83,7 @@ bool SdlPlatform::Init(std::string* error) {
     // Typed text arrives only while a field has focus.
     SDL_StopTextInput();
     input_ = std::make_unique<InputMapper>();
+    InputMapper::InstallClipboard(app_.Events());
 
     bool wantsPixels = !options_.headless || options_.screenshotDir.has_value() || options_.offscreenTarget;
     if (wantsPixels) {
@@ -110,6 +117,19 @@ bool SdlPlatform::CreateTarget(std::string* error) {
         width_ = portrait ? kDefaultWindowShort : kDefaultWindowLong;
         height_ = portrait ? kDefaultWindowLong : kDefaultWindowShort;
     }
+    // A window of no given size fits the screen it opens on, or stands where it stood last time.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    bool placed = !options_.headless && options_.width <= 0 && options_.height <= 0;
+    if (placed) {
+        places_ = WindowPlacement::Load(PlacesFile());
+        const auto& remembered = portrait ? places_.portrait : places_.landscape;
+        WindowRect usable = UsableArea(remembered);
+        WindowRect r = WindowPlacement::Restore(usable, portrait, remembered);
+        x = r.x, y = r.y, width_ = r.w, height_ = r.h;
+        Log::Info("SdlPlatform: window " + std::to_string(r.w) + "x" + std::to_string(r.h) + " at " +
+                  std::to_string(r.x) + "," + std::to_string(r.y) + " on a usable area of " + std::to_string(usable.w) +
+                  "x" + std::to_string(usable.h));
+    }
     auto fail = [error](std::string what) {
         Log::Error("SdlPlatform: " + what);
         if (error) *error = std::move(what);
@@ -122,8 +142,10 @@ bool SdlPlatform::CreateTarget(std::string* error) {
         if (!renderer_) return fail(std::string("software renderer: ") + SDL_GetError());
         return true;
     }
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width_, height_,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    remembersPlace_ = placed;
+    if (window_) SetWindowIcon();
     if (!window_) return fail(std::string("window: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -138,9 +160,18 @@ void SdlPlatform::MatchOrientation(const App& app) {
     bool portrait = Portrait(app.CanvasSize());
     if (Portrait(TargetSize()) == portrait || width_ == height_) return;
     if (window_) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        SDL_SetWindowSize(window_, h, w);
+        WindowRect current = CurrentWindowRect();
+        if (remembersPlace_) (portrait ? places_.landscape : places_.portrait) = current;
+        int top = 0;
+        SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr);
+        WindowRect usable = UsableArea(current);
+        // Turned within the screen: a remembered place of the new orientation when it still fits, else the old
+        // window turned about its centre.
+        const auto& remembered = portrait ? places_.portrait : places_.landscape;
+        WindowRect turned = WindowPlacement::Turn(current, usable, top);
+        if (remembersPlace_ && remembered) turned = WindowPlacement::Restore(usable, portrait, remembered, top);
+        SDL_SetWindowSize(window_, turned.w, turned.h);
+        SDL_SetWindowPosition(window_, turned.x, turned.y);
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     } else if (surface_) {
         // A new offscreen target of the turned size; the renderer's textures die with it.
@@ -156,6 +187,61 @@ void SdlPlatform::MatchOrientation(const App& app) {
         else
             Log::Error(std::string("SdlPlatform: cannot turn the offscreen target: ") + SDL_GetError());
     }
+}
+
+void SdlPlatform::SetWindowIcon() {
+    SpritePtr icon = AppIconArt::Draw(64);
+    const std::vector<uint32_t>& pixels = icon->Pixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels.data()), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+WindowRect SdlPlatform::CurrentWindowRect() const {
+    WindowRect r;
+    if (window_) {
+        SDL_GetWindowPosition(window_, &r.x, &r.y);
+        SDL_GetWindowSize(window_, &r.w, &r.h);
+    }
+    return r;
+}
+
+WindowRect SdlPlatform::UsableArea(const std::optional<WindowRect>& near) const {
+    // The display holding the centre of `near` (the window, or where it stood last), else the first one.
+    int index = 0;
+    int displays = SDL_GetNumVideoDisplays();
+    if (window_ && SDL_GetWindowDisplayIndex(window_) >= 0) index = SDL_GetWindowDisplayIndex(window_);
+    if (near && !window_) {
+        SDL_Point centre{near->x + near->w / 2, near->y + near->h / 2};
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) index = i;
+        }
+    }
+    SDL_Rect area{0, 0, kDefaultWindowShort, kDefaultWindowLong};
+    if (SDL_GetDisplayUsableBounds(index, &area) != 0 && SDL_GetDisplayBounds(index, &area) != 0)
+        Log::Error(std::string("SdlPlatform: no display bounds: ") + SDL_GetError());
+    return {area.x, area.y, area.w, area.h};
+}
+
+std::filesystem::path SdlPlatform::PlacesFile() {
+    return DataFolder::Resolve() / "window-place";
+}
+
+void SdlPlatform::RememberPlace(const App& app) {
+    placeChanged_ = false;
+    if (!window_ ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
+        return;
+    WindowRect now = CurrentWindowRect();
+    if (now.w <= 0 || now.h <= 0 || (now.w < now.h) != Portrait(app.CanvasSize())) return;
+    auto& slot = Portrait(app.CanvasSize()) ? places_.portrait : places_.landscape;
+    if (slot && *slot == now) return;
+    slot = now;
+    if (!DataFolder::Ensure() || !WindowPlacement::Save(PlacesFile(), places_))
+        Log::Warning("SdlPlatform: cannot remember the window's place");
 }
 
 Letterbox SdlPlatform::CurrentLetterbox(const App& app) const {
@@ -200,7 +286,13 @@ void SdlPlatform::PumpEvents(App& app) {
         if (ww > 0 && wh > 0) pointScale = {static_cast<float>(width_) / ww, static_cast<float>(height_) / wh};
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) input_->Handle(event, app, box, pointScale);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && remembersPlace_ &&
+            (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            placeChanged_ = true;
+        input_->Handle(event, app, box, pointScale);
+    }
+    if (placeChanged_) RememberPlace(app);
     UpdateTextInput(app);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Signal.h"
 #include "platform/render/Letterbox.h"
+#include "platform/render/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -86,6 +87,13 @@ class SdlPlatform : public IPlatform {
     // Writes what the target shows now to `path`.
     bool SaveTarget(const std::filesystem::path& path);
     void UpdateTextInput(App& app);
+    void SetWindowIcon();
+    [[nodiscard]] WindowRect CurrentWindowRect() const;
+    // The usable area (the screen less its panels) of the display the window is on, or that holds `near`.
+    [[nodiscard]] WindowRect UsableArea(const std::optional<WindowRect>& near) const;
+    static std::filesystem::path PlacesFile();
+    // Keeps the window's place for its orientation and writes the places file when it changed.
+    void RememberPlace(const App& app);
 
     App& app_;
     SdlPlatformOptions options_;
@@ -96,6 +104,9 @@ class SdlPlatform : public IPlatform {
     bool sdlStarted_ = false;
     bool ttfStarted_ = false;
     bool textInputOn_ = false;
+    bool remembersPlace_ = false;  // a window that fitted itself to the screen remembers where it stood
+    bool placeChanged_ = false;
+    RememberedPlaces places_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<NodeRenderer> nodes_;
     std::unique_ptr<InputMapper> input_;

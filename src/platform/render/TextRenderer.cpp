@@ -10,6 +10,7 @@
 #include "platform/engine/Label.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/RichText.h"
+#include "platform/render/ScriptRuns.h"
 #include "platform/render/TextLayout.h"
 
 namespace zt {
@@ -41,6 +42,7 @@ struct Layout {
     std::vector<LaidOutLine> lines;
     int pixelSize = 0;
     int lineSkip = 0;
+    int ascent = 0;  // of the tallest face on the lines: every run's baseline sits this far below its line's top
     float width = 0;
 };
 
@@ -50,16 +52,28 @@ Layout MakeLayout(FontCache& fonts, const std::vector<TextLine>& parsed, int pix
     TTF_Font* regular = fonts.Get(pixelSize, false);
     if (!regular) return layout;
     layout.lineSkip = TTF_FontLineSkip(regular);
+    layout.ascent = TTF_FontAscent(regular);
+    int descent = -TTF_FontDescent(regular);
     auto measure = [&](std::string_view text, bool bold) -> float {
-        if (text.empty()) return 0;
-        TTF_Font* font = bold ? fonts.Get(pixelSize, true) : fonts.Get(pixelSize, false);
-        int w = 0, h = 0;
-        std::string copy(text);
-        if (!font || TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return 0;
-        return static_cast<float>(w);
+        return text.empty() ? 0.f : static_cast<float>(fonts.Measure(text, pixelSize, bold));
     };
     layout.lines = TextLayout::Wrap(parsed, wrapWidth, measure);
-    for (auto& line : layout.lines) layout.width = std::max(layout.width, line.width);
+    // A face of another script may stand taller than DejaVu (the Indian scripts' marks above the headline): the
+    // lines make room for it.
+    bool taller = false;
+    for (auto& line : layout.lines) {
+        layout.width = std::max(layout.width, line.width);
+        for (const TextRun& run : line.runs)
+            for (const ScriptRun& part : ScriptRuns::Split(run.text)) {
+                if (part.script == Script::Latin) continue;
+                TTF_Font* font = fonts.Get(pixelSize, run.bold, part.script);
+                if (!font) continue;
+                layout.ascent = std::max(layout.ascent, TTF_FontAscent(font));
+                descent = std::max(descent, -TTF_FontDescent(font));
+                taller = true;
+            }
+    }
+    if (taller) layout.lineSkip = std::max(layout.lineSkip, layout.ascent + descent);
     return layout;
 }
 
@@ -129,13 +143,8 @@ float TextRenderer::PrefixFraction(const Label& label, size_t characters, float 
     if (cut >= text.size()) return 1;
     if (cut == 0) return 0;
     int pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize * pixelScale)), 4, 512);
-    TTF_Font* font = fonts_.Get(pixelSize, label.bold);
-    if (!font) return 1;
-    auto width = [font](std::string_view part) {
-        std::string copy(part);
-        int w = 0, h = 0;
-        return TTF_SizeUTF8(font, copy.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.f;
-    };
+    if (!fonts_.Get(pixelSize, label.bold)) return 1;
+    auto width = [&](std::string_view part) { return static_cast<float>(fonts_.Measure(part, pixelSize, label.bold)); };
     float full = width(text);
     return full > 0 ? std::clamp(width(text.substr(0, cut)) / full, 0.f, 1.f) : 1;
 }
@@ -164,8 +173,12 @@ TextTexture TextRenderer::Build(const Label& label, Vec2 rectSize, float pixelSc
     // Render the runs first: a run's picture may be a little wider than its measured advance (overhangs), so the
     // texture takes the widths actually drawn.
     const SDL_Color white{255, 255, 255, 255};
+    struct Piece {
+        SDL_Surface* glyphs = nullptr;
+        int drop = 0;  // pixels from the line's top to the piece's top, so that every baseline meets
+    };
     struct RenderedLine {
-        std::vector<SDL_Surface*> runs;
+        std::vector<Piece> runs;
         int width = 0;
     };
     std::vector<RenderedLine> rendered;
@@ -173,11 +186,14 @@ TextTexture TextRenderer::Build(const Label& label, Vec2 rectSize, float pixelSc
     for (const LaidOutLine& line : layout.lines) {
         RenderedLine out;
         for (const TextRun& run : line.runs) {
-            TTF_Font* font = fonts_.Get(layout.pixelSize, run.bold);
-            if (!font || run.text.empty()) continue;
-            if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), white)) {
-                out.runs.push_back(glyphs);
-                out.width += glyphs->w;
+            for (const ScriptRun& part : ScriptRuns::Split(run.text)) {
+                TTF_Font* font = fonts_.Get(layout.pixelSize, run.bold, part.script);
+                if (!font || part.length == 0) continue;
+                std::string text = run.text.substr(part.offset, part.length);
+                if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), white)) {
+                    out.runs.push_back({glyphs, layout.ascent - TTF_FontAscent(font)});
+                    out.width += glyphs->w;
+                }
             }
         }
         widest = std::max(widest, out.width);
@@ -195,16 +211,16 @@ TextTexture TextRenderer::Build(const Label& label, Vec2 rectSize, float pixelSc
             int x = align == HAlign::Left    ? 1
                     : align == HAlign::Right ? width - 1 - line.width
                                              : (width - line.width) / 2;
-            for (SDL_Surface* glyphs : line.runs) {
-                if (y < height) MergeAlpha(surface, glyphs, x, y);
-                x += glyphs->w;
+            for (const Piece& piece : line.runs) {
+                if (y < height) MergeAlpha(surface, piece.glyphs, x, y + piece.drop);
+                x += piece.glyphs->w;
                 drewSomething = true;
             }
             y += layout.lineSkip;
         }
     }
     for (RenderedLine& line : rendered)
-        for (SDL_Surface* glyphs : line.runs) SDL_FreeSurface(glyphs);
+        for (const Piece& piece : line.runs) SDL_FreeSurface(piece.glyphs);
     if (!surface) return {};
     TextTexture text;
     if (drewSomething) {

@@ -84,27 +84,17 @@ bool Card::Matches(const WireCard& data) const {
 void Card::ResetState() {
     if (inSequence_ != nullptr) inSequence_->DestroySequence();
     inSequence_ = nullptr;
-    sequenceIndicatorColor_ = TableConstants::INVISIBLE_COLOR;
+    sequenceIndicator_.reset();
     isReversed_ = true;
     NormalColorCard();
 }
 
 void Card::NormalColorCard() {
     cardIsDisabled_ = false;
-    if (inSequence_ != nullptr) SetSequenceIndicatorColor(inSequence_->sequenceColor());
 }
 
 void Card::DisableColorCard() {
     cardIsDisabled_ = true;
-    if (inSequence_ != nullptr) SetSequenceIndicatorColor(inSequence_->sequenceColor());
-}
-
-void Card::SetSequenceIndicatorColor(Rgba color) {
-    sequenceIndicatorColor_ = cardIsDisabled_ ? color * TableConstants::DISABLED_COLOR : color;
-}
-
-Rgba Card::GetImageColor() const {
-    return cardIsDisabled_ ? TableConstants::DISABLED_COLOR : TableConstants::NORMAL_COLOR;
 }
 
 std::string Card::GetFrontImagePath() const {

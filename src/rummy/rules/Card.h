@@ -1,6 +1,6 @@
 #pragma once
 // Card is one physical card of the table's pack: its identity (suit, rank, `cardCode`), its points, and the state
-// the table shows (face down or up, greyed, meld stripe). The scene's card node reads this state and animates its
+// the table shows (face down or up, greyed, which meld stripe). The scene's card node reads this state and animates its
 // changes. Cards are owned by the CardPool and always sit in at most one CardHolder. Main thread only.
 #include <optional>
 #include <string>
@@ -56,16 +56,14 @@ class Card {
     [[nodiscard]] bool cardIsDisabled() const { return cardIsDisabled_; }
     void NormalColorCard();
     void DisableColorCard();
-    // The stripe takes `color`, darkened by the disabled tint while the card is greyed out.
-    void SetSequenceIndicatorColor(Rgba color);
-    [[nodiscard]] Rgba GetImageColor() const;
-    [[nodiscard]] Rgba GetSequenceIndicatorColor() const { return sequenceIndicatorColor_; }
-    [[nodiscard]] bool IsSequenceIndicatorShown() const { return !isReversed_; }
+    // The meld stripe: the colour slot of the card's meld (0 for a hand's first meld, up to
+    // TableConstants::MELD_COLOR_COUNT - 1), or none for no stripe. The view picks the colour.
+    void SetSequenceIndicator(std::optional<int> colorSlot) { sequenceIndicator_ = colorSlot; }
+    [[nodiscard]] std::optional<int> GetSequenceIndicator() const { return sequenceIndicator_; }
 
     [[nodiscard]] CardsSequence* inSequence() const { return inSequence_; }
     void SetInSequence(CardsSequence* sequence) { inSequence_ = sequence; }
 
-    [[nodiscard]] int currentCardSet() const { return currentCardSet_; }
     // "Cards/0/hearts/hearts_Queen" and "Cards/0/cover/cover".
     [[nodiscard]] std::string GetFrontImagePath() const;
     [[nodiscard]] std::string GetBackImagePath() const;
@@ -82,7 +80,7 @@ class Card {
     std::string name_;
     CardsSequence* inSequence_ = nullptr;
     CardHolder* holder_ = nullptr;
-    Rgba sequenceIndicatorColor_{0.0F, 0.0F, 0.0F, 0.0F};
+    std::optional<int> sequenceIndicator_;
     int currentCardSet_ = 0;
     bool isReversed_ = true;
     bool cardIsDisabled_ = false;

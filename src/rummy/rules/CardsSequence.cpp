@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "rummy/rules/Card.h"
-#include "rummy/rules/TableConstants.h"
 
 namespace Rummy {
 
-CardsSequence::CardsSequence(const std::vector<Card*>& cards, Rgba color, TypeOfSequence type)
-    : sequenceType_(type), cardsInSequence_(cards), sequenceColor_(color) {
+CardsSequence::CardsSequence(const std::vector<Card*>& cards, int colorSlot, TypeOfSequence type)
+    : sequenceType_(type), cardsInSequence_(cards), sequenceColor_(colorSlot) {
     for (Card* card : cardsInSequence_) {
-        card->SetSequenceIndicatorColor(sequenceColor_);
+        card->SetSequenceIndicator(sequenceColor_);
         card->SetInSequence(this);
     }
 }
@@ -24,7 +23,7 @@ CardsSequence::~CardsSequence() {
 
 void CardsSequence::DestroySequence() {
     for (Card* card : cardsInSequence_) {
-        card->SetSequenceIndicatorColor(TableConstants::INVISIBLE_COLOR);
+        card->SetSequenceIndicator(std::nullopt);
         if (card->inSequence() == this) card->SetInSequence(nullptr);
     }
 }

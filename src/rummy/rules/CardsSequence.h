@@ -1,7 +1,7 @@
 #pragma once
 // CardsSequence is one meld of a hand: a set or a run, its cards in the order they were found (runs ascending) and
-// its stripe colour. Creating one marks its cards; DestroySequence unmarks them. Melds are owned by their Hand and
-// rebuilt on every search. Main thread only.
+// its stripe's colour slot. Creating one marks its cards; DestroySequence unmarks them. Melds are owned by their Hand
+// and rebuilt on every search. Main thread only.
 #include <vector>
 
 #include "rummy/rules/RummyTypes.h"
@@ -12,8 +12,8 @@ class Card;
 
 class CardsSequence {
   public:
-    // Copies the list, gives every card the stripe colour and makes this meld the card's `inSequence`.
-    CardsSequence(const std::vector<Card*>& cards, Rgba color, TypeOfSequence type);
+    // Copies the list, gives every card the stripe of `colorSlot` and makes this meld the card's `inSequence`.
+    CardsSequence(const std::vector<Card*>& cards, int colorSlot, TypeOfSequence type);
     ~CardsSequence();
     CardsSequence(const CardsSequence&) = delete;
     CardsSequence& operator=(const CardsSequence&) = delete;
@@ -28,12 +28,12 @@ class CardsSequence {
 
     [[nodiscard]] TypeOfSequence sequenceType() const { return sequenceType_; }
     [[nodiscard]] const std::vector<Card*>& cardsInSequence() const { return cardsInSequence_; }
-    [[nodiscard]] Rgba sequenceColor() const { return sequenceColor_; }
+    [[nodiscard]] int sequenceColor() const { return sequenceColor_; }
 
   private:
     TypeOfSequence sequenceType_;
     std::vector<Card*> cardsInSequence_;
-    Rgba sequenceColor_;
+    int sequenceColor_;
 };
 
 }  // namespace Rummy

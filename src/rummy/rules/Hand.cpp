@@ -6,15 +6,13 @@
 
 #include "rummy/rules/Card.h"
 #include "rummy/rules/CardsExtensions.h"
+#include "rummy/rules/MeldEvaluator.h"
 #include "rummy/rules/MeldSearch.h"
 #include "rummy/rules/TableConstants.h"
 
 namespace Rummy {
 
 namespace {
-
-constexpr float kCardWidth = TableConstants::CARD_WIDTH;
-constexpr float kMeldGap = 40.0F;  // extra space before each meld
 
 bool Links(const Card* first, const Card* second, TypeOfSequence type) {
     if (type == TypeOfSequence::Set) return first->cardValue() == second->cardValue();
@@ -35,15 +33,13 @@ Hand::~Hand() {
 void Hand::AutomaticFindSequences() {
     if (!gameIsStarted_) return;
     const std::vector<Card*>& cards = GetCardsFromZone();
-    ApplyArrangement(cards, MeldSearch::BestArrangement(MaskOf(cards)));
+    ApplyArrangement(cards, MeldSearch::BestArrangement(MeldEvaluator::MaskOf(cards)));
     SortDeckBySequences();
     ReorderChildren();
 }
 
-CardMask Hand::MaskOf(const std::vector<Card*>& cards) {
-    CardMask mask = 0;
-    for (const Card* card : cards) mask |= MeldSearch::MaskOf(card->cardColor(), card->cardValue());
-    return mask;
+int Hand::NextColorSlot() const {
+    return static_cast<int>(sequencesList_.size() % TableConstants::MELD_COLOR_COUNT);
 }
 
 void Hand::ApplyArrangement(const std::vector<Card*>& cards, const MeldSearch::Arrangement& arrangement) {
@@ -66,9 +62,7 @@ void Hand::ApplyArrangement(const std::vector<Card*>& cards, const MeldSearch::A
                 if (Card* card = byBit[static_cast<std::size_t>(std::countr_zero(rest))]) members.push_back(card);
             }
         }
-        const auto& colors = TableConstants::SEQUENCE_COLORS;
-        const Rgba color = colors[sequencesList_.size() % colors.size()];
-        sequencesList_.push_back(std::make_unique<CardsSequence>(members, color, meld.type));
+        sequencesList_.push_back(std::make_unique<CardsSequence>(members, NextColorSlot(), meld.type));
     }
 }
 
@@ -102,9 +96,7 @@ void Hand::SearchSequences(std::vector<Card*>& list, TypeOfSequence type) {
     const auto closeChain = [&] {
         std::erase_if(chain, [&](const Card* card) { return IsInThisHandsSequence(card); });
         if (chain.size() >= static_cast<std::size_t>(TableConstants::MIN_NUMBER_OF_CARDS_IN_SEQUENCE)) {
-            const auto& colors = TableConstants::SEQUENCE_COLORS;
-            const Rgba color = colors[sequencesList_.size() % colors.size()];
-            sequencesList_.push_back(std::make_unique<CardsSequence>(chain, color, type));
+            sequencesList_.push_back(std::make_unique<CardsSequence>(chain, NextColorSlot(), type));
             taken.insert(taken.end(), chain.begin(), chain.end());
         }
         chain.clear();
@@ -197,7 +189,6 @@ void Hand::ResetState() {
     takesPointerInput_ = false;
     DiscardSequences();
     deadwood_.ResetState();
-    cardPositions_.clear();
 }
 
 std::size_t Hand::GetLastAvailableBeforeSequencesPosition() const {
@@ -217,11 +208,6 @@ std::size_t Hand::GetLastAvailableBeforeSequencesPosition() const {
 
 std::size_t Hand::GetNextAvailableSlot() const {
     return GetLastAvailableBeforeSequencesPosition();
-}
-
-float Hand::GetNextAvailablePositionX() const {
-    const float step = 0.7F * kCardWidth;
-    return step * static_cast<float>(GetNextAvailableSlot()) - step * 6.0F;
 }
 
 void Hand::AddCardsPositionRefreshCallback(std::function<void()> callback) {
@@ -265,21 +251,6 @@ void Hand::SortDeckBySequences() {
 }
 
 void Hand::ReorderChildren() {
-    const auto& cards = GetCardsFromZone();
-    const float n = static_cast<float>(cards.size());
-    const float melds = static_cast<float>(sequencesList_.size());
-    float x = -(kCardWidth / 2.0F * (n - 1.0F) + (kCardWidth / 2.0F + kMeldGap) * melds) / 2.0F;
-    cardPositions_.assign(cards.size(), 0.0F);
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        const CardsSequence* sequence = cards[i]->inSequence();
-        const bool startsMeld = IsInThisHandsSequence(cards[i]) && sequence->cardsInSequence().front() == cards[i];
-        if (startsMeld) {
-            x += kCardWidth + kMeldGap;
-        } else if (i > 0) {
-            x += kCardWidth / 2.0F;
-        }
-        cardPositions_[i] = x;
-    }
     deadwood_.RefreshDeadwoodPoints(*this);
     for (const auto& callback : OnCardsPositionRefreshCB_) callback();
 }

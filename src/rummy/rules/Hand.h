@@ -3,8 +3,8 @@
 // melds that leaves the least deadwood (MeldSearch: the greedy orders' own choice, runs first or sets first,
 // whenever that is among the best), stripes each meld with the colour of its finding order, lays the row out with the
 // unmelded cards on one side and the melds on the other, and refreshes its deadwood. The player never declares melds;
-// moving cards only changes their order. Owned by the CardTable; the scene's hand node mirrors the row order and the x
-// positions. Main thread only.
+// moving cards only changes their order. Owned by the CardTable; the table lays the row out from its order and its
+// melds (HandRowLayout). Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,19 +20,13 @@ namespace Rummy {
 
 class Hand : public CardHolder {
   public:
-    static constexpr float cardFitSpeed = 0.25F;  // seconds a card takes to slide to its place in the row
-
     explicit Hand(std::string playerId = {}, std::string name = "PlayerHand");
     ~Hand() override;
 
     // The seat's user id.
     [[nodiscard]] const std::string& playerId() const { return playerId_; }
-    void SetPlayerId(std::string playerId) { playerId_ = std::move(playerId); }
     [[nodiscard]] bool isBot() const { return isBot_; }
     [[nodiscard]] bool ArrivesFaceDown() const override { return isBot_; }
-
-    // The cards as a mask for MeldSearch.
-    [[nodiscard]] static CardMask MaskOf(const std::vector<Card*>& cards);
 
     // The meld finder and the relayout; does nothing until the game has started.
     void AutomaticFindSequences();
@@ -64,9 +58,8 @@ class Hand : public CardHolder {
 
     // The row index where a card entering the hand goes: before the melds.
     [[nodiscard]] std::size_t GetLastAvailableBeforeSequencesPosition() const;
-    // The slot a dealt or taken card flies to, and its hand-local x (210 x slot - 1260).
+    // The slot a dealt or taken card flies to.
     [[nodiscard]] virtual std::size_t GetNextAvailableSlot() const;
-    [[nodiscard]] float GetNextAvailablePositionX() const;
 
     [[nodiscard]] const std::vector<std::unique_ptr<CardsSequence>>& sequencesList() const { return sequencesList_; }
     [[nodiscard]] const Deadwood& deadwood() const { return deadwood_; }
@@ -74,9 +67,6 @@ class Hand : public CardHolder {
     [[nodiscard]] bool takesPointerInput() const { return takesPointerInput_; }
     [[nodiscard]] HorizontalPosition sequenceHorizontalPosition() const { return sequenceHorizontalPosition_; }
     void SetSequenceHorizontalPosition(HorizontalPosition side) { sequenceHorizontalPosition_ = side; }
-    // Hand-local x of each card, in row order, from the last relayout.
-    [[nodiscard]] const std::vector<float>& cardPositions() const { return cardPositions_; }
-
     // Run after every relayout (the deadwood has already been refreshed).
     void AddCardsPositionRefreshCallback(std::function<void()> callback);
 
@@ -91,6 +81,8 @@ class Hand : public CardHolder {
 
   private:
     void DiscardSequences();
+    // The stripe of the next meld found: the finding order, round the meld colours.
+    [[nodiscard]] int NextColorSlot() const;
     // Melds the search found where the greedy orders fall short.
     void ApplyArrangement(const std::vector<Card*>& cards, const MeldSearch::Arrangement& arrangement);
     void SearchSequences(std::vector<Card*>& list, TypeOfSequence type);
@@ -104,7 +96,6 @@ class Hand : public CardHolder {
     Deadwood deadwood_;
     bool gameIsStarted_ = false;
     HorizontalPosition sequenceHorizontalPosition_ = HorizontalPosition::Right;
-    std::vector<float> cardPositions_;
     std::vector<std::function<void()>> OnCardsPositionRefreshCB_;
 };
 

@@ -66,7 +66,7 @@ void RoundState::EndThisGame() {
     // A move landing after the end must not open the round-end screen a second time.
     if (roundEndShown_) return;
     roundEndShown_ = true;
-    if (onRoundEnded) onRoundEnded();
+    Emit(RoundEvent{.kind = RoundEventKind::RoundEnded});
 }
 
 std::optional<int> RoundState::SeatOf(std::string_view playerId) const {
@@ -98,7 +98,12 @@ bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
     }
     indexOfCurrentPlayer_ = *index;
     turnFinished_ = false;
-    for (Seat& seat : seats_) seat.turnTimer.StopTimer();
+    ++turnNumber_;
+    for (Seat& seat : seats_) {
+        seat.turnTimer.StopTimer();
+        // A move of the turn before that is still on its way lands in no turn: it holds no seat in action.
+        seat.inAction = false;
+    }
     Seat& current = MutableSeat(*index);
     current.cardTakenFromDiscard.clear();
     current.turnTimer.StartTimer();
@@ -152,7 +157,7 @@ void RoundState::Update(float deltaTime) {
 }
 
 bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {
-    return indexOfCurrentPlayer_ == kLocalSeat && !turnFinished_ && !(localSeatHeld && localSeatHeld()) &&
+    return indexOfCurrentPlayer_ == kLocalSeat && !turnFinished_ && !LocalSeatHeld() &&
            !seat(kLocalSeat).turnTimer.IsTimeOver();
 }
 
@@ -187,8 +192,9 @@ bool RoundState::IsDiscardPileGreyed() const {
     return gamePhase_ == GamePhase::TakeStockPile;
 }
 
-void RoundState::TakeCard(int seatIndex, bool fromStock, std::optional<std::string> cardCode, bool /*automatic*/) {
+void RoundState::TakeCard(int seatIndex, Pile pile, std::optional<std::string> cardCode) {
     Seat& s = MutableSeat(seatIndex);
+    const bool fromStock = pile == Pile::Stock;
     // A take from the discard pile is reported whether tapped or automatic: otherwise the server and the
     // opponent would still see the card on the pile.
     if (seatIndex == kLocalSeat && !fromStock && cardCode) Send(RoundMessage::card_taken_from_discard, *cardCode);
@@ -215,7 +221,8 @@ void RoundState::DeclareCard(std::string_view cardCode) {
     Send(RoundMessage::game_ended, std::string{cardCode});
 }
 
-void RoundState::FinishMove(int seatIndex) {
+void RoundState::FinishMove(int seatIndex, std::optional<int> turn) {
+    if (turn && *turn != turnNumber_) return;
     MutableSeat(seatIndex).inAction = false;
     if (seatIndex == kLocalSeat) StartNextPhase();
 }
@@ -242,7 +249,7 @@ AutomaticAction RoundState::PerformAction(int seatIndex) {
         default:
             break;
     }
-    if (action != AutomaticAction::None && onAutomaticAction) onAutomaticAction(seatIndex, action);
+    if (action != AutomaticAction::None) Emit(RoundEvent{.kind = RoundEventKind::AutomaticAction, .action = action});
     return action;
 }
 
@@ -260,29 +267,31 @@ Card* RoundState::ChooseRandomDiscard(int seatIndex, const Hand& hand) const {
 
 void RoundState::SetPhase(GamePhase phase) {
     gamePhase_ = phase;
-    if (gameStateUpdated) gameStateUpdated(phase);
+    Emit(RoundEvent{.kind = RoundEventKind::PhaseChanged, .phase = phase});
 }
 
 void RoundState::Send(RoundMessage event, std::string cardCode) {
     if (IsOver()) return;  // nothing more goes to the server once the game is over here
-    if (onSend) onSend(OutgoingMessage{event, std::move(cardCode)});
+    Emit(RoundEvent{.kind = RoundEventKind::Send, .message = OutgoingMessage{event, std::move(cardCode)}});
 }
 
 void RoundState::ShakeValidDeck() {
+    RoundEvent shake{.kind = RoundEventKind::ShakePiles};
     switch (gamePhase_) {
         case GamePhase::PassTakeDiscard:
         case GamePhase::Discard:
-            if (onShakeValidDeck) onShakeValidDeck(false, true);
+            shake.shakeDiscardPile = true;
             break;
         case GamePhase::TakeCard:
-            if (onShakeValidDeck) onShakeValidDeck(true, true);
+            shake.shakeStock = shake.shakeDiscardPile = true;
             break;
         case GamePhase::TakeStockPile:
-            if (onShakeValidDeck) onShakeValidDeck(true, false);
+            shake.shakeStock = true;
             break;
         default:
-            break;
+            return;
     }
+    Emit(shake);
 }
 
 }  // namespace Rummy

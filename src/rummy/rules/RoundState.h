@@ -2,15 +2,24 @@
 // RoundState is the pure state of one game at the table: the phase, whose turn it is, the phases left in the
 // turn, each seat's move in progress and its turn timer, and the rules on taking and discarding (the first turn
 // takes only from the stock; a card taken from the discard pile cannot be discarded the same turn). It decides
-// nothing about winning: the server deals, gives turns and ends the game. The round controller drives it with one
-// call per server message, tap and landed move, and carries out what it asks for (messages to send, automatic
-// moves). Seat 0 is the local player, seat 1 the opponent. Main thread only.
+// nothing about winning: the server deals, gives turns and ends the game. Seat 0 is the local player, seat 1 the
+// opponent.
+//
+// Flow: the round controller calls one operation per server message, tap and landed move, advances the timers with
+// Update, and then drains TakeEvents: the messages to send, the phase changes, the local seat's automatic moves,
+// the piles to shake and the end of the round, in the order they happened. It carries them out in one place.
+//
+// The held local seat: when the server settles a silent seat's turn (the deal says so) and the line is down,
+// whatever this table played now would reach the server late and be refused, so the local seat plays nothing
+// (taps refused, its timer's automatic move waits) until the line is back and the replay of what was missed is in.
+//
+// Owner: the round controller (or a test). Main thread only; nothing here reads a clock.
 #include <array>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rummy/rules/RummyTypes.h"
@@ -32,6 +41,27 @@ struct OutgoingMessage {
 // The move a seat plays by itself when its time has run out.
 enum class AutomaticAction { None, TakeFromStock, TakeFromDiscardPile, DiscardRandomCard };
 
+// The pile a card is taken from.
+enum class Pile { Stock, DiscardPile };
+
+// What the round asks of its controller, in the order it happened.
+enum class RoundEventKind {
+    Send,             // `message` goes to the server
+    PhaseChanged,     // the phase is now `phase`
+    AutomaticAction,  // the local seat's `action`, to be played after AUTOTURN_DELAY unless the game closes first
+    ShakePiles,       // a timer is ending: shake the piles named
+    RoundEnded,       // the round has ended (after on_game_ended, once the current move settles): show its end
+};
+
+struct RoundEvent {
+    RoundEventKind kind = RoundEventKind::Send;
+    OutgoingMessage message{};
+    GamePhase phase = GamePhase::GameEnded;
+    AutomaticAction action = AutomaticAction::None;
+    bool shakeStock = false;
+    bool shakeDiscardPile = false;
+};
+
 class RoundState {
   public:
     static constexpr int kLocalSeat = 0;
@@ -50,17 +80,16 @@ class RoundState {
     RoundState(const RoundState&) = delete;  // the timers call back into this object
     RoundState& operator=(const RoundState&) = delete;
 
-    // Callbacks for the round controller.
-    std::function<void(const OutgoingMessage&)> onSend;
-    std::function<void(GamePhase)> gameStateUpdated;
-    // A seat's automatic move, to be played after AUTOTURN_DELAY unless the game closes first.
-    std::function<void(int seat, AutomaticAction)> onAutomaticAction;
-    // A timer is ending: shake these piles.
-    std::function<void(bool shakeStock, bool shakeDiscardPile)> onShakeValidDeck;
-    // The round has ended (after `on_game_ended`, once the current move settles): open the round-end screen.
-    std::function<void()> onRoundEnded;
-    // Whether the local seat is held now (its line is down and the server settles timeouts): it plays nothing.
-    std::function<bool()> localSeatHeld;
+    // What happened since the last call, in order.
+    [[nodiscard]] std::vector<RoundEvent> TakeEvents() { return std::exchange(events_, {}); }
+
+    // The deal announced that the server plays a silent seat's expired turn itself.
+    void SetServerSettlesTimeouts(bool settles) { serverSettlesTimeouts_ = settles; }
+    [[nodiscard]] bool ServerSettlesTimeouts() const { return serverSettlesTimeouts_; }
+    // The line to the game server went down (true) or came back with the replay applied (false).
+    void SetLineDown(bool down) { lineDown_ = down; }
+    // The local seat plays nothing now: the server settles timeouts and the line is down.
+    [[nodiscard]] bool LocalSeatHeld() const { return serverSettlesTimeouts_ && lineDown_; }
 
     // Game and round.
     void StartNewGame();
@@ -106,12 +135,16 @@ class RoundState {
     // Moves of a seat. A take with no card (empty pile) leaves the seat in action. A local take from the discard
     // pile (tapped or automatic) sends card_taken_from_discard; a local stock take uses up the fetched card. A
     // discard in the local turn sends drop_card.
-    void TakeCard(int seat, bool fromStock, std::optional<std::string> cardCode, bool automatic = false);
+    void TakeCard(int seat, Pile pile, std::optional<std::string> cardCode);
     void DiscardCard(int seat, std::string_view cardCode);
     void DeclareCard(std::string_view cardCode);
-    // A move of the seat has landed; for the local seat the next phase starts.
-    void FinishMove(int seat);
-    // The seat's automatic move for the current phase (also raised through onAutomaticAction); always None for
+    // A move of the seat has landed; for the local seat the next phase starts. `turn` is the turnNumber() the move
+    // was made in: a move that lands after its turn is over (the server settled it, the next turn began) changes
+    // nothing, or it would play the next turn's phases on.
+    void FinishMove(int seat, std::optional<int> turn = std::nullopt);
+    // Counts the turns begun this game; a move remembers the turn it belongs to.
+    [[nodiscard]] int turnNumber() const { return turnNumber_; }
+    // The seat's automatic move for the current phase (also raised as an AutomaticAction event); always None for
     // the opponent, whose cards only the server's messages move.
     AutomaticAction PerformAction(int seat);
     // The card a random discard picks from `hand`: an unmelded one when there is one besides the card taken from
@@ -137,8 +170,13 @@ class RoundState {
     void SetPhase(GamePhase phase);
     void FinishTurn();
     void Send(RoundMessage event, std::string cardCode = {});
+    void Emit(RoundEvent event) { events_.push_back(std::move(event)); }
     void ShakeValidDeck();
     void EndThisGame();
+
+    std::vector<RoundEvent> events_;
+    bool serverSettlesTimeouts_ = false;
+    bool lineDown_ = false;
 
     std::array<Seat, 2> seats_;
     GamePhase gamePhase_ = GamePhase::GameEnded;
@@ -146,6 +184,7 @@ class RoundState {
     std::deque<GamePhase> turnPhases_;
     bool hasFetchedCard_ = false;
     bool turnFinished_ = false;  // the current turn has been played to its end (end_turn sent when local)
+    int turnNumber_ = 0;
     bool roundEndShown_ = false;
     std::optional<int> roundWinner_;
     WinType winType_ = WinType::Gin;

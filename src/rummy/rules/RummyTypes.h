@@ -1,6 +1,6 @@
 #pragma once
 // The small value types shared by the Rummy rules: suits and ranks, meld kinds, sorting methods, the phases of a
-// round and the ways a round ends, plus the colour type used for card tints and meld stripes.
+// round and the ways a round ends.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -78,23 +78,6 @@ enum class EndReason { Declared, InvalidDeclaration, TurnLimit, PlayerLeft };
     }
     return "declared";
 }
-
-// A colour with channels in [0, 1], as the table's images use them.
-struct Rgba {
-    float r = 1.0F;
-    float g = 1.0F;
-    float b = 1.0F;
-    float a = 1.0F;
-
-    [[nodiscard]] static constexpr Rgba FromBytes(int red, int green, int blue, float alpha = 1.0F) {
-        return Rgba{static_cast<float>(red) / 255.0F, static_cast<float>(green) / 255.0F,
-                    static_cast<float>(blue) / 255.0F, alpha};
-    }
-    [[nodiscard]] constexpr Rgba operator*(const Rgba& other) const {
-        return Rgba{r * other.r, g * other.g, b * other.b, a * other.a};
-    }
-    friend constexpr bool operator==(const Rgba&, const Rgba&) = default;
-};
 
 // "clubs", "diamonds", "hearts", "spades".
 [[nodiscard]] constexpr std::string_view CardColorName(CardColor color) {

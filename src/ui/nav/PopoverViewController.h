@@ -94,6 +94,7 @@ class PopoverViewController : public Component {
 
     // Scene wiring only.
     void SetReferences(const References& references) { references_ = references; }
+    [[nodiscard]] const References& GetReferences() const { return references_; }
     [[nodiscard]] EditProfilePopoverView* EditProfilePopover() const { return references_.EditProfilePopover; }
     [[nodiscard]] SettingsPopoverView* SettingsPopover() const { return references_.SettingsPopover; }
     [[nodiscard]] ChangeLanguagePopoverView* ChangeLanguagePopover() const { return references_.ChangeLanguagePopover; }

@@ -1,17 +1,24 @@
 #pragma once
-// UiSound is the hook through which interface widgets ask for their sounds without knowing the audio layer. The
-// scene's sound manager installs playClick when it is created and clears it when it goes; while nothing is
-// installed (a scene without a sound manager, and every test) the widgets stay silent. Main thread only.
+// UiSound is how interface widgets ask for their sounds without knowing the audio layer. A scene that wants its
+// taps heard puts one on a node when it is built and says what a click plays (the start-up scenes keep one on the
+// persistent root; the Rummy table has its own while it is loaded). The newest one alive answers; when it goes,
+// the persistent root's takes over; with none (a scene without sound, most tests) widgets stay silent. Main thread
+// only.
 #include <functional>
+
+#include "platform/engine/Component.h"
 
 namespace zt {
 
-struct UiSound {
-    static inline std::function<void()> playClick;
+class UiSound : public Component {
+  public:
+    static constexpr const char* kTypeName = "UiSound";
+    // What a click plays; empty is silence.
+    std::function<void()> playClick;
 
-    static void PlayClickSound() {
-        if (playClick) playClick();
-    }
+    void Awake() override;
+    // Plays the click of the UiSound in charge, if any.
+    static void PlayClickSound();
 };
 
 }  // namespace zt

@@ -1,0 +1,250 @@
+// Verification against the development server: the Aadhaar OTP sheet's two steps (with a new OTP), the PAN sheet
+// with the register's name check, and a document upload that refuses a file which is not a picture before
+// anything is sent.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <fstream>
+
+#include "../wallet/WalletHarness.h"
+#include "kyc/AutoAADHARKYCPopoverView.h"
+#include "kyc/AutoPANKYCPopover.h"
+#include "kyc/CompleteKYCPopoverView.h"
+#include "kyc/DocumentUploadPopover.h"
+#include "lobby/SettingsPopoverView.h"
+#include "platform/art/PixelCanvas.h"
+#include "platform/art/Theme.h"
+#include "platform/log/Log.h"
+
+namespace zt::test {
+namespace {
+
+struct KycFlow : WalletTest {
+    std::filesystem::path folder;
+    void SetUp() override {
+        WalletTest::SetUp();
+        if (IsSkipped()) return;
+        char pattern[] = "/tmp/zt-kyc-files-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        WalletTest::TearDown();
+    }
+    void OpenKycPage() {
+        OpenTab("Wallet");
+        ASSERT_TRUE(Tap("VerifyEntry"));
+        Advance(0.5);
+    }
+    std::string KycState() {
+        EXPECT_TRUE(RunTask(UserDataContext::Instance().RefreshData()).value_or(false));
+        return UserDataContext::Instance().UserData->kycVerified.value_or("");
+    }
+    // A picture of a card, written as a PNG.
+    std::filesystem::path CardPicture() {
+        PixelCanvas canvas(640, 400);
+        canvas.FillRoundedRect({0, 0, 640, 400}, 30, Theme::Colors::Secondary);
+        canvas.FillRoundedRect({30, 30, 180, 220}, 16, Theme::Colors::Primary);
+        for (int i = 0; i < 4; ++i) canvas.FillRoundedRect({240, 60.f + i * 60, 360, 24}, 12, Theme::Colors::Divider);
+        SpritePtr sprite = canvas.ToSprite("card");
+        std::filesystem::path path = folder / "card.png";
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(sprite->pixels.data()), sprite->width,
+                                               sprite->height, 32, sprite->width * 4, SDL_PIXELFORMAT_ABGR8888);
+        EXPECT_NE(surface, nullptr);
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+        return path;
+    }
+};
+
+TEST_F(KycFlow, TheAadhaarAndPanSheetsFromTheKeyboard) {
+    OpenKycPage();
+    ASSERT_TRUE(Tap("AadhaarButton"));
+    Advance(0.4);
+    auto* sheet = Kyc().autoAADHARKYCPopover;
+    // Enter presses "SendOTP"; the OTP field takes no focus before the OTP was sent, so Tab stays on the number.
+    TypeAt("AadhaarNumberField", "234567890123");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/AadhaarNumberField");
+    Press(Key::Enter);
+    EXPECT_EQ(WaitAlert(), "OTP Sent to your AADHAR Linked Number.\nEnter the OTP");
+    TapAlertPrimary();
+    ASSERT_TRUE(sheet->OtpSent());
+    TypeAt("AadhaarNumberField", "");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/AadhaarOtpField");
+    app.Events().TextInput("123456");
+    Press(Key::Enter);
+    EXPECT_EQ(WaitAlert(), "KYC Verification Successfull.\nAadhaar verified");
+    TapAlertPrimary();
+
+    Popovers().Show(Kyc().autoPANKYCPopover);
+    Advance(0.4);
+    TypeAt("PanNameField", "Asha Rao");
+    Press(Key::Tab);
+    app.Events().TextInput("abcpe1234f");
+    Press(Key::Enter);
+    EXPECT_EQ(ErrorOf("PanNameField"), "");
+    EXPECT_NE(WaitAlert(), "") << "Enter sent the PAN";
+}
+
+TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
+    std::vector<std::string> logged;
+    Log::SetSink([&](LogLevel, const std::string& line) { logged.push_back(line); });
+    OpenKycPage();
+    ASSERT_TRUE(Tap("AadhaarButton"));
+    Advance(0.4);
+    auto* sheet = Kyc().autoAADHARKYCPopover;
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(ErrorOf("AadhaarNumberField"), "Please Enter Aadhar Number");
+    Type("AadhaarNumberField", "23456789012");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(ErrorOf("AadhaarNumberField"), "AADHAR Number should be 12 Digit");
+    Type("AadhaarNumberField", "234567890123");
+    Shot("10-aadhaar-sheet");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(WaitAlert(), "OTP Sent to your AADHAR Linked Number.\nEnter the OTP");
+    TapAlertPrimary();
+    EXPECT_TRUE(sheet->OtpSent());
+    EXPECT_EQ(sheet->primaryButton->text->text, "Submit OTP");
+    std::string first = sheet->RefId();
+
+    Type("AadhaarOtpField", "12345");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(ErrorOf("AadhaarOtpField"), "OTP Should be 6 Digits");
+    Type("AadhaarOtpField", "000000");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(WaitAlert(), "KYC Verification Failed.\nInvalid OTP");
+    TapAlertBackdrop();  // a close beside the alert still ends the busy state
+    EXPECT_TRUE(sheet->primaryButton->button->Interactable());
+    Shot("10b-aadhaar-sheet-otp");
+
+    ASSERT_TRUE(Tap("NewOtpButton"));
+    EXPECT_EQ(WaitAlert(), "OTP Sent to your AADHAR Linked Number.\nEnter the OTP");
+    TapAlertPrimary();
+    EXPECT_NE(sheet->RefId(), first);
+    Type("AadhaarOtpField", "123456");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(WaitAlert(), "KYC Verification Successfull.\nAadhaar verified");
+    TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 1);
+    EXPECT_EQ(KycState(), "approved");
+    Advance(0.3);
+    EXPECT_EQ(TextOf("KycState"), "Verified");
+    EXPECT_FALSE(Kyc().completeKYCPopover->aadharButton->Interactable());
+
+    // Reopened, the sheet starts at step 1 again.
+    Popovers().Show(sheet);
+    Advance(0.4);
+    EXPECT_FALSE(sheet->OtpSent());
+    EXPECT_EQ(sheet->primaryButton->text->text, "SendOTP");
+
+    // The Aadhaar number never reached a log line, even when a request failed.
+    APIServices::Instance().Initialize("http://127.0.0.1:9/", token, url);
+    Type("AadhaarNumberField", "234567890123");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(WaitAlert(), "KYC Submission Failed.\nTry Again later.");
+    APIServices::Instance().Initialize(url, token, url);
+    Log::SetSink(nullptr);
+    ASSERT_FALSE(logged.empty());
+    for (const std::string& line : logged) EXPECT_EQ(line.find("234567890123"), std::string::npos) << line;
+}
+
+TEST_F(KycFlow, PanNeedsTheRegistersNameToBeTheUsers) {
+    OpenKycPage();
+    ASSERT_TRUE(Tap("PanButton"));
+    Advance(0.4);
+    auto* sheet = Kyc().autoPANKYCPopover;
+    Type("PanNumberField", "ABCPE1234F");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(ErrorOf("PanNameField"), "Enter your Name as per PANCARD");
+    Type("PanNameField", "Kiran Das");
+    Type("PanNumberField", "ABCDE1234F");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(ErrorOf("PanNumberField"), "Enter a Valid Pancard Number");
+
+    // The register knows this PAN under another name than the user's.
+    std::string pan = "KDSPD" + std::to_string(1000 + std::rand() % 9000) + "K";
+    HttpRequest reg;
+    reg.method = HttpMethod::Post;
+    reg.url = url + "sandbox/panRegister";
+    reg.headers = {{"Content-Type", "application/json"}};
+    reg.body = R"({"pan":")" + pan + R"(","name":"Kiran Das"})";
+    auto transfer = APIServices::Instance().Http().Send(std::move(reg));
+    ASSERT_TRUE(Pump([&] { return transfer->IsDone(); }));
+    ASSERT_TRUE(Put(APIEndpoints::editProfile, R"({"username":"Someone Else"})")->success);
+    Type("PanNumberField", pan);
+    Shot("11-pan-sheet");
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(WaitAlert(), "KYC Submission Failed.\nThe name on this PAN does not match your name");
+    TapAlertPrimary();
+    EXPECT_TRUE(sheet->primaryButton->button->Interactable());
+    EXPECT_EQ(KycState(), "false");
+
+    ASSERT_TRUE(Put(APIEndpoints::editProfile, R"({"username":"Kiran Das"})")->success);
+    ASSERT_TRUE(Tap(sheet->primaryButton->node()));
+    EXPECT_EQ(WaitAlert(), "PAN Kyc Verified Successfully.");
+    TapAlertPrimary();
+    EXPECT_EQ(KycState(), "approved");
+}
+
+TEST_F(KycFlow, TheSettingsPageLeadsToTheVerificationPage) {
+    auto* settings = Popovers().SettingsPopover();
+    ASSERT_NE(settings, nullptr);
+    Popovers().Show(settings);
+    Advance(0.5);
+    ASSERT_TRUE(Tap(settings->node()->FindDeep("Verification")));
+    Advance(0.5);
+    EXPECT_EQ(Popovers().Stack().back(), Kyc().completeKYCPopover);
+}
+
+TEST_F(KycFlow, AnUploadRefusesANonPictureBeforeSendingAndSendsAPicture) {
+    OpenKycPage();
+    Shot("09b-verification-page");
+    ASSERT_TRUE(Tap("DrivingLicenceButton"));
+    Advance(0.6);
+    auto* upload = Kyc().dLKYCPopoverView;
+    ASSERT_TRUE(Tap(upload->submitButton->node()));
+    EXPECT_EQ(ErrorOf("DLDocumentField"), "Please Enter your name.");
+    Type("DLDocumentField", "Asha Rao");
+    ASSERT_TRUE(Tap(upload->submitButton->node()));
+    EXPECT_EQ(DeviceHooks::recentToasts.back(), "Please Select Your Driving License Photo.");
+
+    std::filesystem::path script = folder / "notes.png";
+    std::ofstream(script) << "#!/bin/sh\necho not a picture\n";
+    std::filesystem::path huge = folder / "huge.png";
+    std::ofstream(huge, std::ios::binary) << std::string(6 * 1024 * 1024, '\0');
+    ASSERT_TRUE(Tap("DLGalleryButton"));
+    Advance(0.2);
+    EXPECT_TRUE(upload->PickerBusy());
+    const std::pair<std::string, std::string> refused[] = {
+        {(folder / "missing.jpg").string(), "There is no file at this path"},
+        {folder.string(), "This is not a file"},
+        {script.string(), "This file is not a picture (PNG or JPEG)"},
+        {huge.string(), "This picture is larger than 5 MB"}};
+    for (const auto& [path, error] : refused) {
+        Type("DLPicturePathField", path);
+        ASSERT_TRUE(Tap("DLUsePictureButton"));
+        EXPECT_EQ(ErrorOf("DLPicturePathField"), error) << path;
+        EXPECT_TRUE(upload->imagePath.empty());
+    }
+    Shot("12-upload-chooser-refused");
+    EXPECT_EQ(KycState(), "false") << "nothing was sent";
+
+    Type("DLPicturePathField", CardPicture().string());
+    ASSERT_TRUE(Tap("DLUsePictureButton"));
+    EXPECT_FALSE(upload->PickerBusy());
+    EXPECT_TRUE(upload->preview->ActiveSelf());
+    Advance(0.2);
+    Shot("12b-upload-preview");
+    ASSERT_TRUE(Tap(upload->submitButton->node()));
+    EXPECT_EQ(WaitAlert(), "KYC Submitted.\nYour KYC will be processed in 24 Hours.");
+    TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 1);
+    EXPECT_EQ(KycState(), "pending");
+}
+
+}  // namespace
+}  // namespace zt::test

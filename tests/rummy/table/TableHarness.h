@@ -1,0 +1,193 @@
+#pragma once
+// A Rummy table on a headless App with a virtual clock: the real scene, its round controller and card nodes,
+// driven by taps and drags through the event system, with the game server played by calling the controller's
+// message handlers and the outgoing events written down.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/DataContexts.h"
+#include "core/Preferences.h"
+#include "platform/engine/App.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/store/DataFolder.h"
+#include "rummy/CardView.h"
+#include "rummy/GameDirector.h"
+#include "rummy/GameManager.h"
+#include "rummy/ServerAdapter.h"
+#include "rummy/RoundEndScreen.h"
+#include "rummy/RummyScene.h"
+#include "rummy/TableLayout.h"
+#include "rummy/rules/Card.h"
+#include "rummy/rules/TableConstants.h"
+#include "rummy/rules/WireCard.h"
+
+namespace Rummy::Testing {
+
+inline std::vector<std::string> Codes(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> codes;
+    for (std::string code; in >> code;) codes.push_back(code);
+    return codes;
+}
+
+inline zt::CardData Data(const std::string& code) {
+    const WireCard wire = WireCard::FromCode(code);
+    zt::CardData data;
+    data.code = wire.code;
+    data.value = wire.value;
+    data.suit = wire.suit;
+    return data;
+}
+
+inline zt::PlayerCardsReponce MakeDeal(const std::string& mine, const std::string& theirs, const std::string& last) {
+    zt::PlayerCardsReponce deal;
+    deal.lastCard = Data(last);
+    std::vector<zt::PlayersData> players(2);
+    players[0].playerId = "me";
+    players[1].playerId = "them";
+    for (int seat = 0; seat < 2; ++seat) {
+        std::vector<zt::CardData> cards;
+        for (const std::string& code : Codes(seat == 0 ? mine : theirs)) cards.push_back(Data(code));
+        players[static_cast<std::size_t>(seat)].cards = std::move(cards);
+    }
+    deal.players = std::move(players);
+    return deal;
+}
+
+inline std::string Joined(const std::vector<Card*>& cards) {
+    std::string text;
+    for (const Card* card : cards) text += (text.empty() ? "" : " ") + card->cardCode();
+    return text;
+}
+
+// The default hands: mine melds 3-4-5 of clubs and the three sevens.
+inline constexpr const char* kMine = "3C 4C 5C 7H 7S 7D KD 9H 2S JC QH 8D AS";
+inline constexpr const char* kTheirs = "6C 8C 9C 0C 3H 4H 5H KS KH 2D 6S 9S JD";
+inline constexpr const char* kFirstDiscard = "QD";
+// Thirteen cards that meld completely (any fourteenth card can go to the finish pile), with an opponent hand and a
+// first discard beside them.
+inline constexpr const char* kComplete = "AS 2S 3S 4H 5H 6H 7C 7D 7H 9D 0D JD QD";
+inline constexpr const char* kBesideComplete = "6C 8C 9C 0C 3H 8H KS KH 2D 6S 9S 8D 4C";
+
+struct TableTest : ::testing::Test {
+    zt::App app{zt::App::Options{{1920, 1080}}};
+    std::filesystem::path dataDir;
+    GameManager* gm = nullptr;
+    std::vector<std::string> sent;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/zt-rummy-table-XXXXXX";
+        dataDir = mkdtemp(pattern);
+        zt::DataFolder::SetExplicit(dataDir);
+        zt::Preferences::Reset();
+        zt::UserData me;
+        me._id = "me";
+        me.username = "Me";
+        zt::UserDataContext::Instance().UserData = me;
+        zt::RegisterRummyScene(app.Scenes());
+        app.Scenes().Register(2, "MainMenu", [] { return std::make_unique<EmptyScene>(); });
+        app.Scenes().LoadSceneImmediately(RummyScene::kIndex);
+        auto* director = GameDirector::Instance();
+        director->autoStart = false;
+        director->loadingScreen->SetActive(false);
+        gm = GameManager::Instance();
+        gm->sendEvent = [this](zt::RummySocketEvents event, std::optional<zt::TextMap> data) {
+            std::string text{zt::ToString(event)};
+            if (data && data->count("cardCode")) text += " " + data->at("cardCode");
+            sent.push_back(text);
+        };
+        gm->loadUserRecord = [](int) {};
+        gm->MatchID = "m1";
+        zt::MatchData match;
+        match.players = std::vector<std::string>{"me", "them"};
+        gm->MatchData = match;
+        RoundEndScreen::Instance()->loadRecordedWinner = [this](std::string) -> zt::Task<std::optional<std::string>> {
+            co_return recordedWinner;
+        };
+        app.Step(1.0 / 60);
+    }
+    void TearDown() override {
+        zt::Preferences::Reset();
+        zt::DataFolder::SetExplicit({});
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    struct EmptyScene : zt::Scene {
+        void Build(zt::Node&) override {}
+    };
+
+    // Deals and waits until the deal has been laid out.
+    void Deal(const std::string& mine = kMine, const std::string& theirs = kTheirs,
+              const std::string& last = kFirstDiscard) {
+        zt::PlayerCardsReponce deal = MakeDeal(mine, theirs, last);
+        if (serverSettlesTimeouts) deal.settlesTimeouts = true;
+        gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
+        ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
+        Settle();
+        sent.clear();
+    }
+    // Runs until nothing moves.
+    void Settle(double limit = 5) {
+        app.RunUntil([&] { return !gm->IsBusy(); }, limit);
+        app.RunFor(0.3);
+    }
+    std::vector<std::string> TakeSent() { return std::exchange(sent, {}); }
+
+    CardTable& table() { return *gm->table(); }
+    CardView* View(const std::string& code) { return gm->ViewOf(table().FindCard(code)); }
+    // A point of the card that its right-hand neighbour does not cover.
+    zt::Vec2 TouchPoint(const std::string& code) {
+        CardView* view = View(code);
+        const float scale = view->node()->localScale.x;
+        return view->node()->WorldPosition() - zt::Vec2{TableLayout::CARD_WIDTH * scale * 0.25F, 0};
+    }
+    void TapCard(const std::string& code) { app.Events().TapAt(TouchPoint(code)); }
+    // A drag over several frames, as a finger makes it.
+    void DragCard(const std::string& code, zt::Vec2 to) {
+        const zt::Vec2 from = TouchPoint(code);
+        app.Events().PointerDown(from);
+        for (int i = 1; i <= 10; ++i) {
+            app.Step(1.0 / 60);
+            app.Events().PointerMove(zt::Lerp(from, to, static_cast<float>(i) / 10));
+        }
+        app.Step(1.0 / 60);
+        app.Events().PointerUp(to);
+    }
+    void Fetched(const std::string& code) {
+        zt::FetchedCardData data;
+        data.requestedBy = "me";
+        data.card = Data(code);
+        gm->server().CardFetched(data);
+    }
+    // The local player's turn: the stock's fetched card `drawn` is taken, then `card` is dragged onto the finish pile.
+    void DrawThenDropOnFinish(const std::string& drawn, const std::string& card) {
+        Fetched(drawn);
+        gm->server().StartTurn("me");
+        app.Events().TapAt(TableLayout::kStock);
+        Settle();
+        TakeSent();
+        DragCard(card, TableLayout::kFinishPile);
+        Settle();
+    }
+    static zt::CardDropped Dropped(const std::string& player, const std::string& code) {
+        zt::CardDropped data;
+        data.playerId = player;
+        if (!code.empty()) data.cardCode = code;
+        return data;
+    }
+    std::string HandText() { return Joined(table().playerHand.GetCardsFromZone()); }
+
+    std::optional<std::string> recordedWinner;
+    // The deal says that the server settles a silent seat's turn.
+    bool serverSettlesTimeouts = false;
+};
+
+}  // namespace Rummy::Testing
