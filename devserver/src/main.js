@@ -11,11 +11,13 @@ const { Server: IOServer } = require('socket.io');
 const { openDb } = require('./db');
 const { socketAuth } = require('./auth');
 const { seed } = require('./seed');
-const { createStore } = require('./rest/store');
+const { createStore } = require('./store');
 const { createApp } = require('./rest/app');
 const { attachMatchmaking } = require('./matchmaking');
 const { createBotFiller } = require('./botfill');
 const { createStartWaits } = require('./games/startWait');
+const ludo = require('./games/ludo');
+const rummy = require('./games/rummy');
 const { createLimits, LIMIT_DEFAULTS } = require('./limits');
 
 const OPTION_SPECS = {
@@ -131,13 +133,9 @@ async function createServer(options) {
   for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
 
   const ctx = {
-    matches: {
-      get: (id) => store.getMatch(id),
-      finish: (id, winners, how) => store.finishMatch(id, winners, how),
-      cancel: (id) => store.cancelMatch(id),
-    },
-    contests: { get: (id) => store.getContest(id) },
-    users: { get: (id) => store.getUserPublic(id) },
+    matches: store.matches,
+    contests: store.contests,
+    users: store.users,
     admin: {
       // A suspended account's live connections go at once; it cannot connect again while suspended.
       banUser: (id) => {
@@ -166,18 +164,11 @@ async function createServer(options) {
   const app = createApp({ db, store, opts, log, matchmaking, botFiller, limits });
   httpServer.on('request', app);
 
-  // The game servers are optional: each is attached when its module exists. attach() may return an object
-  // with close(), called when the server stops.
-  const gameHandles = [];
-  for (const game of ['ludo', 'rummy']) {
-    const file = path.join(__dirname, 'games', `${game}.js`);
-    if (!fs.existsSync(file)) continue;
-    const mod = require(file);
-    if (typeof mod.attach === 'function') {
-      const nsp = io.of(game === 'ludo' ? '/gameserver' : '/rummyserver');
-      gameHandles.push(mod.attach(nsp, { ...ctx, log: (...a) => log(`[${game}]`, ...a) }));
-    }
-  }
+  // The game servers; each handle's close() stops its tables' timers when the server stops.
+  const gameHandles = [
+    ludo.attach(io.of('/gameserver'), { ...ctx, log: (...a) => log('[ludo]', ...a) }),
+    rummy.attach(io.of('/rummyserver'), { ...ctx, log: (...a) => log('[rummy]', ...a) }),
+  ];
 
   await new Promise((resolve, reject) => {
     httpServer.once('error', reject);
@@ -198,7 +189,7 @@ async function createServer(options) {
     matchmaking.close();
     starts.close();
     botFiller.close();
-    for (const h of gameHandles) if (h && typeof h.close === 'function') h.close();
+    for (const h of gameHandles) h.close();
     await new Promise((resolve) => io.close(() => resolve()));
     await new Promise((resolve) => httpServer.close(() => resolve()));
     db.close();

@@ -206,6 +206,21 @@ test('Timer: a leader\'s time_runout while the other\'s line is down for 300 ms 
   assert.equal(finished[0].playerId, leader.id);
 });
 
+test('Timer, four players: three tables\' time_runout waits for the fourth while its line is down, and ends the game once it is out', async (t) => {
+  const { srv, match, players, mirror } = await startTable(t, 'Timer', 4, { ludoGraceSeconds: 1 });
+  const [down, ...rest] = players;
+  await new Promise((r) => setTimeout(r, 1100)); // notices of a player leaving wait a second after the start
+  down.socket.io.engine.close(); // a plain connection: its line does not come back
+  await new Promise((r) => setTimeout(r, 100));
+  for (const p of rest) p.emit('Game_Finished', { playerId: p.id, reason: 'time_runout' });
+  await Promise.all(rest.map(echo));
+  assert.equal(rest[0].all('Game_Finished').length, 0, 'not while a seated player\'s line is down');
+  for (const p of rest) assert.deepEqual(await p.next('player_disconnected'), { playerId: down.id });
+  const finished = await Promise.all(rest.map((p) => p.next('Game_Finished')));
+  const v = assertVerdict(srv, match, finished, mirror, 'time_runout');
+  assert.equal(v.order.split(',').pop(), down.id, 'the player who left ranks last');
+});
+
 test('ties: both tables get one verdict naming the earlier player of the match, and that one is paid', async (t) => {
   const cases = [
     // Time is up at once: 0 points each; each table names itself, as a table ranking its own seats first would.

@@ -16,7 +16,8 @@ APIServices::APIServices() : http_(std::make_unique<HttpClient>()) {}
 APIServices::~APIServices() = default;
 
 void APIServices::Awake() {
-    if (App* app = App::Current()) pump_ = app->AddPump([this] { http_->Poll(); });
+    if (App* app = App::Current())
+        pump_ = app->AddPump([this] { http_->Poll(); }, [this](PumpWait& wait) { http_->AddWait(wait); });
 }
 
 void APIServices::Initialize(std::string baseURL, std::string token, std::string socketURL) {

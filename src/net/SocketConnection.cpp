@@ -52,10 +52,14 @@ SocketIOClient& SocketConnection::Open(std::string url, SocketIOClient::Query qu
     });
     if (!pump_.Connected()) {
         if (App* app = App::Current()) {
-            pump_ = app->AddPump([this] {
-                // Poll may run a handler that closes or replaces the client; it keeps what it needs alive itself.
-                if (client_) client_->Poll();
-            });
+            pump_ = app->AddPump(
+                [this] {
+                    // Poll may run a handler that closes or replaces the client; it keeps what it needs alive itself.
+                    if (client_) client_->Poll();
+                },
+                [this](PumpWait& wait) {
+                    if (client_) client_->AddWait(wait);
+                });
         }
     }
     return *client_;

@@ -265,9 +265,8 @@ class LudoMatch extends Table {
     }
     // Which token moved and the board after it: a table that moved another token meanwhile (its own MoveToken
     // lost with its line, or refused as late) lays its board out as this one.
-    this.toAll('Turn_Timeout', {
-      playerId: t.actor || '', rolled: String(rolled), tokenId: t.token === null ? '' : String(t.token), board: this.referee.boardText(),
-    });
+    const tokenId = t.token === null ? '' : String(t.token);
+    this.toAll('Turn_Timeout', { playerId: t.actor || '', rolled: String(rolled), tokenId, board: this.referee.boardText() });
     this.settled(t);
   }
 
@@ -299,7 +298,7 @@ class LudoMatch extends Table {
 
   onDice(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Dice_Clicked', payload, 'no game in play');
-    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Dice_Clicked', payload, 'malformed, or it names another player');
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Dice_Clicked', payload, 'malformed or not its own');
     // With its own dice this server ignores any value a client sends; otherwise Turbo's dice shows 1 to 5.
     const value = this.referee ? 0 : intMember(payload, 'value', 1, rules.highestRoll(this.mode));
     if (value === null) return this.ignore(userId, 'Dice_Clicked', payload, `out of range for ${this.mode}`);
@@ -336,7 +335,7 @@ class LudoMatch extends Table {
     if (!this.playing(userId)) return this.ignore(userId, 'MoveToken', payload, 'no game in play');
     const tokenId = intMember(payload, 'tokenId', 0, 3);
     if (tokenId === null || textMember(payload, 'playerId') !== userId) {
-      return this.ignore(userId, 'MoveToken', payload, 'malformed, or it names another player');
+      return this.ignore(userId, 'MoveToken', payload, 'malformed or not its own');
     }
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'MoveToken', payload, 'not their turn, or no roll yet');
@@ -355,7 +354,7 @@ class LudoMatch extends Table {
 
   onMissed(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Turn_Missed', payload, 'no game in play');
-    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Turn_Missed', payload, 'malformed, or it names another player');
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Turn_Missed', payload, 'malformed or not its own');
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'Turn_Missed', payload, 'not their turn');
     if (t.missed) return this.ignore(userId, 'Turn_Missed', payload, 'already counted this turn');

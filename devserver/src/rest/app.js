@@ -8,6 +8,7 @@ const { fail } = require('./envelope');
 const { userRoutes } = require('./user');
 const { lobbyRoutes } = require('./lobby');
 const { walletRoutes } = require('./wallet');
+const { checkoutRoutes } = require('./checkout');
 const { kycRoutes } = require('./kyc');
 
 const JSON_LIMIT = '64kb';
@@ -28,6 +29,7 @@ function createApp({ db, store, opts, log, matchmaking, botFiller, limits }) {
   userRoutes(router, deps);
   lobbyRoutes(router, deps);
   walletRoutes(router, deps);
+  checkoutRoutes(router, deps);
   kycRoutes(router, deps);
   app.use(router);
 

@@ -2,7 +2,7 @@
 // Lobby paths: reachability, the update package, contests, online players, matches, leaderboard, banners and
 // their pictures.
 const { ok, fail } = require('./envelope');
-const { tableData } = require('./store');
+const { tableData } = require('../store');
 const { bannerPng } = require('./png');
 
 // Stands in for the client package at "downloads"; the client stores it and never runs it.

@@ -5,7 +5,7 @@ const crypto = require('node:crypto');
 const { ok, fail, str, int } = require('./envelope');
 const { issueToken, hashToken, revokeToken, revokeTokensOf } = require('../auth');
 const { newId, nowIso } = require('../db');
-const { userData, matchData } = require('./store');
+const { userData, matchData } = require('../store');
 const { HOUR, QUARTER } = require('../limits');
 
 const OTP_TTL_MS = 5 * 60 * 1000;

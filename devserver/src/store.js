@@ -1,53 +1,15 @@
 'use strict';
-// Data access for everything the REST routes, matchmaking and the game servers share: users and their
-// balances, contests, matches and the money that moves with them. Every money movement is one SQLite
-// transaction with its transaction-history rows; the CHECK constraints on the balance columns are the last
-// line of defence against a balance going negative.
-const { newId, nowIso } = require('../db');
+// The one data module of the server: what the REST routes, matchmaking and the game servers share (users and
+// their balances, contests, matches, call-offs and back-outs, and the money that moves with them). The game
+// servers use its `matches`, `contests` and `users` parts; the routes and matchmaking the rest. Every money
+// movement is one SQLite transaction with its transaction-history rows; the CHECK constraints on the balance
+// columns are the last line of defence against a balance going negative.
+const { newId, nowIso } = require('./db');
+const { toPaise, isPaise, sumRupees } = require('./money');
 
 const USER_KEYS = [
   'mobileNumber', 'username', 'status', 'type', 'verified', 'emailVerified', 'kycVerified', 'mobileVerified',
 ];
-
-/** Rupees with at most two decimals, as paise: the unit every sum is done in, so no float dust reaches a balance. */
-function toPaise(rupees) {
-  return Math.round(rupees * 100);
-}
-
-/** Whether `rupees` is a whole number of paise (within float noise). */
-function isPaise(rupees) {
-  return Number.isFinite(rupees) && Math.abs(rupees * 100 - Math.round(rupees * 100)) < 1e-6;
-}
-
-/** The sum of rupee amounts, to the paisa. */
-function sumRupees(...amounts) {
-  return amounts.reduce((p, a) => p + toPaise(a), 0) / 100;
-}
-
-/**
- * A rupee amount rounded to the paisa the way the client's sheets show it: the nearest paisa, halves away from
- * zero (the client rounds the same double the same way).
- */
-function roundToPaisa(rupees) {
-  return Math.sign(rupees) * Math.round(Math.abs(rupees) * 100) / 100;
-}
-
-/** What a deposit of `amount` earns as bonus at `percent`: rounded to the paisa, as the deposit sheet shows it. */
-function depositBonus(amount, percent) {
-  return percent > 0 ? roundToPaisa((percent / 100) * amount) : 0;
-}
-
-/**
- * How a withdrawal of `amount` splits: what the account receives, the TDS and the charge, each rounded to the
- * paisa from the same unrounded figures the confirmation sheet rounds, so the account is paid what the sheet
- * promised.
- */
-function withdrawalSplit(amount, tdsPercent, chargePercent) {
-  const receivable = amount / ((tdsPercent + chargePercent) / 100 + 1);
-  const tds = roundToPaisa((receivable * tdsPercent) / 100);
-  const charge = roundToPaisa((receivable * chargePercent) / 100);
-  return { receivable: roundToPaisa(receivable), tds, charge };
-}
 
 function userData(row) {
   if (!row) return null;
@@ -353,6 +315,10 @@ function createStore(db, { log = () => {} } = {}) {
     return db.prepare('SELECT at FROM backouts WHERE userId = ? AND at > ? ORDER BY at').all(userId, sinceMs).map((r) => r.at);
   }
 
+  const getUserPublic = (id) => (typeof id === 'string' ? userData(q.userById.get(id)) : null);
+  const getContest = (id) => (typeof id === 'string' ? tableData(q.contestById.get(id)) : null);
+  const getMatch = (id) => (typeof id === 'string' ? matchData(q.matchById.get(id)) : null);
+
   return {
     db,
     MoneyError,
@@ -365,11 +331,15 @@ function createStore(db, { log = () => {} } = {}) {
     createMatch,
     finishMatch,
     cancelMatch,
+    // What the game servers use: the match record and its end, the contest, a player's public card.
+    matches: { get: getMatch, finish: finishMatch, cancel: cancelMatch },
+    contests: { get: getContest },
+    users: { get: getUserPublic },
     getUserRow: (id) => (typeof id === 'string' ? q.userById.get(id) || null : null),
-    getUserPublic: (id) => (typeof id === 'string' ? userData(q.userById.get(id)) : null),
+    getUserPublic,
     getContestRow: (id) => (typeof id === 'string' ? q.contestById.get(id) || null : null),
-    getContest: (id) => (typeof id === 'string' ? tableData(q.contestById.get(id)) : null),
-    getMatch: (id) => (typeof id === 'string' ? matchData(q.matchById.get(id)) : null),
+    getContest,
+    getMatch,
     paymentSettings: () => q.settings.get(),
     setUserStatus(id, status) {
       return db.prepare('UPDATE users SET status = ? WHERE id = ?').run(status, id).changes === 1;
@@ -380,7 +350,4 @@ function createStore(db, { log = () => {} } = {}) {
   };
 }
 
-module.exports = {
-  createStore, userData, tableData, matchData, transactionData, MoneyError,
-  roundToPaisa, depositBonus, withdrawalSplit, sumRupees,
-};
+module.exports = { createStore, userData, tableData, matchData, transactionData, MoneyError };
