@@ -149,11 +149,14 @@ function createStore(db, { log = () => {} } = {}) {
     const column = feeColumn(user, fee);
     if (!column) throw new MoneyError('insufficient balance');
     moveBalance(userId, column, -fee);
+    // A Points Rummy entry is a hold: 80 points' worth, settled by the points of the deal when it ends.
+    const held = contest.game === 'Rummy' && contest.gameMode === 'Points' && contest.pointValue > 0;
     recordTransaction({
       userId,
       amount: fee,
-      title: `${contest.game} entry fee`,
-      description: `${contest.gameMode} ${contest.gameType} contest`,
+      title: held ? 'Rummy Points entry held' : `${contest.game} entry fee`,
+      description: held ? `80 points × ₹${Number(contest.pointValue).toFixed(2)} held until the deal is settled`
+        : `${contest.gameMode} ${contest.gameType} contest`,
       transactionType: 'fee',
       transactionInto: column === 'winningBalance' ? 'winning' : 'deposit',
       matchId,
@@ -174,6 +177,69 @@ function createStore(db, { log = () => {} } = {}) {
     return matchData(q.matchById.get(id));
   });
 
+  /**
+   * A Points match settles the entries it held, in one row per player beside its hold: the loser pays `paid` out
+   * of its entry and gets the rest back (a row of what came back, ₹0.00 when nothing did, saying what was paid);
+   * the winner gets its own entry back whole and the `prize` (the payment less the house's share) in one row.
+   * Each part goes back to the balance it came from; the prize goes to the winnings. A suspended winner gets its
+   * entry back, and its prize is held back in a row of its own. Call inside finishMatchTx.
+   */
+  function settlePoints(matchId, winner, contest, settlement) {
+    const paid = Number(settlement.paid);
+    const prize = Number(settlement.prize);
+    const fees = db.prepare("SELECT * FROM transactions WHERE matchId = ? AND transactionType = 'fee'").all(matchId);
+    if (!isPaise(paid) || !isPaise(prize) || prize < 0 || prize > paid || fees.some((f) => paid > f.amount)) {
+      throw new MoneyError('settlement out of range');
+    }
+    const rupee = (v) => `₹${Number(v).toFixed(2)}`;
+    const points = contest.pointValue > 0 ? Math.round(paid / contest.pointValue) : 0;
+    const payment = `${points} points × ${rupee(contest.pointValue)} = ${rupee(paid)}`;
+    for (const fee of fees) {
+      const column = fee.transactionInto === 'winning' ? 'winningBalance' : 'depositBalance';
+      if (fee.userId !== winner) {
+        const back = toPaise(fee.amount - paid) / 100;
+        if (back > 0) moveBalance(fee.userId, column, back);
+        recordTransaction({
+          userId: fee.userId,
+          amount: back,
+          title: 'Rummy Points settled',
+          description: `Lost: ${payment} paid of the ${rupee(fee.amount)} held; ${rupee(back)} returned`,
+          transactionType: 'refund',
+          transactionInto: fee.transactionInto,
+          matchId,
+        });
+        continue;
+      }
+      const credited = q.userById.get(winner).status === 'active';
+      moveBalance(winner, column, fee.amount);
+      if (credited && prize > 0) moveBalance(winner, 'winningBalance', prize);
+      if (!credited) log(`prize of match ${matchId} withheld: the winner ${winner} is suspended`);
+      const share = `${payment} paid by the loser, less the house's ${contest.rakePercentage || 0}%`;
+      recordTransaction({
+        userId: winner,
+        amount: credited ? toPaise(fee.amount + prize) / 100 : fee.amount,
+        title: credited ? 'Rummy Points won' : 'Rummy Points settled',
+        description: credited ? `Won: the ${rupee(fee.amount)} held returned and ${rupee(prize)} won (${share})`
+          : `Won: the ${rupee(fee.amount)} held returned`,
+        transactionType: credited ? 'prize' : 'refund',
+        transactionInto: fee.transactionInto,
+        matchId,
+      });
+      if (!credited && prize > 0) {
+        recordTransaction({
+          userId: winner,
+          amount: prize,
+          status: 'Withheld',
+          title: `${contest.game} prize`,
+          description: `Won the ${contest.gameMode} ${contest.gameType} contest (${share}); withheld while the account is suspended`,
+          transactionType: 'prize',
+          transactionInto: 'winning',
+          matchId,
+        });
+      }
+    }
+  }
+
   const finishMatchTx = db.transaction((matchId, winnerIds, settlement) => {
     const row = q.matchById.get(matchId);
     if (!row || row.status !== 'playing') return false;
@@ -183,45 +249,7 @@ function createStore(db, { log = () => {} } = {}) {
       JSON.stringify(winnerIds), nowIso(), matchId);
     const first = winnerIds[0];
     if (settlement) {
-      // A Points match settles the entries it held: the loser pays `paid` out of its entry and gets the rest
-      // back; the winner gets its own entry back and the `prize` (the payment less the house's share).
-      const paid = Number(settlement.paid);
-      const prize = Number(settlement.prize);
-      const fees = db.prepare("SELECT * FROM transactions WHERE matchId = ? AND transactionType = 'fee'").all(matchId);
-      if (!isPaise(paid) || !isPaise(prize) || prize < 0 || prize > paid || fees.some((f) => paid > f.amount)) {
-        throw new MoneyError('settlement out of range');
-      }
-      for (const fee of fees) {
-        const back = fee.userId === first ? fee.amount : toPaise(fee.amount - paid) / 100;
-        if (!(back > 0)) continue;
-        moveBalance(fee.userId, fee.transactionInto === 'winning' ? 'winningBalance' : 'depositBalance', back);
-        recordTransaction({
-          userId: fee.userId,
-          amount: back,
-          title: 'Entry returned',
-          description: fee.userId === first ? `Points contest won: entry of ₹${fee.amount.toFixed(2)} returned`
-            : `Points contest: ₹${paid.toFixed(2)} of the entry of ₹${fee.amount.toFixed(2)} paid, the rest returned`,
-          transactionType: 'refund',
-          transactionInto: fee.transactionInto,
-          matchId,
-        });
-      }
-      if (prize > 0) {
-        // As below, a suspended winner's prize is held back.
-        const credited = q.userById.get(first).status === 'active';
-        if (credited) moveBalance(first, 'winningBalance', prize);
-        else log(`prize of match ${matchId} withheld: the winner ${first} is suspended`);
-        recordTransaction({
-          userId: first,
-          amount: prize,
-          status: credited ? 'Success' : 'Withheld',
-          title: `${contest.game} prize`,
-          description: `Won the ${contest.gameMode} ${contest.gameType} contest: ₹${paid.toFixed(2)} paid by the loser`,
-          transactionType: 'prize',
-          transactionInto: 'winning',
-          matchId,
-        });
-      }
+      settlePoints(matchId, first, contest, settlement);
     } else if (contest && contest.wonCoin > 0) {
       // A suspended account is never paid: the result stands, and the prize is held back (its history shows it
       // as withheld) for the operator to decide on; nothing is credited to anyone.

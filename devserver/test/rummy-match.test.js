@@ -58,6 +58,10 @@ const REST = newDeck().filter((c) => !MELDS.includes(c) && !LOOSE.includes(c) &&
 const ALICE_MELDS = [...MELDS, ...LOOSE, ...REST, 'KH', 'KC'];
 const BOB_MELDS = [...LOOSE, ...MELDS, ...REST, 'KH', 'KC'];
 const ROUND_SCORE = rules.analyseHand(LOOSE).deadwood + rules.GIN_SCORE;
+// A losing hand of three runs and four loose cards (23 points): a round of 23 + 25 = 48, under the 80 points held.
+const LOW = ['4S', '5S', '6S', '8H', '9H', '0H', '2D', '3D', '4D', 'JC', 'QC', 'AC', '2C'];
+const ALICE_MELDS_BOB_LOW = [...MELDS, ...LOW, ...newDeck().filter((c) => !MELDS.includes(c) && !LOW.includes(c) && c !== 'KC' && c !== 'KH'), 'KH', 'KC'];
+const LOW_SCORE = rules.analyseHand(LOW).deadwood + rules.GIN_SCORE;
 
 /** A server dealing `deals` in turn (one per round) and a match of two fresh players on the contest of `mode`. */
 async function matchOn(t, mode, deals, options = {}, contestWhere = 'bet = 10') {
@@ -81,7 +85,7 @@ async function matchOn(t, mode, deals, options = {}, contestWhere = 'bet = 10') 
  * Round `round`: both take the deal (checking what it says of the match), and `declarer` declares with its first
  * stock card after the other, if it starts, has drawn and discarded. Resolves to both players' on_round_ended.
  */
-async function playRound(players, declarer, round, expect) {
+async function playRound(players, declarer, round, expect, score = ROUND_SCORE) {
   const deals = await Promise.all(players.map((p) => p.next('deal_cards', (d) => d.round === round)));
   for (const d of deals) {
     assert.deepEqual(
@@ -103,7 +107,7 @@ async function playRound(players, declarer, round, expect) {
   declarer.emit('end_turn');
   const ends = await Promise.all(players.map((p) => p.next('on_round_ended', (e) => e.round === round)));
   assert.deepEqual(ends[0], ends[1]);
-  assert.deepEqual([ends[0].playerId, ends[0].reason, ends[0].roundScore, ends[0].cardCode], [declarer.id, 'declared', ROUND_SCORE, fetched]);
+  assert.deepEqual([ends[0].playerId, ends[0].reason, ends[0].roundScore, ends[0].cardCode], [declarer.id, 'declared', score, fetched]);
   // Both tables' next deal comes once the round end is shown; the fetched card queue starts afresh.
   for (const p of players) p.queues.delete('card_fetched');
   return ends[0];
@@ -162,23 +166,38 @@ test('rummy match: 101 Pool ends once one round puts a pool score over the limit
   assert.deepEqual([ended.playerId, ended.reason, ended.prize], [alice.id, 'pool_limit', String(contest.wonCoin)]);
 });
 
-test('rummy match: Points is one round, settled by its points out of the held entries', async (t) => {
-  const { srv, contest, match, alice, bob, players } = await matchOn(t, 'Points', [ALICE_MELDS], {}, 'pointValue = 0.25');
-  const end = await playRound(players, alice, 1, {
-    mode: 'points', roundsTotal: 1, poolLimit: 0, matchScores: [{ playerId: alice.id, score: 0 }, { playerId: bob.id, score: 0 }],
-  });
-  assert.equal(end.nextRound, false);
-  const ended = await bob.next('on_game_ended');
-  // 112 points are more than the 80 the entry held: Bob pays the whole of it.
-  const settlement = rules.pointsSettlement(contest, ROUND_SCORE);
-  assert.deepEqual(settlement, { held: '20.00', returned: '0.00', paid: '20.00', prize: '18.00' });
-  assert.deepEqual([ended.playerId, ended.reason, ended.prize, ended.settlement], [alice.id, 'declared', '18', settlement]);
-  assert.deepEqual(ledger(srv, match._id), [
-    [alice.id, 'fee', 20], [bob.id, 'fee', 20], [alice.id, 'refund', 20], [alice.id, 'prize', 18],
-  ]);
-  const balance = (u) => srv.store.getUserRow(u.id);
-  assert.deepEqual([balance(alice).depositBalance, balance(alice).winningBalance], [1100, 18]);
-  assert.deepEqual([balance(bob).depositBalance, balance(bob).winningBalance], [1080, 0]);
+test('rummy match: Points is one round, settled by its points out of the held entries: one hold and one settlement row each', async (t) => {
+  // Alice declares; Bob's deadwood makes the round's score. Balances: 1100 deposited each before the match.
+  const cases = [
+    { name: 'over the 80 points held: Bob pays the whole entry', deal: ALICE_MELDS, score: ROUND_SCORE,
+      settlement: { held: '20.00', returned: '0.00', paid: '20.00', prize: '18.00' }, winnerRow: 38, loserRow: 0,
+      alice: [1100, 18], bob: [1080, 0] },
+    { name: 'under the 80 points: 48 points of 0.25 paid, the rest returned', deal: ALICE_MELDS_BOB_LOW, score: LOW_SCORE,
+      settlement: { held: '20.00', returned: '8.00', paid: '12.00', prize: '10.80' }, winnerRow: 30.8, loserRow: 8,
+      alice: [1100, 10.8], bob: [1088, 0] },
+  ];
+  for (const c of cases) {
+    const { srv, contest, match, alice, bob, players } = await matchOn(t, 'Points', [c.deal], {}, 'pointValue = 0.25');
+    const end = await playRound(players, alice, 1, {
+      mode: 'points', roundsTotal: 1, poolLimit: 0, matchScores: [{ playerId: alice.id, score: 0 }, { playerId: bob.id, score: 0 }],
+    }, c.score);
+    assert.equal(end.nextRound, false, c.name);
+    const ended = await bob.next('on_game_ended');
+    assert.deepEqual(rules.pointsSettlement(contest, c.score), c.settlement, c.name);
+    assert.deepEqual([ended.playerId, ended.reason, ended.prize, ended.settlement],
+      [alice.id, 'declared', String(Number(c.settlement.prize)), c.settlement], c.name);
+    assert.deepEqual(ledger(srv, match._id), [
+      [alice.id, 'fee', 20], [bob.id, 'fee', 20], [alice.id, 'prize', c.winnerRow], [bob.id, 'refund', c.loserRow],
+    ], c.name);
+    const balance = (u) => srv.store.getUserRow(u.id);
+    assert.deepEqual([balance(alice).depositBalance, balance(alice).winningBalance], c.alice, c.name);
+    assert.deepEqual([balance(bob).depositBalance, balance(bob).winningBalance], c.bob, c.name);
+    // Each row says what it is: the hold, what was paid and what came back.
+    const rows = srv.db.prepare('SELECT userId, title, description FROM transactions WHERE matchId = ? ORDER BY rowid').all(match._id);
+    assert.match(rows[0].description, /80 points × ₹0\.25 held/, c.name);
+    assert.match(rows[2].description, new RegExp(`₹20\\.00 held returned and ₹${c.settlement.prize.replace('.', '\\.')} won`), c.name);
+    assert.match(rows[3].description, new RegExp(`₹${c.settlement.paid.replace('.', '\\.')} paid of the ₹20\\.00 held; ₹${c.settlement.returned.replace('.', '\\.')} returned`), c.name);
+  }
 });
 
 test('rummy match: a player who leaves in round 2 loses the match; in Points a leaver pays the whole entry', async (t) => {
