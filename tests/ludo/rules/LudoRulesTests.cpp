@@ -338,7 +338,7 @@ TEST(LudoRules, RelayValidation) {
         const bool anythingDropped =
             c.rolled.size() != c.rolls.size() || (c.movedToken < 0 ? c.moves.size() : c.moves.size() - 1) > 0;
         if (anythingDropped && std::string(c.name) != "roll of a seat not playing") {
-            EXPECT_FALSE(logs.lines.empty()) << c.name << ": a dropped relay must be logged";
+            EXPECT_GT(logs.Warnings() + logs.Errors(), 0) << c.name << ": a dropped relay must be logged";
         }
     }
 }

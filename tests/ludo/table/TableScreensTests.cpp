@@ -2,11 +2,11 @@
 // $ZT_LUDO_FRAMES_DIR when set): the quit sheet.
 #include <gtest/gtest.h>
 
-#include "FrameShots.h"
 #include "TableFixture.h"
 #include "ludo/QuitConfirmation.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
+#include "support/FrameShots.h"
 
 namespace zt::ludo::test {
 namespace {
