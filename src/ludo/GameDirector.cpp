@@ -192,14 +192,18 @@ void GameDirector::ConnectTable() {
     });
     connections_ += server.onTurnTimeout.Connect([table, rules](const TextMap& data) {
         rules()->OnTurnTimeout(SocketPayload::Text(data, "playerId").value_or(""),
-                               SocketPayload::Text(data, "rolled").value_or("") == "true");
+                               SocketPayload::Text(data, "rolled").value_or("") == "true",
+                               SocketPayload::Text(data, "tokenId").value_or(""),
+                               SocketPayload::Text(data, "board").value_or(""));
         table->Pump();
     });
     connections_ += server.socket.onLineDown.Connect([table] { table->OnLineDown(); });
     connections_ += server.socket.onLineUp.Connect([table](bool recovered) { table->OnLineUp(recovered); });
     connections_ += server.socket.onLineLost.Connect([table](const std::string& why) { table->OnLineLost(why); });
-    connections_ += server.onGameFinished.Connect([table, rules](const TextMap&) {
-        rules()->OnGameFinished();
+    connections_ += server.onGameFinished.Connect([table, rules](const TextMap& data) {
+        auto text = [&data](std::string_view key) { return SocketPayload::Text(data, key).value_or(""); };
+        rules()->OnGameFinished(
+            ServerVerdict::Read(text("playerId"), text("reason"), text("order"), text("points"), text("board")));
         table->Pump();
     });
     connections_ += server.onEmojiReaction.Connect([table](const TextMap& data) {

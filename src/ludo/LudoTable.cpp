@@ -144,6 +144,12 @@ void LudoTable::Build(Node& root) {
     ui::AddLabel(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     effect->SetActive(false);
     gameFinished_ = effect;
+    Node* verdict = root.CreateChildAt("Verdict", L::kVerdict, L::kVerdictSize);
+    ui::AddImage(verdict, ShapeArt::RoundedRect(Theme::Radius::Medium), Theme::Colors::SurfaceDark.WithAlpha(0.92f))
+        ->type = ImageType::Sliced;
+    verdictLabel_ = ui::AddLabel(verdict->CreateChildAt("Text", L::kVerdictSize * 0.5f, L::kVerdictSize), "",
+                                 Theme::Fonts::Body, Theme::Colors::TextOnDark, kBold);
+    verdict->SetActive(false);
 
     overlay_ = root.CreateChild("Overlay");
     overlay_->Stretch();
@@ -497,6 +503,9 @@ void LudoTable::Apply(const LudoEvent& event) {
         case LudoEventKind::GameEnded:
             if (!ending_) node()->StartRoutine(GameFinishedView());
             break;
+        case LudoEventKind::BoardAdopted:
+            board_->Layout();
+            break;
         case LudoEventKind::Send:
             onSend.Emit(event.message);
             break;
@@ -552,12 +561,32 @@ std::optional<Vec2> LudoTable::SeatPosition(const std::string& playerId) const {
 // ------------------------------------------------------------------------------------------------------------
 // The end
 
+std::string LudoTable::VerdictText(const ServerVerdict& verdict, GameMode mode,
+                                   const std::function<std::string(const std::string&)>& nameOf) {
+    std::string text;
+    for (std::size_t i = 0; i < verdict.order.size(); ++i) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(i + 1) + ". " + nameOf(verdict.order[i]);
+        if (i < verdict.points.size()) text += "  " + std::to_string(verdict.points[i]);
+    }
+    if (mode == GameMode::Timer && verdict.Tie()) {
+        text += "\nA tie on points: the earlier player in the match order wins.";
+    }
+    return text;
+}
+
 LudoTableReport LudoTable::MakeReport() const {
     LudoTableReport report;
     report.matchId = config_.matchId;
     report.mode = std::string(TableSetup::GameModeName(config_.mode));
     report.outages = outages_;
     if (!rules_) return report;
+    const ServerVerdict& verdict = rules_->Verdict();
+    report.reason = verdict.reason;
+    for (std::size_t i = 0; i < verdict.order.size(); ++i) {
+        report.standings.push_back({verdict.order[i], i < verdict.points.size() ? verdict.points[i] : -1});
+    }
+    report.tie = config_.mode == GameMode::Timer && verdict.Tie();
     for (const SeatState& seat : rules_->Seats()) {
         LudoPlayerReport player;
         player.id = seat.id;
@@ -598,7 +627,18 @@ Task<void> LudoTable::GameFinishedView() {
     ending_ = true;
     LudoTableReport::Last() = MakeReport();
     if (config_.mode == GameMode::Timer) gameTimerLabel_->text = rules_->Clock().LabelText();
+    const std::string verdict = VerdictText(rules_->Verdict(), config_.mode, [this](const std::string& id) {
+        const std::optional<int> seat = rules_->SeatOf(id);
+        PlayerSeatView* view = seat ? SeatView(*seat) : nullptr;
+        return view && view->NameTag() ? view->NameTag()->text : std::string("Player");
+    });
+    if (!verdict.empty()) {
+        verdictLabel_->text = verdict;
+        verdictLabel_->node()->Parent()->SetActive(true);
+        verdictLabel_->node()->Parent()->SetAsLastSibling();
+    }
     gameFinished_->SetActive(true);
+    gameFinished_->SetAsLastSibling();
     gameFinished_->localScale = {0.3f, 0.3f, 1};
     App::Current()->Tweens().Scale(gameFinished_, 1.0f, 0.5f).SetEase(Ease::OutBack);
     co_await Wait(5.0);

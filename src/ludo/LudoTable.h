@@ -156,8 +156,13 @@ class LudoTable : public Component {
     // Rolls and moves being shown that the rules wait for.
     [[nodiscard]] int PendingAnimations() const { return pendingAnimations_; }
 
-    // The final table as it stands now.
+    // The final table as it stands now, with the server's verdict once it has sent one.
     [[nodiscard]] struct LudoTableReport MakeReport() const;
+    // The server's verdict as the table shows it: a line per player in the server's order ("1. Asha  66"), and a
+    // line on a tie in points at the end of a Timer game. Empty when the server sent no order.
+    [[nodiscard]] static std::string VerdictText(const ServerVerdict& verdict, GameMode mode,
+                                                 const std::function<std::string(const std::string&)>& nameOf);
+    [[nodiscard]] Label* VerdictLabel() const { return verdictLabel_; }
     // Where reactions of the seat with this id show (in the canvas), or nothing.
     [[nodiscard]] std::optional<Vec2> SeatPosition(const std::string& playerId) const;
 
@@ -204,6 +209,7 @@ class LudoTable : public Component {
     Node* errorPanel_ = nullptr;
     Label* errorLabel_ = nullptr;
     Node* gameFinished_ = nullptr;
+    Label* verdictLabel_ = nullptr;
     Node* doubleXpNoti_ = nullptr;
     Image* musicToggle_ = nullptr;
     Image* soundToggle_ = nullptr;

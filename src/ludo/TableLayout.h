@@ -48,6 +48,8 @@ struct TableLayout {
     static constexpr Vec2 kDoublePointsSize{800, 120};
     static constexpr float kDoublePointsRise = 200;
     static constexpr Vec2 kGameFinishedSize{900, 300};
+    static constexpr Vec2 kVerdict{540, 700};  // the server's verdict, under "Game Over"
+    static constexpr Vec2 kVerdictSize{900, 360};
 
     // The Turbo drawer below the board: three rows of ten cells.
     static constexpr Vec2 kDrawer{540, 95};

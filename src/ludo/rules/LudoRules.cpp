@@ -305,9 +305,14 @@ void LudoRules::ShowDisconnectionView() {
     Emit(LudoEventKind::DisconnectionView, -1);
 }
 
-void LudoRules::OnGameFinished() {
+void LudoRules::OnGameFinished(ServerVerdict verdict) {
     if (finished_) return;  // the game ends once
     finished_ = true;
+    verdict_ = std::move(verdict);
+    // The end of a timed game is the server's board as it stands (Classic ends on a verdict the boards agree on).
+    if (UsesPoints() && verdict_.board && AdoptBoard(*verdict_.board)) {
+        Log::Info("LudoRules: the game ended on the server's board, which differed from this one");
+    }
     EndEverySeatsTurn();
     ending_ = true;
     inbox_.Clear();

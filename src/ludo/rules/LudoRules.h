@@ -58,6 +58,7 @@
 #include "ludo/rules/LudoTypes.h"
 #include "ludo/rules/RelayInbox.h"
 #include "ludo/rules/SeatState.h"
+#include "ludo/rules/ServerVerdict.h"
 #include "platform/random/IUniformRandom.h"
 
 namespace zt::ludo {
@@ -105,12 +106,17 @@ class LudoRules : private RelayInbox::Target {
     void OnNextTurn(const std::string& lastPlayerId);
     void OnTurnMissed(const std::string& playerId);
     void OnPlayerDisconnected(const std::string& playerId);
-    void OnGameFinished();
+    // Game_Finished. A verdict with a board ends a Turbo or Timer game on the server's board: this client's board
+    // takes the server's positions (a move in flight at the end counts as the server counted it).
+    void OnGameFinished(ServerVerdict verdict = {});
     // start_match announced that the server settles a silent seat's turn (Turn_Timeout).
     void SetServerSettlesTimeouts(bool settles) { settlesTimeouts_ = settles; }
     // Turn_Timeout: the turn of `playerId` ("" for the seat whose turn it is) ran out on the server; `rolled` says
-    // whether the server had its roll.
-    void OnTurnTimeout(const std::string& playerId, bool rolled);
+    // whether the server had its roll. A server with its own board also names the token it moved (`tokenId`, ""
+    // for none) and its board after the turn: the forced move is that token, and a table that moved another one
+    // (its own MoveToken lost on the way) takes the server's board for that turn.
+    void OnTurnTimeout(const std::string& playerId, bool rolled, std::string_view tokenId = {},
+                       std::string_view board = {});
     // start_match announced that the server draws the dice: a local press sends Dice_Clicked without a value and the
     // roll lands on the value the server sends back.
     void SetServerDice(bool serverDice) { serverDice_ = serverDice; }
@@ -137,6 +143,8 @@ class LudoRules : private RelayInbox::Target {
     [[nodiscard]] bool IsStarted() const { return started_; }
     // The server ended the game or a disconnection ends it; no further turn is played.
     [[nodiscard]] bool IsEnding() const { return ending_; }
+    // The server's verdict from its Game_Finished (empty members before it, or from an older server).
+    [[nodiscard]] const ServerVerdict& Verdict() const { return verdict_; }
     [[nodiscard]] bool ServerDice() const { return serverDice_; }
     [[nodiscard]] bool LineDown() const { return lineDown_; }
     // The end-of-time decision has been made here (its verdict sent); no new turn starts.
@@ -184,6 +192,11 @@ class LudoRules : private RelayInbox::Target {
     void ApplyRelayedRoll(const RelayInbox::Entry& entry);
     void ApplyRelayedMove(const RelayInbox::Entry& entry);
     void ApplyTimeout(const RelayInbox::Entry& entry);
+    // Lays the board out as the server's; true when anything moved. Seats the board does not name keep theirs.
+    bool AdoptBoard(const ServerBoard& board);
+    // After a settled turn: takes the server's board if this client's differs (its own move never counted there).
+    void AdoptSettledBoard(const RelayInbox::Entry& entry, int seat, bool turnRanHere);
+    [[nodiscard]] bool BoardMatches(const ServerBoard& board) const;
     void LandServerRoll(int seat, int value);
     void RunHeldRunouts();
     // While the line is down, and after it is back until the replay of what was missed has been applied: any of
@@ -198,6 +211,7 @@ class LudoRules : private RelayInbox::Target {
     std::vector<SeatState> seats_;
     DiceDrawer drawer_;
     GameClock clock_;
+    ServerVerdict verdict_;
     RelayInbox inbox_;
     std::vector<LudoEvent> events_;
     bool started_ = false;
