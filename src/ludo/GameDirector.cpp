@@ -108,6 +108,7 @@ Task<void> GameDirector::Run() {
 
     // 2, 3 - seats, the local seat, the board.
     table.SetupTable(config);
+    table.SetMatchOrder(players_);
     table.SetPrize(PrizeText(contest->wonCoin));
     ProfilePhotoHelper& photos = ProfilePhotoHelper::Instance();
     auto photoOf = [&photos](const UserData& u) {
@@ -206,6 +207,11 @@ void GameDirector::ConnectTable() {
             ServerVerdict::Read(text("playerId"), text("reason"), text("order"), text("points"), text("board")));
         table->Pump();
     });
+    connections_ += server.onMatchCalledOff.Connect([this](const TextMap& data) {
+        const std::string match = SocketPayload::Text(data, "matchId").value_or("");
+        if (!match.empty() && match != matchId_) return;  // another match's notice
+        CallOff(SocketPayload::Integer(data, "players").value_or(0));
+    });
     connections_ += server.onEmojiReaction.Connect([table](const TextMap& data) {
         const std::optional<int> value = SocketPayload::Integer(data, "value");
         if (value) table->OnEmojiReaction(SocketPayload::Text(data, "playerId").value_or(""), *value);
@@ -240,6 +246,15 @@ void GameDirector::CancelMatchView() {
     startMatch_.Disconnect();
     Send(LudoMatchCancelled{});
     table_->ShowFailToStart([] { App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::MainMenu)); });
+}
+
+void GameDirector::CallOff(int players) {
+    if (cancelled_) return;
+    cancelled_ = true;
+    // No start_match follows a called-off match; one that did would start a game nobody pays for.
+    startMatch_.Disconnect();
+    node()->StopRoutine(waitingConnectionRoutine);
+    table_->ShowCalledOff(players);
 }
 
 void GameDirector::onMatchStart(const std::string& playerId) {

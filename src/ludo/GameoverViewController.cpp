@@ -222,6 +222,7 @@ std::string GameoverViewController::Note(const LudoTableReport& report, const st
 
 void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded, const zt::TableData& contest,
                                         bool win) {
+    message_->text.clear();  // a result replaces any earlier message
     ProfilePhotoHelper& photos = ProfilePhotoHelper::Instance();
     // What the finished table knew of this match: the server's points, who was out and why.
     std::optional<LudoTableReport> report = LudoTableReport::Last();

@@ -29,6 +29,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
 #include "platform/random/SodiumRandom.h"
+#include "table/CalledOffNotice.h"
 #include "table/ConnectionOverlay.h"
 #include "ui/AlertSlider.h"
 #include "ui/Widgets.h"
@@ -289,6 +290,10 @@ void LudoTable::SetSeatId(int seat, const std::string& id) {
     if (rules_) rules_->SetSeatId(seat, id);
 }
 
+void LudoTable::SetMatchOrder(const std::vector<std::string>& players) {
+    if (rules_) rules_->SetMatchOrder(players);
+}
+
 void LudoTable::SetSeatProfile(int seat, const std::string& name, SpritePtr photo, std::optional<Color> backdrop) {
     PlayerSeatView* view = SeatView(seat);
     if (!view) return;
@@ -359,6 +364,19 @@ void LudoTable::ShowSetupError(const std::string& message) {
     errorLabel_->text = message;
     errorPanel_->SetActive(true);
     errorPanel_->SetAsLastSibling();
+}
+
+void LudoTable::ShowCalledOff(int players) {
+    if (!rules_ || rules_->CalledOff() || ending_) return;
+    rules_->CallOff();
+    Pump();
+    ending_ = true;
+    quitSheet_->onNoPressed();
+    Log::Info("Ludo table: the match was called off; every fee is refunded");
+    onQuit.Emit();  // nothing of this match comes back: leave the game server
+    ShowCalledOffNotice(*root_, players > 0 ? players : config_.playerCount, [this, life = node()->LifeToken()] {
+        if (!life.expired()) EndGameAndLoad(kMainMenuScene);
+    });
 }
 
 Task<void> LudoTable::Countdown(Label* label, std::function<void()> then) {
@@ -548,6 +566,7 @@ void LudoTable::OnLocalDicePressed() {
 }
 
 void LudoTable::OnEmojiReaction(const std::string& playerId, int value) {
+    if (ending_) return;
     reactions_->Receive(playerId, value);
 }
 
@@ -587,6 +606,7 @@ LudoTableReport LudoTable::MakeReport() const {
         report.standings.push_back({verdict.order[i], i < verdict.points.size() ? verdict.points[i] : -1});
     }
     report.tie = config_.mode == GameMode::Timer && verdict.Tie();
+    report.calledOff = rules_->CalledOff();
     for (const SeatState& seat : rules_->Seats()) {
         LudoPlayerReport player;
         player.id = seat.id;

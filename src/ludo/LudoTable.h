@@ -97,6 +97,8 @@ class LudoTable : public Component {
     // sections and lays out the board for the mode. `random` draws the dice and the drawer (null: libsodium).
     void SetupTable(const LudoTableConfig& config, std::unique_ptr<IUniformRandom> random = nullptr);
     void SetSeatId(int seat, const std::string& id);
+    // The match's player list in the server's order (ties at the end of time go to the earlier player).
+    void SetMatchOrder(const std::vector<std::string>& players);
     void SetSeatProfile(int seat, const std::string& name, SpritePtr photo, std::optional<Color> backdrop);
     void SetPrize(const std::string& text);
     void RevealBoard();
@@ -112,6 +114,10 @@ class LudoTable : public Component {
     void ShowFailToStart(std::function<void()> then);
     // A clear message and a way back to the main menu (match lookup failed, contest missing, ...).
     void ShowSetupError(const std::string& message);
+    // match_called_off: the called-off notice with "Main Menu" over the table; nothing more of this match is played
+    // or shown. `players` is the match's seat count as the server says it (0: the table's own).
+    void ShowCalledOff(int players);
+    [[nodiscard]] bool CalledOff() const { return rules_ && rules_->CalledOff(); }
 
     // --- input from the game server (also used by tests) ---
     void OnEmojiReaction(const std::string& playerId, int value);

@@ -27,6 +27,7 @@ std::string LudoTableReport::ToJson(const std::vector<std::string>& winnersShown
         }
         json["verdict"] = {{"reason", reason}, {"order", order}, {"points", points}, {"tie", tie}};
     }
+    if (calledOff) json["calledOff"] = true;
     if (!connectionLost.empty()) {
         json["connectionLost"] = connectionLost;
         json["result"] = resultShown;

@@ -40,13 +40,15 @@ struct LudoTableReport {
     std::string reason;
     std::vector<Standing> standings;
     bool tie = false;
+    // The server called the match off before it started (no game was played).
+    bool calledOff = false;
 
     // The player with this id in `players`, or null.
     [[nodiscard]] const LudoPlayerReport* Player(const std::string& id) const;
 
     // {"matchId":..,"mode":..,"players":{id:{"tokens":[..],"points":..,"moves":..,"misses":..}},"winners":[..],
     //  "outages":[{"down":s,"catchUp":s}..]}, plus "connectionLost" and "result" when the connection was lost, and
-    //  "verdict":{"reason":..,"order":[..],"points":[..],"tie":..} when the server sent one
+    //  "verdict":{"reason":..,"order":[..],"points":[..],"tie":..} when the server sent one, "calledOff": true
     [[nodiscard]] std::string ToJson(const std::vector<std::string>& winnersShown) const;
 
     // The last game's table, recorded by the Ludo table when its game ended.

@@ -42,7 +42,8 @@
 // the values the server dealt. Against a server that does not say so, the client draws its own values as before.
 //
 // The end of time (Turbo after thirty turns, Timer at zero) ranks every seat still online above every seat that
-// left; a departed seat earns no Turbo bonus for turns it never took. Once the Timer clock is at zero no new turn
+// left; a departed seat earns no Turbo bonus for turns it never took; an equal score goes to the player earlier in
+// the match's player list (SetMatchOrder), as the server breaks it. Once the Timer clock is at zero no new turn
 // starts here and the verdict goes out once; the table waits for the server's Game_Finished.
 //
 // Owner: the Ludo table scene (or a test, or the bot). Main thread only; nothing here blocks or reads a clock.
@@ -79,6 +80,9 @@ class LudoRules : private RelayInbox::Target {
     // or invalid. Creates the seat's four tokens in its base.
     int AddSeat(std::string id, BoardColors color, int section, SeatOwner owner);
     void SetSeatId(int seat, std::string id);
+    // The match's player list as the server keeps it (the seats are this list rotated to start with the local
+    // player): an equal score at the end of time goes to the player earlier in it, on every table alike.
+    void SetMatchOrder(std::vector<std::string> players) { matchOrder_ = std::move(players); }
     // Puts the tokens on their start squares in the Turbo and Timer modes, fills the Turbo drawer and sets the Timer
     // mode's game clock (300 s for two seats, 420 s for four).
     void CompleteSetup();
@@ -109,6 +113,9 @@ class LudoRules : private RelayInbox::Target {
     // Game_Finished. A verdict with a board ends a Turbo or Timer game on the server's board: this client's board
     // takes the server's positions (a move in flight at the end counts as the server counted it).
     void OnGameFinished(ServerVerdict verdict = {});
+    // The server called the match off before it started: nothing is played and every later game event is dropped.
+    void CallOff();
+    [[nodiscard]] bool CalledOff() const { return calledOff_; }
     // start_match announced that the server settles a silent seat's turn (Turn_Timeout).
     void SetServerSettlesTimeouts(bool settles) { settlesTimeouts_ = settles; }
     // Turn_Timeout: the turn of `playerId` ("" for the seat whose turn it is) ran out on the server; `rolled` says
@@ -202,6 +209,8 @@ class LudoRules : private RelayInbox::Target {
     // While the line is down, and after it is back until the replay of what was missed has been applied: any of
     // the waiting messages may settle the turn the local seat would act on.
     [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && (lineDown_ || !inbox_.Empty()); }
+    // The seats in the match's player order (seat order for players the list does not name, or without a list).
+    [[nodiscard]] std::vector<int> SeatsInMatchOrder() const;
     [[nodiscard]] bool ValidSeat(int seat) const { return seat >= 0 && seat < SeatCount(); }
     [[nodiscard]] bool UsesPoints() const { return config_.mode != GameMode::Classic; }
 
@@ -209,6 +218,7 @@ class LudoRules : private RelayInbox::Target {
     IUniformRandom& random_;
     BoardModel board_;
     std::vector<SeatState> seats_;
+    std::vector<std::string> matchOrder_;
     DiceDrawer drawer_;
     GameClock clock_;
     ServerVerdict verdict_;
@@ -220,6 +230,7 @@ class LudoRules : private RelayInbox::Target {
     bool settlesTimeouts_ = false;
     bool serverDice_ = false;
     bool lineDown_ = false;
+    bool calledOff_ = false;
     bool timeUp_ = false;
 };
 

@@ -255,6 +255,7 @@ void LudoRules::LandServerRoll(int index, int value) {
 }
 
 bool LudoRules::OnDrawerDealt(std::string_view text) {
+    if (ending_) return false;
     std::vector<int> values;
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
