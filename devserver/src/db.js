@@ -35,15 +35,21 @@ CREATE TABLE IF NOT EXISTS users (
 CREATE TABLE IF NOT EXISTS tokens (
   tokenHash TEXT PRIMARY KEY,
   userId TEXT NOT NULL REFERENCES users(id),
-  createdAt TEXT NOT NULL
+  createdAt TEXT NOT NULL,
+  expiresAt INTEGER
 );
-CREATE TABLE IF NOT EXISTS otps (
-  mobileNumber TEXT PRIMARY KEY,
+CREATE INDEX IF NOT EXISTS tokens_user ON tokens(userId);
+CREATE TABLE IF NOT EXISTS revoked_tokens (
+  tokenHash TEXT PRIMARY KEY,
+  revokedAt TEXT NOT NULL,
+  reason TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS otp_codes (
+  mobileNumber TEXT NOT NULL,
+  address TEXT NOT NULL,
   codeHash TEXT NOT NULL,
-  attempts INTEGER NOT NULL DEFAULT 0,
-  sends INTEGER NOT NULL DEFAULT 1,
   expiresAt INTEGER NOT NULL,
-  createdAt INTEGER NOT NULL
+  PRIMARY KEY (mobileNumber, address)
 );
 CREATE TABLE IF NOT EXISTS contests (
   id TEXT PRIMARY KEY,
@@ -69,6 +75,19 @@ CREATE TABLE IF NOT EXISTS matches (
   status TEXT NOT NULL DEFAULT 'playing',
   finishedAt TEXT
 );
+CREATE TABLE IF NOT EXISTS match_calloffs (
+  matchId TEXT PRIMARY KEY REFERENCES matches(id),
+  players INTEGER NOT NULL,
+  absent TEXT NOT NULL,
+  createdAt TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS backouts (
+  userId TEXT NOT NULL REFERENCES users(id),
+  matchId TEXT NOT NULL REFERENCES matches(id),
+  at INTEGER NOT NULL,
+  PRIMARY KEY (userId, matchId)
+);
+CREATE INDEX IF NOT EXISTS backouts_user ON backouts(userId, at);
 CREATE TABLE IF NOT EXISTS transactions (
   id TEXT PRIMARY KEY,
   userId TEXT NOT NULL REFERENCES users(id),
@@ -152,6 +171,9 @@ function openDb(file, seedFn) {
   db.pragma('foreign_keys = ON');
   if (file !== ':memory:') db.pragma('journal_mode = WAL');
   db.pragma('busy_timeout = 5000');
+  // Older databases have tokens without an expiry: the column is added (theirs count from their issue).
+  const tokenColumns = db.prepare("SELECT name FROM pragma_table_info('tokens')").all().map((c) => c.name);
+  if (tokenColumns.length > 0 && !tokenColumns.includes('expiresAt')) db.exec('ALTER TABLE tokens ADD COLUMN expiresAt INTEGER');
   db.exec(SCHEMA);
   const seeded = db.prepare("SELECT value FROM meta WHERE key = 'seeded'").get();
   if (!seeded && seedFn) {

@@ -11,10 +11,14 @@ const { Server: IOServer } = require('socket.io');
 const { openDb } = require('./db');
 const { socketAuth } = require('./auth');
 const { seed } = require('./seed');
-const { createStore } = require('./rest/store');
+const { createStore } = require('./store');
 const { createApp } = require('./rest/app');
 const { attachMatchmaking } = require('./matchmaking');
 const { createBotFiller } = require('./botfill');
+const { createStartWaits } = require('./games/startWait');
+const ludo = require('./games/ludo');
+const rummy = require('./games/rummy');
+const { createLimits, LIMIT_DEFAULTS } = require('./limits');
 
 const OPTION_SPECS = {
   port: { env: 'ZT_PORT', type: 'int', def: 3000 },
@@ -34,7 +38,18 @@ const OPTION_SPECS = {
   // Socket.IO connection state recovery: a lost line that comes back within this window is the same socket,
   // with every event it missed replayed (0 turns it off).
   recoverySeconds: { flag: 'recovery-seconds', env: 'ZT_RECOVERY_SECONDS', type: 'number', def: 60 },
+  // How long a login lasts.
+  tokenDays: { flag: 'token-days', env: 'ZT_TOKEN_DAYS', type: 'number', def: 30 },
+  // Matched games a player may leave (never reaching the table) within the window before matches are refused.
+  backoutLimit: { flag: 'backout-limit', env: 'ZT_BACKOUT_LIMIT', type: 'int', def: 3 },
+  backoutWindowMinutes: { flag: 'backout-window-minutes', env: 'ZT_BACKOUT_WINDOW_MINUTES', type: 'number', def: 60 },
 };
+
+// Every limit of limits.js is a setting: --otp-per-address-per-hour N (ZT_OTP_PER_ADDRESS_PER_HOUR) and so on.
+for (const key of Object.keys(LIMIT_DEFAULTS)) {
+  const flag = key.replace(/[A-Z]|\d+/g, (c) => `-${c.toLowerCase()}`);
+  OPTION_SPECS[key] = { flag, env: `ZT_${flag.replace(/-/g, '_').toUpperCase()}`, type: 'number', def: undefined };
+}
 
 function flagName(key, spec) {
   return spec.flag || key;
@@ -114,19 +129,22 @@ async function createServer(options) {
     ? { connectionStateRecovery: { maxDisconnectionDuration: opts.recoverySeconds * 1000, skipMiddlewares: false } }
     : {};
   const io = new IOServer(httpServer, { maxHttpBufferSize: 1e6, ...recovery });
-  const authMiddleware = socketAuth(db);
+  const authMiddleware = socketAuth(db, opts);
   for (const name of ['/', '/gameserver', '/rummyserver']) io.of(name).use(authMiddleware);
 
   const ctx = {
-    matches: {
-      get: (id) => store.getMatch(id),
-      finish: (id, winners) => store.finishMatch(id, winners),
-      cancel: (id) => store.cancelMatch(id),
-    },
-    contests: { get: (id) => store.getContest(id) },
-    users: { get: (id) => store.getUserPublic(id) },
+    matches: store.matches,
+    contests: store.contests,
+    users: store.users,
     admin: {
-      banUser: (id) => store.setUserStatus(id, 'banned'),
+      // A suspended account's live connections go at once; it cannot connect again while suspended.
+      banUser: (id) => {
+        const changed = store.setUserStatus(id, 'suspended');
+        for (const name of ['/', '/gameserver', '/rummyserver']) {
+          for (const socket of io.of(name).sockets.values()) if (socket.data.userId === id) socket.disconnect(true);
+        }
+        return changed;
+      },
       unbanUser: (id) => store.setUserStatus(id, 'active'),
       setKyc: (id, state) => store.setKyc(id, state),
       addBalance: (id, column, amount) => store.db.transaction(() => store.moveBalance(id, column, amount))(),
@@ -135,26 +153,22 @@ async function createServer(options) {
     log,
   };
 
+  const starts = createStartWaits({ store, log });
+  ctx.starts = starts;
   const botFiller = createBotFiller({ opts, log });
-  const matchmaking = attachMatchmaking(io.of('/'), { store, log, botFiller, opts });
+  const matchmaking = attachMatchmaking(io.of('/'), { store, log, botFiller, opts, starts });
   ctx.onlinePlayers = matchmaking.onlinePlayers;
   ctx.matchmaking = matchmaking;
 
-  const app = createApp({ db, store, opts, log, matchmaking, botFiller });
+  const limits = createLimits(db, opts);
+  const app = createApp({ db, store, opts, log, matchmaking, botFiller, limits });
   httpServer.on('request', app);
 
-  // The game servers are optional: each is attached when its module exists. attach() may return an object
-  // with close(), called when the server stops.
-  const gameHandles = [];
-  for (const game of ['ludo', 'rummy']) {
-    const file = path.join(__dirname, 'games', `${game}.js`);
-    if (!fs.existsSync(file)) continue;
-    const mod = require(file);
-    if (typeof mod.attach === 'function') {
-      const nsp = io.of(game === 'ludo' ? '/gameserver' : '/rummyserver');
-      gameHandles.push(mod.attach(nsp, { ...ctx, log: (...a) => log(`[${game}]`, ...a) }));
-    }
-  }
+  // The game servers; each handle's close() stops its tables' timers when the server stops.
+  const gameHandles = [
+    ludo.attach(io.of('/gameserver'), { ...ctx, log: (...a) => log('[ludo]', ...a) }),
+    rummy.attach(io.of('/rummyserver'), { ...ctx, log: (...a) => log('[rummy]', ...a) }),
+  ];
 
   await new Promise((resolve, reject) => {
     httpServer.once('error', reject);
@@ -173,8 +187,9 @@ async function createServer(options) {
     if (closed) return;
     closed = true;
     matchmaking.close();
+    starts.close();
     botFiller.close();
-    for (const h of gameHandles) if (h && typeof h.close === 'function') h.close();
+    for (const h of gameHandles) h.close();
     await new Promise((resolve) => io.close(() => resolve()));
     await new Promise((resolve) => httpServer.close(() => resolve()));
     db.close();
@@ -193,8 +208,9 @@ async function main() {
     process.exit(2);
   }
   const srv = await createServer(opts);
-  console.log(`devserver listening on ${srv.url}`);
+  // The ready file first: whoever reads the listening line may look for the file at once.
   if (opts.readyFile) fs.writeFileSync(opts.readyFile, srv.url);
+  console.log(`devserver listening on ${srv.url}`);
   let stopping = false;
   const stop = () => {
     if (stopping) return;

@@ -2,49 +2,55 @@
 // Matchmaking on the default Socket.IO namespace. The handshake query (playerId, contestId) is the request to
 // join a contest's queue; leaving is disconnecting. When a contest's seats are filled (2 or 4 for Ludo by its
 // gameType, 2 for Rummy) the match is formed, with every entry fee taken in one transaction, and each matched
-// player gets "match_found" {matchId}. A matched player who never reaches the game server within its start wait
-// (the client that left the queue as the match formed, or that never loaded the table) has every fee of the match
-// refunded: the match is called off instead of going to the one who did join. Also keeps the online-players
-// list. Owned by main.js; event loop only.
+// player gets "match_found" {matchId}. The match's start wait (games/startWait.js) begins then: a match whose
+// players do not all reach the table within it is called off and every fee refunded.
+//
+// A player who backed out of matched games repeatedly (never connected to the table of a match that was then
+// called off: backoutLimit times within backoutWindowMinutes) is refused new matches until the oldest of those
+// back-outs is older than the window. Also keeps the online counts. Owned by main.js; event loop only.
 const { newId } = require('./db');
 const { optionMs } = require('./games/common');
 
 const PLAYING_LIST_HOURS = 3;
 
-function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
+/** "42 minutes", "1 minute". */
+function minutesText(ms) {
+  const n = Math.max(1, Math.ceil(ms / 60000));
+  return `${n} minute${n === 1 ? '' : 's'}`;
+}
+
+/** "the last hour", "the last 90 minutes". */
+function windowText(minutes) {
+  if (minutes === 60) return 'the last hour';
+  if (minutes % 60 === 0) return `the last ${minutes / 60} hours`;
+  return `the last ${minutes} minutes`;
+}
+
+function attachMatchmaking(nsp, { store, log, botFiller, opts, starts }) {
   const queues = new Map(); // contestId -> [{ id, userId, socket, since }]
   const fillTimers = new Map(); // contestId -> timeout
   const pendingBots = new Map(); // contestId -> number of bots started but not yet queued
-  const arrivals = new Map(); // matchId -> { joined: Set of userIds seen on the game server, timer }
+  const backoutLimit = Number.isInteger(opts.backoutLimit) ? opts.backoutLimit : 3;
+  const backoutWindowMinutes = Number.isFinite(opts.backoutWindowMinutes) ? opts.backoutWindowMinutes : 60;
 
-  // Who of a new match reaches its game server: every connection the game namespaces accept names its match.
-  for (const name of ['/gameserver', '/rummyserver']) {
-    nsp.server.of(name).on('connection', (socket) => {
-      const query = socket.handshake.query || {};
-      const watch = typeof query.matchId === 'string' ? arrivals.get(query.matchId) : null;
-      if (watch) watch.joined.add(socket.data.userId);
-    });
-  }
-
-  function watchArrivals(match, contest) {
+  function watchStart(match, contest) {
     const waitMs = contest.game === 'Rummy'
       ? optionMs(opts, 'rummyStartTimeoutSeconds', 25)
       : optionMs(opts, 'ludoStartTimeoutSeconds', 30);
-    const watch = { joined: new Set(), timer: null };
-    watch.timer = setTimeout(() => {
-      arrivals.delete(match._id);
-      const missing = match.players.filter((p) => !watch.joined.has(p));
-      if (missing.length === 0) return;
-      let cancelled = false;
-      try {
-        cancelled = store.cancelMatch(match._id);
-      } catch (err) {
-        log(`calling off match ${match._id} failed: ${err.stack}`);
-      }
-      if (cancelled) log(`match ${match._id} called off and every fee refunded: ${missing.join(', ')} never joined`);
-    }, waitMs);
-    watch.timer.unref();
-    arrivals.set(match._id, watch);
+    starts.watch(match, waitMs);
+  }
+
+  /** Why `userId` may not be matched now because of its back-outs, or null. */
+  function backoutRefusal(userId) {
+    if (backoutLimit <= 0) return null;
+    const windowMs = backoutWindowMinutes * 60000;
+    const now = Date.now();
+    const times = store.backoutsSince(userId, now - windowMs);
+    if (times.length < backoutLimit) return null;
+    // Playing is allowed again once fewer than the limit are left inside the window.
+    const freeAt = times[times.length - backoutLimit] + windowMs;
+    return `You left ${times.length} matched games in ${windowText(backoutWindowMinutes)}. ` +
+      `You can play again in ${minutesText(freeAt - now)}.`;
   }
 
   function seatsOf(contest) {
@@ -102,7 +108,7 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
       }
       for (const e of group) leave(e);
       log(`match ${match._id} formed on ${contest.game} ${contest.gameMode} ${contest.gameType}: ${match.players.join(', ')}`);
-      watchArrivals(match, contest);
+      watchStart(match, contest);
       for (const e of group) e.socket.emit('match_found', { matchId: match._id, contestId });
     }
     scheduleFill(contestId, contest);
@@ -146,6 +152,11 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
     const user = store.getUserRow(userId);
     if (!user || user.status !== 'active') return refuse(socket, 'Your account is not active');
     if (!store.canPay(userId, contest.bet)) return refuse(socket, 'Insufficient Balance');
+    const backedOut = backoutRefusal(userId);
+    if (backedOut) {
+      log(`refused ${userId} on ${contestId}: ${backedOut}`);
+      return refuse(socket, backedOut);
+    }
 
     // One place in one queue per player: a new request replaces an older one.
     for (const q of [...queues.values()]) {
@@ -169,23 +180,23 @@ function attachMatchmaking(nsp, { store, log, botFiller, opts }) {
     tryForm(contestId);
   });
 
-  /** Who waits on or plays which contest, as OnlinePlayerData. */
+  /**
+   * How many wait on or play each contest: one OnlinePlayerData entry per player holding only its contestId
+   * (what the client counts), never who it is or which match it plays.
+   */
   function onlinePlayers() {
     const out = [];
-    for (const q of queues.values()) for (const e of q) out.push({ _id: e.id, playerId: e.userId, contestId: e.contestId });
+    for (const q of queues.values()) for (const e of q) out.push({ contestId: e.contestId });
     const since = new Date(Date.now() - PLAYING_LIST_HOURS * 3600 * 1000).toISOString();
-    const rows = store.db.prepare("SELECT id, tableId, players FROM matches WHERE status = 'playing' AND gameStartedDate >= ?").all(since);
-    for (const r of rows) {
-      JSON.parse(r.players).forEach((p, i) => out.push({ _id: `${r.id}-${i}`, playerId: p, contestId: r.tableId }));
-    }
+    const rows = store.db.prepare(`SELECT tableId, SUM(json_array_length(players)) AS n FROM matches
+      WHERE status = 'playing' AND gameStartedDate >= ? GROUP BY tableId`).all(since);
+    for (const r of rows) for (let i = 0; i < r.n; i++) out.push({ contestId: r.tableId });
     return out;
   }
 
   function close() {
     for (const t of fillTimers.values()) clearTimeout(t);
     fillTimers.clear();
-    for (const w of arrivals.values()) clearTimeout(w.timer);
-    arrivals.clear();
     queues.clear();
   }
 

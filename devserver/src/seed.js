@@ -57,7 +57,7 @@ const COIN_PLANS = [
   ['Platinum', 1000, true], ['Diamond', 2000, true], ['Royal', 5000, false],
 ];
 
-// Pictures are drawn by src/rest/banners.js; `image` is a server-relative path written with backslashes, the way
+// Pictures are drawn by src/rest/png.js; `image` is a server-relative path written with backslashes, the way
 // the operator's backend stores upload paths.
 const BANNERS = [
   { file: 'offer1.png', bannerType: 'offerBanner', isActive: 1, bannerSequence: 1 },

@@ -206,6 +206,21 @@ test('Timer: a leader\'s time_runout while the other\'s line is down for 300 ms 
   assert.equal(finished[0].playerId, leader.id);
 });
 
+test('Timer, four players: three tables\' time_runout waits for the fourth while its line is down, and ends the game once it is out', async (t) => {
+  const { srv, match, players, mirror } = await startTable(t, 'Timer', 4, { ludoGraceSeconds: 1 });
+  const [down, ...rest] = players;
+  await new Promise((r) => setTimeout(r, 1100)); // notices of a player leaving wait a second after the start
+  down.socket.io.engine.close(); // a plain connection: its line does not come back
+  await new Promise((r) => setTimeout(r, 100));
+  for (const p of rest) p.emit('Game_Finished', { playerId: p.id, reason: 'time_runout' });
+  await Promise.all(rest.map(echo));
+  assert.equal(rest[0].all('Game_Finished').length, 0, 'not while a seated player\'s line is down');
+  for (const p of rest) assert.deepEqual(await p.next('player_disconnected'), { playerId: down.id });
+  const finished = await Promise.all(rest.map((p) => p.next('Game_Finished')));
+  const v = assertVerdict(srv, match, finished, mirror, 'time_runout');
+  assert.equal(v.order.split(',').pop(), down.id, 'the player who left ranks last');
+});
+
 test('ties: both tables get one verdict naming the earlier player of the match, and that one is paid', async (t) => {
   const cases = [
     // Time is up at once: 0 points each; each table names itself, as a table ranking its own seats first would.
@@ -291,4 +306,57 @@ test('four players: a seat that leaves during its own turn has that turn ended b
   mirror.started(next.id);
   await rollAndMove(rest, next, mirror);
   assert.equal(rest[0].all('Turn_Timeout').length, 0);
+});
+
+test('a table that never reports holds the turns up for one wait, not every turn (nor the Timer clock)', async (t) => {
+  const waitSeconds = 1.5;
+  const { players, first, mirror } = await startTable(t, 'Timer', 2, { ludoTurnWaitSeconds: waitSeconds });
+  const [honest, quiet] = [first, players.find((p) => p !== first)];
+  const waited = [];
+  let current = first;
+  for (let i = 0; i < 4; i++) {
+    mirror.started(current.id);
+    const extra = await rollAndMove(players, current, mirror);
+    const reported = Date.now();
+    honest.emit('Turn_Finished2', { playerId: current.id }); // the quiet table plays its turns but never reports
+    assert.deepEqual(await honest.next('NextTurn'), { playerId: current.id });
+    waited.push(Date.now() - reported);
+    current = extra ? current : (current === honest ? quiet : honest);
+  }
+  assert.ok(waited[0] >= waitSeconds * 1000 - 100, `the first turn waited for the quiet table (${waited[0]} ms)`);
+  for (const ms of waited.slice(1)) assert.ok(ms < waitSeconds * 1000, `a later turn did not wait for it (${waited.join(', ')} ms)`);
+});
+
+test('Turbo: the server skips a player who has had its thirty turns, as every table does, and ends when all have', () => {
+  const { LudoMatch } = require('../src/games/ludo');
+  const sent = [];
+  const nsp = { to: () => ({ emit: (event, payload) => sent.push({ event, payload }) }) };
+  const socket = { to: () => ({ emit: () => {} }) };
+  const ctx = {
+    options: { ludoRandomInt: () => 0 }, contests: new Map([['c', { gameMode: 'Turbo' }]]), log: () => {},
+    matches: { finish: () => true },
+  };
+  // No table is connected, so nothing waits for reports: each settled turn is followed by the next at once.
+  const m = new LudoMatch(nsp, ctx, { _id: 'm', players: ['A', 'B'], tableId: 'c' }, new Map());
+  try {
+    m.begin();
+    const first = m.turn.candidates[0];
+    const other = first === 'A' ? 'B' : 'A';
+    m.referee.turns.set(first, 28);
+    m.referee.turns.set(other, TURBO_TURNS);
+    const play = () => {
+      m.onDice(first, { playerId: first }, socket);
+      m.onMove(first, { playerId: first, tokenId: String(m.turn.legal[m.turn.legal.length - 1]) }, socket);
+    };
+    play();
+    assert.deepEqual(sent.filter((e) => e.event === 'NextTurn').map((e) => e.payload.playerId), [first, other], 'the other is skipped');
+    assert.deepEqual(m.turn.candidates, [first]);
+    play();
+    play();
+    const [finished] = sent.filter((e) => e.event === 'Game_Finished');
+    assert.equal(finished.payload.reason, 'time_runout');
+    assert.equal(m.referee.turns.get(first), TURBO_TURNS);
+  } finally {
+    m.shutdown();
+  }
 });

@@ -156,17 +156,17 @@ test('ludo: a tie on time is settled by the match order; one client alone cannot
   assert.deepEqual(srv.store.getMatch(match._id).winner, [a.id, b.id]);
 });
 
-test('ludo: a player who never joins loses; the one who came is started and wins', async (t) => {
+test('ludo: a player who never joins calls the match off; the one who came is told and nothing is played', async (t) => {
   const srv = await startServer({ ludoRelayOnly: true, ludoReactionsPerSecond: 1000, ludoStartTimeoutSeconds: 0.3 });
   t.after(() => srv.close());
   const { users, match } = await newMatch(srv, 2);
   const present = await connect(srv.url, users[0], match._id);
   t.after(() => present.socket.close());
   present.emit('player_ready');
-  assert.deepEqual(await present.next('start_match'), { playerId: present.id, settlesTimeouts: 'true' });
-  assert.deepEqual(await present.next('player_disconnected'), { playerId: users[1].userId });
-  assert.deepEqual(await present.next('Game_Finished'), { playerId: present.id, reason: 'player_left' });
-  assert.deepEqual(srv.store.getMatch(match._id).winner, [present.id, users[1].userId]);
+  assert.deepEqual(await present.next('match_called_off'),
+    { matchId: match._id, reason: 'player_absent', players: '2', absent: '1', refunded: 'true' });
+  assert.equal(present.all('start_match').length + present.all('Game_Finished').length, 0);
+  assert.equal(srv.store.getMatch(match._id).status, 'cancelled');
 });
 
 test('ludo: malformed and untimely payloads are ignored and the game goes on', async (t) => {

@@ -122,7 +122,7 @@ test('matchmaking', { timeout: 30000 }, async (t) => {
       assert.equal(typeof refused.message, 'string');
     }
     const bad = queue(srv.url, poor, dear._id, { token: 'f'.repeat(64) });
-    await assert.rejects(bad.connectedP, /unauthorized/);
+    await assert.rejects(bad.connectedP, /session_expired/);
     const other = await login(srv.url);
     const stolen = queue(srv.url, poor, dear._id, { token: other.token });
     await assert.rejects(stolen.connectedP, /unauthorized/);

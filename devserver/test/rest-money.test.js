@@ -118,7 +118,7 @@ test('money', { timeout: 30000 }, async (t) => {
     assert.match(tx.description, /receivable 757\.58, TDS 227\.27, charge 15\.15/);
     assert.equal((await wallet(srv, u)).winningBalance, 0);
 
-    const { depositBonus, withdrawalSplit } = require('../src/rest/store');
+    const { depositBonus, withdrawalSplit } = require('../src/money');
     assert.deepEqual([depositBonus(100, 0), depositBonus(500, 10), depositBonus(105, 2.5), depositBonus(1, 0.5)], [0, 50, 2.63, 0.01]);
     assert.deepEqual(withdrawalSplit(1000, 30, 2), { receivable: 757.58, tds: 227.27, charge: 15.15 });
     assert.deepEqual(withdrawalSplit(100, 0, 0), { receivable: 100, tds: 0, charge: 0 });

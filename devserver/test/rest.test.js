@@ -232,15 +232,15 @@ test('REST', { timeout: 30000 }, async (t) => {
     const contests = (await request(srv.url, 'GET', 'user/allTables', { token: u.token })).body.data;
     const free = contests.find((c) => c.game === 'Ludo' && c.bet === 0 && c.isActive);
     const s = connect(srv.url, { transports: ['websocket'], query: { playerId: u.userId, contestId: free._id }, auth: { token: u.token }, reconnection: false, forceNew: true });
-    const refused = await new Promise((resolve) => s.on('match_refused', resolve));
-    assert.match(refused.message, /not active/);
+    const refused = await new Promise((resolve) => s.on('connect_error', resolve));
+    assert.equal(refused.message, 'account_suspended');
     s.disconnect();
   });
 
   await t.test('the game namespaces refuse a socket without the player\'s own token', async () => {
     const other = await login(srv.url);
     for (const nsp of ['/gameserver', '/rummyserver', '/']) {
-      for (const auth of [{}, { token: 'x' }, { token: other.token }]) {
+      for (const [auth, why] of [[{}, 'unauthorized'], [{ token: 'x' }, 'session_expired'], [{ token: other.token }, 'unauthorized']]) {
         const s = connect(new URL(nsp, srv.url).href, { transports: ['websocket'], query: { playerId: me.userId, matchId: 'm1' }, auth, reconnection: false, forceNew: true });
         const err = await new Promise((resolve) => {
           s.on('connect_error', resolve);
@@ -248,7 +248,7 @@ test('REST', { timeout: 30000 }, async (t) => {
         });
         s.disconnect();
         assert.ok(err, `${nsp} accepted ${JSON.stringify(auth)}`);
-        assert.equal(err.message, 'unauthorized');
+        assert.equal(err.message, why);
       }
     }
   });

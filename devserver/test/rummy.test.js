@@ -216,7 +216,7 @@ test('rummy: a lost line may come back within the grace; leaving hands the other
   assert.equal(back.all('end_game').length, 0);
 });
 
-test('rummy: giving up before the deal loses; the other is dealt in and wins once its table is up', async (t) => {
+test('rummy: giving up before the deal calls the match off; nothing is dealt and nobody wins', async (t) => {
   const srv = await startServer({});
   t.after(() => srv.close());
   const { users, match } = await realMatch(srv);
@@ -224,14 +224,12 @@ test('rummy: giving up before the deal loses; the other is dealt in and wins onc
   t.after(() => [stayer, quitter].forEach((p) => p.socket.close()));
   stayer.emit('player_ready');
   quitter.emit('match_cancelled');
-  await stayer.next('deal_cards');
+  const expected = { matchId: match._id, reason: 'player_absent', players: '2', absent: '1', refunded: 'true' };
+  for (const p of [stayer, quitter]) assert.deepEqual(await p.next('match_called_off'), expected);
   await settle();
-  assert.equal(stayer.all('on_game_ended').length, 0, 'not before the table is up');
-  stayer.emit('cards_received');
-  const ended = await stayer.next('on_game_ended');
-  assert.deepEqual([ended.playerId, ended.reason], [stayer.id, 'player_left']);
-  assert.equal(stayer.all('start_turn').length, 0);
-  assert.deepEqual(srv.store.getMatch(match._id).winner, [stayer.id, quitter.id]);
+  assert.equal(stayer.all('deal_cards').length + stayer.all('on_game_ended').length, 0);
+  assert.equal(srv.store.getMatch(match._id).status, 'cancelled');
+  assert.deepEqual(srv.store.getMatch(match._id).winner, []);
 });
 
 // A deal with a known first hand: Alice holds thirteen cards that meld completely, so whatever she draws

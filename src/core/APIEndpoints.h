@@ -30,6 +30,7 @@ inline constexpr const char* getCoins = "user/shopPlans";
 inline constexpr const char* submitKYC = "user/submitKyc";
 inline constexpr const char* getBanner = "user/banners";
 inline constexpr const char* deleteAccount = "user/deleteAccount";
+inline constexpr const char* logout = "user/logout";
 inline constexpr const char* downloadAPK = "downloads";
 inline constexpr const char* paymentSettings = "transcationSettings";
 

@@ -6,6 +6,7 @@
 
 #include "core/Debug.h"
 #include "platform/engine/App.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/net/http/HttpClient.h"
 
 namespace zt {
@@ -15,7 +16,8 @@ APIServices::APIServices() : http_(std::make_unique<HttpClient>()) {}
 APIServices::~APIServices() = default;
 
 void APIServices::Awake() {
-    if (App* app = App::Current()) pump_ = app->AddPump([this] { http_->Poll(); });
+    if (App* app = App::Current())
+        pump_ = app->AddPump([this] { http_->Poll(); }, [this](PumpWait& wait) { http_->AddWait(wait); });
 }
 
 void APIServices::Initialize(std::string baseURL, std::string token, std::string socketURL) {
@@ -90,7 +92,7 @@ Task<APIServices::Outcome> APIServices::SendGet(std::string url, std::optional<T
     }
     HttpRequest request = NewRequest(HttpMethod::Get, baseURL_ + url);
     if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
-    co_return co_await Finish(http_->Send(std::move(request)), Verb::Get, url);
+    co_return co_await Finish(http_->Send(std::move(request)), Verb::Get, url, includeAuthorization);
 }
 
 Task<APIServices::Outcome> APIServices::SendBody(Verb verb, std::string url, std::string body,
@@ -99,7 +101,7 @@ Task<APIServices::Outcome> APIServices::SendBody(Verb verb, std::string url, std
     request.body = std::move(body);
     request.headers.emplace_back("Content-Type", "application/json");
     if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
-    co_return co_await Finish(http_->Send(std::move(request)), verb, url);
+    co_return co_await Finish(http_->Send(std::move(request)), verb, url, includeAuthorization);
 }
 
 Task<APIServices::Outcome> APIServices::SendForm(std::string url, TextPairs data, TextPairs files,
@@ -116,21 +118,53 @@ Task<APIServices::Outcome> APIServices::SendForm(std::string url, TextPairs data
         request.form.push_back(HttpFormPart::File(name, file, GetContentTypeByExtension(file.extension().string())));
     }
     if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
-    co_return co_await Finish(http_->Send(std::move(request)), Verb::Post, url);
+    co_return co_await Finish(http_->Send(std::move(request)), Verb::Post, url, includeAuthorization);
 }
 
-Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url) {
+void APIServices::ReportRefusal(std::string_view code) {
+    if (code != kSessionExpired && code != kAccountSuspended) return;
+    Debug::LogWarning("The server refused the login: " + std::string(code));
+    // A copy: a handler may end the session, which clears what the caller holds.
+    onRefused.Emit(std::string(code));
+}
+
+namespace {
+
+// The `code` member of an error envelope ("" when the body is not such an envelope).
+std::string RefusalCode(const std::string& body) {
+    std::string error;
+    std::optional<json::JsonDocument> document = json::JsonDocument::Parse(body, error);
+    if (!document) return "";
+    return std::string(document->Root().Member("code").AsString().value_or(""));
+}
+
+}  // namespace
+
+Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url,
+                                               bool authorised) {
     while (!transfer->IsDone()) co_await WaitRealtime(0.01);
     if (transfer->Answered()) {
         if (transfer->IsHttpError()) {
             Debug::LogWarning("Protocol Error : (URL: " + url + ")  \n(Responce: " + BodySummary(*transfer));
         }
-        co_return Outcome{transfer->Body(), url, {}, transfer->Status()};
+        long status = transfer->Status();
+        if (authorised && (status == 401 || status == 403)) {
+            std::string code = RefusalCode(transfer->Body());
+            if ((status == 401 && code == kSessionExpired) || (status == 403 && code == kAccountSuspended)) {
+                // Told after this request's caller has its answer, so that caller never runs under a torn-down
+                // scene.
+                node()->StartRoutine([](APIServices* self, std::string refusal) -> Task<void> {
+                    co_await NextFrame();
+                    self->ReportRefusal(refusal);
+                }(this, code));
+            }
+        }
+        co_return Outcome{transfer->Body(), url, {}, status};
     }
-    std::string message =
-        verb == Verb::Put
-            ? "HTTP request error: " + transfer->Error() + " (URL: " + url + ") \n(Responce: " + BodySummary(*transfer) + ")"
-            : "HTTP request error: " + transfer->Error() + " (URL: " + url + ")  \n(Responce: " + BodySummary(*transfer);
+    std::string message = verb == Verb::Put ? "HTTP request error: " + transfer->Error() + " (URL: " + url +
+                                                  ") \n(Responce: " + BodySummary(*transfer) + ")"
+                                            : "HTTP request error: " + transfer->Error() + " (URL: " + url +
+                                                  ")  \n(Responce: " + BodySummary(*transfer);
     LogFailure(url, message);
     co_return Outcome{std::nullopt, url, {}};
 }

@@ -41,6 +41,13 @@ struct StatusAnswer {
     long status = 0;
 };
 
+// Whether a REST answer came and holds what was asked for: the envelope says success and carries `data`. Every
+// caller that reads an answer's data asks this first.
+template <class Envelope>
+[[nodiscard]] bool Succeeded(const std::optional<Envelope>& answer) {
+    return answer && answer->success && answer->data;
+}
+
 class APIServices : public Component, public SingletonWithGameobject<APIServices> {
   public:
     static constexpr const char* kTypeName = "APIServices";
@@ -68,6 +75,10 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
         return Read<T>(SendBody(Verb::Post, std::move(url), std::move(bodyJson), includeAuthorization));
     }
     template <class T>
+    Task<StatusAnswer<T>> PostWithStatusAsync(std::string url, std::string bodyJson, bool includeAuthorization) {
+        return ReadWithStatus<T>(SendBody(Verb::Post, std::move(url), std::move(bodyJson), includeAuthorization));
+    }
+    template <class T>
     Task<std::optional<T>> PutAsync(std::string url, std::string bodyJson, bool includeAuthorization) {
         return Read<T>(SendBody(Verb::Put, std::move(url), std::move(bodyJson), includeAuthorization));
     }
@@ -75,6 +86,15 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
     Task<std::optional<T>> PostForm(std::string url, TextPairs data, TextPairs files, bool includeAuthorization) {
         return Read<T>(SendForm(std::move(url), std::move(data), std::move(files), includeAuthorization));
     }
+
+    // The server's word that the stored login no longer holds, met on an authorised request (or reported by a
+    // socket whose CONNECT was refused with that text): kSessionExpired (401: expired, revoked or unknown token) or
+    // kAccountSuspended (403). Raised once per refusal, after the request's own outcome is settled.
+    static constexpr const char* kSessionExpired = "session_expired";
+    static constexpr const char* kAccountSuspended = "account_suspended";
+    Signal<const std::string&> onRefused;
+    // Raises onRefused for `code` when it is one of the two above; other text is ignored.
+    void ReportRefusal(std::string_view code);
 
     // Downloads `url` (relative to the base address) into `path`, reporting progress 0..1; true on success.
     Task<bool> DownloadFile(std::string url, std::filesystem::path path, std::function<void(double)> onProgress);
@@ -93,8 +113,8 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
     // The limits every request of this client gets. Tests shorten them; the defaults are the transport's.
     struct Limits {
         std::chrono::milliseconds connect = HttpRequest::kConnectLimit;
-        std::chrono::milliseconds total = HttpRequest::kTotalLimit;     // requests answered in memory
-        std::chrono::milliseconds stall = HttpRequest::kStallLimit;     // downloads: no byte for this long
+        std::chrono::milliseconds total = HttpRequest::kTotalLimit;  // requests answered in memory
+        std::chrono::milliseconds stall = HttpRequest::kStallLimit;  // downloads: no byte for this long
         std::size_t maxBodyBytes = HttpRequest::kMaxBodyBytes;
     };
     Limits limits;
@@ -105,7 +125,7 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
         std::optional<std::string> body;  // the text to parse; nothing after a failure (already logged)
         std::string url;                  // as quoted in log texts
         std::string typeName;
-        long status = 0;                  // the answer's HTTP status; 0 without an answer
+        long status = 0;  // the answer's HTTP status; 0 without an answer
     };
 
     template <class T>
@@ -125,7 +145,7 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
     Task<Outcome> SendGet(std::string url, std::optional<TextPairs> attributes, bool includeAuthorization);
     Task<Outcome> SendBody(Verb verb, std::string url, std::string body, bool includeAuthorization);
     Task<Outcome> SendForm(std::string url, TextPairs data, TextPairs files, bool includeAuthorization);
-    Task<Outcome> Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url);
+    Task<Outcome> Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url, bool authorised);
     [[nodiscard]] HttpRequest NewRequest(HttpMethod method, const std::string& url) const;
     static void LogFailure(const std::string& url, const std::string& message);
 

@@ -16,11 +16,6 @@
 namespace zt {
 namespace {
 constexpr const char* kSomethingWrong = "Something went Wrong.";
-
-template <class Envelope>
-bool Succeeded(const std::optional<Envelope>& answer) {
-    return answer && answer->success && answer->data;
-}
 }  // namespace
 
 // --- DataContext ---

@@ -18,6 +18,7 @@
 #include "screens/FormAlerts.h"
 #include "screens/MoneyRefresh.h"
 #include "ui/AlertSlider.h"
+#include "ui/EnterKey.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
@@ -56,6 +57,7 @@ AutoAADHARKYCPopoverView* AutoAADHARKYCPopoverView::Create(Node* canvas) {
         ui::MakePrimaryButton(card, "AadhaarPrimaryButton", "SendOTP", {0, -kHeight / 2 + 130}, {kW, 140});
     view->wiring_ += view->primaryButton->OnButtonPressed.Connect([view] { view->OnPrimaryButtonPressed(); });
     view->wiring_ += view->newOtpButton->onClick.Connect([view] { view->OnNewOtpPressed(); });
+    EnterKey::Attach(frame.root, view->primaryButton);
     view->PrepareForScene();
     view->Reset();
     return view;

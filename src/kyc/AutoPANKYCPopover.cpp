@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "screens/FormAlerts.h"
 #include "screens/MoneyRefresh.h"
+#include "ui/EnterKey.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
@@ -46,6 +47,7 @@ AutoPANKYCPopover* AutoPANKYCPopover::Create(Node* canvas) {
     view->primaryButton =
         ui::MakePrimaryButton(card, "PanPrimaryButton", "Verify PAN", {0, -kHeight / 2 + 130}, {kW, 140});
     view->wiring_ += view->primaryButton->OnButtonPressed.Connect([view] { view->OnPrimaryButtonPressed(); });
+    EnterKey::Attach(frame.root, view->primaryButton);
     view->PrepareForScene();
     return view;
 }

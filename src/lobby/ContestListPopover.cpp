@@ -13,6 +13,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
+#include "platform/json/JsonNode.h"
 #include "platform/store/PrefsStore.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
@@ -35,7 +36,7 @@ ContestListPopover::~ContestListPopover() = default;
 
 const GameModeData* ContestListPopover::ModeFor(const std::string& mode) const {
     for (const auto& data : modes)
-        if (lobby::EqualsIgnoreCase(data.id, mode)) return &data;
+        if (json::EqualsIgnoringCase(data.id, mode)) return &data;
     // An unknown mode text is shown as the game's first mode, which is also what its lists hold.
     return modes.empty() ? nullptr : &modes.front();
 }
@@ -199,10 +200,8 @@ LudoContestPopoverView* LudoContestPopoverView::Create(Node* canvas) {
     MakeLabel(colours, "Caption", "Your colour", Theme::Fonts::Caption, C::TextSecondary, {-300, 0}, {340, 60},
               {.align = TextAlign::Left});
     // The layout's order; the first is the default colour.
-    const std::pair<const char*, Color> swatches[] = {{"Blue", Color::Hex(0x2F6BFF)},
-                                                      {"Red", Color::Hex(0xE5484D)},
-                                                      {"Green", Color::Hex(0x1FA463)},
-                                                      {"Yellow", Color::Hex(0xF5B82E)}};
+    const std::pair<const char*, Color> swatches[] = {
+        {"Blue", C::Primary}, {"Red", C::Danger}, {"Green", C::Success}, {"Yellow", C::Accent}};
     for (int i = 0; i < 4; ++i)
         view->colorSelectionButtons.push_back(
             ColorSelectionButton::Create(colours, swatches[i].first, swatches[i].second, {-30.f + 130.f * i, 0}));

@@ -14,6 +14,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ScrollRect.h"
+#include "platform/json/JsonNode.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
@@ -200,7 +201,7 @@ void AllGameHistoryPopover::Show() {
 Task<void> AllGameHistoryPopover::UpdateData() {
     auto answer = co_await APIServices::Instance().GetAsync<GameHistoryList>(APIEndpoints::getMatches, {}, true);
     std::vector<GameHistoryData> games;
-    if (answer && answer->success && answer->data) games = *answer->data;
+    if (Succeeded(answer)) games = *answer->data;
     const auto* contests = DataContext::Existing();
     static const std::vector<TableData> kNone;
     const auto& tables = contests && contests->contestsData ? *contests->contestsData : kNone;
@@ -213,9 +214,9 @@ Task<void> AllGameHistoryPopover::UpdateData() {
     for (const auto& game : games) {
         const TableData* table = tableOf(game.tableId);
         if (!table || !table->isActive) continue;
-        const std::string kind = lobby::Lower(lobby::TextOf(table->game));
-        if (kind == "ludo") ludo.push_back(game);
-        if (kind == "rummy") rummy.push_back(game);
+        const std::string kind = lobby::TextOf(table->game);
+        if (json::EqualsIgnoringCase(kind, "ludo")) ludo.push_back(game);
+        if (json::EqualsIgnoringCase(kind, "rummy")) rummy.push_back(game);
     }
     auto newest = [](const GameHistoryData& a, const GameHistoryData& b) {
         if (!a.gameWonDate || !b.gameWonDate) return a.gameWonDate.has_value() && !b.gameWonDate.has_value();

@@ -7,18 +7,9 @@
 #include <ctime>
 
 #include "core/Extentions.h"
+#include "platform/json/JsonNode.h"
 
 namespace zt::lobby {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Lower(a) == Lower(b);
-}
 
 std::string LudoModeFilter(std::string_view selectedMode) {
     if (selectedMode == "Timer" || selectedMode == "Turbo") return std::string(selectedMode);
@@ -38,7 +29,7 @@ std::vector<TableData> ListContests(const std::vector<TableData>& all, Game game
     for (const auto& table : all) {
         if (!table.isActive || TextOf(table.gameMode) != gameMode || TextOf(table.gameType) != gameType) continue;
         if (game == Game::Rummy && TextOf(table.game) != "Rummy") continue;
-        if (game == Game::Ludo && EqualsIgnoreCase(TextOf(table.game), "Rummy")) continue;
+        if (game == Game::Ludo && json::EqualsIgnoringCase(TextOf(table.game), "Rummy")) continue;
         out.push_back(table);
     }
     std::stable_sort(out.begin(), out.end(),
@@ -87,8 +78,8 @@ std::string WinRateText(double winRate) {
 std::string PlayedOnText(const std::optional<DateTime>& when) {
     if (!when) return "Played on -";
     // The server writes UTC; the player reads the time of day where they are.
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(*when));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(*when));
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return "Played on -";
     char text[64];

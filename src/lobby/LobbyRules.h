@@ -16,8 +16,6 @@
 
 namespace zt::lobby {
 
-[[nodiscard]] std::string Lower(std::string_view text);
-[[nodiscard]] bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 [[nodiscard]] inline std::string TextOf(const std::optional<std::string>& text) {
     return text.value_or("");
 }

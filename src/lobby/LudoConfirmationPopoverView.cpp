@@ -10,6 +10,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
@@ -70,7 +71,7 @@ void LudoConfirmationPopoverView::Show(const ArgumentList& args) {
 }
 
 std::string LudoConfirmationPopoverView::ShortOfMoneyText(const TableData& contest) {
-    if (lobby::Lower(lobby::TextOf(contest.game)) != "rummy") return "Insufficient Balance";
+    if (!json::EqualsIgnoringCase(lobby::TextOf(contest.game), "rummy")) return "Insufficient Balance";
     return "Insufficient Balance\n You need atleast " +
            Extentions::ToTwoDecimalString(lobby::RequiredAmount(contest), false) + " ₹ to join this content.";
 }

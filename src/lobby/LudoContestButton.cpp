@@ -6,6 +6,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
 #include "ui/Widgets.h"
 
 namespace zt {
@@ -57,14 +58,15 @@ void LudoContestButton::UpdateData(const TableData& contest) {
     if (totalPlayersLabel) totalPlayersLabel->text = lobby::PlayersText(contest.gameType);
     if (dealGO) dealGO->SetActive(false);
     if (winLabel) winLabel->node()->SetActive(true);
-    if (lobby::Lower(lobby::TextOf(contest.game)) == "rummy" && contest.bet > 0) {
-        const std::string mode = lobby::Lower(lobby::TextOf(contest.gameMode));
-        if (mode == "points") {
+    if (json::EqualsIgnoringCase(lobby::TextOf(contest.game), "rummy") && contest.bet > 0) {
+        const std::string mode = lobby::TextOf(contest.gameMode);
+        auto is = [&mode](const char* name) { return json::EqualsIgnoringCase(mode, name); };
+        if (is("points")) {
             if (entrytitleLabel) entrytitleLabel->text = "Point Value";
             if (winLabel) winLabel->text = lobby::Rupees(contest.pointValue);
             return;
         }
-        const char* tag = mode == "deals" ? "2 Deals" : mode == "101 pool" ? "101" : mode == "201 pool" ? "201" : "";
+        const char* tag = is("deals") ? "2 Deals" : is("101 pool") ? "101" : is("201 pool") ? "201" : "";
         if (*tag) {
             if (dealGO) dealGO->SetActive(true);
             if (dealTableLabel) dealTableLabel->text = tag;

@@ -85,15 +85,15 @@ LudoMatchFindingPopoverView* LudoMatchFindingPopoverView::Create(Node* canvas) {
         view->photos.push_back(placeholder);
     }
     view->photo = MakeNode(body, "LocalPhoto", {0, 0}, {kPhoto, kPhoto});
-    view->userPhoto = ProfilePhoto::Create(view->photo, kPhoto, true);
+    view->userPhoto = ProfilePhoto::Create(view->photo, kPhoto, ProfilePhoto::NameTag::OnLight);
     view->photo->localScale = {0, 0, 1};
 
-    view->opponentPhoto =
-        ProfilePhoto::Create(MakeNode(body, "OpponentPhoto", opponentAt, {kPhoto, kPhoto}), kPhoto, true);
+    view->opponentPhoto = ProfilePhoto::Create(MakeNode(body, "OpponentPhoto", opponentAt, {kPhoto, kPhoto}), kPhoto,
+                                               ProfilePhoto::NameTag::OnLight);
     view->opponentPhoto->node()->Parent()->SetActive(false);
     for (int i = 0; i < 3; ++i) {
         Node* slot = MakeNode(body, "OpponentPhoto" + std::to_string(i), {-300.f + 300.f * i, -250}, {170, 170});
-        view->opponentPhotos.push_back(ProfilePhoto::Create(slot, 170, true));
+        view->opponentPhotos.push_back(ProfilePhoto::Create(slot, 170, ProfilePhoto::NameTag::OnLight));
         slot->SetActive(false);
     }
     Image* versus = MakePanel(body, "Versus", C::Accent, {0, 0}, {130, 130}, 65, Hits::PassThrough);
@@ -214,12 +214,12 @@ Task<void> LudoMatchFindingPopoverView::OnMatchFound(std::string matchId) {
     if (timer_.Running()) node()->StopRoutine(timer_);
     auto& api = APIServices::Instance();
     std::optional<Match> match;
-    for (int attempt = 0; attempt < kLookupAttempts && !(match && match->success && match->data); ++attempt) {
+    for (int attempt = 0; attempt < kLookupAttempts && !Succeeded(match); ++attempt) {
         if (attempt > 0) co_await Wait(1.0);
         match = co_await api.GetAsync<Match>(APIEndpoints::getMatch + matchId, {}, true);
     }
     if (mManager) mManager->Disconnect();
-    if (!(match && match->success && match->data)) {
+    if (!Succeeded(match)) {
         Log::Warning("Match finder: the lookup of match " + matchId + " failed");
         AlertSlider::Instance()->Show(kLookupFailed, "OK", "");
     }
@@ -234,7 +234,7 @@ Task<void> LudoMatchFindingPopoverView::OnMatchFound(std::string matchId) {
     for (size_t i = 0; i < others.size(); ++i) {
         if (!MultiplayerManager::IsPlainIdentifier(others[i])) continue;
         auto profile = co_await api.GetAsync<User>(APIEndpoints::getUser + others[i], {}, true);
-        if (!(profile && profile->success && profile->data)) continue;
+        if (!Succeeded(profile)) continue;
         if (twoPlayers)
             opponentPhoto->UpdateData(ProfileOf(*profile->data));
         else if (i < opponentPhotos.size())

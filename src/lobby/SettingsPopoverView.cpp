@@ -7,7 +7,6 @@
 #include "core/Debug.h"
 #include "core/DeviceHooks.h"
 #include "core/models/SimpleBaseModel.h"
-#include "lobby/SignOut.h"
 #include "platform/art/IconArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/App.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "screens/AppInfo.h"
+#include "screens/Session.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
@@ -136,7 +136,13 @@ void SettingsPopoverView::onSoundEffectToggleClicked() {
 }
 
 void SettingsPopoverView::onHelpButtonPressed() {
-    DeviceHooks::OpenLink(Constants::HelpURL);
+    if (DeviceHooks::OpenMail(Constants::HelpURL)) return;
+    // No mail program could start: the address, to write from wherever the player reads mail.
+    AlertSlider::Instance()->Show(HelpAddressText(), "OK", "");
+}
+
+std::string SettingsPopoverView::HelpAddressText() {
+    return "Write to us at " + Constants::ContactEmail + " for help and support.";
 }
 
 void SettingsPopoverView::onAboutButtonPressed() {
@@ -144,7 +150,7 @@ void SettingsPopoverView::onAboutButtonPressed() {
 }
 
 void SettingsPopoverView::onLogoutButtonPressed() {
-    AlertSlider::Instance()->Show(kLogoutQuestion, "Logout", "Cancel")->OnPrimaryAction([] { lobby::SignOut(); });
+    AlertSlider::Instance()->Show(kLogoutQuestion, "Logout", "Cancel")->OnPrimaryAction([] { Session::SignOut(); });
 }
 
 void SettingsPopoverView::onDeleteButtonPressed() {
@@ -168,7 +174,7 @@ Task<void> SettingsPopoverView::DeleteAccount() {
     }
     // The account is deleted only now that the server has confirmed it; the user is told before the sign-out.
     AlertSlider::Instance()->Show(kDeleteConfirmed, "OK", "")->LockBackdrop()->OnPrimaryAction([] {
-        lobby::SignOut();
+        Session::EndLocally();
     });
 }
 

@@ -31,11 +31,13 @@ enum class RummySocketEvents {
     game_ended = 21,                       // client to server
     on_game_ended = 22,                    // server to client
     match_cancelled = 23,                  // client to server
+    match_called_off = 24,                 // server to client: a matched player never came, every fee refunded
+    on_round_ended = 25,                   // server to client: a round of a match of several rounds ended
 };
 
 // The wire name of the event: "player_ready", "deal_cards", ...; "" for a value outside the enumeration.
 [[nodiscard]] constexpr std::string_view ToString(RummySocketEvents event) {
-    constexpr std::array<std::string_view, 24> names = {
+    constexpr std::array<std::string_view, 26> names = {
         "player_ready",
         "cards_received",
         "request_card",
@@ -60,6 +62,8 @@ enum class RummySocketEvents {
         "game_ended",
         "on_game_ended",
         "match_cancelled",
+        "match_called_off",
+        "on_round_ended",
     };
     auto index = static_cast<std::size_t>(event);
     return index < names.size() ? names[index] : std::string_view{};

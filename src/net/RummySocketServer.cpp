@@ -82,6 +82,11 @@ void RummySocketServer::RegisterHandlers(SocketIOClient& client) {
         if (!map) return LogDropped(E::end_game);
         OnGameFinished.Emit(*map);
     });
+    on(E::match_called_off, [this](const std::string& json) {
+        auto map = SocketPayload::ReadTextMap(json);
+        if (!map) return LogDropped(E::match_called_off);
+        OnMatchCalledOff.Emit(*map);
+    });
 }
 
 Task<bool> RummySocketServer::SendEvent(RummySocketEvents eventName, std::optional<TextMap> data) {

@@ -58,6 +58,7 @@ class RummySocketServer : public Component, public SingletonWithGameobject<Rummy
     Signal<const PileShuffled&> OnShufflePile;          // shuffle_pile
     Signal<const TextMap&> OnGameFinished;              // end_game
     Signal<const std::string&> OnError;                 // error: `message`
+    Signal<const TextMap&> OnMatchCalledOff;            // match_called_off: `players`, `absent`, ...
 
     SocketConnection socket;
     std::string serverUrlLink;

@@ -42,16 +42,24 @@ SocketIOClient& SocketConnection::Open(std::string url, SocketIOClient::Query qu
     });
     client_->OnError([this](const std::string& text) {
         Debug::LogWarning(logName_ + ": " + text);
+        // The server refusing the login itself (a suspended account, an ended session) is the screens' business.
+        constexpr std::string_view kRefused = "connect error: ";
+        if (text.rfind(kRefused, 0) == 0)
+            APIServices::Instance().ReportRefusal(std::string_view(text).substr(kRefused.size()));
         Finish(false);
         // Refused on reconnecting (the game is over, the player is out), or no more attempts: nothing comes back.
         if (joinedOnce_ && client_->State() == SocketIOState::Closed) onLineLost.Emit(text);
     });
     if (!pump_.Connected()) {
         if (App* app = App::Current()) {
-            pump_ = app->AddPump([this] {
-                // Poll may run a handler that closes or replaces the client; it keeps what it needs alive itself.
-                if (client_) client_->Poll();
-            });
+            pump_ = app->AddPump(
+                [this] {
+                    // Poll may run a handler that closes or replaces the client; it keeps what it needs alive itself.
+                    if (client_) client_->Poll();
+                },
+                [this](PumpWait& wait) {
+                    if (client_) client_->AddWait(wait);
+                });
         }
     }
     return *client_;

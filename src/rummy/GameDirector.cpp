@@ -8,6 +8,7 @@
 #include "net/RummySocketServer.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
@@ -16,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/PrefsStore.h"
 #include "rummy/GameManager.h"
+#include "table/CalledOffNotice.h"
 #include "table/ConnectionOverlay.h"
 
 namespace Rummy {
@@ -26,6 +28,9 @@ zt::Task<std::optional<zt::Match>> LoadMatchFromServer(std::string matchId) {
     co_return co_await zt::APIServices::Instance().GetAsync<zt::Match>(
         std::string{zt::APIEndpoints::getMatch} + matchId, std::nullopt, true);
 }
+
+// The scene's canvases: the table 0, its screens 10, the loading cover 20.
+constexpr int kCalledOffCanvasOrder = 30;
 
 void LoadMainMenu() {
     if (zt::App* app = zt::App::Current()) app->Scenes().LoadScene(static_cast<int>(zt::Scenes::MainMenu));
@@ -90,6 +95,7 @@ zt::Task<void> GameDirector::Run() {
     socket.Initialize(base + "/rummyserver");
     WatchLine(socket, matchId);
     dealConnection_ = socket.OnDealCard.Connect([this](const zt::PlayerCardsReponce& data) { onMatchStart(data); });
+    calledOffConnection_ = socket.OnMatchCalledOff.Connect([this](const zt::TextMap& data) { OnMatchCalledOff(data); });
     waitingConnectionRoutine = node()->StartRoutine(WaitingConnection());
     const bool connected = co_await socket.ConnectServer(matchId);
     if (!connected) zt::Log::Warning("Rummy table: the game server did not take the connection");
@@ -97,8 +103,8 @@ zt::Task<void> GameDirector::Run() {
 
 // "Reconnecting…" over the table while the line is down, and a lost connection with the result and the way back.
 void GameDirector::WatchLine(zt::RummySocketServer& socket, const std::string& matchId) {
-    auto* line = zt::ConnectionOverlay::Create(*node()->Root(), matchId,
-                                               zt::SocketConnection::LoggedInPlayerId().value_or(""));
+    auto* line =
+        zt::ConnectionOverlay::Create(*node()->Root(), matchId, zt::SocketConnection::LoggedInPlayerId().value_or(""));
     lineWatch_ += socket.socket.onLineDown.Connect([line] { line->LineDown(); });
     // Before the deal a new session loses nothing; after it the game's events of the gap would be missing.
     lineWatch_ += socket.socket.onLineUp.Connect(
@@ -137,7 +143,32 @@ zt::Task<void> GameDirector::WaitingConnection() {
     LoadMainMenu();
 }
 
+void GameDirector::OnMatchCalledOff(const zt::TextMap& data) {
+    if (calledOff_) return;
+    calledOff_ = true;
+    const int players = zt::SocketPayload::Integer(data, "players").value_or(2);
+    zt::Log::Info("Rummy table: the server called the match off (" +
+                  zt::SocketPayload::Text(data, "reason").value_or("no reason") + ")");
+    // Nothing of this match is played or heard any more: no deal, no wait running out, no game events.
+    dealConnection_.Disconnect();
+    calledOffConnection_.Disconnect();
+    node()->StopRoutine(waitingConnectionRoutine);
+    lineWatch_.Clear();  // leaving the server now is no lost line
+    if (gameManager != nullptr) {
+        gameManager->CloseThisGame();
+        gameManager->LeaveServer();
+    }
+    if (connection_ != nullptr) connection_->Disconnect();
+    if (loadingLabel != nullptr) loadingLabel->text.clear();
+    // Above the loading cover and the table's own screens.
+    zt::Node* layer = node()->Root()->CreateChild("CalledOffLayer");
+    layer->Stretch();
+    layer->AddComponent<zt::Canvas>(kCalledOffCanvasOrder);
+    zt::ShowCalledOffNotice(*layer, players, [] { LoadMainMenu(); });
+}
+
 void GameDirector::onMatchStart(const zt::PlayerCardsReponce& data) {
+    if (calledOff_) return;
     dealConnection_.Disconnect();
     node()->StopRoutine(waitingConnectionRoutine);
     node()->StartRoutine(StartMatch(data));
@@ -147,6 +178,7 @@ zt::Task<void> GameDirector::StartMatch(zt::PlayerCardsReponce data) {
     co_await zt::NextFrame();
     if (loadingLabel != nullptr) loadingLabel->text = "All Player Connected";
     co_await zt::Wait(1.0);
+    if (calledOff_) co_return;
     if (loadingGroup != nullptr) {
         zt::Node* cover = loadingScreen;
         zt::App::Current()->Tweens().Fade(loadingGroup, 0.0F, 0.2F).OnComplete([cover] {

@@ -3,7 +3,9 @@
 // Rummy game server, counts down the wait for the other player (sending player_ready after 2 s, giving up after
 // 30 s with match_cancelled and a 3-2-1 return to the main menu), and when the server deals it fades the loading
 // cover away and hands the deal to the round controller. When the match cannot be loaded it says so on the cover
-// and offers the way back to the main menu. A scene-wide instance of the Rummy scene (`Rummy.GameDirector`);
+// and offers the way back to the main menu. When the server calls the match off (a matched player never came; every
+// fee refunded), it shows the called-off notice with its one way back to the main menu, and the table hears nothing
+// of the game after it. A scene-wide instance of the Rummy scene (`Rummy.GameDirector`);
 // it runs by itself when the scene starts. Main thread only.
 #include <functional>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "core/models/Match.h"
 #include "core/models/PlayerCardsReponce.h"
 #include "net/RummySocketEvents.h"
+#include "net/SocketPayload.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
@@ -42,6 +45,8 @@ class GameDirector : public zt::Component {
 
     // The deal arrived while waiting.
     void onMatchStart(const zt::PlayerCardsReponce& data);
+    // `match_called_off`: `players` says how many seats the match had ("2" names the one opponent).
+    void OnMatchCalledOff(const zt::TextMap& data);
 
     zt::Node* loadingScreen = nullptr;
     zt::CanvasGroup* loadingGroup = nullptr;
@@ -59,6 +64,7 @@ class GameDirector : public zt::Component {
     zt::Task<void> Run();
     [[nodiscard]] bool Waiting() const { return waitingConnectionRoutine.Running(); }
     [[nodiscard]] bool LoadFailed() const { return loadFailed_; }
+    [[nodiscard]] bool CalledOff() const { return calledOff_; }
 
   private:
     zt::Task<void> WaitingConnection();
@@ -69,10 +75,12 @@ class GameDirector : public zt::Component {
 
     zt::RoutineHandle waitingConnectionRoutine;
     zt::Connection dealConnection_;
+    zt::Connection calledOffConnection_;
     zt::Connection back_;
     zt::ConnectionBag lineWatch_;  // the connection overlay's feed (ConnectionOverlay)
     zt::RummySocketServer* connection_ = nullptr;
     bool loadFailed_ = false;
+    bool calledOff_ = false;
 };
 
 }  // namespace Rummy

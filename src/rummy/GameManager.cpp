@@ -447,10 +447,12 @@ void GameManager::TurnPassed() {
 
 void GameManager::AnimateMoveOf(int seat, const CardMove& move, float time) {
     const uint64_t game = gameCounter_;
-    view_->Animate(move, time, [this, game, seat] {
-        if (game != gameCounter_ || !round_) return;
+    const int turn = round_->turnNumber();
+    view_->Animate(move, time, [this, game, seat, turn] {
+        // A move that lands after its turn is over (the server settled it) plays nothing on.
+        if (game != gameCounter_ || !round_ || turn != round_->turnNumber()) return;
         if (seat == kLocal) handLocked_ = false;
-        round_->FinishMove(seat);
+        round_->FinishMove(seat, turn);
         Pump();
     });
 }

@@ -19,10 +19,12 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Tween.h"
+#include "platform/json/JsonNode.h"
 #include "platform/net/http/HttpClient.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PrefsStore.h"
 #include "screens/AppInfo.h"
+#include "screens/Session.h"
 #include "startup/InitializationView.h"
 #include "startup/InternetConnectivityChecker.h"
 #include "startup/RetryPopup.h"
@@ -30,13 +32,6 @@
 #include "ui/AlertSlider.h"
 
 namespace zt {
-namespace {
-
-std::string BannedMessage() {
-    return "Your Account is Banned.\nPlease Contect " + Constants::ContactEmail;
-}
-
-}  // namespace
 
 // --- version and package name ---
 
@@ -74,6 +69,7 @@ Task<void> InitializationManager::RunStart() {
     loadingView->SetStatus(20, "Connecting");
     AudioManager::Instance().Initialize();
     InstallClickSound(*App::Current());
+    InstallSessionWatch(*App::Current());
 
     isConnected = co_await InternetConnectivityChecker::CheckInternetAsync();
     if (!isConnected) {
@@ -130,6 +126,11 @@ Task<void> InitializationManager::StartInitialization() {
         co_return;
     }
     bool validated = check == TokenCheck::Valid;
+    if (!validated) {
+        // A refused token (expired, revoked, unknown) is forgotten: the login screen opens without an error.
+        Preferences::Encrypted().SetString(Constants::KUserToken, "");
+        APIServices::Instance().UpdateToken("");
+    }
     if (validated) {
         loadingView->SetStatus(80, "Loading");
         auto& user = UserDataContext::Instance();
@@ -143,13 +144,8 @@ Task<void> InitializationManager::StartInitialization() {
             onStopped.Emit("NoServer");
             co_return;
         }
-        std::string status = user.UserData->status.value_or("");
-        for (auto& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (status != "active") {
-            AlertSlider::Instance()->Show(BannedMessage(), "OK", "")->LockBackdrop()->OnPrimaryAction([] {
-                Preferences::Encrypted().SetString(Constants::KUserToken, "");
-                App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::Initialization));
-            });
+        if (!json::EqualsIgnoringCase(user.UserData->status.value_or(""), "active")) {
+            Session::ShowBanned();
             onStopped.Emit("Banned");
             co_return;
         }

@@ -18,8 +18,10 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/json/JsonNode.h"
 #include "platform/log/Log.h"
 #include "platform/store/PrefsStore.h"
+#include "screens/Session.h"
 #include "startup/GetPhoneNumberHelper.h"
 #include "startup/MultiTextInput.h"
 #include "startup/StartupScenes.h"
@@ -81,7 +83,8 @@ void LoginScreenController::Start() {
 
 void LoginScreenController::onBackKeyPressed() {
     // On the code's view the back key goes back to the number, as "Change" does; elsewhere there is no step back.
-    if (CurrentViewName() == "OTP") OnChangePhoneNumberPressed();
+    // An alert that is up takes the key itself.
+    if (CurrentViewName() == "OTP" && !AlertSlider::AnyOpen()) OnChangePhoneNumberPressed();
 }
 
 Task<void> LoginScreenController::Begin() {
@@ -207,8 +210,10 @@ void LoginScreenController::OnResendOTPPressed() {
 Task<void> LoginScreenController::Resend() {
     VerifyButton->SetInteractable(false);
     std::string body = "{\"mobileNumber\":\"" + mobileNumber_ + "\" ,\"resend\":true}";
-    co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::sentOtp, body, false);
+    auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::sentOtp, body, false);
     VerifyButton->SetInteractable(true);
+    // A refusal (too many codes asked for) says why and when to try again.
+    if (answer && !answer->success && !answer->message.value_or("").empty()) otpInput->ShowError(*answer->message);
     StartCountdown();
 }
 
@@ -224,6 +229,10 @@ void LoginScreenController::OnChangePhoneNumberPressed() {
 }
 
 // --- verification ---
+
+namespace {
+constexpr long kTooManyRequests = 429;
+}  // namespace
 
 void LoginScreenController::OnVerifyPressed() {
     const std::string& text = otpInput->text;
@@ -244,10 +253,10 @@ void LoginScreenController::OnVerifyPressed() {
 Task<void> LoginScreenController::Verify(std::string otp) {
     Log::AddSecret(otp);  // also a code typed by hand, which no watcher registered
     std::string body = "{\"mobileNumber\":\"" + mobileNumber_ + "\" ,\"otp\":" + otp + "}";
-    auto answer =
-        co_await APIServices::Instance().PostAsync<UserVerification>(APIEndpoints::loginAndSignup, body, false);
-    bool accepted =
-        answer && answer->success && answer->data && answer->data->accessToken && !answer->data->accessToken->empty();
+    StatusAnswer<UserVerification> reply = co_await APIServices::Instance().PostWithStatusAsync<UserVerification>(
+        APIEndpoints::loginAndSignup, body, false);
+    std::optional<UserVerification>& answer = reply.model;
+    bool accepted = Succeeded(answer) && answer->data->accessToken && !answer->data->accessToken->empty();
     auto fail = [this](const std::string& message) {
         VerifyButton->SetInteractable(true);
         if (CurrentViewName() == "OTP")
@@ -256,7 +265,9 @@ Task<void> LoginScreenController::Verify(std::string otp) {
             OpenManualEntry(message);  // an automatically read OTP that failed: type it by hand
     };
     if (!accepted) {
-        fail("Enter a Valid OTP");
+        // Too many tries: the server's sentence says how long to wait; any other refusal is a wrong code.
+        bool limited = reply.status == kTooManyRequests && answer && !answer->message.value_or("").empty();
+        fail(limited ? *answer->message : "Enter a Valid OTP");
         co_return;
     }
     const std::string& token = *answer->data->accessToken;
@@ -278,16 +289,8 @@ Task<void> LoginScreenController::Verify(std::string otp) {
             MoveTo("OTP", [this] { OfferNewCode(); });
         co_return;
     }
-    std::string status = user.UserData->status.value_or("");
-    for (auto& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (status != "active") {
-        AlertSlider::Instance()
-            ->Show("Your Account is Banned.\nPlease Contect " + Constants::ContactEmail, "OK", "")
-            ->LockBackdrop()
-            ->OnPrimaryAction([] {
-                Preferences::Encrypted().SetString(Constants::KUserToken, "");
-                App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::Initialization));
-            });
+    if (!json::EqualsIgnoringCase(user.UserData->status.value_or(""), "active")) {
+        Session::ShowBanned();
         co_return;
     }
     co_await DataContext::Instance().FetchData();

@@ -7,6 +7,9 @@
 #include "core/SceneComponents.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
+#include "screens/MoneyRefresh.h"
+#include "screens/Session.h"
 #include "startup/StartupScenes.h"
 #include "ui/AlertSlider.h"
 #include "ui/nav/PopoverView.h"
@@ -19,11 +22,16 @@ namespace zt {
 void MainMenuController::Start() {
     // The scene's canvas is portrait, so the screen is locked to portrait while it shows.
     InstallClickSound(*App::Current());
+    InstallSessionWatch(*App::Current());
     if (backKey) back_ = backKey->onKeyPressed.Connect([this] { onBackButtonPressed(); });
     AudioManager::Instance().PlayMusic("MainMenu");
+    // Back from a table, or from anywhere money may have moved: every balance shown comes from the server again.
+    MoneyRefresh::UserAndWallet();
 }
 
 void MainMenuController::onBackButtonPressed() {
+    // An alert takes the back key itself; the sheet or page under it stays.
+    if (AlertSlider::AnyOpen()) return;
     if (PopoverViewController* popovers = PopoverViewController::Instance();
         popovers && popovers->ViewStackCount() > 0) {
         const auto open = popovers->Stack();
@@ -31,9 +39,7 @@ void MainMenuController::onBackButtonPressed() {
         return;
     }
     if (tabBar && tabBar->selectedTab) {
-        std::string name = tabBar->selectedTab->node()->Name();
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name != "home") {
+        if (!json::EqualsIgnoringCase(tabBar->selectedTab->node()->Name(), "home")) {
             tabBar->NavigateTo("Home");
             return;
         }

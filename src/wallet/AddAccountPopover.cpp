@@ -10,6 +10,7 @@
 #include "platform/json/JsonObjectWriter.h"
 #include "screens/FormAlerts.h"
 #include "ui/AlertSlider.h"
+#include "ui/EnterKey.h"
 #include "ui/PopoverFrame.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
@@ -51,6 +52,7 @@ AdvancedInputField* AddAccountPopover::AddField(Node* card, const std::string& n
 void AddAccountPopover::AddButton(Node* card, float y) {
     addAccountButton = ui::MakePrimaryButton(card, node()->Name() + "AddButton", "Add Account", {0, y}, {kW, 140});
     wiring_ += addAccountButton->OnButtonPressed.Connect([this] { OnAddButtonPressed(); });
+    EnterKey::Attach(node(), addAccountButton);
 }
 
 void AddAccountPopover::Show() {

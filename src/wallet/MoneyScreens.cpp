@@ -121,6 +121,9 @@ StoreController* BuildStorePage(Node* page, TabGroup* tabs) {
     screens::ClearErrorOnEdit(store->customAmountField, store->wiring);
     store->customButton = ui::MakePrimaryButton(custom, "CustomDepositButton", "Add", {300, -30}, {300, 120});
     store->wiring += store->customButton->OnButtonPressed.Connect([store] { store->onCustomDepositPressed(); });
+    // Enter in the amount presses "Add", as a tap would.
+    store->wiring += store->customAmountField->inputField->onSubmit.Connect(
+        [store](const std::string&) { screens::PressFromKeyboard(store->customButton); });
     return store;
 }
 

@@ -91,6 +91,8 @@ WithdrawPopoverView* WithdrawPopoverView::Create(Node* canvas) {
     screens::ClearErrorOnEdit(view->amountTextField, view->wiring_);
     view->withdrawButton = ui::MakePrimaryButton(content, "WithdrawButton", "Withdraw", {0, -top + 140}, {kW, 140});
     view->wiring_ += view->withdrawButton->OnButtonPressed.Connect([view] { view->onWithdrawButtonPressed(); });
+    view->wiring_ += view->amountTextField->inputField->onSubmit.Connect(
+        [view](const std::string&) { screens::PressFromKeyboard(view->withdrawButton); });
     view->PrepareForScene();
     return view;
 }

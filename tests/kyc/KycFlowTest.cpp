@@ -59,6 +59,37 @@ struct KycFlow : WalletTest {
     }
 };
 
+TEST_F(KycFlow, TheAadhaarAndPanSheetsFromTheKeyboard) {
+    OpenKycPage();
+    ASSERT_TRUE(Tap("AadhaarButton"));
+    Advance(0.4);
+    auto* sheet = Kyc().autoAADHARKYCPopover;
+    // Enter presses "SendOTP"; the OTP field takes no focus before the OTP was sent, so Tab stays on the number.
+    TypeAt("AadhaarNumberField", "234567890123");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/AadhaarNumberField");
+    Press(Key::Enter);
+    EXPECT_EQ(WaitAlert(), "OTP Sent to your AADHAR Linked Number.\nEnter the OTP");
+    TapAlertPrimary();
+    ASSERT_TRUE(sheet->OtpSent());
+    TypeAt("AadhaarNumberField", "");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/AadhaarOtpField");
+    app.Events().TextInput("123456");
+    Press(Key::Enter);
+    EXPECT_EQ(WaitAlert(), "KYC Verification Successfull.\nAadhaar verified");
+    TapAlertPrimary();
+
+    Popovers().Show(Kyc().autoPANKYCPopover);
+    Advance(0.4);
+    TypeAt("PanNameField", "Asha Rao");
+    Press(Key::Tab);
+    app.Events().TextInput("abcpe1234f");
+    Press(Key::Enter);
+    EXPECT_EQ(ErrorOf("PanNameField"), "");
+    EXPECT_NE(WaitAlert(), "") << "Enter sent the PAN";
+}
+
 TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
     std::vector<std::string> logged;
     Log::SetSink([&](LogLevel, const std::string& line) { logged.push_back(line); });

@@ -6,11 +6,15 @@
 
 #include "LobbyScreensHarness.h"
 #include "core/DataContexts.h"
+#include "core/DeviceHooks.h"
+#include "core/MoneyFormat.h"
 #include "lobby/ContestListPopover.h"
 #include "lobby/GameHistoryPopoverView.h"
 #include "lobby/LudoContestButton.h"
 #include "lobby/LudoMatchFindingPopoverView.h"
+#include "lobby/SettingsPopoverView.h"
 #include "net/MultiplayerManager.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/json/IsoDateTime.h"
@@ -125,6 +129,21 @@ TEST_F(LobbyScreens, TheChosenColourIsStoredAndTheConfirmationChecksEachBalanceA
         if (cell->data.pointValue == 0.5) TapCell(cell);
     TapAndSettle(In("LudoConfirmationPopover", "ConfirmButton"));
     ASSERT_TRUE(WaitForAlert("You need atleast 40 ₹ to join this content."));
+}
+
+// The matchmaking server's refusal ends the wait with its own sentence; "OK" goes back to the contests.
+TEST_F(LobbyScreens, ARefusedMatchRequestEndsTheWaitWithTheServersMessage) {
+    OpenLobby();
+    SetBalances(50, 0);
+    ConfirmLudoContest(10);
+    ASSERT_TRUE(Visible("LudoMatchFindingPopover"));
+    SetBalances(0, 0);  // spent elsewhere while the sheet opened: the server says no
+    Advance(3.5);
+    ASSERT_TRUE(WaitForAlert("Insufficient Balance"));
+    EXPECT_EQ(TopAlert()->label->text, "Insufficient Balance");
+    EXPECT_FALSE(Finder()->MatchFound());
+    TapAndSettle(TopAlert()->primaryButton->node());
+    EXPECT_FALSE(Visible("LudoMatchFindingPopover"));
 }
 
 TEST_F(LobbyScreens, MatchFoundStoresTheMatchHoldsTheSheetAndLoadsTheTable) {
@@ -329,6 +348,103 @@ TEST_F(LobbyScreens, LogoutAndDeletionClearTheTokenTheCachesAndTheListeners) {
     ASSERT_TRUE(Pump([&] { return StoredToken().empty(); }));
     EXPECT_FALSE(UserDataContext::Instance().UserData);
     EXPECT_EQ(LogIn(server, phone), "") << "a number whose account is being deleted cannot log in";
+}
+
+// The balances shown are the server's: after a game (back from a table) the header and the leaderboard's figure
+// follow the wallet the server holds, in the one money format.
+TEST_F(LobbyScreens, BackFromATableEveryBalanceShowsTheServersWallet) {
+    OpenLobby();
+    SetBalances(600, 0);
+    RunTask(WalletDataContext::Instance().RefreshData());
+    auto header = [&] { return In("Header", "Amount")->GetComponent<Label>()->text; };
+    auto leaderboard = [&] { return In("LeaderboardPage", "Amount")->GetComponent<Label>()->text; };
+    ASSERT_TRUE(Pump([&] { return header() == "₹600.00"; }));
+    for (double after : {550.0, 640.5}) {  // a game lost, a game won
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::GameScene)));
+        SetBalances(after, 0);
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::MainMenu)));
+        const std::string shown = FormatRupees(after);
+        ASSERT_TRUE(Pump([&] { return header() == shown; })) << header();
+        TapAndSettle("Leaderboard");
+        EXPECT_EQ(leaderboard(), shown);
+    }
+    // The podium's names are written light on its navy, never dark.
+    EXPECT_EQ(In("LeaderboardPage", "NameTag")->GetComponent<Label>()->color, Theme::Colors::TextOnDark);
+}
+
+// "Help and support" opens the mail program on the support address, or shows the address when none starts.
+TEST_F(LobbyScreens, HelpOpensTheMailProgramOrShowsTheAddress) {
+    OpenLobby();
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<Device>();
+    std::vector<std::string> mailed;
+    bool starts = true;
+    device->openMail = [&](const std::string& url) {
+        mailed.push_back(url);
+        return starts;
+    };
+    TapAndSettle("Profile");
+    TapAndSettle(In("ProfilePage", "Settings"));
+    TapAndSettle(In("SettingsPopover", "Help"));
+    EXPECT_EQ(mailed, std::vector<std::string>{"mailto:support@zentaro.in"});
+    EXPECT_EQ(TopAlert(), nullptr);
+    starts = false;
+    TapAndSettle(In("SettingsPopover", "Help"));
+    ASSERT_TRUE(WaitForAlert("support@zentaro.in"));
+    EXPECT_EQ(TopAlert()->label->text, SettingsPopoverView::HelpAddressText());
+}
+
+// Signing out tells the server (best effort) and signs out here at once, whether the server answers or not.
+TEST_F(LobbyScreens, SignOutTellsTheServerAndSignsOutWithOrWithoutAnAnswer) {
+    auto signOut = [&] {
+        TapAndSettle("Profile");
+        TapAndSettle(In("ProfilePage", "Settings"));
+        TapAndSettle(In("SettingsPopover", "LogoutButton"));
+        ASSERT_TRUE(WaitForAlert("Logout"));
+        TapAndSettle(TopAlert()->primaryButton->node());
+    };
+    OpenLobby();
+    signOut();
+    ASSERT_TRUE(WaitForScene("Login"));
+    EXPECT_EQ(StoredToken(), "");
+    EXPECT_TRUE(Script(server, R"({"seen":"POST /user/logout","count":1})"));
+
+    OpenLobby();
+    ASSERT_TRUE(Script(server, R"({"hang":{"method":"POST","path":"/user/logout"}})"));
+    signOut();
+    EXPECT_EQ(StoredToken(), "") << "no answer is needed to sign out";
+    ASSERT_TRUE(WaitForScene("Login"));
+    EXPECT_TRUE(Script(server, R"({"seen":"POST /user/logout","count":2})"));
+}
+
+// Met later, the server's refusal of the login leaves the lobby: an ended session for the login screen without an
+// error, a suspended account through the banned-account alert.
+TEST_F(LobbyScreens, AnEndedSessionOrASuspendedAccountMetLaterLeavesTheLobby) {
+    OpenLobby();
+    ASSERT_TRUE(Script(server,
+                       R"({"fail":{"method":"GET","path":"/wallet/userWallet","status":401,)"
+                       R"("code":"session_expired","message":"Your session has ended. Please log in again."}})"));
+    RunTask(WalletDataContext::Instance().Initialize());
+    ASSERT_TRUE(WaitForScene("Login"));
+    EXPECT_EQ(TopAlert(), nullptr);
+    EXPECT_EQ(StoredToken(), "");
+    EXPECT_FALSE(UserDataContext::Instance().UserData);
+
+    ASSERT_TRUE(Script(server, R"({"clear":true})"));
+    OpenLobby();
+    ASSERT_TRUE(Script(server, R"({"fail":{"method":"PUT","path":"/user/editProfile","status":403,)"
+                               R"("code":"account_suspended","message":"Your account is suspended."}})"));
+    // Two refused requests at once still show one alert.
+    for (int i = 0; i < 2; ++i)
+        RunTask(
+            APIServices::Instance().PutAsync<SimpleBaseModel>(APIEndpoints::editProfile, "{\"username\":\"B\"}", true));
+    ASSERT_TRUE(WaitForAlert("Your Account is Banned.\nPlease Contect support@zentaro.in"));
+    Advance(0.5);
+    AlertSlider* banned = TopAlert();
+    ASSERT_TRUE(Tap(banned->primaryButton->node()));
+    Advance(0.5);
+    EXPECT_EQ(TopAlert(), nullptr) << "shown once";
+    EXPECT_EQ(StoredToken(), "");
+    ASSERT_TRUE(WaitForScene("Login"));
 }
 
 }  // namespace

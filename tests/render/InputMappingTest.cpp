@@ -140,6 +140,37 @@ TEST_F(InputMappingTest, KeysAndTextReachTheFocusedFieldAndEscapeIsTheBackKey) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+TEST_F(InputMappingTest, CtrlKeysCopyAndPasteThroughTheSystemClipboard) {
+    Start(540, 960);
+    Node* node = Box(layer, {540, 960}, {600, 120}, Color(1, 1, 1));
+    auto* field = node->AddComponent<InputField>();
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 480);
+    Typed("asha@okaxis");
+    auto ctrl = [](SDL_Keycode key, Uint16 mod = KMOD_LCTRL) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        Push(e);
+    };
+    ctrl(SDLK_a);
+    ctrl(SDLK_c);
+    app->Step(1.0 / 60);
+    char* copied = SDL_GetClipboardText();
+    EXPECT_STREQ(copied, "asha@okaxis");
+    SDL_free(copied);
+    ctrl(SDLK_END, KMOD_NONE);
+    ctrl(SDLK_v);
+    ctrl(SDLK_LEFT, KMOD_LSHIFT);
+    ctrl(SDLK_x);
+    app->Step(1.0 / 60);
+    EXPECT_EQ(field->Text(), "asha@okaxisasha@okaxi");
+    copied = SDL_GetClipboardText();
+    EXPECT_STREQ(copied, "s") << "Shift+Left selected one character and Ctrl+X cut it";
+    SDL_free(copied);
+}
+
 TEST_F(InputMappingTest, FocusAndBackgroundChangesPauseTheApp) {
     Start();
     std::vector<bool> pauses;

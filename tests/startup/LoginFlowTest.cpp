@@ -181,6 +181,37 @@ TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
     EXPECT_TRUE(Arrives("Login"));
 }
 
+// A limit reached (HTTP 429) is told in the server's own words where that step's failures show: the code request
+// under the number, a resend and a sign-up under the code.
+TEST_F(LoginFlow, ALimitReachedShowsTheServersSentence) {
+    std::string scripted = StartScripted();
+    ASSERT_FALSE(scripted.empty());
+    OpenLogin(scripted);
+    const std::string wait = "Too many codes were asked for this number. Try again in 15 minutes.";
+    const std::string fail = R"({"fail":{"method":"POST","path":"/user/sendOtp","status":429,"message":")" + wait;
+    ASSERT_TRUE(Script(scripted, fail + R"("}})"));
+    ASSERT_TRUE(RequestOtp(FreshPhone()));
+    ASSERT_TRUE(Pump([&] { return !PhoneError().empty(); }));
+    EXPECT_EQ(PhoneError(), wait);
+
+    ASSERT_TRUE(Script(scripted, R"({"clear":true})"));
+    ASSERT_TRUE(Tap("GetStartedButton"));
+    ASSERT_TRUE(Arrives("OTP"));
+    const std::string tries = "Too many wrong codes. Try again in 15 minutes.";
+    ASSERT_TRUE(Script(
+        scripted, R"({"fail":{"method":"POST","path":"/user/signup","status":429,"message":")" + tries + R"("}})"));
+    Type("654321");
+    Frame();
+    ASSERT_TRUE(Tap("VerifyButton"));
+    ASSERT_TRUE(Pump([&] { return !OtpError().empty(); }));
+    EXPECT_EQ(OtpError(), tries);
+
+    ASSERT_TRUE(Script(scripted, fail + R"("}})"));
+    Advance(15);
+    ASSERT_TRUE(Tap("ResendOTPView"));
+    ASSERT_TRUE(Pump([&] { return OtpError() == wait; }));
+}
+
 TEST_F(LoginFlow, PickedNumberAndSmsOtpWithALeadingZeroLogInWithoutTyping) {
     std::string scripted = StartScripted({"--fixed-otp", "012345"});
     ASSERT_FALSE(scripted.empty());

@@ -141,6 +141,36 @@ TEST_F(StartupFlow, OnlyARefusalOfTheTokenLogsOutNotAServerError) {
     ASSERT_TRUE(WaitForScene("Login"));
 }
 
+// However a login ended on the server (expired, or revoked by a sign-out), start-up forgets the token and opens the
+// login screen with no error in the way.
+TEST_F(StartupFlow, AnExpiredOrRevokedTokenIsForgottenAndTheLoginOpensWithoutAnError) {
+    auto startsAtTheLogin = [&](const std::string& token) {
+        Preferences::Encrypted().SetString(Constants::KUserToken, token);
+        Begin();
+        ASSERT_TRUE(WaitForScene("Login"));
+        EXPECT_EQ(TopAlert(), nullptr);
+        EXPECT_EQ(StoredToken(), "");
+        EXPECT_EQ(APIServices::Instance().GetToken(), "");
+    };
+    std::string scripted;
+    std::string expired = LogInOnScripted(scripted);
+    ASSERT_FALSE(expired.empty());
+    ASSERT_TRUE(Script(scripted,
+                       R"({"fail":{"method":"GET","path":"/user/verifytoken","status":401,)"
+                       R"("code":"session_expired","message":"Your session has ended. Please log in again."}})"));
+    startsAtTheLogin(expired);
+
+    // Revoked: the development server ends the token that signed out.
+    UseServer(url);
+    Constants::InternetProbeURL = url;
+    std::string revoked = LogIn(url, FreshPhone());
+    ASSERT_FALSE(revoked.empty());
+    APIServices::Instance().UpdateToken(revoked);
+    auto out = RunTask(APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::logout, "{}", true));
+    if (!out || !*out || !(*out)->success) GTEST_SKIP() << "this development server cannot end a session yet";
+    startsAtTheLogin(revoked);
+}
+
 TEST_F(StartupFlow, BannedAccountAlertIsTheOnlyWayOnAndClearsTheToken) {
     std::string scripted = StartScripted();
     ASSERT_FALSE(scripted.empty());

@@ -6,19 +6,33 @@
 // {"clear":true} removes the failures; {"holdDownload":true} makes GET /downloads send 40% of a package and then
 // wait until {"releaseDownload":true} (so a test sees the download in progress); {"balance":{"mobileNumber":..,
 // "deposit":5,"winning":8}} sets that user's two balances; {"dropMatchmaking":true} cuts the transport under every
-// matchmaking connection (a lost line, not a disconnect: the clients reconnect). Every other request goes to the
-// server unchanged.
+// matchmaking connection (a lost line, not a disconnect: the clients reconnect). A failure may carry the envelope's
+// "code" and "message" ({"fail":{...,"status":401,"code":"session_expired","message":"..."}}); {"hang":{"method":
+// "POST","path":"/user/logout"}} leaves that path's requests unanswered; {"seen":"POST /user/logout","count":1}
+// answers 200 once that many such requests came (409 before). Every other request goes to the server unchanged.
 // Usage: node scripted_server.js --ready-file F [server flags such as --fixed-otp 012345 --app-version 9.9.9]
 const fs = require('node:fs');
 const path = require('node:path');
 const { createServer, parseOptions } = require(path.join(__dirname, '../../devserver/src/main.js'));
 
+// Whether a script command text asks how many requests were seen.
+function asksSeen(text) {
+  try {
+    return !!JSON.parse(text).seen;
+  } catch {
+    return false;
+  }
+}
+
 async function main() {
   const opts = parseOptions(process.argv.slice(2), {});
   const srv = await createServer({ ...opts, quiet: true, fixedOtp: opts.fixedOtp || '123456', port: 0, db: ':memory:' });
-  const failures = new Map(); // "GET /user/profile" -> status
+  const failures = new Map(); // "GET /user/profile" -> { status, code, message }
+  const hangs = new Set(); // "POST /user/logout"
+  const seen = new Map(); // "POST /user/logout" -> requests so far
   let holdDownload = false;
   const held = []; // responses waiting for the rest of their package
+  const hung = []; // responses never answered
   const packageSize = 400000;
   const release = () => {
     for (const res of held.splice(0)) res.end(Buffer.alloc(packageSize - Math.floor(packageSize * 0.4), 0x5a));
@@ -49,8 +63,13 @@ async function main() {
           if (cmd.dropMatchmaking) {
             for (const socket of srv.io.of('/').sockets.values()) socket.conn.close();
           }
-          if (cmd.fail) failures.set(`${cmd.fail.method} ${cmd.fail.path}`, cmd.fail.status);
-          if (cmd.clear) failures.clear();
+          if (cmd.fail) failures.set(`${cmd.fail.method} ${cmd.fail.path}`, cmd.fail);
+          if (cmd.hang) hangs.add(`${cmd.hang.method} ${cmd.hang.path}`);
+          if (cmd.seen) answer.ok = (seen.get(cmd.seen) || 0) >= (cmd.count || 1);
+          if (cmd.clear) {
+            failures.clear();
+            hangs.clear();
+          }
           if (cmd.holdDownload) holdDownload = true;
           if (cmd.releaseDownload) {
             holdDownload = false;
@@ -59,7 +78,7 @@ async function main() {
         } catch (err) {
           answer = { ok: false, error: String(err) };
         }
-        res.writeHead(answer.ok ? 200 : 400, { 'Content-Type': 'application/json' });
+        res.writeHead(answer.ok ? 200 : asksSeen(text) ? 409 : 400, { 'Content-Type': 'application/json' });
         res.end(JSON.stringify(answer));
       });
       return;
@@ -70,17 +89,25 @@ async function main() {
       held.push(res);
       return;
     }
-    const status = failures.get(`${req.method} ${url.pathname}`);
-    if (status) {
-      res.writeHead(status, { 'Content-Type': 'application/json' });
-      res.end(JSON.stringify({ success: false, message: 'scripted failure' }));
+    const key = `${req.method} ${url.pathname}`;
+    seen.set(key, (seen.get(key) || 0) + 1);
+    if (hangs.has(key)) {
+      hung.push(res);
+      return;
+    }
+    const failure = failures.get(key);
+    if (failure) {
+      const envelope = { success: false, message: failure.message || 'scripted failure' };
+      if (failure.code) envelope.code = failure.code;
+      res.writeHead(failure.status, { 'Content-Type': 'application/json' });
+      res.end(JSON.stringify(envelope));
       return;
     }
     for (const handler of inner) handler.call(srv.server, req, res);
   });
   if (opts.readyFile) fs.writeFileSync(opts.readyFile, srv.url);
   const stop = () => {
-    for (const res of held.splice(0)) res.destroy();
+    for (const res of held.splice(0).concat(hung.splice(0))) res.destroy();
     srv.close().then(() => process.exit(0));
   };
   process.on('SIGTERM', stop);

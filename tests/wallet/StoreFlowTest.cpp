@@ -99,6 +99,26 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     Shot("04-transactions");
 }
 
+TEST_F(StoreFlow, TheCustomAmountFromTheKeyboard) {
+    OpenStore();
+    // The point is kept, and Enter says why such an amount cannot be deposited.
+    TypeAt("CustomAmountField", "250.5");
+    Press(Key::Enter);
+    EXPECT_EQ(Find("CustomAmountField")->GetComponent<AdvancedInputField>()->text(), "250.5");
+    EXPECT_EQ(ErrorOf("CustomAmountField"), "Enter Valid Amount: deposits are in whole rupees");
+    EXPECT_EQ(Popovers().ViewStackCount(), 0);
+    // Select-all and a whole amount replace it; Enter opens the sheet for exactly that amount.
+    ASSERT_TRUE(Tap("CustomAmountField"));
+    Press(Key::SelectAll);
+    Shot("01b-store-amount-selected");
+    app.Events().TextInput("250");
+    Press(Key::Enter);
+    Advance(0.4);
+    EXPECT_EQ(ErrorOf("CustomAmountField"), "");
+    ASSERT_EQ(Popovers().ViewStackCount(), 1);
+    EXPECT_EQ(Sheet()->cashToAddValLabel->text, "₹250.00");
+}
+
 TEST_F(StoreFlow, AFailedPaymentKeepsTheSheetAndAPendingOneClosesIt) {
     OpenStore();
     PhonePeHelper::Instance().UseSandbox(SandboxOutcome::Fail);

@@ -14,6 +14,7 @@
 #include "core/models/aadharOTP.h"
 #include "kyc/KycScreens.h"
 #include "platform/device/SandboxPhonePePlatform.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/render/SdlPlatform.h"
@@ -79,6 +80,27 @@ struct WalletTest : StartupTest {
         auto* field = node->GetComponent<AdvancedInputField>();
         ASSERT_NE(field, nullptr) << name;
         field->SetText(text);
+    }
+    // Clicks into the field named `name` and types `text` at its caret, as a person at a keyboard would.
+    void TypeAt(const std::string& name, const std::string& text) {
+        Node* node = Find(name);
+        ASSERT_NE(node, nullptr) << name;
+        ASSERT_TRUE(Tap(node)) << name;
+        app.Events().TextInput(text);
+    }
+    // A key, delivered inside a frame as the platform does (so what watches this frame's keys sees it).
+    void Press(Key key, KeyModifiers modifiers = {}) {
+        std::optional<std::pair<Key, KeyModifiers>> pending{{key, modifiers}};
+        Connection pump = app.AddPump([&] {
+            if (pending) app.Events().KeyDown(pending->first, pending->second);
+            pending.reset();
+        });
+        Advance(0.05);
+    }
+    // The field that has the keyboard now, by its node's name.
+    std::string FocusedField() {
+        InputField* field = app.Events().Focused();
+        return field && field->node() ? field->node()->Parent()->Name() + "/" + field->node()->Name() : "";
     }
     std::string ErrorOf(const std::string& name) {
         Node* node = Find(name);

@@ -44,6 +44,29 @@ struct WithdrawFlow : WalletTest {
     }
 };
 
+TEST_F(WithdrawFlow, AnAccountAddedFromTheKeyboard) {
+    OpenPage();
+    ASSERT_TRUE(Tap("AddUPIAccount"));
+    Advance(0.4);
+    // Tab goes from the name to the address and nowhere on the page under the sheet; the "@" stays.
+    TypeAt("UpiNameField", "Asha Rao");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/UpiField") << "from the name, Tab goes to the UPI address";
+    app.Events().TextInput("asha.rao@okaxis");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedField(), "Sheet/UpiNameField") << "and back round to the name, never to the page below";
+    Press(Key::Tab, {.shift = true});
+    EXPECT_EQ(FocusedField(), "Sheet/UpiField");
+    EXPECT_EQ(Money().addUPIAccPopover->upiInputField->text(), "asha.rao@okaxis");
+    EXPECT_EQ(Money().addUPIAccPopover->nameInputField->text(), "Asha Rao");
+    // Enter presses "Add Account": the sheet closes and the page lists the address.
+    Press(Key::Enter);
+    ASSERT_TRUE(Pump([&] { return Popovers().ViewStackCount() == 1 && !Page()->Rebuilding(); }));
+    Advance(0.6);
+    ASSERT_EQ(Page()->paymentAccounts.size(), 1u);
+    EXPECT_EQ(Page()->paymentAccounts[0]->paymentAccount.vpa->address.value_or(""), "asha.rao@okaxis");
+}
+
 TEST_F(WithdrawFlow, TheVerificationGateLeadsToTheKycPage) {
     OpenPage();
     TapWithdraw();

@@ -73,8 +73,13 @@ function matchGuard(ctx, game) {
         return;
       }
       if (match.status !== 'playing') {
-        next(new Error('the match is over'));
-        return;
+        // A called-off match is not refused: its player is told so right after the CONNECT.
+        const record = match.status === 'cancelled' && ctx.starts ? ctx.starts.calledOffRecord(matchId) : null;
+        if (!record) {
+          next(new Error('the match is over'));
+          return;
+        }
+        socket.data.calledOff = record;
       }
       const contest = ctx.contests && ctx.contests.get(match.tableId);
       if (contest && contest.game && contest.game !== game) {

@@ -15,7 +15,8 @@
  *
  * Client to server:
  *   player_ready     null                               once the table waits; start_match follows when all are ready
- *   Match_Cancelled  null                               the client gave up waiting for start_match: it loses
+ *   Match_Cancelled  null                               the client gave up waiting for start_match: before the
+ *                                                       start the match is called off, after it the sender loses
  *   Dice_Clicked     { playerId, value: "1".."6" }       the roller's own id; one roll per turn
  *   MoveToken        { playerId, tokenId: "0".."3" }     the mover's own id, after its roll
  *   Turn_Missed      { playerId }                       the player's own id, after its roll
@@ -36,7 +37,8 @@
  *   NextTurn             { playerId }           to all: the player whose turn ended; sent once every connected
  *                                               client has reported Turn_Finished2 for that turn (so no
  *                                               client's move animation is overtaken), or after
- *                                               ludoTurnWaitSeconds (10) if a client never reports. Own board:
+ *                                               ludoTurnWaitSeconds (10) if a client never reports; a client
+ *                                               that once let that wait run out is not waited for again. Own board:
  *                                               only for a turn this server has settled (its roll and move
  *                                               applied here, or settled on its clock), the wait counted from
  *                                               the first report (ludoTurnLimitSeconds from the settling when
@@ -66,10 +68,15 @@
  *                                               "id1:p,p,p,p;id2:p,p,p,p" each player's four token positions at
  *                                               the end, in the match's player order (0 base, 1-51 the ring from
  *                                               the player's start square, 52-56 the home column, 57 home)
+ *   match_called_off     { matchId, reason: "player_absent", players, absent, refunded: "true" }
+ *                                               to every connected player, instead of start_match, when the
+ *                                               match is called off (see table.js); a player connecting to a
+ *                                               called-off match gets it right after its CONNECT
  *
  * Rules of this server:
- * - The first player is drawn at random among the connected players when everyone is ready. A player who has
- *   not sent player_ready within ludoStartTimeoutSeconds (30) of the first connection is out; the others start.
+ * - The first player is drawn at random among the connected players when everyone is ready. A match whose
+ *   players have not all sent player_ready within ludoStartTimeoutSeconds (30) of its forming, or one of whose
+ *   players leaves before the start, is called off: nothing is played and every fee is refunded.
  * - Turns: after NextTurn naming X, the next actor is X (an extra turn) or the next player in the game after X
  *   (own board: this server knows which); the first of them to roll holds the turn. Actions of anyone else, a
  *   second roll, a move before the roll, and malformed payloads are ignored and logged.
@@ -135,6 +142,7 @@ class LudoMatch extends Table {
     this.verdicts = new Map(); // userId -> [{ reason, playerId }] in the order sent
     this.owed = new Map(); // userId -> names of turns that moved on without that client's report
     this.syncedFrom = new Map(); // userId -> first turn its reports are waited for
+    this.unwaited = new Set(); // tables that once let the wait for their report run out: not waited for again
     this.turn = null;
     this.announceAt = 0;
     this.lastActivity = Date.now();
@@ -257,9 +265,8 @@ class LudoMatch extends Table {
     }
     // Which token moved and the board after it: a table that moved another token meanwhile (its own MoveToken
     // lost with its line, or refused as late) lays its board out as this one.
-    this.toAll('Turn_Timeout', {
-      playerId: t.actor || '', rolled: String(rolled), tokenId: t.token === null ? '' : String(t.token), board: this.referee.boardText(),
-    });
+    const tokenId = t.token === null ? '' : String(t.token);
+    this.toAll('Turn_Timeout', { playerId: t.actor || '', rolled: String(rolled), tokenId, board: this.referee.boardText() });
     this.settled(t);
   }
 
@@ -291,7 +298,7 @@ class LudoMatch extends Table {
 
   onDice(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Dice_Clicked', payload, 'no game in play');
-    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Dice_Clicked', payload, 'malformed');
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Dice_Clicked', payload, 'malformed or not its own');
     // With its own dice this server ignores any value a client sends; otherwise Turbo's dice shows 1 to 5.
     const value = this.referee ? 0 : intMember(payload, 'value', 1, rules.highestRoll(this.mode));
     if (value === null) return this.ignore(userId, 'Dice_Clicked', payload, `out of range for ${this.mode}`);
@@ -328,7 +335,7 @@ class LudoMatch extends Table {
     if (!this.playing(userId)) return this.ignore(userId, 'MoveToken', payload, 'no game in play');
     const tokenId = intMember(payload, 'tokenId', 0, 3);
     if (tokenId === null || textMember(payload, 'playerId') !== userId) {
-      return this.ignore(userId, 'MoveToken', payload, 'malformed');
+      return this.ignore(userId, 'MoveToken', payload, 'malformed or not its own');
     }
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'MoveToken', payload, 'not their turn, or no roll yet');
@@ -347,7 +354,7 @@ class LudoMatch extends Table {
 
   onMissed(userId, payload, socket) {
     if (!this.playing(userId)) return this.ignore(userId, 'Turn_Missed', payload, 'no game in play');
-    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Turn_Missed', payload, 'malformed');
+    if (textMember(payload, 'playerId') !== userId) return this.ignore(userId, 'Turn_Missed', payload, 'malformed or not its own');
     const t = this.turn;
     if (t.actor !== userId || !t.rolled) return this.ignore(userId, 'Turn_Missed', payload, 'not their turn');
     if (t.missed) return this.ignore(userId, 'Turn_Missed', payload, 'already counted this turn');
@@ -404,7 +411,7 @@ class LudoMatch extends Table {
   }
 
   waitedFor(t) {
-    return this.connectedInGame().filter((p) => (this.syncedFrom.get(p) || 0) <= t.seq);
+    return this.connectedInGame().filter((p) => (this.syncedFrom.get(p) || 0) <= t.seq && !this.unwaited.has(p));
   }
 
   checkTurnComplete() {
@@ -416,7 +423,10 @@ class LudoMatch extends Table {
   onTurnWaitOver(t) {
     if (this.finished || this.turn !== t) return;
     const missing = this.waitedFor(t).filter((p) => !t.reporters.has(p));
-    this.log(`no Turn_Finished2 from ${missing.join(', ')} for ${t.named}'s turn; moving on`);
+    // A table that keeps quiet would otherwise hold every turn (and the Timer clock) for the whole wait; its
+    // reports still count when they come, and its own table queues the next turn behind what it still shows.
+    for (const p of missing) this.unwaited.add(p);
+    this.log(`no Turn_Finished2 from ${missing.join(', ')} for ${t.named}'s turn; moving on, and not waiting for them again`);
     this.advance();
   }
 
@@ -589,7 +599,8 @@ class LudoMatch extends Table {
     else {
       const t = this.turn;
       // The tables end the turn of a seat that is out; so does this server.
-      if (this.referee && t && !t.moved && !this.inGame(t.actor || t.candidates[0])) this.settled(t);
+      const whose = t && (t.actor || t.candidates[0]);
+      if (this.referee && whose && !t.moved && !this.inGame(whose)) this.settled(t);
       this.checkTurnComplete();
       this.checkVerdicts();
       this.checkTimeUp();

@@ -1,8 +1,10 @@
 'use strict';
-// How the Ludo server turns the clients' end-of-game verdicts into one result. The clients run the rules; each
-// sends Game_Finished with its own verdict: "won" (that player has all four tokens home), "misstry" (that
-// player has missed three turns and is out) or "time_runout" (the winner on points when the time is up).
-// The server sees the dice and who left, not the board, so a player's progress here is the pips they rolled.
+// How the Ludo server ranks the players at the end. With its own board it ranks them on that board (the
+// finishing order, and at the end of time timeUpOrder, the tie rule every table shows). A server that only relays
+// turns the clients' end-of-game verdicts into one result instead: each client sends Game_Finished with its own
+// verdict, "won" (that player has all four tokens home), "misstry" (that player has missed three turns and is out)
+// or "time_runout" (the winner on points when the time is up); such a server sees the dice and who left, not the
+// board, so a player's progress there is the pips they rolled.
 
 const REASONS = new Set(['won', 'misstry', 'time_runout']);
 const MODES = new Set(['Classic', 'Turbo', 'Timer']);

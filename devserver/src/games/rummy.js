@@ -14,7 +14,8 @@
  *
  * Client to server:
  *   player_ready                     null            the table waits; deal_cards follows when both are ready
- *   match_cancelled                  null            the client gave up waiting for the deal: it loses
+ *   match_cancelled                  null            the client gave up waiting for the deal: the match is
+ *                                    called off
  *   cards_received                   null            the deal is laid out; start_turn follows when both are
  *   request_card                     null            in the player's own turn, before its take: answered
  *                                    with card_fetched
@@ -52,6 +53,11 @@
  *                                    on the finish pile (absent when there is none); prize what the winner was
  *                                    paid; hands every hand as the server holds it (the reveal)
  *   player_disconnected              { playerId }    to the remaining player, when the other left
+ *   match_called_off                 { matchId, reason: "player_absent", players, absent, refunded: "true" }
+ *                                    (all text) to every connected player, instead of the deal, when a player
+ *                                    did not reach the table within rummyStartTimeoutSeconds (25) of the
+ *                                    match's forming or left before the deal; right after the CONNECT of a
+ *                                    player joining a called-off match
  *   error                            { message }     to the sender of a report the server ignored
  *
  * Rules of this server:

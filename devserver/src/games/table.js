@@ -3,7 +3,15 @@
 // replacing the first, the grace a lost line gets to come back, the wait for every player_ready, players going
 // out of the game, and the match's end in the store. Each game extends Table with its turns and its rules;
 // serveTables() mounts such a game on its namespace.
+//
+// Whether a match is played at all is decided by its start wait (startWait.js): the table begins only once every
+// player has sent player_ready; a player who leaves before that, or the end of the wait, calls the match off,
+// and the table sends match_called_off instead of starting with whoever came.
 const { timer, matchGuard, onEvent, isDeliberate, rateLimit } = require('./common');
+const { calledOffPayload, startWaitsOf } = require('./startWait');
+
+// How long a connection to a called-off match is kept after it has been told, so that its client can read it.
+const CALLED_OFF_LINGER_MS = 30 * 1000;
 
 // What one player may send, per event name, before the rest is dropped (and logged): a turn-based game needs a
 // handful of events a second; a game can set its own limits (reactions) with rateFor().
@@ -41,7 +49,12 @@ class Table {
     this.graceTimers = new Map();
     this.buckets = new Map(); // `${userId} ${event}` -> rate limit, kept across reconnections
     this.dropped = new Map(); // same key -> events dropped since the last log line about them
-    this.startTimer = timer(startMs, () => this.onStartDeadline());
+    // The start wait runs from the match's forming; a match made without matchmaking starts it here.
+    this.starts = ctx.starts || null;
+    if (this.starts) {
+      this.starts.watch(match, startMs);
+      this.starts.tableOpened(this.id, this);
+    }
   }
 
   get finished() {
@@ -177,16 +190,28 @@ class Table {
 
   maybeStart() {
     if (this.phase !== 'waiting') return;
-    const rest = this.remaining();
-    if (rest.length > 0 && rest.every((p) => this.ready.has(p))) {
-      clearTimeout(this.startTimer);
+    if (this.notReady().length === 0) {
+      if (this.starts) this.starts.begun(this.id);
       this.begin();
     }
   }
 
-  onStartDeadline() {
-    if (this.phase !== 'waiting') return;
-    for (const p of this.remaining()) if (!this.ready.has(p)) this.eliminate(p, 'did not join in time');
+  /** The players who have not reached the table (sent player_ready), or who left it before the start. */
+  notReady() {
+    return this.players.filter((p) => !this.inGame(p) || !this.ready.has(p));
+  }
+
+  /**
+   * The match was called off by its start wait: nothing is played, and every connected player is told (those
+   * still in the table's room through it, so that a line that recovers gets it in its replay).
+   */
+  calledOff(record) {
+    if (this.finished) return;
+    this.end();
+    const payload = calledOffPayload(record);
+    this.toAll('match_called_off', payload);
+    for (const [userId, socket] of this.sockets) if (!this.inGame(userId)) socket.emit('match_called_off', payload);
+    this.release();
   }
 
   // --- leaving -------------------------------------------------------------------------------------------
@@ -225,6 +250,11 @@ class Table {
     const socket = this.sockets.get(userId);
     if (socket) socket.leave(this.room);
     this.log(`${userId} is out of the game: ${why}`);
+    // Before the start a seat that goes means the match cannot be played as formed: it is called off.
+    if (this.phase === 'waiting' && this.starts) {
+      this.starts.callOff(this.id, this.notReady());
+      return;
+    }
     this.playerOut(userId);
   }
 
@@ -237,7 +267,7 @@ class Table {
   }
 
   stopTimers() {
-    for (const t of [this.startTimer, ...this.gameTimers()]) clearTimeout(t);
+    for (const t of this.gameTimers()) clearTimeout(t);
     for (const t of this.graceTimers.values()) clearTimeout(t);
     this.graceTimers.clear();
   }
@@ -296,15 +326,22 @@ class Table {
  */
 function serveTables(nsp, ctx, game, open) {
   const registry = new Map();
+  const starts = startWaitsOf(ctx);
   nsp.use(matchGuard(ctx, game));
   nsp.use((socket, next) => {
     const m = registry.get(socket.data.matchId);
-    if (m && !m.accepts(socket.data.userId)) next(new Error('no longer in this game'));
+    if (!socket.data.calledOff && m && !m.accepts(socket.data.userId)) next(new Error('no longer in this game'));
     else next();
   });
   nsp.on('connection', (socket) => {
     try {
       const matchId = socket.data.matchId;
+      if (socket.data.calledOff) {
+        socket.emit('match_called_off', calledOffPayload(socket.data.calledOff));
+        timer(CALLED_OFF_LINGER_MS, () => socket.disconnect(true));
+        return;
+      }
+      starts.connected(matchId, socket.data.userId);
       let m = registry.get(matchId);
       if (!m) {
         const match = ctx.matches.get(matchId);

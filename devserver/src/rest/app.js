@@ -8,11 +8,12 @@ const { fail } = require('./envelope');
 const { userRoutes } = require('./user');
 const { lobbyRoutes } = require('./lobby');
 const { walletRoutes } = require('./wallet');
+const { checkoutRoutes } = require('./checkout');
 const { kycRoutes } = require('./kyc');
 
 const JSON_LIMIT = '64kb';
 
-function createApp({ db, store, opts, log, matchmaking, botFiller }) {
+function createApp({ db, store, opts, log, matchmaking, botFiller, limits }) {
   const app = express();
   app.disable('x-powered-by');
   app.set('etag', false);
@@ -24,10 +25,11 @@ function createApp({ db, store, opts, log, matchmaking, botFiller }) {
   app.use('/public', express.static(path.join(__dirname, '..', '..', 'public'), { index: false, dotfiles: 'deny' }));
 
   const router = express.Router({ caseSensitive: true });
-  const deps = { db, store, opts, log, requireAuth: requireAuth(db), matchmaking, botFiller };
+  const deps = { db, store, opts, log, requireAuth: requireAuth(db, opts), matchmaking, botFiller, limits };
   userRoutes(router, deps);
   lobbyRoutes(router, deps);
   walletRoutes(router, deps);
+  checkoutRoutes(router, deps);
   kycRoutes(router, deps);
   app.use(router);
 

@@ -2,7 +2,7 @@
 // Lobby paths: reachability, the update package, contests, online players, matches, leaderboard, banners and
 // their pictures.
 const { ok, fail } = require('./envelope');
-const { tableData } = require('./store');
+const { tableData } = require('../store');
 const { bannerPng } = require('./png');
 
 // Stands in for the client package at "downloads"; the client stores it and never runs it.
@@ -32,7 +32,8 @@ function lobbyRoutes(router, { db, store, opts, requireAuth, matchmaking }) {
 
   router.get('/user/getGame/:id', requireAuth, (req, res) => {
     const match = store.getMatch(req.params.id);
-    if (!match) return fail(res, 404, 'Match not found');
+    // A match is its players' own business: to anyone else it does not exist.
+    if (!match || !match.players.includes(req.user.id)) return fail(res, 404, 'Match not found');
     const { status, ...data } = match;
     ok(res, 'Match details', data);
   });

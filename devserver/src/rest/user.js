@@ -3,22 +3,25 @@
 // public profiles, game history and player statistics.
 const crypto = require('node:crypto');
 const { ok, fail, str, int } = require('./envelope');
-const { issueToken, hashToken, revokeTokensOf } = require('../auth');
+const { issueToken, hashToken, revokeToken, revokeTokensOf } = require('../auth');
 const { newId, nowIso } = require('../db');
-const { userData, matchData } = require('./store');
+const { userData, matchData } = require('../store');
+const { HOUR, QUARTER } = require('../limits');
 
 const OTP_TTL_MS = 5 * 60 * 1000;
-const OTP_MAX_ATTEMPTS = 5;
-const OTP_MAX_SENDS = 5;
-const OTP_SEND_WINDOW_MS = 15 * 60 * 1000;
 const NEW_USER_DEPOSIT = 100;
 
 function otpText(n) {
   return String(n).padStart(6, '0');
 }
 
-function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
-  const getOtp = db.prepare('SELECT * FROM otps WHERE mobileNumber = ?');
+// Login codes are kept per number and per client address that asked for one: a request replaces only the code
+// that address asked for before, so a stranger asking for codes for somebody's number never spoils the owner's
+// code, and any live code of the number signs in (the owner's network may change in between). What an address
+// may ask for and try is limited per address and per number (limits.js); a stranger's wrong tries lock out only
+// the stranger's address.
+function userRoutes(router, { db, store, opts, log, requireAuth, botFiller, limits }) {
+  const liveCodes = db.prepare('SELECT codeHash FROM otp_codes WHERE mobileNumber = ? AND expiresAt >= ?');
 
   // Accounts asked to be deleted: kept (marked) for DELETION_DAYS, signed out everywhere, and refused at login.
   db.exec(`CREATE TABLE IF NOT EXISTS account_deletions (
@@ -35,17 +38,25 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
     if (!mobileNumber || !/^\d{10}$/.test(mobileNumber)) return fail(res, 400, 'Enter a valid 10 digit mobile number');
     if (isDeleting(mobileNumber)) return fail(res, 403, DELETING_MESSAGE);
     const now = Date.now();
-    const prev = getOtp.get(mobileNumber);
-    let sends = 1;
-    if (prev && now - prev.createdAt < OTP_SEND_WINDOW_MS) {
-      if (prev.sends >= OTP_MAX_SENDS) return fail(res, 429, 'Too many OTP requests. Try again later');
-      sends = prev.sends + 1;
+    const address = req.ip || 'unknown';
+    // The server's own bots are not counted against the address they share.
+    const ownBot = !!(botFiller && botFiller.isBotPhone(mobileNumber));
+    const addressKey = `otp-address:${address}`;
+    const numberKey = `otp-number:${address}:${mobileNumber}`;
+    const addressWait = ownBot ? null : limits.wait(addressKey, 'otpPerAddressPerHour', HOUR, now);
+    if (addressWait !== null) {
+      return fail(res, 429, `Too many OTP requests from this network. Try again in ${limits.waitText(addressWait)}.`);
     }
+    const numberWait = limits.wait(numberKey, 'otpPerNumberPer15Minutes', QUARTER, now);
+    if (numberWait !== null) {
+      return fail(res, 429, `Too many OTP requests for this number. Try again in ${limits.waitText(numberWait)}.`);
+    }
+    if (!ownBot) limits.record(addressKey, now);
+    limits.record(numberKey, now);
     const code = opts.fixedOtp || (botFiller && botFiller.otpFor(mobileNumber)) || otpText(crypto.randomInt(0, 1000000));
-    db.prepare(`INSERT INTO otps (mobileNumber, codeHash, attempts, sends, expiresAt, createdAt) VALUES (?, ?, 0, ?, ?, ?)
-      ON CONFLICT(mobileNumber) DO UPDATE SET codeHash = excluded.codeHash, attempts = 0, sends = excluded.sends,
-      expiresAt = excluded.expiresAt, createdAt = CASE WHEN excluded.sends = 1 THEN excluded.createdAt ELSE otps.createdAt END`)
-      .run(mobileNumber, hashToken(code), sends, now + OTP_TTL_MS, now);
+    db.prepare(`INSERT INTO otp_codes (mobileNumber, address, codeHash, expiresAt) VALUES (?, ?, ?, ?)
+      ON CONFLICT(mobileNumber, address) DO UPDATE SET codeHash = excluded.codeHash, expiresAt = excluded.expiresAt`)
+      .run(mobileNumber, address, hashToken(code), now + OTP_TTL_MS);
     log(`OTP for ${mobileNumber}: ${code}`);
     const resend = req.body && req.body.resend === true;
     ok(res, resend ? 'OTP resent successfully' : 'OTP sent successfully');
@@ -74,15 +85,21 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
     else if (typeof raw === 'string' && /^\d{1,6}$/.test(raw)) otp = otpText(Number(raw));
     if (otp === null) return fail(res, 400, 'Invalid OTP');
     if (isDeleting(mobileNumber)) return fail(res, 403, DELETING_MESSAGE);
+    const wrongKey = `otp-wrong:${req.ip || 'unknown'}:${mobileNumber}`;
+    const locked = limits.wait(wrongKey, 'otpWrongPer15Minutes', QUARTER);
+    if (locked !== null) {
+      return fail(res, 429, `Too many wrong attempts for this number. Try again in ${limits.waitText(locked)}.`);
+    }
     const result = db.transaction(() => {
-      const row = getOtp.get(mobileNumber);
-      if (!row || row.expiresAt < Date.now()) return { error: 'OTP expired or not requested. Request a new OTP' };
-      if (row.attempts >= OTP_MAX_ATTEMPTS) return { error: 'Too many wrong attempts. Request a new OTP' };
-      if (!crypto.timingSafeEqual(Buffer.from(row.codeHash, 'hex'), Buffer.from(hashToken(otp), 'hex'))) {
-        db.prepare('UPDATE otps SET attempts = attempts + 1 WHERE mobileNumber = ?').run(mobileNumber);
+      const codes = liveCodes.all(mobileNumber, Date.now());
+      if (codes.length === 0) return { error: 'OTP expired or not requested. Request a new OTP' };
+      const given = Buffer.from(hashToken(otp), 'hex');
+      if (!codes.some((c) => crypto.timingSafeEqual(Buffer.from(c.codeHash, 'hex'), given))) {
+        limits.record(wrongKey);
         return { error: 'Invalid OTP' };
       }
-      db.prepare('DELETE FROM otps WHERE mobileNumber = ?').run(mobileNumber);
+      db.prepare('DELETE FROM otp_codes WHERE mobileNumber = ?').run(mobileNumber);
+      limits.clear(wrongKey);
       let user = db.prepare('SELECT * FROM users WHERE mobileNumber = ?').get(mobileNumber);
       let created = false;
       if (!user) {
@@ -101,7 +118,7 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
         user = store.getUserRow(id);
         created = true;
       }
-      return { user, created, token: issueToken(db, user.id) };
+      return { user, created, token: issueToken(db, user.id, opts) };
     })();
     if (result.error) return fail(res, 400, result.error);
     ok(res, result.created ? 'Signup successful' : 'Login successful', {
@@ -113,6 +130,12 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
   });
 
   router.get('/user/verifytoken', requireAuth, (req, res) => ok(res, 'Token is valid'));
+
+  // Ends the presented session: the token is revoked, whatever the body says.
+  router.post('/user/logout', requireAuth, (req, res) => {
+    revokeToken(db, req.token);
+    ok(res, 'Logged out');
+  });
 
   router.get('/user/profile', requireAuth, (req, res) => ok(res, 'User profile', userData(store.getUserRow(req.user.id))));
 
@@ -192,7 +215,7 @@ function userRoutes(router, { db, store, opts, log, requireAuth, botFiller }) {
       const key = r.game === 'Rummy' ? (four ? 'player6Rummy' : 'player2Rummy') : four ? 'player4Wins' : 'player2Wins';
       lists[key].push({ bet: r.bet, wonCoin: r.wonCoin, gameWonDate: r.finishedAt });
     }
-    const earnings = db.prepare("SELECT COALESCE(SUM(amount), 0) AS s FROM transactions WHERE userId = ? AND transactionType = 'prize'").get(req.user.id).s;
+    const earnings = db.prepare("SELECT COALESCE(SUM(amount), 0) AS s FROM transactions WHERE userId = ? AND transactionType = 'prize' AND status = 'Success'").get(req.user.id).s;
     const total = rows.length;
     ok(res, 'Player profile', {
       user: { success: true, message: 'User profile', data: userData(store.getUserRow(req.user.id)) },

@@ -11,7 +11,11 @@ const FIXED_OTP = '123456';
  * Resolves to { url, port, close(), db, ctx, store, io }.
  */
 async function startServer(opts = {}) {
-  const srv = await createServer({ port: 0, db: ':memory:', fixedOtp: FIXED_OTP, quiet: true, botFillAfter: 3600, ...opts });
+  // Every test logs its players in from the one loopback address: the per-address OTP limit is raised for
+  // them (the tests of that limit set their own).
+  const srv = await createServer({
+    port: 0, db: ':memory:', fixedOtp: FIXED_OTP, quiet: true, botFillAfter: 3600, otpPerAddressPerHour: 1000000, ...opts,
+  });
   return { url: srv.url, port: srv.port, close: srv.close, db: srv.db, ctx: srv.ctx, store: srv.store, io: srv.io };
 }
 

@@ -1,7 +1,10 @@
 #include "platform/engine/App.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/engine/Canvas.h"
@@ -19,6 +22,8 @@ namespace {
 App* g_app = nullptr;
 // Seconds the loop keeps its frame rate after the last visible change.
 constexpr double kMovingGrace = 0.25;
+// With every pump's descriptors known and nothing due, the idle loop still looks round this often.
+constexpr double kLongestIdleWait = 60;
 }  // namespace
 
 App::App() : App(Options{}) {}
@@ -50,7 +55,8 @@ App* App::Current() {
 }
 
 void App::Step(double deltaTime) {
-    deltaTime = std::clamp(deltaTime, 0.0, options_.maxDeltaTime);
+    deltaTime = std::clamp(deltaTime, 0.0, options_.maxDeltaTime + sleptOnPurpose_);
+    sleptOnPurpose_ = 0;
     ++frame_;
     unscaledDeltaTime_ = deltaTime;
     deltaTime_ = deltaTime * timeScale;
@@ -60,7 +66,7 @@ void App::Step(double deltaTime) {
     scheduler_->BeginFrame(time_, unscaledTime_, frame_);
     events_->BeginFrame();
     if (platform_) platform_->PumpEvents(*this);
-    pumps_.Emit();
+    pumps_.Emit(nullptr);
     RunComponentStarts();
     RunUpdates(static_cast<float>(deltaTime_));
     scheduler_->Tick();
@@ -92,11 +98,26 @@ bool App::ScanChanges() {
         redrawRequested_ = false;
         changed = true;
     }
-    if (changed) {
+    // A blinking caret alone is no movement: the loop sleeps to its next blink instead of pacing frames.
+    if (changed && !changes_->OnlyCaretBlinked()) {
         lastChangeFrame_ = frame_;
         lastChangeTime_ = unscaledTime_;
     }
     return changed;
+}
+
+PumpWait App::PumpsWait() {
+    PumpWait wait;
+    pumps_.Emit(&wait);
+    return wait;
+}
+
+void IPlatform::WaitForEvents(double seconds, const std::vector<WakeFd>& fds) {
+    if (seconds <= 0) return;
+    if (fds.empty()) return Sleep(seconds);
+    std::vector<pollfd> polled;
+    for (const WakeFd& w : fds) polled.push_back({w.fd, static_cast<short>(w.write ? POLLOUT : POLLIN), 0});
+    poll(polled.data(), polled.size(), std::max(1, static_cast<int>(std::ceil(seconds * 1000.0))));
 }
 
 bool App::Moving() const {
@@ -151,12 +172,22 @@ void App::Run() {
             if (spent < budget) platform_->Sleep(budget - spent);
             continue;
         }
-        // Nothing moves: wake for the next input event, the next due timer or the next network poll, whichever
-        // comes first, but never faster than the frame cap.
-        double wait = std::max(0.0, idlePollInterval);
+        // Nothing moves: wake for the next input event, network packet, due timer or caret blink, whichever comes
+        // first, but never faster than the frame cap. Pumps that cannot say what they wait for are polled.
+        PumpWait pumps = PumpsWait();
+        double wait = pumps.known ? kLongestIdleWait : std::max(0.0, idlePollInterval);
+        if (pumps.within) wait = std::min(wait, *pumps.within);
         if (auto due = scheduler_->SecondsToNextTimer(timeScale)) wait = std::min(wait, *due);
+        if (events_->Focused()) {
+            double half = InputField::kCaretBlinkHalfPeriod;
+            double next = (std::floor(unscaledTime_ / half) + 1) * half;
+            wait = std::min(wait, next - unscaledTime_ + 1e-3);
+        }
         wait = std::max(wait, budget) - spent;
-        if (wait > 0) platform_->WaitForEvents(wait);
+        if (wait > 0) {
+            sleptOnPurpose_ = wait;
+            platform_->WaitForEvents(wait, pumps.fds);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/PumpWait.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
 
@@ -30,6 +31,7 @@ class SceneManager;
 class EventSystem;
 class ChangeTracker;
 class App;
+class InputField;
 
 // What the windowing layer supplies: events in, frames out, and the real clock.
 class IPlatform {
@@ -44,8 +46,12 @@ class IPlatform {
     virtual void Sleep(double seconds) = 0;
     // Whether a frame must be drawn although nothing changed (a screenshot is due).
     virtual bool WantsFrame(App& /*app*/) { return false; }
-    // Waits up to `seconds`, returning early when an input or window event arrives (the idle loop).
-    virtual void WaitForEvents(double seconds) { Sleep(seconds); }
+    // Waits up to `seconds`, returning early when an input or window event arrives or one of `fds` is ready (the
+    // idle loop).
+    virtual void WaitForEvents(double seconds, const std::vector<WakeFd>& fds);
+    // Where the caret goes for a tap at a canvas point on a text field: the character index nearest to it, or
+    // nothing (the caret then goes to the end). Answered by what lays the text out.
+    virtual std::optional<size_t> CaretAt(const InputField& /*field*/, Vec2 /*point*/) { return std::nullopt; }
 };
 
 class App {
@@ -121,8 +127,21 @@ class App {
     }
     [[nodiscard]] IPlatform* Platform() const { return platform_; }
 
-    // Work run once per frame before routines (network polling). Keep the connection to keep the pump.
-    Connection AddPump(std::function<void()> pump) { return pumps_.Connect(std::move(pump)); }
+    // Work run once per frame before routines (network polling). Keep the connection to keep the pump. A pump
+    // that can say what it waits for (`wait` fills in its descriptors and timers) lets the idle loop sleep until a
+    // packet arrives; one that cannot is polled every idlePollInterval.
+    Connection AddPump(std::function<void()> pump, std::function<void(PumpWait&)> wait = {}) {
+        return pumps_.Connect([pump = std::move(pump), wait = std::move(wait)](PumpWait* query) {
+            if (!query)
+                pump();
+            else if (wait)
+                wait(*query);
+            else
+                query->known = false;
+        });
+    }
+    // What every pump waits for now.
+    [[nodiscard]] PumpWait PumpsWait();
     // Raised after each frame's logic, before drawing.
     Signal<> onLateUpdate;
     // Raised when the app goes to the background (true) or comes back (false).
@@ -178,6 +197,9 @@ class App {
     uint64_t drawnFrames_ = 0;
     uint64_t lastChangeFrame_ = 0;
     double lastChangeTime_ = 0;  // unscaled time of the last visible change
+    // Seconds the loop chose to sleep before the coming Step: that time passes for the game in full (a wait of 4 s
+    // ends after 4 s), while a stall beyond it is still cut to maxDeltaTime.
+    double sleptOnPurpose_ = 0;
     bool redrawRequested_ = true;
     bool frameChanged_ = false;
     bool quitRequested_ = false;
@@ -191,7 +213,7 @@ class App {
     std::unique_ptr<RoutineOwner> routines_;
     std::unique_ptr<Node> persistentRoot_;
     std::unique_ptr<SceneManager> scenes_;
-    Signal<> pumps_;
+    Signal<PumpWait*> pumps_;  // null: run; else: say what you wait for
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> updating_;
     std::vector<std::pair<Node*, std::weak_ptr<void>>> pendingDestroy_;

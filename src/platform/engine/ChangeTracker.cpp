@@ -1,5 +1,7 @@
 #include "platform/engine/ChangeTracker.h"
 
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Label.h"
@@ -10,6 +12,7 @@ namespace zt {
 
 bool ChangeTracker::Scan(const std::vector<Node*>& roots, Caret caret) {
     scanned_ = 0;
+    otherChange_ = false;
     const uint64_t frame = ++stamp_;
     bool changed = false;
     VisualHash order;
@@ -21,7 +24,11 @@ bool ChangeTracker::Scan(const std::vector<Node*>& roots, Caret caret) {
     if (order.Value() != rootsHash_) {
         rootsHash_ = order.Value();
         changed = true;
+        otherChange_ = true;
     }
+    if (caret.field != lastCaret_.field) otherChange_ = changed;
+    lastCaret_ = caret;
+    onlyCaretBlinked_ = changed && !otherChange_;
     return changed;
 }
 
@@ -30,6 +37,7 @@ bool ChangeTracker::ScanNode(Node& node, uint64_t frame, const Caret& caret, siz
     // What the subtree is drawn under, what only this node draws, and the list of children, kept apart: a card
     // moved from one hand to another changes the two lists but redraws only the card.
     VisualHash inherited, own, children;
+    std::optional<uint64_t> blinkHash;
     bool shown = node.active_ && !node.destroyPending_;
     inherited.AddFlag(shown);
     if (shown) {
@@ -51,6 +59,14 @@ bool ChangeTracker::ScanNode(Node& node, uint64_t frame, const Caret& caret, siz
         }
         if (caret.field && caret.field->textLabel && caret.field->textLabel->node() == &node) {
             own.Add(static_cast<uint64_t>(caret.field->CaretIndex()));
+            auto [first, last] = caret.field->SelectionRange();
+            own.Add(static_cast<uint64_t>(first) << 32 | static_cast<uint64_t>(last));
+            // What the node would hash to in the last scan's blink phase: if that is what it hashed to then, only
+            // the caret blinked here.
+            VisualHash lastPhase = own;
+            lastPhase.Add(lastCaret_.phase);
+            lastPhase.Add(inherited.Value());
+            blinkHash = lastPhase.Value();
             own.Add(caret.phase);
         }
     }
@@ -61,6 +77,7 @@ bool ChangeTracker::ScanNode(Node& node, uint64_t frame, const Caret& caret, siz
         node.inheritedChangedAt_ = frame;
     }
     if (own.Value() != node.visualHash_) {
+        if (!blinkHash || *blinkHash != node.visualHash_) otherChange_ = true;
         node.visualHash_ = own.Value();
         node.visualChangedAt_ = frame;
         changed = true;
@@ -68,6 +85,7 @@ bool ChangeTracker::ScanNode(Node& node, uint64_t frame, const Caret& caret, siz
     if (children.Value() != node.childrenHash_) {
         node.childrenHash_ = children.Value();
         changed = true;  // a child came or went: the frame differs even if no node that stays does
+        otherChange_ = true;
     }
     // What an inactive node holds is not drawn; its children are scanned again when it shows.
     if (shown)

@@ -1,6 +1,7 @@
 #include "platform/engine/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/App.h"
 #include "platform/engine/CanvasGroup.h"
@@ -197,9 +198,10 @@ void EventSystem::Scroll(Vec2 position, float amount) {
     }
 }
 
-void EventSystem::KeyDown(Key key) {
+void EventSystem::KeyDown(Key key, KeyModifiers modifiers) {
     keysThisFrame_.push_back(key);
     InputField* field = Focused();
+    const CaretMove move = modifiers.shift ? CaretMove::Extend : CaretMove::Collapse;
     switch (key) {
         case Key::Escape:
             if (field) field->DeactivateInputField();
@@ -216,13 +218,32 @@ void EventSystem::KeyDown(Key key) {
             break;
         case Key::Left:
         case Key::Right:
-            if (field) field->MoveCaret(key == Key::Left ? -1 : 1);
+            if (field) field->MoveCaret(key == Key::Left ? -1 : 1, move);
             break;
         case Key::Home:
-            if (field) field->MoveCaretToStart();
+            if (field) field->MoveCaretToStart(move);
             break;
         case Key::End:
-            if (field) field->MoveCaretToEnd();
+            if (field) field->MoveCaretToEnd(move);
+            break;
+        case Key::Tab:
+            FocusNextField(modifiers.shift);
+            break;
+        case Key::SelectAll:
+            if (field) field->SelectAll();
+            break;
+        case Key::Copy:
+            if (field && field->HasSelection()) CopyToClipboard(field->SelectedText());
+            break;
+        case Key::Cut:
+            if (field && field->HasSelection() && field->IsInteractable()) {
+                std::string cut = field->SelectedText();
+                field->CutSelection();
+                CopyToClipboard(cut);
+            }
+            break;
+        case Key::Paste:
+            if (field) field->Paste(ClipboardText());
             break;
         default:
             break;
@@ -257,6 +278,76 @@ void EventSystem::Drag(Node* node, Vec2 to, int steps) {
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) PointerMove(Lerp(from, to, static_cast<float>(i) / steps));
     PointerUp(to);
+}
+
+std::vector<InputField*> EventSystem::TabOrder() const {
+    struct Place {
+        InputField* field;
+        Vec2 centre;
+        float height;
+    };
+    std::vector<Place> places;
+    for (Node* layer : app_.Layers()) {
+        if (!layer->ActiveInHierarchy()) continue;
+        std::vector<InputField*> fields;
+        layer->GetComponentsInChildren<InputField>(fields);
+        for (InputField* field : fields) {
+            Node* node = field->node();
+            if (!field->IsInteractable() || !IsReachable(node)) continue;
+            Rect rect = node->LocalRect();
+            Affine m = node->LocalToWorld();
+            Vec2 centre = m.Apply(rect.Center());
+            float height = std::abs(m.Apply({0, rect.y + rect.height}).y - m.Apply({0, rect.y}).y);
+            places.push_back({field, centre, height});
+        }
+    }
+    // Rows first (y grows upwards on the canvas), then left to right; fields whose centres are within half a
+    // field's height of each other share a row.
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        float tolerance = std::min(a.height, b.height) / 2;
+        if (std::abs(a.centre.y - b.centre.y) > tolerance) return a.centre.y > b.centre.y;
+        return a.centre.x < b.centre.x;
+    });
+    std::vector<InputField*> order;
+    for (const Place& place : places)
+        if (std::find(order.begin(), order.end(), place.field) == order.end()) order.push_back(place.field);
+    return order;
+}
+
+bool EventSystem::FocusNextField(bool backwards) {
+    std::vector<InputField*> order = TabOrder();
+    if (order.empty()) return false;
+    InputField* current = Focused();
+    auto at = std::find(order.begin(), order.end(), current);
+    size_t next = 0;
+    if (at == order.end()) {
+        next = backwards ? order.size() - 1 : 0;
+    } else {
+        size_t index = static_cast<size_t>(at - order.begin());
+        next = backwards ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
+    }
+    InputField* target = order[next];
+    if (target == current) return true;
+    if (current) current->DeactivateInputField();
+    target->ActivateInputField();
+    target->SelectAll();  // a field reached by Tab has its text selected, so typing replaces it
+    return target->IsFocused();
+}
+
+void EventSystem::SetClipboard(Clipboard clipboard) {
+    clipboard_ = std::move(clipboard);
+}
+
+void EventSystem::CopyToClipboard(const std::string& text) {
+    if (text.empty()) return;
+    if (clipboard_.set)
+        clipboard_.set(text);
+    else
+        ownClipboard_ = text;
+}
+
+std::string EventSystem::ClipboardText() const {
+    return clipboard_.get ? clipboard_.get() : ownClipboard_;
 }
 
 void EventSystem::SetFocus(InputField* field) {

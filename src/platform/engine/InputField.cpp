@@ -132,6 +132,7 @@ std::string InputField::Filter(std::string_view before, std::string_view typed, 
 
 void InputField::Change(std::string text, size_t caret, bool notify) {
     caret_ = std::min(caret, text.size());
+    anchor_ = caret_;
     if (text == text_) {
         RefreshLabels();
         return;
@@ -153,16 +154,70 @@ void InputField::SetTextWithoutNotify(std::string_view text) {
     Change(std::move(filtered), caret, false);
 }
 
+bool InputField::EraseSelection(std::string& text, size_t& caret) const {
+    if (!HasSelection()) return false;
+    size_t first = std::min(anchor_, caret_), last = std::max(anchor_, caret_);
+    text = text_.substr(0, first) + text_.substr(last);
+    caret = first;
+    return true;
+}
+
 void InputField::InsertText(std::string_view typed) {
     if (!IsInteractable()) return;
+    std::string current = text_;
+    size_t at = caret_;
+    EraseSelection(current, at);
     size_t caret = 0;
-    std::string_view current(text_);
-    std::string filtered = Filter(current.substr(0, caret_), typed, current.substr(caret_), caret);
+    std::string_view view(current);
+    std::string filtered = Filter(view.substr(0, at), typed, view.substr(at), caret);
+    // A selection replaced by text the field refuses entirely stays as it was.
+    if (HasSelection() && filtered == current && !typed.empty()) return;
     Change(std::move(filtered), caret, true);
 }
 
+void InputField::Paste(std::string_view text) {
+    if (auto cut = text.find_first_of("\r\n"); cut != std::string_view::npos) text = text.substr(0, cut);
+    if (!text.empty()) InsertText(text);
+}
+
+void InputField::SelectAll() {
+    if (!focused_) return;
+    anchor_ = 0;
+    caret_ = text_.size();
+}
+
+std::pair<size_t, size_t> InputField::SelectionRange() const {
+    size_t first = std::min(anchor_, caret_), last = std::max(anchor_, caret_);
+    std::string_view text(text_);
+    return {Utf8Length(text.substr(0, first)), Utf8Length(text.substr(0, last))};
+}
+
+std::string InputField::SelectedText() const {
+    if (!HasSelection() || contentType == ContentType::Password) return "";
+    size_t first = std::min(anchor_, caret_), last = std::max(anchor_, caret_);
+    return text_.substr(first, last - first);
+}
+
+void InputField::DeleteSelection() {
+    std::string next;
+    size_t caret = 0;
+    if (!EraseSelection(next, caret)) return;
+    // What is left must still be accepted (a sign no longer in front takes the rest with it).
+    if (!AcceptsAll(next)) next.resize(caret);
+    Change(std::move(next), caret, true);
+}
+
+std::string InputField::CutSelection() {
+    if (!IsInteractable() || !HasSelection()) return "";
+    std::string cut = SelectedText();
+    DeleteSelection();
+    return cut;
+}
+
 void InputField::Backspace() {
-    if (!IsInteractable() || caret_ == 0) return;
+    if (!IsInteractable()) return;
+    if (HasSelection()) return void(DeleteSelection());
+    if (caret_ == 0) return;
     size_t cut = caret_ - 1;
     while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
     std::string next = text_.substr(0, cut) + text_.substr(caret_);
@@ -172,7 +227,9 @@ void InputField::Backspace() {
 }
 
 void InputField::DeleteForward() {
-    if (!IsInteractable() || caret_ >= text_.size()) return;
+    if (!IsInteractable()) return;
+    if (HasSelection()) return void(DeleteSelection());
+    if (caret_ >= text_.size()) return;
     size_t end = caret_;
     Utf8Next(text_, end);
     std::string next = text_.substr(0, caret_) + text_.substr(end);
@@ -184,20 +241,31 @@ size_t InputField::CaretIndex() const {
     return Utf8Length(std::string_view(text_).substr(0, caret_));
 }
 
-void InputField::MoveCaret(int characters) {
+void InputField::MoveCaret(int characters, CaretMove move) {
     if (!focused_) return;
+    if (move == CaretMove::Collapse && HasSelection()) {
+        // An arrow without Shift lands on the selection's side it points to.
+        caret_ = characters < 0 ? std::min(anchor_, caret_) : std::max(anchor_, caret_);
+        anchor_ = caret_;
+        return;
+    }
     size_t index = CaretIndex();
     size_t target = characters < 0 ? index - std::min(index, static_cast<size_t>(-characters))
                                    : index + static_cast<size_t>(characters);
     caret_ = Utf8Offset(text_, target);
+    if (move == CaretMove::Collapse) anchor_ = caret_;
 }
 
-void InputField::MoveCaretToStart() {
-    if (focused_) caret_ = 0;
+void InputField::MoveCaretToStart(CaretMove move) {
+    if (!focused_) return;
+    caret_ = 0;
+    if (move == CaretMove::Collapse) anchor_ = caret_;
 }
 
-void InputField::MoveCaretToEnd() {
-    if (focused_) caret_ = text_.size();
+void InputField::MoveCaretToEnd(CaretMove move) {
+    if (!focused_) return;
+    caret_ = text_.size();
+    if (move == CaretMove::Collapse) anchor_ = caret_;
 }
 
 void InputField::Submit() {
@@ -210,13 +278,14 @@ void InputField::ActivateInputField() {
     if (!IsInteractable() || focused_) return;
     if (App* app = App::Current()) app->Events().SetFocus(this);
     focused_ = true;
-    caret_ = text_.size();
+    caret_ = anchor_ = text_.size();
     onSelect.Emit();
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    anchor_ = caret_;
     if (App* app = App::Current()) app->Events().ClearFocus(this);
     onEndEdit.Emit(text_);
     onDeselect.Emit();
@@ -224,8 +293,12 @@ void InputField::DeactivateInputField() {
 
 void InputField::OnPointerClick(PointerEvent& event) {
     ActivateInputField();
-    if (!focused_ || !caretAtPoint) return;
-    if (auto at = caretAtPoint(*this, event.position)) caret_ = Utf8Offset(text_, *at);
+    if (!focused_) return;
+    // The platform knows how the text is laid out; without one a tap leaves the caret at the end.
+    App* app = App::Current();
+    IPlatform* platform = app ? app->Platform() : nullptr;
+    if (!platform) return;
+    if (auto at = platform->CaretAt(*this, event.position)) caret_ = anchor_ = Utf8Offset(text_, *at);
 }
 
 void InputField::OnDisable() {

@@ -2,13 +2,16 @@
 // InputField is an editable single-line text: a tap focuses it (the system keyboard opens on a phone; on the
 // desktop typed text arrives through the EventSystem), typed characters are filtered by the content type and cut at
 // the character limit, and onValueChanged / onEndEdit / onSubmit report changes. Typing and deleting happen at the
-// caret, which the arrow, Home and End keys move; a tap puts it at the nearest character boundary (where the
-// renderer can tell), focusing from code or setting the text puts it at the end.
+// caret, which the arrow, Home and End keys move (with Shift they stretch a selection from where it was); a tap
+// puts it at the nearest character boundary (where the renderer can tell), focusing from code or setting the text
+// puts it at the end. Select-all, copy, cut and paste work on the selection: typed or pasted text replaces it,
+// Backspace and Delete remove it, and a caret move without Shift drops it.
 // `textLabel` shows the text (or dots for passwords) and `placeholder` shows when it is empty.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/Math.h"
 
@@ -21,6 +24,8 @@ class Label;
 
 enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
 enum class KeyboardType { Default, NumberPad, PhonePad, EmailAddress };
+// Whether a caret move stretches the selection (Shift held) or drops it.
+enum class CaretMove { Collapse, Extend };
 
 class InputField : public Component {
   public:
@@ -42,11 +47,23 @@ class InputField : public Component {
     void Backspace();
     void DeleteForward();
     // Moves the caret by `characters` (negative: to the left), or to either end; clamped to the text.
-    void MoveCaret(int characters);
-    void MoveCaretToStart();
-    void MoveCaretToEnd();
+    void MoveCaret(int characters, CaretMove move = CaretMove::Collapse);
+    void MoveCaretToStart(CaretMove move = CaretMove::Collapse);
+    void MoveCaretToEnd(CaretMove move = CaretMove::Collapse);
     // The caret's place, in characters from the start.
     [[nodiscard]] size_t CaretIndex() const;
+
+    // The selection: all of the text (the caret at its end), what it holds, whether there is one, and where it
+    // lies in characters [first, last).
+    void SelectAll();
+    [[nodiscard]] bool HasSelection() const { return anchor_ != caret_; }
+    [[nodiscard]] std::string SelectedText() const;
+    [[nodiscard]] std::pair<size_t, size_t> SelectionRange() const;
+    // The selected text, removed from the field (nothing when there is no selection or the field cannot be edited).
+    std::string CutSelection();
+    // Text from the clipboard at the caret, in place of the selection: only its first line, filtered like typed
+    // text (a password field takes it too; nothing is copied out of one).
+    void Paste(std::string_view text);
     // The return key: raises onSubmit and onEndEdit, and leaves the field.
     void Submit();
 
@@ -71,10 +88,6 @@ class InputField : public Component {
     // The caret blinks: shown for this long, then hidden for as long.
     static constexpr double kCaretBlinkHalfPeriod = 0.53;
 
-    // Where the caret goes for a tap at a canvas point: the character index nearest to it, or nothing. Installed by
-    // the renderer, which knows how the text is laid out; without it a tap puts the caret at the end.
-    static inline std::function<std::optional<size_t>(const InputField&, Vec2)> caretAtPoint;
-
     Signal<const std::string&> onValueChanged;
     Signal<const std::string&> onEndEdit;
     Signal<const std::string&> onSubmit;
@@ -88,8 +101,13 @@ class InputField : public Component {
     void RefreshLabels();
     void Change(std::string text, size_t caret, bool notify);
 
+    // Removes the selection from `text_` (when there is one); the caret stands where it was.
+    bool EraseSelection(std::string& text, size_t& caret) const;
+    void DeleteSelection();
+
     std::string text_;
-    size_t caret_ = 0;  // byte index into text_, on a character boundary
+    size_t caret_ = 0;   // byte index into text_, on a character boundary
+    size_t anchor_ = 0;  // the selection's other end; equal to caret_ when nothing is selected
     bool focused_ = false;
 };
 

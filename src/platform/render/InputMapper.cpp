@@ -38,7 +38,35 @@ std::optional<Key> MapKey(SDL_Keycode key, bool repeat) {
     return std::nullopt;
 }
 
+// Ctrl (Cmd on a Mac keyboard) with a letter: the editing commands of text fields.
+std::optional<Key> MapCommand(SDL_Keycode key, Uint16 mod) {
+    if (!(mod & (KMOD_CTRL | KMOD_GUI))) return std::nullopt;
+    switch (key) {
+        case SDLK_a:
+            return Key::SelectAll;
+        case SDLK_c:
+            return Key::Copy;
+        case SDLK_x:
+            return Key::Cut;
+        case SDLK_v:
+            return Key::Paste;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+void InputMapper::InstallClipboard(EventSystem& events) {
+    events.SetClipboard({.set = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                         .get = []() -> std::string {
+                             char* clip = SDL_GetClipboardText();
+                             if (!clip) return "";
+                             std::string text(clip);
+                             SDL_free(clip);
+                             return text;
+                         }});
+}
 
 void InputMapper::SetPaused(App& app, bool paused) {
     if (paused_ == paused) return;
@@ -80,16 +108,12 @@ void InputMapper::Handle(const SDL_Event& event, App& app, const Letterbox& box,
         case SDL_KEYDOWN: {
             SDL_Keycode key = event.key.keysym.sym;
             bool repeat = event.key.repeat != 0;
+            KeyModifiers modifiers{.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0};
             if (auto mapped = MapKey(key, repeat)) {
-                events.KeyDown(*mapped);
-            } else if (key == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) && events.Focused()) {
-                if (char* clip = SDL_GetClipboardText()) {
-                    // Pasted text goes through the field's filter and limit like typed text; line breaks end it.
-                    std::string text(clip);
-                    SDL_free(clip);
-                    if (auto cut = text.find_first_of("\r\n"); cut != std::string::npos) text.resize(cut);
-                    events.TextInput(text);
-                }
+                events.KeyDown(*mapped, modifiers);
+            } else if (auto command = MapCommand(key, event.key.keysym.mod)) {
+                // Pasted text goes through the field's filter and limit like typed text; a line break ends it.
+                events.KeyDown(*command, modifiers);
             }
             break;
         }

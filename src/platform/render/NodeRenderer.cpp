@@ -67,11 +67,6 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-NodeRenderer*& LatestRenderer() {
-    static NodeRenderer* latest = nullptr;
-    return latest;
-}
-
 bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -119,15 +114,9 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
       text_(std::make_unique<TextRenderer>(renderer, fonts)) {
     SDL_RendererInfo info{};
     targetKeepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // The newest renderer answers taps on text fields (a turned target replaces the renderer, new before old).
-    LatestRenderer() = this;
-    InputField::caretAtPoint = [](const InputField& field, Vec2 point) -> std::optional<size_t> {
-        return LatestRenderer() ? LatestRenderer()->CaretAt(field, point) : std::nullopt;
-    };
 }
 
 NodeRenderer::~NodeRenderer() {
-    if (LatestRenderer() == this) LatestRenderer() = nullptr;
     if (kept_) SDL_DestroyTexture(kept_);
     if (base_) SDL_DestroyTexture(base_);
 }
@@ -651,6 +640,18 @@ void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWind
     ++stats_.labels;
     float x = place->x, y = place->y, w = place->w, h = place->h;
     uint32_t color = PackColor(label.color, alpha);
+    if (focusedField_ && focusedField_->textLabel == &label && focusedField_->HasSelection()) {
+        // The selection: a light band of the text's colour behind the selected characters.
+        auto [first, last] = focusedField_->SelectionRange();
+        float from = x + w * text_->PrefixFraction(label, first, pixelScale);
+        float to = x + w * text_->PrefixFraction(label, last, pixelScale);
+        uint32_t band = PackColor(label.color.WithAlpha(label.color.a * 0.25f), alpha);
+        Rect selection{from, y, to - from, h};
+        Vec2 edges[4] = {{from, y + h}, {to, y + h}, {to, y}, {from, y}};
+        for (Vec2 p : edges) AddVertex(toWindow, p, UvOf(selection, p), band);
+        AddQuadIndices(0);
+        Submit(nullptr);
+    }
     Rect quad{x, y, w, h};
     Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
     for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);

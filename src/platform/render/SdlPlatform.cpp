@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/art/AppIconArt.h"
 #include "platform/art/Theme.h"
@@ -56,8 +60,19 @@ SdlPlatform::~SdlPlatform() {
     if (ttfStarted_) TTF_Quit();
     if (sdlStarted_) {
         IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+}
+
+bool SdlPlatform::HasGraphicsCard() {
+    // A render node that can be opened is a GPU of this machine (the X server may still be remote or virtual, in
+    // which case SDL falls back to software itself).
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) != 0) continue;
+        if (access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+    }
+    return false;
 }
 
 bool SdlPlatform::Init(std::string* error) {
@@ -76,13 +91,15 @@ bool SdlPlatform::Init(std::string* error) {
     // When the software renderer draws into a window, its frame goes to the screen as it is (shared memory on X11)
     // rather than through an OpenGL texture, which on a machine without a GPU costs a core of Mesa's own threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    // No timer subsystem: the loop keeps its own timers, and SDL's would add a thread that waits for nothing.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("SDL_Init: ") + SDL_GetError());
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // Typed text arrives only while a field has focus.
     SDL_StopTextInput();
     input_ = std::make_unique<InputMapper>();
+    InputMapper::InstallClipboard(app_.Events());
 
     bool wantsPixels = !options_.headless || options_.screenshotDir.has_value() || options_.offscreenTarget;
     if (wantsPixels) {
@@ -145,8 +162,13 @@ bool SdlPlatform::CreateTarget(std::string* error) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     remembersPlace_ = placed;
     if (window_) SetWindowIcon();
+    displayFd_ = DisplayConnection(window_);
     if (!window_) return fail(std::string("window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // Without a graphics card, an "accelerated" renderer is OpenGL drawn by the CPU (Mesa's llvmpipe, with a
+    // thread per core), which costs memory and wakeups for nothing: the software renderer draws the same frame
+    // straight into the window. A card of the machine's own is used when there is one (or SDL_RENDER_DRIVER says).
+    bool hardware = std::getenv("SDL_RENDER_DRIVER") != nullptr || HasGraphicsCard();
+    if (hardware) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail(std::string("renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
@@ -367,13 +389,28 @@ bool SdlPlatform::WantsFrame(App& /*app*/) {
     return screenshots_ && screenshots_->IsDue(Now());
 }
 
-void SdlPlatform::WaitForEvents(double seconds) {
+std::optional<size_t> SdlPlatform::CaretAt(const InputField& field, Vec2 point) {
+    return nodes_ ? nodes_->CaretAt(field, point) : std::nullopt;
+}
+
+void SdlPlatform::WaitForEvents(double seconds, const std::vector<WakeFd>& fds) {
     if (seconds <= 0) return;
-    if (!window_) {
-        Sleep(seconds);  // headless: no input arrives, and the dummy driver would only poll
+    int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+    if (!window_) return IPlatform::WaitForEvents(seconds, fds);  // headless: no input arrives
+    // Read what the display has sent; if that made events, the loop has work now.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    if (displayFd_ < 0) {
+        // A display without a descriptor to wait on: SDL waits (and polls the network at its own pace).
+        SDL_WaitEventTimeout(nullptr, fds.empty() ? ms : std::min(ms, 33));
         return;
     }
-    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+    // One wait for the display's connection and the network's sockets: the loop wakes when either has something.
+    std::vector<pollfd> polled;
+    polled.reserve(fds.size() + 1);
+    polled.push_back({displayFd_, POLLIN, 0});
+    for (const WakeFd& w : fds) polled.push_back({w.fd, static_cast<short>(w.write ? POLLOUT : POLLIN), 0});
+    poll(polled.data(), polled.size(), ms);
 }
 
 void SdlPlatform::Sleep(double seconds) {

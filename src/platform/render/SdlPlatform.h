@@ -53,7 +53,8 @@ class SdlPlatform : public IPlatform {
     double Now() override;
     void Sleep(double seconds) override;
     bool WantsFrame(App& app) override;
-    void WaitForEvents(double seconds) override;
+    void WaitForEvents(double seconds, const std::vector<WakeFd>& fds) override;
+    std::optional<size_t> CaretAt(const InputField& field, Vec2 point) override;
 
     // Draws the current frame and writes it to the screenshot folder now (the program does this at exit).
     bool WriteScreenshot(App& app);
@@ -88,6 +89,10 @@ class SdlPlatform : public IPlatform {
     bool SaveTarget(const std::filesystem::path& path);
     void UpdateTextInput(App& app);
     void SetWindowIcon();
+    // Whether this machine has a graphics card the client may draw with.
+    static bool HasGraphicsCard();
+    // The descriptor of the window system's connection (X11), or -1.
+    static int DisplayConnection(SDL_Window* window);
     [[nodiscard]] WindowRect CurrentWindowRect() const;
     // The usable area (the screen less its panels) of the display the window is on, or that holds `near`.
     [[nodiscard]] WindowRect UsableArea(const std::optional<WindowRect>& near) const;
@@ -104,6 +109,7 @@ class SdlPlatform : public IPlatform {
     bool sdlStarted_ = false;
     bool ttfStarted_ = false;
     bool textInputOn_ = false;
+    int displayFd_ = -1;
     bool remembersPlace_ = false;  // a window that fitted itself to the screen remembers where it stood
     bool placeChanged_ = false;
     RememberedPlaces places_;

@@ -98,7 +98,12 @@ bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
     }
     indexOfCurrentPlayer_ = *index;
     turnFinished_ = false;
-    for (Seat& seat : seats_) seat.turnTimer.StopTimer();
+    ++turnNumber_;
+    for (Seat& seat : seats_) {
+        seat.turnTimer.StopTimer();
+        // A move of the turn before that is still on its way lands in no turn: it holds no seat in action.
+        seat.inAction = false;
+    }
     Seat& current = MutableSeat(*index);
     current.cardTakenFromDiscard.clear();
     current.turnTimer.StartTimer();
@@ -216,7 +221,8 @@ void RoundState::DeclareCard(std::string_view cardCode) {
     Send(RoundMessage::game_ended, std::string{cardCode});
 }
 
-void RoundState::FinishMove(int seatIndex) {
+void RoundState::FinishMove(int seatIndex, std::optional<int> turn) {
+    if (turn && *turn != turnNumber_) return;
     MutableSeat(seatIndex).inAction = false;
     if (seatIndex == kLocalSeat) StartNextPhase();
 }

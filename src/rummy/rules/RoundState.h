@@ -138,8 +138,12 @@ class RoundState {
     void TakeCard(int seat, Pile pile, std::optional<std::string> cardCode);
     void DiscardCard(int seat, std::string_view cardCode);
     void DeclareCard(std::string_view cardCode);
-    // A move of the seat has landed; for the local seat the next phase starts.
-    void FinishMove(int seat);
+    // A move of the seat has landed; for the local seat the next phase starts. `turn` is the turnNumber() the move
+    // was made in: a move that lands after its turn is over (the server settled it, the next turn began) changes
+    // nothing, or it would play the next turn's phases on.
+    void FinishMove(int seat, std::optional<int> turn = std::nullopt);
+    // Counts the turns begun this game; a move remembers the turn it belongs to.
+    [[nodiscard]] int turnNumber() const { return turnNumber_; }
     // The seat's automatic move for the current phase (also raised as an AutomaticAction event); always None for
     // the opponent, whose cards only the server's messages move.
     AutomaticAction PerformAction(int seat);
@@ -180,6 +184,7 @@ class RoundState {
     std::deque<GamePhase> turnPhases_;
     bool hasFetchedCard_ = false;
     bool turnFinished_ = false;  // the current turn has been played to its end (end_turn sent when local)
+    int turnNumber_ = 0;
     bool roundEndShown_ = false;
     std::optional<int> roundWinner_;
     WinType winType_ = WinType::Gin;

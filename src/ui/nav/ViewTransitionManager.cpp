@@ -7,15 +7,10 @@
 #include "core/Debug.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
+#include "platform/json/JsonNode.h"
 
 namespace zt {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 float ScreenWidth() {
     App* app = App::Current();
@@ -49,7 +44,7 @@ ViewTransitionManager::ViewTransitionManager(std::vector<AnimatedView> viewList,
 
 int ViewTransitionManager::IndexOf(std::string_view viewName) const {
     for (size_t i = 0; i < views.size(); ++i)
-        if (EqualsIgnoreCase(views[i].ViewName, viewName)) return static_cast<int>(i);
+        if (json::EqualsIgnoringCase(views[i].ViewName, viewName)) return static_cast<int>(i);
     return -1;
 }
 

@@ -118,3 +118,74 @@ TEST_F(DirectorTest, AnEarlierVisitsTableHearsNothingMore) {
 
 }  // namespace
 }  // namespace Rummy::Testing
+
+namespace Rummy::Testing {
+namespace {
+
+// The server calls the match off: the notice with its one way back, and nothing of the game after it, whether it
+// comes during the wait or between the deal and the game's start.
+TEST_F(DirectorTest, ACalledOffMatchShowsTheNoticeAndHearsNothingMore) {
+    struct Case {
+        const char* players;
+        double dealAt;  // < 0: no deal before the notice
+        const char* text;
+    };
+    const Case cases[] = {
+        {"2", -1, "Your opponent did not join. Your entry fee has been refunded."},
+        {"4", -1, "Some players did not join. Your entry fee has been refunded."},
+        {"2", 0.5, "Your opponent did not join. Your entry fee has been refunded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        app.Scenes().LoadSceneImmediately(RummyScene::kIndex);
+        app.Step(1.0 / 60);
+        director = GameDirector::Instance();
+        director->autoStart = false;
+        director->sendEvent = [this](zt::RummySocketEvents e) {
+            directorSent.emplace_back(app.Time(), std::string{zt::ToString(e)});
+        };
+        director->loadMatch = [](std::string) -> zt::Task<std::optional<zt::Match>> {
+            zt::Match match;
+            match.success = true;
+            match.data = zt::MatchData{};
+            match.data->players = std::vector<std::string>{"me", "them"};
+            co_return match;
+        };
+        gm = GameManager::Instance();
+        directorSent.clear();
+        director->node()->StartRoutine(director->Run());
+        app.RunFor(3.0);
+        auto& socket = zt::RummySocketServer::Instance();
+        if (c.dealAt >= 0) socket.OnDealCard.Emit(MakeDeal(kMine, kTheirs, kFirstDiscard));
+        app.RunFor(std::max(c.dealAt, 0.0));
+        socket.OnMatchCalledOff.Emit(zt::TextMap{{"matchId", "m1"},
+                                                 {"reason", "player_absent"},
+                                                 {"players", c.players},
+                                                 {"absent", "1"},
+                                                 {"refunded", "true"}});
+        app.RunFor(0.5);
+        EXPECT_TRUE(director->CalledOff());
+        zt::Node* notice = app.Scenes().Root()->FindDeep("CalledOffNotice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->ActiveInHierarchy());
+        zt::Node* message = notice->FindDeep("Message");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->GetComponent<zt::Label>()->text, c.text);
+
+        // Later events change nothing: no game starts, the wait does not run out into match_cancelled.
+        socket.OnDealCard.Emit(MakeDeal(kMine, kTheirs, kFirstDiscard));
+        socket.OnStartTurn.Emit("me");
+        app.RunFor(35.0);
+        EXPECT_EQ(gm->gamePhase(), GamePhase::GameEnded);
+        EXPECT_EQ(app.Scenes().ActiveIndex(), RummyScene::kIndex);
+        for (const auto& sent : directorSent) EXPECT_NE(sent.second, "match_cancelled");
+
+        zt::Node* button = notice->FindDeep("Primary");
+        ASSERT_NE(button, nullptr);
+        app.Events().Tap(button);
+        ASSERT_TRUE(app.RunUntil([&] { return app.Scenes().ActiveIndex() == 2; }, 3));
+    }
+}
+
+}  // namespace
+}  // namespace Rummy::Testing

@@ -231,3 +231,53 @@ TEST_F(ServerTurnTest, ADecisionAgainstWhatTheServerAnnouncedOrKnowsIsDropped) {
 
 }  // namespace
 }  // namespace Rummy::Testing
+
+namespace Rummy::Testing {
+namespace {
+
+// A late client gets the settled turn and the opponent's next turn in one burst while its own stock take is still
+// flying: the take that lands afterwards belongs to no turn any more. It neither plays the opponent's turn on nor,
+// when the burst runs on into the local seat's next turn, counts as that turn's draw (which would leave the hand a
+// card short of the server's).
+TEST_F(ServerTurnTest, AMoveLandingAfterTheSettledTurnPlaysNoLaterTurnOn) {
+    for (const bool burstReachesTheNextLocalTurn : {false, true}) {
+        SCOPED_TRACE(burstReachesTheNextLocalTurn);
+        LocalTurn();
+        app.Events().TapAt(TableLayout::kStock);  // the local draw of 6D starts to fly
+        app.Step(1.0 / 60);
+        ASSERT_TRUE(gm->IsBusy());
+        const zt::CardDropped decided = StockDrawThenDrop("KD");
+        gm->server().CardDropped(decided);
+        gm->server().NextTurn("them");
+        gm->server().CardTakenFromDeck(Dropped("them", ""));
+        gm->server().CardDropped(Dropped("them", "6C"));
+        if (burstReachesTheNextLocalTurn) {
+            Fetched("5S");
+            gm->server().NextTurn("me");
+        }
+        Settle();
+        EXPECT_EQ(table().opponentHand.Count(), 13U);
+        EXPECT_EQ(Held(table().discardPile), (Sent{"QD", "KD", "6C"}));
+        EXPECT_EQ(table().playerHand.Count(), 13U);
+        EXPECT_EQ(table().deck.Count(), 52U - 13U - 13U - 3U);
+        // Only the next turn message moves the phases on: the opponent's turn waits for it, the local one starts
+        // with its take.
+        EXPECT_EQ(gm->gamePhase(), GamePhase::TakeCard);
+        EXPECT_TRUE(TakeSent().empty());
+
+        if (!burstReachesTheNextLocalTurn) {
+            Fetched("5S");
+            gm->server().NextTurn("me");
+        }
+        app.Events().TapAt(TableLayout::kStock);
+        Settle();
+        DragCard("5S", TableLayout::kDiscardPile);
+        Settle();
+        EXPECT_EQ(TakeSent(), (Sent{"drop_card 5S", "end_turn"}));
+        EXPECT_EQ(table().playerHand.Count(), 13U);
+        gm->CloseThisGame();
+    }
+}
+
+}  // namespace
+}  // namespace Rummy::Testing

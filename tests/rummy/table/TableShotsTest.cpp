@@ -91,5 +91,15 @@ TEST_F(TableShots, TheOpponentLeftAndThePlayerWins) {
     EXPECT_EQ(RoundEndScreen::Instance()->winnerText(), "Me Won");
 }
 
+TEST_F(TableShots, TheServerCallsTheMatchOff) {
+    auto* director = GameDirector::Instance();
+    director->loadingScreen->SetActive(true);
+    director->loadingLabel->text = "Connecting Players\nPlease Wait : 21";
+    director->OnMatchCalledOff(zt::TextMap{{"players", "2"}, {"reason", "player_absent"}});
+    app.RunFor(0.6);
+    EXPECT_TRUE(director->CalledOff());
+    Shot("called-off");
+}
+
 }  // namespace
 }  // namespace Rummy::Testing

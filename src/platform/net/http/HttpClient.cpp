@@ -1,5 +1,7 @@
 #include "platform/net/http/HttpClient.h"
 
+#include <sys/select.h>
+
 #include <curl/curl.h>
 
 #include <fcntl.h>
@@ -441,6 +443,26 @@ void HttpClient::Poll() {
 void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
     if (impl_->running.empty() || !impl_->finished.empty()) return;
     curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(limit.count()), nullptr);
+}
+
+void HttpClient::AddWait(PumpWait& wait) const {
+    if (!impl_->finished.empty()) return wait.Within(0);  // done handlers to run
+    if (impl_->running.empty() || !impl_->multi) return;
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int highest = -1;
+    if (curl_multi_fdset(impl_->multi, &readable, &writable, &failed, &highest) != CURLM_OK) return wait.Within(0.01);
+    for (int fd = 0; fd <= highest; ++fd) {
+        if (FD_ISSET(fd, &readable) || FD_ISSET(fd, &failed)) wait.fds.push_back({fd, false});
+        if (FD_ISSET(fd, &writable)) wait.fds.push_back({fd, true});
+    }
+    long timeoutMs = -1;
+    curl_multi_timeout(impl_->multi, &timeoutMs);
+    // No socket yet (a name being resolved on curl's own thread): look again shortly.
+    if (highest < 0) timeoutMs = timeoutMs < 0 ? 10 : std::min(timeoutMs, 10L);
+    if (timeoutMs >= 0) wait.Within(timeoutMs / 1000.0);
 }
 
 size_t HttpClient::RunningCount() const {

@@ -15,6 +15,8 @@
 #include "platform/net/http/HttpRequest.h"
 #include "platform/net/http/HttpTransfer.h"
 
+#include "platform/engine/PumpWait.h"
+
 namespace zt {
 
 class HttpClient {
@@ -37,6 +39,8 @@ class HttpClient {
     void WaitForActivity(std::chrono::milliseconds limit);
 
     [[nodiscard]] size_t RunningCount() const;
+    // What the running transfers wait for: their sockets and curl's next timeout (nothing when none runs).
+    void AddWait(PumpWait& wait) const;
 
     // The address as it goes on the wire: the bytes no request line may carry (blanks, control bytes, DEL and
     // non-ASCII bytes) become %XX; everything else is unchanged, so an encoded address stays as it is.

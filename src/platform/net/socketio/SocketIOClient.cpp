@@ -125,6 +125,34 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
         Deliver();
     }
 
+    void AddWait(PumpWait& wait) const {
+        if (!deliveries_.empty()) return wait.Within(0);
+        auto until = [](Clock::time_point at) {
+            return std::max(0.0, std::chrono::duration<double>(at - Clock::now()).count());
+        };
+        switch (state_) {
+            case SocketIOState::Connected: {
+                int fd = transport_ ? transport_->QuietDescriptor() : -1;
+                if (fd < 0) {
+                    wait.known = false;  // a write or a close in flight: asio's own completions
+                    return;
+                }
+                wait.fds.push_back({fd, false});
+                wait.Within(until(pingDeadline_));
+                return;
+            }
+            case SocketIOState::Connecting:
+                wait.known = false;  // the name is resolved on asio's thread and the handshakes run
+                return;
+            case SocketIOState::Reconnecting:
+                wait.Within(until(reconnectAt_));
+                return;
+            case SocketIOState::Idle:
+            case SocketIOState::Closed:
+                return;
+        }
+    }
+
     [[nodiscard]] SocketIOState State() const { return state_; }
     [[nodiscard]] std::string SessionId() const {
         return state_ == SocketIOState::Connected ? socketId_ : std::string{};
@@ -272,8 +300,9 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
                 if (!recovered_) offset_.clear();
                 pid_ = std::move(pid);
                 backoff_.Reset();
-                Log::Info("socket.io: " + std::string(recovered_ ? "recovered the session in namespace "
-                                                                 : "joined namespace ") + url_.nsp);
+                Log::Info("socket.io: " +
+                          std::string(recovered_ ? "recovered the session in namespace " : "joined namespace ") +
+                          url_.nsp);
                 Queue({Delivery::Kind::Connected});
                 return FlushBuffered();
             }
@@ -500,6 +529,10 @@ void SocketIOClient::PollAll() {
         if (auto impl = weak.lock()) live.push_back(std::move(impl));
     }
     for (const auto& impl : live) impl->Service();
+}
+
+void SocketIOClient::AddWait(PumpWait& wait) const {
+    impl_->AddWait(wait);
 }
 
 SocketIOState SocketIOClient::State() const {

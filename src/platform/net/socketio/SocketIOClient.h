@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/PumpWait.h"
+
 namespace zt {
 
 struct SocketIOOptions {
@@ -87,6 +89,9 @@ class SocketIOClient {
     void Poll();
     // Runs the network and delivers every client's pending callbacks.
     static void PollAll();
+    // What the client waits for between polls: its socket while the line is open and quiet, and its next timer
+    // (the server's ping, a reconnection); unknown while connecting or writing.
+    void AddWait(PumpWait& wait) const;
 
     [[nodiscard]] SocketIOState State() const;
     [[nodiscard]] bool Connected() const { return State() == SocketIOState::Connected; }

@@ -62,6 +62,7 @@ class WebSocketTransport::Session {
     virtual void Send(std::string text, Done done) = 0;
     virtual void Close() = 0;
     virtual void Abort() = 0;
+    [[nodiscard]] virtual int QuietDescriptor() const = 0;
 };
 
 namespace {
@@ -252,6 +253,11 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
         Read();
     }
 
+    [[nodiscard]] int QuietDescriptor() const override {
+        if (!open_ || writing_ || closing_ || !queue_.empty() || Stopped()) return -1;
+        return static_cast<int>(const_cast<Ws&>(ws_).next_layer().lowest_layer().native_handle());
+    }
+
     void StartWrite() {
         if (!open_ || writing_ || queue_.empty() || Stopped()) return;
         writing_ = true;
@@ -391,6 +397,10 @@ void WebSocketTransport::Abort() {
     if (!session_) return;
     released_ = true;
     session_->Abort();
+}
+
+int WebSocketTransport::QuietDescriptor() const {
+    return session_ && !released_ ? session_->QuietDescriptor() : -1;
 }
 
 void WebSocketTransport::PollIo() {

@@ -46,6 +46,10 @@ class WebSocketTransport {
     // Drops the connection at once; queued messages complete with false. No callback of Callbacks runs after this.
     void Abort();
 
+    // The socket's descriptor while the connection is open with nothing being written or closed (a wait for it to
+    // become readable then covers everything the transport may do next), else -1.
+    [[nodiscard]] int QuietDescriptor() const;
+
     // Runs the ready completions of every transport (the shared io_context); never blocks.
     static void PollIo();
 

@@ -1,53 +1,15 @@
 'use strict';
-// Data access for everything the REST routes, matchmaking and the game servers share: users and their
-// balances, contests, matches and the money that moves with them. Every money movement is one SQLite
-// transaction with its transaction-history rows; the CHECK constraints on the balance columns are the last
-// line of defence against a balance going negative.
-const { newId, nowIso } = require('../db');
+// The one data module of the server: what the REST routes, matchmaking and the game servers share (users and
+// their balances, contests, matches, call-offs and back-outs, and the money that moves with them). The game
+// servers use its `matches`, `contests` and `users` parts; the routes and matchmaking the rest. Every money
+// movement is one SQLite transaction with its transaction-history rows; the CHECK constraints on the balance
+// columns are the last line of defence against a balance going negative.
+const { newId, nowIso } = require('./db');
+const { toPaise, isPaise, sumRupees } = require('./money');
 
 const USER_KEYS = [
   'mobileNumber', 'username', 'status', 'type', 'verified', 'emailVerified', 'kycVerified', 'mobileVerified',
 ];
-
-/** Rupees with at most two decimals, as paise: the unit every sum is done in, so no float dust reaches a balance. */
-function toPaise(rupees) {
-  return Math.round(rupees * 100);
-}
-
-/** Whether `rupees` is a whole number of paise (within float noise). */
-function isPaise(rupees) {
-  return Number.isFinite(rupees) && Math.abs(rupees * 100 - Math.round(rupees * 100)) < 1e-6;
-}
-
-/** The sum of rupee amounts, to the paisa. */
-function sumRupees(...amounts) {
-  return amounts.reduce((p, a) => p + toPaise(a), 0) / 100;
-}
-
-/**
- * A rupee amount rounded to the paisa the way the client's sheets show it: the nearest paisa, halves away from
- * zero (the client rounds the same double the same way).
- */
-function roundToPaisa(rupees) {
-  return Math.sign(rupees) * Math.round(Math.abs(rupees) * 100) / 100;
-}
-
-/** What a deposit of `amount` earns as bonus at `percent`: rounded to the paisa, as the deposit sheet shows it. */
-function depositBonus(amount, percent) {
-  return percent > 0 ? roundToPaisa((percent / 100) * amount) : 0;
-}
-
-/**
- * How a withdrawal of `amount` splits: what the account receives, the TDS and the charge, each rounded to the
- * paisa from the same unrounded figures the confirmation sheet rounds, so the account is paid what the sheet
- * promised.
- */
-function withdrawalSplit(amount, tdsPercent, chargePercent) {
-  const receivable = amount / ((tdsPercent + chargePercent) / 100 + 1);
-  const tds = roundToPaisa((receivable * tdsPercent) / 100);
-  const charge = roundToPaisa((receivable * chargePercent) / 100);
-  return { receivable: roundToPaisa(receivable), tds, charge };
-}
 
 function userData(row) {
   if (!row) return null;
@@ -221,12 +183,18 @@ function createStore(db, { log = () => {} } = {}) {
       JSON.stringify(winnerIds), nowIso(), matchId);
     const first = winnerIds[0];
     if (contest && contest.wonCoin > 0) {
-      moveBalance(first, 'winningBalance', contest.wonCoin);
+      // A suspended account is never paid: the result stands, and the prize is held back (its history shows it
+      // as withheld) for the operator to decide on; nothing is credited to anyone.
+      const paid = q.userById.get(first).status === 'active';
+      if (paid) moveBalance(first, 'winningBalance', contest.wonCoin);
+      else log(`prize of match ${matchId} withheld: the winner ${first} is suspended`);
       recordTransaction({
         userId: first,
         amount: contest.wonCoin,
+        status: paid ? 'Success' : 'Withheld',
         title: `${contest.game} prize`,
-        description: `Won the ${contest.gameMode} ${contest.gameType} contest`,
+        description: paid ? `Won the ${contest.gameMode} ${contest.gameType} contest`
+          : `Won the ${contest.gameMode} ${contest.gameType} contest; withheld while the account is suspended`,
         transactionType: 'prize',
         transactionInto: 'winning',
         matchId,
@@ -278,20 +246,59 @@ function createStore(db, { log = () => {} } = {}) {
     return true;
   });
 
+  /**
+   * Calls off a match that never started: every fee back (cancelMatch), the call-off kept for players who
+   * connect later, and a back-out recorded for each of `backedOut`. Returns the record
+   * { matchId, players, absent } (counts), or null when the match was not open any more.
+   */
+  const callOffMatch = db.transaction((matchId, absent, backedOut = []) => {
+    if (!cancelMatch(matchId)) return null;
+    const row = q.matchById.get(matchId);
+    const players = JSON.parse(row.players);
+    db.prepare('INSERT INTO match_calloffs (matchId, players, absent, createdAt) VALUES (?, ?, ?, ?)')
+      .run(matchId, players.length, JSON.stringify(absent), nowIso());
+    const at = Date.now();
+    for (const p of backedOut) {
+      if (players.includes(p)) db.prepare('INSERT OR IGNORE INTO backouts (userId, matchId, at) VALUES (?, ?, ?)').run(p, matchId, at);
+    }
+    return { matchId, players: players.length, absent: absent.length };
+  });
+
+  function getCallOff(matchId) {
+    const row = typeof matchId === 'string' ? db.prepare('SELECT * FROM match_calloffs WHERE matchId = ?').get(matchId) : null;
+    return row ? { matchId, players: row.players, absent: JSON.parse(row.absent).length } : null;
+  }
+
+  /** When `userId` backed out of matches since `sinceMs` (epoch ms), oldest first. */
+  function backoutsSince(userId, sinceMs) {
+    return db.prepare('SELECT at FROM backouts WHERE userId = ? AND at > ? ORDER BY at').all(userId, sinceMs).map((r) => r.at);
+  }
+
+  const getUserPublic = (id) => (typeof id === 'string' ? userData(q.userById.get(id)) : null);
+  const getContest = (id) => (typeof id === 'string' ? tableData(q.contestById.get(id)) : null);
+  const getMatch = (id) => (typeof id === 'string' ? matchData(q.matchById.get(id)) : null);
+
   return {
     db,
     MoneyError,
+    callOffMatch,
+    getCallOff,
+    backoutsSince,
     recordTransaction,
     moveBalance,
     canPay,
     createMatch,
     finishMatch,
     cancelMatch,
+    // What the game servers use: the match record and its end, the contest, a player's public card.
+    matches: { get: getMatch, finish: finishMatch, cancel: cancelMatch },
+    contests: { get: getContest },
+    users: { get: getUserPublic },
     getUserRow: (id) => (typeof id === 'string' ? q.userById.get(id) || null : null),
-    getUserPublic: (id) => (typeof id === 'string' ? userData(q.userById.get(id)) : null),
+    getUserPublic,
     getContestRow: (id) => (typeof id === 'string' ? q.contestById.get(id) || null : null),
-    getContest: (id) => (typeof id === 'string' ? tableData(q.contestById.get(id)) : null),
-    getMatch: (id) => (typeof id === 'string' ? matchData(q.matchById.get(id)) : null),
+    getContest,
+    getMatch,
     paymentSettings: () => q.settings.get(),
     setUserStatus(id, status) {
       return db.prepare('UPDATE users SET status = ? WHERE id = ?').run(status, id).changes === 1;
@@ -302,7 +309,4 @@ function createStore(db, { log = () => {} } = {}) {
   };
 }
 
-module.exports = {
-  createStore, userData, tableData, matchData, transactionData, MoneyError,
-  roundToPaisa, depositBonus, withdrawalSplit, sumRupees,
-};
+module.exports = { createStore, userData, tableData, matchData, transactionData, MoneyError };

@@ -1,0 +1,46 @@
+'use strict';
+// Money arithmetic: balances and amounts are rupees with at most two decimals, every sum is done in paise, and a
+// deposit bonus and a withdrawal's TDS and charge are rounded to the paisa exactly as the client's sheets show
+// them. Pure functions.
+
+/** Rupees with at most two decimals, as paise: the unit every sum is done in, so no float dust reaches a balance. */
+function toPaise(rupees) {
+  return Math.round(rupees * 100);
+}
+
+/** Whether `rupees` is a whole number of paise (within float noise). */
+function isPaise(rupees) {
+  return Number.isFinite(rupees) && Math.abs(rupees * 100 - Math.round(rupees * 100)) < 1e-6;
+}
+
+/** The sum of rupee amounts, to the paisa. */
+function sumRupees(...amounts) {
+  return amounts.reduce((p, a) => p + toPaise(a), 0) / 100;
+}
+
+/**
+ * A rupee amount rounded to the paisa the way the client's sheets show it: the nearest paisa, halves away from
+ * zero (the client rounds the same double the same way).
+ */
+function roundToPaisa(rupees) {
+  return Math.sign(rupees) * Math.round(Math.abs(rupees) * 100) / 100;
+}
+
+/** What a deposit of `amount` earns as bonus at `percent`: rounded to the paisa, as the deposit sheet shows it. */
+function depositBonus(amount, percent) {
+  return percent > 0 ? roundToPaisa((percent / 100) * amount) : 0;
+}
+
+/**
+ * How a withdrawal of `amount` splits: what the account receives, the TDS and the charge, each rounded to the
+ * paisa from the same unrounded figures the confirmation sheet rounds, so the account is paid what the sheet
+ * promised.
+ */
+function withdrawalSplit(amount, tdsPercent, chargePercent) {
+  const receivable = amount / ((tdsPercent + chargePercent) / 100 + 1);
+  const tds = roundToPaisa((receivable * tdsPercent) / 100);
+  const charge = roundToPaisa((receivable * chargePercent) / 100);
+  return { receivable: roundToPaisa(receivable), tds, charge };
+}
+
+module.exports = { toPaise, isPaise, sumRupees, roundToPaisa, depositBonus, withdrawalSplit };
