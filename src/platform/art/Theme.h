@@ -118,6 +118,7 @@ struct Theme {
         // Meld stripes, in the order melds are found: blue, green, yellow, red.
         static constexpr Color MeldStripes[4] = {Color::Hex(0x4CB3DD), Color::Hex(0x54B055), Color::Hex(0xE8DE00),
                                                  Color::Hex(0xFF5542)};
+        static constexpr Color StandingsPanel = Color(0.02f, 0.08f, 0.05f, 1);  // beside the round end's hands
     };
 };
 
