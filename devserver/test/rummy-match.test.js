@@ -226,6 +226,22 @@ test('rummy match: a player who leaves in round 2 loses the match; in Points a l
   assert.equal(left.settlement.paid, '40.00');
 });
 
+test('rummy match: a player who leaves between rounds loses the match; no later deal follows', async (t) => {
+  const { srv, contest, match, alice, bob, players } = await matchOn(t, '201 Pool', [ALICE_MELDS], { rummyNextDealSeconds: 0.6 });
+  await playRound(players, alice, 1, {
+    mode: 'pool201', roundsTotal: 0, poolLimit: 201, matchScores: [{ playerId: alice.id, score: 0 }, { playerId: bob.id, score: 0 }],
+  });
+  // Alice won the round; she leaves while the round's end is shown, before the next deal.
+  alice.socket.disconnect();
+  const ended = await bob.next('on_game_ended');
+  assert.deepEqual([ended.playerId, ended.reason, ended.prize], [bob.id, 'player_left', String(contest.wonCoin)]);
+  await new Promise((resolve) => setTimeout(resolve, 900));
+  assert.equal(bob.all('deal_cards').filter((d) => d.round === 2).length, 0, 'no deal after the match is over');
+  assert.deepEqual(bob.all('on_round_ended').map((e) => e.round), [1], 'the leave ends no round of its own');
+  assert.deepEqual(srv.store.getMatch(match._id).winner, [bob.id, alice.id]);
+  assert.deepEqual(ledger(srv, match._id).filter(([, type]) => type === 'prize'), [[bob.id, 'prize', contest.wonCoin]]);
+});
+
 test('rummy match: a line lost between rounds keeps its seat; the next deal and the clock\'s move for it wait in its replay', async (t) => {
   const { alice, bob, players } = await matchOn(t, '201 Pool', [ALICE_MELDS, ALICE_MELDS], {
     recovering: true, rummyNextDealSeconds: 0.5, rummyTurnSeconds: 1.5, rummyTurnGraceSeconds: 0,

@@ -120,6 +120,14 @@ struct Theme {
                                                  Color::Hex(0xFF5542)};
         static constexpr Color StandingsPanel = Color(0.02f, 0.08f, 0.05f, 1);  // beside the round end's hands
     };
+
+    // The four Ludo colours a seat, its corner of the board and its tokens take.
+    struct LudoSeats {
+        static constexpr Color Yellow = Color::Hex(0xFFDE16);
+        static constexpr Color Green = Color::Hex(0x019A46);
+        static constexpr Color Red = Color::Hex(0xEC1C23);
+        static constexpr Color Blue = Color::Hex(0x27AEFF);
+    };
 };
 
 }  // namespace zt
