@@ -163,7 +163,8 @@ TEST(LudoFaults, AServerKilledMidGameIsToldToBothPlayersWhoReturnToTheMainMenu) 
     for (const json& report : reports) {
         EXPECT_EQ(report.value("connectionLost", ""), "The connection to the game was lost.") << report.dump();
         EXPECT_FALSE(report.value("result", "").empty()) << report.dump();
-        EXPECT_TRUE(report.value("returnedToLobby", false)) << "the bot was not back in the main menu: " << report.dump();
+        EXPECT_TRUE(report.value("returnedToLobby", false))
+            << "the bot was not back in the main menu: " << report.dump();
     }
     std::printf("server killed: both bots had said so and gone back to the main menu %.1f s later\n", took);
 }
