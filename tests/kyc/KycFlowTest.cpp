@@ -139,6 +139,11 @@ TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
     Advance(0.3);
     EXPECT_EQ(TextOf("KycState"), "Verified");
     EXPECT_FALSE(Kyc().completeKYCPopover->aadharButton->Interactable());
+    for (Label* approved : Kyc().completeKYCPopover->approvedLabels) {
+        EXPECT_TRUE(approved->node()->ActiveInHierarchy());
+        EXPECT_EQ(approved->color, Theme::Colors::Success) << "dark green on the white card, never white on grey";
+    }
+    Shot("09c-verification-approved");
 
     // Reopened, the sheet starts at step 1 again.
     Popovers().Show(sheet);
