@@ -31,8 +31,6 @@ class StubPopover : public PopoverView {
 struct MainMenu : StartupTest {
     MainMenuController* menu = nullptr;
     TabGroup* tabs = nullptr;
-    Connection keyPump;
-    std::vector<Key> pressed;
 
     void Open() {
         // A player with a name: a nameless one is first asked for a name, over the tabs.
@@ -42,16 +40,10 @@ struct MainMenu : StartupTest {
         ASSERT_NE(menu, nullptr);
         tabs = menu->tabBar;
         ASSERT_NE(tabs, nullptr);
-        // Keys reach the listener inside a frame, as the platform delivers them.
-        keyPump = app.AddPump([this] {
-            for (Key key : pressed) app.Events().KeyDown(key);
-            pressed.clear();
-        });
         Advance(0.1);
     }
     void Press(Key key) {
-        pressed.push_back(key);
-        Frame();
+        PressKey(key);
         Advance(0.6);
     }
     void Back() { Press(Key::Escape); }
