@@ -24,9 +24,9 @@
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/ProfilePhoto.h"
+#include "ui/TweenWait.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
-#include "ui/TweenWait.h"
 
 namespace zt {
 namespace {

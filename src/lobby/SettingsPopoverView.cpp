@@ -18,10 +18,10 @@
 #include "screens/Session.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
+#include "ui/TweenWait.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/ToggleButton.h"
-#include "ui/TweenWait.h"
 
 namespace zt {
 namespace {

@@ -42,7 +42,8 @@ struct CalledOffMatch : LobbyScreens {
 
     std::string Contest(const std::string& game, const std::string& mode, const std::string& seats, double bet) {
         for (const auto& t : *DataContext::Instance().contestsData)
-            if (t.game == game && t.gameMode == mode && t.gameType == seats && t.bet == bet && t.isActive) return *t._id;
+            if (t.game == game && t.gameMode == mode && t.gameType == seats && t.bet == bet && t.isActive)
+                return *t._id;
         return "";
     }
     // Frames that move game time as much as real time has passed (20 s at most), until `predicate` holds.

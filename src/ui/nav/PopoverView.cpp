@@ -66,10 +66,10 @@ void PopoverView::SlideOut(std::function<void()> onHidden) {
         app->Tweens().Fade(backdrop, 0, kHideDuration);
     }
     slide_ = RectTransformExtensions::MoveToPosition(moving, HideToPosition(), Ease::OutBack, kHideDuration,
-                                            [self, onHidden = std::move(onHidden)] {
-                                                self->SetActive(false);
-                                                if (onHidden) onHidden();
-                                            });
+                                                     [self, onHidden = std::move(onHidden)] {
+                                                         self->SetActive(false);
+                                                         if (onHidden) onHidden();
+                                                     });
 }
 
 }  // namespace zt

@@ -12,8 +12,8 @@
 
 #include "core/Extentions.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Signal.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/Tween.h"
 
 namespace zt {
