@@ -200,10 +200,8 @@ LudoContestPopoverView* LudoContestPopoverView::Create(Node* canvas) {
     MakeLabel(colours, "Caption", "Your colour", Theme::Fonts::Caption, C::TextSecondary, {-300, 0}, {340, 60},
               {.align = TextAlign::Left});
     // The layout's order; the first is the default colour.
-    const std::pair<const char*, Color> swatches[] = {{"Blue", Color::Hex(0x2F6BFF)},
-                                                      {"Red", Color::Hex(0xE5484D)},
-                                                      {"Green", Color::Hex(0x1FA463)},
-                                                      {"Yellow", Color::Hex(0xF5B82E)}};
+    const std::pair<const char*, Color> swatches[] = {
+        {"Blue", C::Primary}, {"Red", C::Danger}, {"Green", C::Success}, {"Yellow", C::Accent}};
     for (int i = 0; i < 4; ++i)
         view->colorSelectionButtons.push_back(
             ColorSelectionButton::Create(colours, swatches[i].first, swatches[i].second, {-30.f + 130.f * i, 0}));

@@ -73,7 +73,7 @@ EditProfilePopoverView* EditProfilePopoverView::Create(Node* canvas) {
         .Release();
     Node* body = frame.body;
     Node* preview = MakeNode(body, "Preview", {0, 690}, {240, 240});
-    view->profilePhoto = ProfilePhoto::Create(preview, 240, false);
+    view->profilePhoto = ProfilePhoto::Create(preview, 240, ProfilePhoto::NameTag::None);
     view->nameLabel = MakeLabel(body, "Name", "", Theme::Fonts::Heading, C::TextPrimary, {0, 520}, {kWidth, 70},
                                 {.weight = Weight::Bold, .shrinkToFit = true});
     view->phNoLabel = MakeLabel(body, "Number", "", Theme::Fonts::Body, C::TextSecondary, {0, 455}, {kWidth, 60});

@@ -25,7 +25,7 @@ constexpr float kContentWidth = 1080 - 2 * kMargin;
 
 // The Ludo tile's picture: the board's four coloured yards around a white centre.
 void DrawLudoMark(Node* parent, Vec2 at) {
-    const Color yards[4] = {Color::Hex(0xE5484D), Color::Hex(0x1FA463), Color::Hex(0xF5B82E), Color::Hex(0x2F6BFF)};
+    const Color yards[4] = {C::Danger, C::Success, C::Accent, C::Primary};
     const Vec2 offsets[4] = {{-34, 34}, {34, 34}, {34, -34}, {-34, -34}};
     for (int i = 0; i < 4; ++i)
         MakePanel(parent, "Yard" + std::to_string(i), yards[i], at + offsets[i], {64, 64}, Theme::Radius::Small,
@@ -36,7 +36,7 @@ void DrawLudoMark(Node* parent, Vec2 at) {
 // The Rummy tile's picture: two fanned cards.
 void DrawRummyMark(Node* parent, Vec2 at) {
     const char* faces[2] = {"A\n♠", "K\n♥"};
-    const Color inks[2] = {C::TextPrimary, Color::Hex(0xE5484D)};
+    const Color inks[2] = {C::TextPrimary, C::Danger};
     for (int i = 0; i < 2; ++i) {
         Image* edge = MakePanel(parent, "CardEdge" + std::to_string(i), C::Divider, at + Vec2{-26.f + 52.f * i, 0},
                                 {92, 128}, Theme::Radius::Small, Hits::PassThrough);
@@ -53,8 +53,8 @@ Node* MakeGameTile(Node* page, const std::string& name, float x, float y, const 
     const float width = (kContentWidth - 36) / 2, height = 420;
     Image* tile = MakePanel(page, name, C::Surface, {x, y}, {width, height}, Theme::Radius::Large);
     Node* node = tile->node();
-    MakePanel(node, "Art", ludo ? Color::Hex(0xFFF4DC) : Color::Hex(0xE8EEFB), {0, 80}, {width - 48, 200},
-              Theme::Radius::Medium, Hits::PassThrough);
+    MakePanel(node, "Art", ludo ? C::AccentPale : C::Secondary, {0, 80}, {width - 48, 200}, Theme::Radius::Medium,
+              Hits::PassThrough);
     if (ludo)
         DrawLudoMark(node, {0, 80});
     else

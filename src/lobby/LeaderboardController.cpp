@@ -4,6 +4,7 @@
 #include "core/APIServices.h"
 #include "core/DataContexts.h"
 #include "core/Extentions.h"
+#include "core/MoneyFormat.h"
 #include "core/ProfilePhotoHelper.h"
 #include "core/models/LeaderboardData.h"
 #include "lobby/ContestsTabGroup.h"
@@ -88,7 +89,7 @@ void LeaderboardController::OnShown() {
 }
 
 void LeaderboardController::OnWalletDataChanged(const WalletData& data) {
-    if (coinLabel) coinLabel->text = Extentions::ToTwoDecimalString(data.totalBalance, false);
+    if (coinLabel) coinLabel->text = FormatRupees(data.totalBalance);
 }
 
 Task<void> LeaderboardController::UpdateData() {
@@ -115,7 +116,7 @@ LeaderboardDetailView* MakeBoard(Node* page, const std::string& name, float top)
     const Vec2 places[3] = {{0, 30}, {-300, -10}, {300, -10}};
     for (int i = 0; i < 3; ++i) {
         Node* slot = MakeNode(podium->node(), "Place" + std::to_string(i + 1), places[i], {180, 180});
-        ProfilePhoto* photo = ProfilePhoto::Create(slot, i == 0 ? 170 : 140, true);
+        ProfilePhoto* photo = ProfilePhoto::Create(slot, i == 0 ? 170 : 140, ProfilePhoto::NameTag::OnDark);
         // An empty place until a player takes it.
         photo->UpdatePhoto(IconArt::Get(Icon::Profile, 256));
         photo->UpdateBackdrop(C::SurfaceDark);
@@ -143,8 +144,8 @@ void BuildLeaderboardPage(Node* page, float pageTop) {
     Image* coins =
         MakePanel(page, "Coins", C::SurfaceDark, {kWidth / 2 - 130, pageTop - 80}, {260, 90}, 45, Hits::PassThrough);
     MakeIcon(coins->node(), "Coin", Icon::Coin, {-85, 0}, 56, C::Accent);
-    controller->coinLabel = MakeLabel(coins->node(), "Amount", "0", Theme::Fonts::Body, C::TextOnDark, {30, 0},
-                                      {160, 70}, {.weight = Weight::Bold, .shrinkToFit = true});
+    controller->coinLabel = MakeLabel(coins->node(), "Amount", FormatRupees(0), Theme::Fonts::Body, C::TextOnDark,
+                                      {30, 0}, {160, 70}, {.weight = Weight::Bold, .shrinkToFit = true});
 
     // The boards below the tabs; only the daily one is filled, the others say there is nothing yet.
     const float tabsY = pageTop - 180;

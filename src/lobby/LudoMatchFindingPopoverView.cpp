@@ -85,15 +85,15 @@ LudoMatchFindingPopoverView* LudoMatchFindingPopoverView::Create(Node* canvas) {
         view->photos.push_back(placeholder);
     }
     view->photo = MakeNode(body, "LocalPhoto", {0, 0}, {kPhoto, kPhoto});
-    view->userPhoto = ProfilePhoto::Create(view->photo, kPhoto, true);
+    view->userPhoto = ProfilePhoto::Create(view->photo, kPhoto, ProfilePhoto::NameTag::OnLight);
     view->photo->localScale = {0, 0, 1};
 
-    view->opponentPhoto =
-        ProfilePhoto::Create(MakeNode(body, "OpponentPhoto", opponentAt, {kPhoto, kPhoto}), kPhoto, true);
+    view->opponentPhoto = ProfilePhoto::Create(MakeNode(body, "OpponentPhoto", opponentAt, {kPhoto, kPhoto}), kPhoto,
+                                               ProfilePhoto::NameTag::OnLight);
     view->opponentPhoto->node()->Parent()->SetActive(false);
     for (int i = 0; i < 3; ++i) {
         Node* slot = MakeNode(body, "OpponentPhoto" + std::to_string(i), {-300.f + 300.f * i, -250}, {170, 170});
-        view->opponentPhotos.push_back(ProfilePhoto::Create(slot, 170, true));
+        view->opponentPhotos.push_back(ProfilePhoto::Create(slot, 170, ProfilePhoto::NameTag::OnLight));
         slot->SetActive(false);
     }
     Image* versus = MakePanel(body, "Versus", C::Accent, {0, 0}, {130, 130}, 65, Hits::PassThrough);

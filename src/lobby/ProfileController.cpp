@@ -146,7 +146,7 @@ void BuildProfilePage(Node* page, float pageTop) {
     Image* card = MakePanel(page, "PlayerCard", C::Surface, {0, pageTop - 40 - 190}, {kWidth, 380},
                             Theme::Radius::Large, Hits::PassThrough);
     Node* slot = MakeNode(card->node(), "Avatar", {-kWidth / 2 + 150, 20}, {200, 200});
-    controller->profilePhoto = ProfilePhoto::Create(slot, 200, false);
+    controller->profilePhoto = ProfilePhoto::Create(slot, 200, ProfilePhoto::NameTag::None);
     controller->nameLabel =
         MakeLabel(card->node(), "Name", "", Theme::Fonts::Heading, C::TextPrimary, {120, 60}, {560, 70},
                   {.weight = Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true});

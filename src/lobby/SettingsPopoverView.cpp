@@ -136,7 +136,13 @@ void SettingsPopoverView::onSoundEffectToggleClicked() {
 }
 
 void SettingsPopoverView::onHelpButtonPressed() {
-    DeviceHooks::OpenLink(Constants::HelpURL);
+    if (DeviceHooks::OpenMail(Constants::HelpURL)) return;
+    // No mail program could start: the address, to write from wherever the player reads mail.
+    AlertSlider::Instance()->Show(HelpAddressText(), "OK", "");
+}
+
+std::string SettingsPopoverView::HelpAddressText() {
+    return "Write to us at " + Constants::ContactEmail + " for help and support.";
 }
 
 void SettingsPopoverView::onAboutButtonPressed() {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings page and its language page. Settings shows the version and the operator's name, switches music
-// and sound effects, opens the help and about links, and signs out: "Logout" after a question; "Delete Account"
+// and sound effects, opens the mail program for help (or shows the address when none starts) and the about page,
+// and signs out: "Logout" after a question; "Delete Account"
 // after a question sends the deletion request (user/deleteAccount) and signs out only once the server confirmed,
 // otherwise it says the request failed and names the support address. The language page answers "Coming soon".
 // An identity-verification entry shows when `openKyc` is set (the main menu's builder sets it when the verification
@@ -39,6 +40,8 @@ class SettingsPopoverView : public PopoverView {
     void onMusicToggleClicked();
     void onSoundEffectToggleClicked();
     [[nodiscard]] static std::string DeleteFailedText();
+    // Shown when no mail program could be started for "Help and support".
+    [[nodiscard]] static std::string HelpAddressText();
 
     Label* versionLabel = nullptr;
     Label* companyName = nullptr;

@@ -16,9 +16,10 @@ void InitializationScene::Build(Node& root) {
     using namespace ui;
     Node* screen = MakeStretched(&root, "InitializationCanvas");
     screen->AddComponent<Image>(Theme::Colors::PrimaryDark);
-    auto* title = MakeLabel(screen, "Title", "Zentaro", 120, Color::White(), {0, 300}, {900, 180});
+    auto* title = MakeLabel(screen, "Title", "Zentaro", 120, Theme::Colors::TextOnDark, {0, 300}, {900, 180});
     title->bold = true;
-    MakeLabel(screen, "Tagline", "Ludo & Rummy", Theme::Fonts::Heading, Theme::Colors::Accent, {0, 160}, {900, 80});
+    MakeLabel(screen, "Tagline", "Ludo & Rummy", Theme::Fonts::Heading, Theme::Colors::AccentLight, {0, 160},
+              {900, 80});
 
     Node* loading = MakeNode(screen, "LoadingView", {0, -500}, {860, 200});
     auto* view = loading->AddComponent<InitializationView>();
@@ -30,7 +31,8 @@ void InitializationScene::Build(Node& root) {
     view->fullWidth = 860;
     view->loadStatusLabel = MakeLabel(loading, "Status", "", Theme::Fonts::Body, Color::White(), {0, -40}, {860, 70});
 
-    auto* version = MakeLabel(screen, "Version", "", Theme::Fonts::Caption, Color(1, 1, 1, 0.7f), {0, 0}, {600, 60});
+    auto* version =
+        MakeLabel(screen, "Version", "", Theme::Fonts::Caption, Theme::Colors::TextOnDark, {0, 0}, {600, 60});
     version->node()->SetAnchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0});
     version->node()->anchoredPosition = {0, 60};
 

@@ -83,7 +83,8 @@ void LoginScreenController::Start() {
 
 void LoginScreenController::onBackKeyPressed() {
     // On the code's view the back key goes back to the number, as "Change" does; elsewhere there is no step back.
-    if (CurrentViewName() == "OTP") OnChangePhoneNumberPressed();
+    // An alert that is up takes the key itself.
+    if (CurrentViewName() == "OTP" && !AlertSlider::AnyOpen()) OnChangePhoneNumberPressed();
 }
 
 Task<void> LoginScreenController::Begin() {

@@ -8,6 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "platform/json/JsonNode.h"
+#include "screens/MoneyRefresh.h"
 #include "screens/Session.h"
 #include "startup/StartupScenes.h"
 #include "ui/AlertSlider.h"
@@ -24,9 +25,13 @@ void MainMenuController::Start() {
     InstallSessionWatch(*App::Current());
     if (backKey) back_ = backKey->onKeyPressed.Connect([this] { onBackButtonPressed(); });
     AudioManager::Instance().PlayMusic("MainMenu");
+    // Back from a table, or from anywhere money may have moved: every balance shown comes from the server again.
+    MoneyRefresh::UserAndWallet();
 }
 
 void MainMenuController::onBackButtonPressed() {
+    // An alert takes the back key itself; the sheet or page under it stays.
+    if (AlertSlider::AnyOpen()) return;
     if (PopoverViewController* popovers = PopoverViewController::Instance();
         popovers && popovers->ViewStackCount() > 0) {
         const auto open = popovers->Stack();

@@ -65,7 +65,7 @@ void BuildHeader(Node* canvas, PlayerDataView* view) {
     Node* photoSlot = MakeNode(header, "Avatar", {0, 0}, {150, 150});
     photoSlot->SetAnchors({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f});
     photoSlot->anchoredPosition = {kMargin + 75, -10};
-    view->photo = ProfilePhoto::Create(photoSlot, 150, false);
+    view->photo = ProfilePhoto::Create(photoSlot, 150, ProfilePhoto::NameTag::None);
 
     Node* greeting = MakeNode(header, "Greeting", {0, 0}, {440, 160});
     greeting->SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0.5f});

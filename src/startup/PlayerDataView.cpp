@@ -1,21 +1,11 @@
 #include "startup/PlayerDataView.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "core/DataContexts.h"
+#include "core/MoneyFormat.h"
 #include "platform/engine/Label.h"
 #include "ui/ProfilePhoto.h"
 
 namespace zt {
-
-std::string PlayerDataView::Money(double amount) {
-    // Beyond a trillion the figure is nonsense from the wire; it must still fit a label, not fill the screen.
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e12) amount = 0;
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return std::string("₹") + text;
-}
 
 std::string PlayerDataView::DisplayName(const std::string& fullName) {
     return fullName.empty() ? "Player" : fullName;
@@ -40,10 +30,10 @@ void PlayerDataView::ShowProfile(const ProfileData& data) {
 }
 
 void PlayerDataView::ShowWallet(const WalletData& data) {
-    if (totalBalance) totalBalance->text = Money(data.totalBalance);
-    if (winningBalance) winningBalance->text = Money(data.winningBalance);
-    if (depositBalance) depositBalance->text = Money(data.depositBalance);
-    if (bonusBalance) bonusBalance->text = Money(data.bonus + data.cashBonus);
+    if (totalBalance) totalBalance->text = FormatRupees(data.totalBalance);
+    if (winningBalance) winningBalance->text = FormatRupees(data.winningBalance);
+    if (depositBalance) depositBalance->text = FormatRupees(data.depositBalance);
+    if (bonusBalance) bonusBalance->text = FormatRupees(data.bonus + data.cashBonus);
 }
 
 }  // namespace zt

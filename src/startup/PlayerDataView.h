@@ -19,8 +19,6 @@ class PlayerDataView : public Component {
   public:
     void Start() override;
 
-    // "₹1250.50": two decimals; an amount that is not a finite number shows as zero.
-    static std::string Money(double amount);
     // The name to greet the player by: the profile's name, else "Player".
     static std::string DisplayName(const std::string& fullName);
 

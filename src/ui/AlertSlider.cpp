@@ -4,6 +4,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
@@ -23,6 +24,37 @@ AlertSlider* AlertSlider::Instance() {
 
 void AlertSlider::Awake() {
     Build();
+    SetUpdateEnabled(true);
+}
+
+AlertSlider* AlertSlider::Topmost() {
+    App* app = App::Current();
+    if (!app) return nullptr;
+    AlertSlider* top = nullptr;
+    for (const auto& child : app->PersistentRoot().Children())
+        if (auto* alert = child->GetComponent<AlertSlider>(); alert && alert->Showing()) top = alert;
+    return top;
+}
+
+bool AlertSlider::AnyOpen() {
+    App* app = App::Current();
+    if (!app) return false;
+    for (const auto& child : app->PersistentRoot().Children())
+        if (child->GetComponent<AlertSlider>()) return true;
+    return false;
+}
+
+void AlertSlider::Update(float) {
+    App* app = App::Current();
+    if (!app || !showing_ || app->FrameCount() == shownFrame_ || Topmost() != this) return;
+    EventSystem& events = app->Events();
+    if (events.KeyPressedThisFrame(Key::Enter)) {
+        // A real tap, so the button's own guards (interactable, the slide-in) apply.
+        if (primaryButton->node()->ActiveInHierarchy() && primaryButton->IsInteractable())
+            events.Tap(primaryButton->node());
+    } else if (events.KeyPressedThisFrame(Key::Escape) && !backdropLocked_) {
+        Hide();
+    }
 }
 
 void AlertSlider::Build() {
@@ -97,6 +129,7 @@ AlertSlider* AlertSlider::Show(const std::string& title, const std::string& prim
     primaryButtonLabel->text = primary;
     secondaryButtonLabel->text = secondary;
     showing_ = true;
+    shownFrame_ = app->FrameCount();
     app->Tweens().Kill(drawer);
     app->Tweens().MoveAnchored(drawer, {0, 0}, 0.2f).SetEase(Ease::OutQuad);
     backdrop->node()->SetActive(true);

@@ -3,7 +3,10 @@
 // that slides up from the bottom with a message and one or two buttons. Every read of Instance() makes a new alert
 // (callers keep the one Show returns and chain the actions on it). A button hides the sheet and then runs its
 // action; a backdrop tap only hides it, unless the backdrop is locked (for alerts that are the only way on). After
-// hiding, the alert destroys itself. Lives on the persistent root above the scenes. Main thread only.
+// hiding, the alert destroys itself. The keys act on the topmost alert only: Enter presses its main button, Escape
+// closes it as a backdrop tap would (a locked one stays); while any alert is up, the screens under it leave the
+// back key alone (AnyOpen). Lives on the persistent root above the scenes. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +26,11 @@ class AlertSlider : public Component {
     static AlertSlider* Instance();
 
     void Awake() override;
+    void Update(float deltaTime) override;
+    // The showing alert drawn over every other one, or null.
+    [[nodiscard]] static AlertSlider* Topmost();
+    // Whether an alert is up or still sliding away: the back key is the alert's then, not the screen's below.
+    [[nodiscard]] static bool AnyOpen();
     AlertSlider* Show(const std::string& title, const std::string& primaryButton, const std::string& secondaryButton);
     AlertSlider* OnPrimaryAction(std::function<void()> action);
     AlertSlider* OnSecondaryAction(std::function<void()> action);
@@ -46,6 +54,7 @@ class AlertSlider : public Component {
   private:
     void Build();
     bool showing_ = false;
+    uint64_t shownFrame_ = 0;  // the key that opened the alert is not also the key that answers it
     bool hiding_ = false;
     bool backdropLocked_ = false;
     float drawerHeight_ = 620;

@@ -7,7 +7,8 @@
 
 namespace zt {
 
-ProfilePhoto* ProfilePhoto::Create(Node* parent, float size, bool showNameTag) {
+ProfilePhoto* ProfilePhoto::Create(Node* parent, float size, NameTag nameTag) {
+    const bool showNameTag = nameTag != NameTag::None;
     Node* root = parent->CreateChild("ProfilePhoto");
     root->sizeDelta = {size, size};
     auto* widget = root->AddComponent<ProfilePhoto>();
@@ -23,7 +24,8 @@ ProfilePhoto* ProfilePhoto::Create(Node* parent, float size, bool showNameTag) {
     tag->SetAnchors({0.5f, 0}, {0.5f, 0}, {0.5f, 1});
     tag->anchoredPosition = {0, -12};
     tag->sizeDelta = {size * 2.2f, Theme::Fonts::Caption * 1.4f};
-    widget->Label = tag->AddComponent<zt::Label>("", Theme::Fonts::Caption, Theme::Colors::TextPrimary);
+    widget->Label = tag->AddComponent<zt::Label>(
+        "", Theme::Fonts::Caption, nameTag == NameTag::OnDark ? Theme::Colors::TextOnDark : Theme::Colors::TextPrimary);
     widget->LabelObject = tag;
     tag->SetActive(showNameTag);
     return widget;

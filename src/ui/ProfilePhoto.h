@@ -13,8 +13,10 @@ class Node;
 
 class ProfilePhoto : public Component {
   public:
+    // Whether a name is written under the picture, and in the ink that reads on the background it sits on.
+    enum class NameTag { None, OnLight, OnDark };
     // Builds the widget's nodes under `parent` at `size` and returns it.
-    static ProfilePhoto* Create(Node* parent, float size, bool showNameTag = true);
+    static ProfilePhoto* Create(Node* parent, float size, NameTag nameTag = NameTag::OnLight);
 
     void Start() override;
     void UpdateData(const ProfileData& data);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/Extentions.h"
+#include "core/MoneyFormat.h"
 #include "core/Timer.h"
 #include "platform/engine/App.h"
 
@@ -27,9 +30,9 @@ TEST(Extentions, VersionComparison) {
         bool newer;
     };
     const Case cases[] = {
-        {"1.0.0", "1.0.1", true}, {"1.2", "1.10", true},     {"1.10", "1.2", false},
-        {"2.0", "2.0.0", true}, {"2.0.0", "2.0", false}, {"1", "2", false}, {"1.0", "1.0.0.0.1", false},  {"1.0", "1.0", false},     {"1.0", "", false},
-        {"1.0", "1.x", false},    {"1.0", "../../x", false}, {"1.0", "2.0-beta", false},
+        {"1.0.0", "1.0.1", true}, {"1.2", "1.10", true}, {"1.10", "1.2", false},      {"2.0", "2.0.0", true},
+        {"2.0.0", "2.0", false},  {"1", "2", false},     {"1.0", "1.0.0.0.1", false}, {"1.0", "1.0", false},
+        {"1.0", "", false},       {"1.0", "1.x", false}, {"1.0", "../../x", false},   {"1.0", "2.0-beta", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Extentions::CheckNewVersion(c.app, c.cloud), c.newer) << c.app << " " << c.cloud;
@@ -77,6 +80,21 @@ TEST(Timer, RestartRunsOnceAfterTheSecondDelayAndKillCancels) {
     timer.Kill();
     app.RunFor(1.0, 0.05);
     EXPECT_EQ(runs, 1);
+}
+
+// Every balance on every screen reads the same: two decimals and the sign in front, and nonsense from the wire
+// still fits its label.
+TEST(FormatRupees, OneFormatForEveryBalance) {
+    struct Case {
+        double amount;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{600, "₹600.00"}, Case{0, "₹0.00"}, Case{550.5, "₹550.50"}, Case{12.345, "₹12.35"}, Case{0.005, "₹0.01"},
+          Case{-38.14, "-₹38.14"}, Case{-0.001, "₹0.00"}, Case{std::numeric_limits<double>::quiet_NaN(), "₹0.00"},
+          Case{std::numeric_limits<double>::infinity(), "₹0.00"}, Case{1e300, "₹0.00"}}) {
+        EXPECT_EQ(FormatRupees(c.amount), c.shown) << c.amount;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 
 #include "LobbyScreensHarness.h"
 #include "core/DataContexts.h"
+#include "core/DeviceHooks.h"
+#include "core/MoneyFormat.h"
 #include "lobby/ContestListPopover.h"
 #include "lobby/GameHistoryPopoverView.h"
 #include "lobby/LudoContestButton.h"
 #include "lobby/LudoMatchFindingPopoverView.h"
+#include "lobby/SettingsPopoverView.h"
 #include "net/MultiplayerManager.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/json/IsoDateTime.h"
@@ -344,6 +348,49 @@ TEST_F(LobbyScreens, LogoutAndDeletionClearTheTokenTheCachesAndTheListeners) {
     ASSERT_TRUE(Pump([&] { return StoredToken().empty(); }));
     EXPECT_FALSE(UserDataContext::Instance().UserData);
     EXPECT_EQ(LogIn(server, phone), "") << "a number whose account is being deleted cannot log in";
+}
+
+// The balances shown are the server's: after a game (back from a table) the header and the leaderboard's figure
+// follow the wallet the server holds, in the one money format.
+TEST_F(LobbyScreens, BackFromATableEveryBalanceShowsTheServersWallet) {
+    OpenLobby();
+    SetBalances(600, 0);
+    RunTask(WalletDataContext::Instance().RefreshData());
+    auto header = [&] { return In("Header", "Amount")->GetComponent<Label>()->text; };
+    auto leaderboard = [&] { return In("LeaderboardPage", "Amount")->GetComponent<Label>()->text; };
+    ASSERT_TRUE(Pump([&] { return header() == "₹600.00"; }));
+    for (double after : {550.0, 640.5}) {  // a game lost, a game won
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::GameScene)));
+        SetBalances(after, 0);
+        ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::MainMenu)));
+        const std::string shown = FormatRupees(after);
+        ASSERT_TRUE(Pump([&] { return header() == shown; })) << header();
+        TapAndSettle("Leaderboard");
+        EXPECT_EQ(leaderboard(), shown);
+    }
+    // The podium's names are written light on its navy, never dark.
+    EXPECT_EQ(In("LeaderboardPage", "NameTag")->GetComponent<Label>()->color, Theme::Colors::TextOnDark);
+}
+
+// "Help and support" opens the mail program on the support address, or shows the address when none starts.
+TEST_F(LobbyScreens, HelpOpensTheMailProgramOrShowsTheAddress) {
+    OpenLobby();
+    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<Device>();
+    std::vector<std::string> mailed;
+    bool starts = true;
+    device->openMail = [&](const std::string& url) {
+        mailed.push_back(url);
+        return starts;
+    };
+    TapAndSettle("Profile");
+    TapAndSettle(In("ProfilePage", "Settings"));
+    TapAndSettle(In("SettingsPopover", "Help"));
+    EXPECT_EQ(mailed, std::vector<std::string>{"mailto:support@zentaro.in"});
+    EXPECT_EQ(TopAlert(), nullptr);
+    starts = false;
+    TapAndSettle(In("SettingsPopover", "Help"));
+    ASSERT_TRUE(WaitForAlert("support@zentaro.in"));
+    EXPECT_EQ(TopAlert()->label->text, SettingsPopoverView::HelpAddressText());
 }
 
 // Signing out tells the server (best effort) and signs out here at once, whether the server answers or not.

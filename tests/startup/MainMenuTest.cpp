@@ -32,7 +32,7 @@ struct MainMenu : StartupTest {
     MainMenuController* menu = nullptr;
     TabGroup* tabs = nullptr;
     Connection keyPump;
-    bool pressBack = false;
+    std::vector<Key> pressed;
 
     void Open() {
         // A player with a name: a nameless one is first asked for a name, over the tabs.
@@ -44,16 +44,18 @@ struct MainMenu : StartupTest {
         ASSERT_NE(tabs, nullptr);
         // Keys reach the listener inside a frame, as the platform delivers them.
         keyPump = app.AddPump([this] {
-            if (pressBack) app.Events().KeyDown(Key::Escape);
-            pressBack = false;
+            for (Key key : pressed) app.Events().KeyDown(key);
+            pressed.clear();
         });
         Advance(0.1);
     }
-    void Back() {
-        pressBack = true;
+    void Press(Key key) {
+        pressed.push_back(key);
         Frame();
         Advance(0.6);
     }
+    void Back() { Press(Key::Escape); }
+    static PopoverViewController* popovers() { return PopoverViewController::Instance(); }
     std::string SelectedTab() const { return tabs->selectedTab ? tabs->selectedTab->node()->Name() : ""; }
     int ShowingAlerts() {
         int count = 0;
@@ -106,18 +108,52 @@ TEST_F(MainMenu, BackKeyClosesTheTopPopoverThenReturnsHomeThenAsksBeforeQuitting
     EXPECT_EQ(alert->primaryButtonLabel->text, "Quit Game");
     EXPECT_EQ(alert->secondaryButtonLabel->text, "Cancel");
     Back();
-    EXPECT_EQ(ShowingAlerts(), 1) << "a second press does not stack a second question";
-    ASSERT_EQ(app.Events().Tap(alert->secondaryButton->node()), alert->secondaryButton->node());
-    Advance(0.6);
-    EXPECT_EQ(ShowingAlerts(), 0);
+    EXPECT_EQ(ShowingAlerts(), 0) << "a second press closes the question and never stacks a second one";
     EXPECT_FALSE(app.QuitRequested());
 
     Back();  // the question comes back after the first one went
     alert = TopAlert();
     ASSERT_NE(alert, nullptr);
-    ASSERT_EQ(app.Events().Tap(alert->primaryButton->node()), alert->primaryButton->node());
-    Frame();
+    ASSERT_EQ(app.Events().Tap(alert->secondaryButton->node()), alert->secondaryButton->node());
+    Advance(0.6);
+    EXPECT_EQ(ShowingAlerts(), 0);
+    EXPECT_FALSE(app.QuitRequested());
+
+    Back();
+    ASSERT_NE(TopAlert(), nullptr);
+    Press(Key::Enter);  // the question's main button
     EXPECT_TRUE(app.QuitRequested());
+}
+
+// The keys belong to the topmost alert: Escape closes it (a locked one stays) and never the sheet under it; Enter
+// presses its main button.
+TEST_F(MainMenu, EscapeClosesTheTopmostAlertFirstAndEnterPressesItsMainButton) {
+    Open();
+    StubPopover* sheet = AddPopover("Sheet");
+    popovers()->Show(sheet);
+    Advance(0.3);
+    int pressedOk = 0;
+    AlertSlider::Instance()->Show("Payment Successful.", "OK", "")->OnPrimaryAction([&] { ++pressedOk; });
+    AlertSlider* top = AlertSlider::Instance()->Show("Second", "Go", "Cancel");
+    Advance(0.3);
+    Back();
+    EXPECT_FALSE(top->Showing());
+    EXPECT_EQ(ShowingAlerts(), 1);
+    EXPECT_EQ(popovers()->ViewStackCount(), 1) << "the sheet under the alerts stays";
+    Press(Key::Enter);
+    EXPECT_EQ(pressedOk, 1);
+    EXPECT_EQ(ShowingAlerts(), 0);
+    EXPECT_EQ(popovers()->ViewStackCount(), 1);
+
+    AlertSlider* locked = AlertSlider::Instance()->Show("Only its button", "OK", "")->LockBackdrop();
+    Advance(0.3);
+    Back();
+    EXPECT_TRUE(locked->Showing());
+    EXPECT_EQ(popovers()->ViewStackCount(), 1);
+    Press(Key::Enter);
+    EXPECT_EQ(ShowingAlerts(), 0);
+    Back();  // no alert left: the back key is the sheet's again
+    EXPECT_EQ(popovers()->ViewStackCount(), 0);
 }
 
 TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
@@ -171,18 +207,6 @@ TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     user.profileData.fullName = "";
     user.ProfileDataChanged.Emit(user.profileData);
     EXPECT_EQ(text("Header", "Name"), "Hi, Player");
-}
-
-TEST(PlayerDataViewMoney, AmountsFromTheWireAlwaysFitTheirLabel) {
-    struct Case {
-        double amount;
-        const char* shown;
-    };
-    for (const Case& c : {Case{0, "₹0.00"}, Case{12.345, "₹12.35"}, Case{-5, "₹-5.00"},
-                          Case{std::numeric_limits<double>::quiet_NaN(), "₹0.00"},
-                          Case{std::numeric_limits<double>::infinity(), "₹0.00"}, Case{1e300, "₹0.00"}}) {
-        EXPECT_EQ(PlayerDataView::Money(c.amount), c.shown) << c.amount;
-    }
 }
 
 TEST_F(MainMenu, PlaysTheLobbyMusicAndClicksOnTapsAndTheLoginSceneStopsTheMusic) {

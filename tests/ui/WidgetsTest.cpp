@@ -99,7 +99,7 @@ TEST(ProfilePhoto, CatalogueFallsBackAndWidgetShowsData) {
                                                 "Background Index Greater than Colors"}));
 
     Node root("root");
-    ProfilePhoto* photo = ProfilePhoto::Create(&root, 200, false);
+    ProfilePhoto* photo = ProfilePhoto::Create(&root, 200, ProfilePhoto::NameTag::None);
     photo->UpdateData({helper.GetProfileSprite(1), Color::Hex(0x445566), "Asha", "98XXXX3210"});
     EXPECT_EQ(photo->photo->sprite->name, "p1");
     EXPECT_EQ(photo->backdrop->color, Color::Hex(0x445566));

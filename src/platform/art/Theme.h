@@ -7,22 +7,25 @@
 namespace zt {
 
 struct Theme {
-    // A calm navy-and-blue palette with gold reserved for money and wins, green for success, red for errors.
+    // A calm navy-and-blue palette with gold reserved for money and wins, green for success, red for errors. Every
+    // pairing of a text colour with the surface it is written on keeps a contrast of at least 4.5:1 (the table in
+    // tests/ui/ContrastTest.cpp): white on Primary, Success and Danger, each of them on the light surfaces.
     struct Colors {
         static constexpr Color Background = Color::Hex(0x0E1A33);     // scene backdrop behind the pages
         static constexpr Color BackgroundTop = Color::Hex(0x17305E);  // top of the header gradient
         static constexpr Color Surface = Color::Hex(0xFFFFFF);        // cards, sheets, fields
         static constexpr Color SurfaceAlt = Color::Hex(0xF2F5FA);     // page background inside cards, list rows
         static constexpr Color SurfaceDark = Color::Hex(0x1B2A4A);    // panels on the dark backdrop
-        static constexpr Color Primary = Color::Hex(0x2F6BFF);        // main action buttons, selection
+        static constexpr Color Primary = Color::Hex(0x2860EA);        // main action buttons, selection
         static constexpr Color PrimaryDark = Color::Hex(0x1F4FD1);    // pressed or emphasised primary
         static constexpr Color Secondary = Color::Hex(0xE8EEFB);      // secondary buttons (primary text on it)
         static constexpr Color Accent = Color::Hex(0xF5B82E);         // coins, prizes, highlights
         static constexpr Color AccentDark = Color::Hex(0xC98A0C);
-        static constexpr Color AccentLight = Color::Hex(0xFFD866);  // the shine on a coin
-        static constexpr Color Success = Color::Hex(0x1FA463);
+        static constexpr Color AccentLight = Color::Hex(0xFFD866);  // the shine on a coin; gold text on blue
+        static constexpr Color AccentPale = Color::Hex(0xFFF4DC);   // a soft gold ground behind pictures
+        static constexpr Color Success = Color::Hex(0x137A47);
         static constexpr Color Warning = Color::Hex(0xF29D0C);
-        static constexpr Color Danger = Color::Hex(0xE5484D);
+        static constexpr Color Danger = Color::Hex(0xC62828);
         static constexpr Color TextPrimary = Color::Hex(0x111A2E);    // text on light surfaces
         static constexpr Color TextSecondary = Color::Hex(0x5B6578);  // captions, hints on light surfaces
         static constexpr Color TextOnDark = Color::Hex(0xFFFFFF);     // text on the backdrop and on primary
@@ -109,6 +112,7 @@ struct Theme {
         // Meld stripes, in the order melds are found: blue, green, yellow, red.
         static constexpr Color MeldStripes[4] = {Color::Hex(0x4CB3DD), Color::Hex(0x54B055), Color::Hex(0xE8DE00),
                                                  Color::Hex(0xFF5542)};
+        static constexpr Color StandingsPanel = Color(0.02f, 0.08f, 0.05f, 1);  // beside the round end's hands
     };
 };
 

@@ -56,11 +56,6 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-NodeRenderer*& LatestRenderer() {
-    static NodeRenderer* latest = nullptr;
-    return latest;
-}
-
 float AxisScale(const Affine& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
@@ -105,15 +100,9 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     targetKeepsPixels_ = software_;
-    // The newest renderer answers taps on text fields (a turned target replaces the renderer, new before old).
-    LatestRenderer() = this;
-    InputField::caretAtPoint = [](const InputField& field, Vec2 point) -> std::optional<size_t> {
-        return LatestRenderer() ? LatestRenderer()->CaretAt(field, point) : std::nullopt;
-    };
 }
 
 NodeRenderer::~NodeRenderer() {
-    if (LatestRenderer() == this) LatestRenderer() = nullptr;
     if (kept_) SDL_DestroyTexture(kept_);
     if (base_) SDL_DestroyTexture(base_);
 }

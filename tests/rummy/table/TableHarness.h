@@ -27,6 +27,7 @@
 #include "rummy/rules/Card.h"
 #include "rummy/rules/TableConstants.h"
 #include "rummy/rules/WireCard.h"
+#include "support/TempFolder.h"
 
 namespace Rummy::Testing {
 
@@ -78,14 +79,12 @@ inline constexpr const char* kBesideComplete = "6C 8C 9C 0C 3H 8H KS KH 2D 6S 9S
 
 struct TableTest : ::testing::Test {
     zt::App app{zt::App::Options{{1920, 1080}}};
-    std::filesystem::path dataDir;
+    zt::test::TempFolder dataDir{"zt-rummy-table"};
     GameManager* gm = nullptr;
     std::vector<std::string> sent;
 
     void SetUp() override {
-        char pattern[] = "/tmp/zt-rummy-table-XXXXXX";
-        dataDir = mkdtemp(pattern);
-        zt::DataFolder::SetExplicit(dataDir);
+        zt::DataFolder::SetExplicit(dataDir.Path());
         zt::Preferences::Reset();
         zt::UserData me;
         me._id = "me";
@@ -116,8 +115,6 @@ struct TableTest : ::testing::Test {
     void TearDown() override {
         zt::Preferences::Reset();
         zt::DataFolder::SetExplicit({});
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     struct EmptyScene : zt::Scene {
