@@ -568,8 +568,13 @@ bool NodeRenderer::DrawSlicedUpright(const SpritePtr& sprite, Rect rect, const f
         return false;
     for (int k = 0; k < 4; ++k)
         if (border[k] != sprite->border[k]) return false;
-    const TextureCache::Slices* slices = textures_->GetSliced(sprite, scale);
+    const uint32_t packed = PackColor(color, alpha);
+    // The colour goes into the copy itself (drawn then without modulation, SDL's fast path), except while a group
+    // fades it: every step of a fade would be a copy of its own.
+    const uint32_t tint = alpha >= 1.f && packed != 0xFFFFFFFFu ? packed : 0u;
+    const TextureCache::Slices* slices = textures_->GetSliced(sprite, scale, tint);
     if (!slices) return false;
+    const uint32_t mod = slices->tinted ? 0xFFFFFFFFu : packed;
     // Window pixel edges, left to right and top to bottom (the node's y runs up): the outer ones rounded, the
     // borders exactly as wide as in the picture drawn at this scale, so that corners and edges are copied 1:1.
     Vec2 topLeft = toWindow.Apply({rect.x, rect.y + rect.height});
@@ -581,54 +586,81 @@ bool NodeRenderer::DrawSlicedUpright(const SpritePtr& sprite, Rect rect, const f
     if (xs[2] < xs[1] || ys[2] < ys[1]) return false;
     int us[4] = {0, b[0], slices->width - b[2], slices->width};
     int vs[4] = {0, b[3], slices->height - b[1], slices->height};
-    const uint32_t packed = PackColor(color, alpha);
     const float tw = static_cast<float>(slices->width), th = static_cast<float>(slices->height);
     SDL_Texture* texture = slices->texture;
+    SDL_SetTextureColorMod(texture, mod & 0xFF, (mod >> 8) & 0xFF, (mod >> 16) & 0xFF);
+    SDL_SetTextureAlphaMod(texture, (mod >> 24) & 0xFF);
+    // The part of `dst` inside the clip, in whole pixels; empty when none.
+    auto clipped = [&](SDL_Rect dst) {
+        const int x0 = std::max(dst.x, static_cast<int>(std::ceil(currentClip_.x0)));
+        const int y0 = std::max(dst.y, static_cast<int>(std::ceil(currentClip_.y0)));
+        const int x1 = std::min(dst.x + dst.w, static_cast<int>(std::floor(currentClip_.x1)));
+        const int y1 = std::min(dst.y + dst.h, static_cast<int>(std::floor(currentClip_.y1)));
+        return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    // `src` repeated 1:1 over `dst` (which it tiles along the axes where it is shorter), the copies outside the clip
+    // left out.
+    auto tile = [&](SDL_Rect src, SDL_Rect dst) {
+        const SDL_Rect visible = clipped(dst);
+        if (visible.w <= 0 || visible.h <= 0) return;
+        const int firstX = dst.x + (visible.x - dst.x) / src.w * src.w;
+        const int firstY = dst.y + (visible.y - dst.y) / src.h * src.h;
+        for (int y = firstY; y < visible.y + visible.h; y += src.h) {
+            for (int x = firstX; x < visible.x + visible.w; x += src.w) {
+                SDL_Rect piece{x, y, std::min(src.w, dst.x + dst.w - x), std::min(src.h, dst.y + dst.h - y)};
+                SDL_Rect from{src.x, src.y, piece.w, piece.h};
+                SDL_RenderCopy(renderer_, texture, &from, &piece);
+                ++stats_.triangles;
+            }
+        }
+    };
     // Each cell is drawn so that a part of it drawn again inside a damaged rectangle gets exactly the pixels the
-    // whole draws: corners copied 1:1, edges copied 1:1 across and stretched only along where their pixels do not
-    // change, a middle of one colour filled, and textured triangles (drawn pixel by pixel) for the rest.
+    // whole draws: corners copied 1:1; edges and middle of one colour along their length laid as 1:1 copies (or
+    // stretched, cut here rather than by SDL, when their band is too short to lay); a solid middle filled; textured
+    // triangles, drawn pixel by pixel, for the rest.
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
             if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) continue;
-            if (i == 1 && j == 1 && slices->facts.middle) {
-                // A fill is many times cheaper than stretching; a solid one overwrites instead of blending.
+            const bool sameW = dst.w == src.w, sameH = dst.h == src.h;
+            const bool middle = i == 1 && j == 1, edge = (i == 1) != (j == 1);
+            const bool layable = std::min(src.w, src.h) >= 16 || (edge && (i == 1 ? src.w : src.h) >= 16);
+            if (middle && slices->facts.middle) {
                 const uint32_t m = *slices->facts.middle;
                 auto channel = [&](int shift) {
-                    return static_cast<Uint8>(((m >> shift) & 0xFF) * ((packed >> shift) & 0xFF) / 255);
+                    return static_cast<Uint8>(((m >> shift) & 0xFF) * ((mod >> shift) & 0xFF) / 255);
                 };
                 const Uint8 a = channel(24);
-                SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, channel(0), channel(8), channel(16), a);
-                SDL_RenderFillRect(renderer_, &dst);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                if (a == 255 || !layable) {
+                    // A fill is many times cheaper than stretching; a solid one overwrites instead of blending.
+                    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer_, channel(0), channel(8), channel(16), a);
+                    SDL_RenderFillRect(renderer_, &dst);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                } else {
+                    tile(src, dst);  // a see-through middle blends faster as copies than as a fill
+                }
                 continue;
             }
-            const bool sameW = dst.w == src.w, sameH = dst.h == src.h;
-            const bool copy = (sameW && sameH) || (sameH && j != 1 && slices->facts.edgesUniform) ||
-                              (sameW && i != 1 && slices->facts.edgesUniform);
-            if (copy && !(sameW && sameH)) {
+            if (sameW && sameH) {
+                SDL_RenderCopy(renderer_, texture, &src, &dst);
+                ++stats_.triangles;
+                continue;
+            }
+            const bool along = edge && slices->facts.edgesUniform && (i == 1 ? sameH : sameW);
+            if (along && layable) {
+                tile(src, dst);
+                continue;
+            }
+            if (along) {
                 // SDL cuts a stretched copy at the clip by resampling a source rectangle of its own, which may reach
                 // a row past the edge; cut here instead, taking one row (or column) of the edge along its length.
-                const int cx0 = std::max(dst.x, static_cast<int>(std::ceil(currentClip_.x0)));
-                const int cy0 = std::max(dst.y, static_cast<int>(std::ceil(currentClip_.y0)));
-                const int cx1 = std::min(dst.x + dst.w, static_cast<int>(std::floor(currentClip_.x1)));
-                const int cy1 = std::min(dst.y + dst.h, static_cast<int>(std::floor(currentClip_.y1)));
-                if (cx1 <= cx0 || cy1 <= cy0) continue;
-                if (sameH) {
-                    src = {src.x, src.y + (cy0 - dst.y), 1, cy1 - cy0};
-                } else {
-                    src = {src.x + (cx0 - dst.x), src.y, cx1 - cx0, 1};
-                }
-                dst = {cx0, cy0, cx1 - cx0, cy1 - cy0};
-            }
-            if (copy) {
-                SDL_SetTextureColorMod(texture, packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-                SDL_SetTextureAlphaMod(texture, (packed >> 24) & 0xFF);
-                SDL_RenderCopy(renderer_, texture, &src, &dst);
-                SDL_SetTextureColorMod(texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture, 255);
+                const SDL_Rect visible = clipped(dst);
+                if (visible.w <= 0 || visible.h <= 0) continue;
+                SDL_Rect from = i == 1 ? SDL_Rect{src.x, src.y + (visible.y - dst.y), 1, visible.h}
+                                       : SDL_Rect{src.x + (visible.x - dst.x), src.y, visible.w, 1};
+                SDL_RenderCopy(renderer_, texture, &from, &visible);
                 ++stats_.triangles;
                 continue;
             }
@@ -637,14 +669,16 @@ bool NodeRenderer::DrawSlicedUpright(const SpritePtr& sprite, Rect rect, const f
             const float x1 = x0 + static_cast<float>(dst.w), y1 = y0 + static_cast<float>(dst.h);
             const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
             const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
-            AddVertex(identity, {x0, y0}, {u0, v0}, packed);
-            AddVertex(identity, {x1, y0}, {u1, v0}, packed);
-            AddVertex(identity, {x1, y1}, {u1, v1}, packed);
-            AddVertex(identity, {x0, y1}, {u0, v1}, packed);
+            AddVertex(identity, {x0, y0}, {u0, v0}, mod);
+            AddVertex(identity, {x1, y0}, {u1, v0}, mod);
+            AddVertex(identity, {x1, y1}, {u1, v1}, mod);
+            AddVertex(identity, {x0, y1}, {u0, v1}, mod);
             AddQuadIndices(0);
             Submit(texture);
         }
     }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
     return true;
 }
 

@@ -256,67 +256,75 @@ SDL_Texture* TextureCache::Get(const SpritePtr& sprite) {
     return texture;
 }
 
-const TextureCache::Slices* TextureCache::GetSliced(const SpritePtr& sprite, float scale) {
+const TextureCache::Slices* TextureCache::GetSliced(const SpritePtr& sprite, float scale, uint32_t tint) {
     if (!sprite || !std::isfinite(scale) || scale <= 0 || scale > 16) return nullptr;
     int border[4];
     for (int k = 0; k < 4; ++k) border[k] = static_cast<int>(sprite->border[k]);
-    if (std::fabs(scale - 1.f) < 1e-3f) {
+    // Resampling costs about what the picture has pixels; only small pictures (the shapes made by code) may have a
+    // copy for every scale and tint they are drawn at.
+    constexpr int kMaxPixels = 128 * 128;
+    if (sprite->width * sprite->height > kMaxPixels) {
+        if (std::fabs(scale - 1.f) >= 1e-3f) return nullptr;
         SDL_Texture* texture = Get(sprite);
         auto it = entries_.find(sprite.get());
         if (!texture || it == entries_.end()) return nullptr;
-        plain_ = {texture, sprite->width, sprite->height, {border[0], border[1], border[2], border[3]}, it->second.slices};
+        plain_ = {texture, sprite->width, sprite->height, {border[0], border[1], border[2], border[3]}, it->second.slices,
+                  false};
         return &plain_;
     }
-    // Resampling costs about what the picture has pixels; only small pictures (the shapes made by code) may have a
-    // copy for every scale they are drawn at.
-    constexpr int kMaxPixels = 128 * 128;
-    SlicedKey key{sprite.get(), static_cast<int>(std::lround(scale * 1024))};
+    SlicedKey key{sprite.get(), static_cast<int>(std::lround(scale * 1024)), tint};
     auto it = sliced_.find(key);
     bool same = it != sliced_.end() && it->second.version == sprite->version && it->second.sprite.lock() == sprite;
-    if (same && it->second.slices.texture) {
+    if (same) {
         it->second.lastFrame = frame_;
-        return &it->second.slices;
+        return it->second.slices.texture ? &it->second.slices : nullptr;
     }
-    if (same) return nullptr;  // none could be made
     // Made on the first request, so that what is drawn never depends on what was drawn before: a part drawn again
     // inside a damaged rectangle must match the pixels around it.
     if (it != sliced_.end()) {
         if (it->second.slices.texture) SDL_DestroyTexture(it->second.slices.texture);
         sliced_.erase(it);
     }
-    if (sprite->Empty() || sprite->width * sprite->height > kMaxPixels ||
-        sprite->Pixels().size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height)) {
-        sliced_[key] = SlicedEntry{sprite, sprite->version, {}, frame_};
+    SlicedEntry& entry = sliced_[key] = SlicedEntry{sprite, sprite->version, {}, frame_};
+    const int middleW = sprite->width - border[0] - border[2], middleH = sprite->height - border[1] - border[3];
+    if (sprite->Empty() || middleW <= 0 || middleH <= 0 ||
+        sprite->Pixels().size() != static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height))
         return nullptr;
-    }
     const float exact = static_cast<float>(key.scale) / 1024.f;
     // Each of the nine parts is resampled on its own, so that no pixel of a corner bleeds into an edge or the middle
-    // (which then stay of one colour along their length where the picture's do).
+    // (which then stay of one colour along their length where the picture's do). A middle of one colour becomes a
+    // tile's length, so edges and middle are laid as copies of it.
+    const SliceFacts original = SliceFactsFor(*sprite);
+    const bool tiles = original.middle && original.edgesUniform;
     Sprite copy;
     int scaled[4];
     for (int k = 0; k < 4; ++k) scaled[k] = std::max(border[k] > 0 ? 1 : 0, static_cast<int>(std::lround(border[k] * exact)));
-    const int middleW = sprite->width - border[0] - border[2], middleH = sprite->height - border[1] - border[3];
-    if (middleW <= 0 || middleH <= 0) return nullptr;
-    copy.width = scaled[0] + scaled[2] + std::max(1, static_cast<int>(std::lround(middleW * exact)));
-    copy.height = scaled[1] + scaled[3] + std::max(1, static_cast<int>(std::lround(middleH * exact)));
+    const int bandW = tiles ? kSliceTile : std::max(1, static_cast<int>(std::lround(middleW * exact)));
+    const int bandH = tiles ? kSliceTile : std::max(1, static_cast<int>(std::lround(middleH * exact)));
+    copy.width = scaled[0] + scaled[2] + bandW;
+    copy.height = scaled[1] + scaled[3] + bandH;
     for (int k = 0; k < 4; ++k) copy.border[k] = static_cast<float>(scaled[k]);
     const int fromX[4] = {0, border[0], sprite->width - border[2], sprite->width};
     const int toX[4] = {0, scaled[0], copy.width - scaled[2], copy.width};
     const int fromY[4] = {0, border[3], sprite->height - border[1], sprite->height};
     const int toY[4] = {0, scaled[3], copy.height - scaled[1], copy.height};
     copy.pixels = Resample(*sprite, Spans(fromX, toX, 3), Spans(fromY, toY, 3));
-    SlicedEntry entry{sprite, sprite->version, {}, frame_};
-    SDL_Texture* texture = Upload(copy.pixels.data(), copy.width, copy.height);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        entry.slices = {texture, copy.width, copy.height,
-                        {static_cast<int>(copy.border[0]), static_cast<int>(copy.border[1]),
-                         static_cast<int>(copy.border[2]), static_cast<int>(copy.border[3])},
-                        SliceFactsFor(copy)};
+    if (tint) {
+        // The same products SDL's colour modulation makes.
+        const uint32_t mod[4] = {tint & 0xFF, (tint >> 8) & 0xFF, (tint >> 16) & 0xFF, tint >> 24};
+        for (uint32_t& p : copy.pixels) {
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) out |= (((p >> (8 * c)) & 0xFF) * mod[c] / 255) << (8 * c);
+            p = out;
+        }
     }
-    auto& stored = sliced_[key] = std::move(entry);
-    return stored.slices.texture ? &stored.slices : nullptr;
+    SDL_Texture* texture = Upload(copy.pixels.data(), copy.width, copy.height);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    entry.slices = {texture, copy.width, copy.height,
+                    {scaled[0], scaled[1], scaled[2], scaled[3]}, SliceFactsFor(copy), tint != 0};
+    return &entry.slices;
 }
 
 std::optional<int> TextureCache::OpaqueInset(const SpritePtr& sprite) const {

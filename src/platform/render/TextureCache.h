@@ -35,16 +35,20 @@ class TextureCache {
         std::optional<uint32_t> middle;
         bool edgesUniform = false;
     };
-    // A nine-sliced picture at `scale` window pixels to one picture pixel, with its borders in whole pixels: the
-    // picture itself at scale 1, else a copy resampled once for that scale (kept while it is drawn now and then).
-    // Null for a broken picture, or a large one at a scale of its own (a panel picture being zoomed).
+    // A nine-sliced picture at `scale` window pixels to one picture pixel, with its borders in whole pixels: a copy
+    // resampled once for that scale whose middle band (when of one colour) is kSliceTile pixels long, so that edges
+    // and middle are drawn as 1:1 copies laid side by side; `tint` (0xAABBGGRR, 0 for none) is multiplied into the
+    // copy so it needs no colour modulation. Large pictures get no copy: the picture itself at scale 1 (tint not
+    // applied), else null.
+    static constexpr int kSliceTile = 64;
     struct Slices {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         int border[4] = {0, 0, 0, 0};  // left, bottom, right, top
         SliceFacts facts;
+        bool tinted = false;
     };
-    [[nodiscard]] const Slices* GetSliced(const SpritePtr& sprite, float scale);
+    [[nodiscard]] const Slices* GetSliced(const SpritePtr& sprite, float scale, uint32_t tint);
     // Frees textures whose sprites are gone.
     void EndFrame();
 
@@ -80,11 +84,13 @@ class TextureCache {
     struct SlicedKey {
         const Sprite* sprite;
         int scale;  // in 1/1024ths
+        uint32_t tint;
         bool operator==(const SlicedKey&) const = default;
     };
     struct SlicedHash {
         size_t operator()(const SlicedKey& k) const {
-            return std::hash<const void*>()(k.sprite) ^ (static_cast<size_t>(k.scale) * 2654435761u);
+            return std::hash<const void*>()(k.sprite) ^ (static_cast<size_t>(k.scale) * 2654435761u) ^
+                   (static_cast<size_t>(k.tint) * 40503u);
         }
     };
     struct SlicedEntry {
