@@ -42,8 +42,17 @@ SpritePtr Cached(const std::string& key, Make make) {
 }  // namespace
 
 Color LudoArt::ToColor(BoardColors color) {
-    const Rgba c = BoardColorsUtils::GetColor(color);
-    return {c.r, c.g, c.b, c.a};
+    switch (color) {
+        case BoardColors::Yellow:
+            return Theme::LudoSeats::Yellow;
+        case BoardColors::Green:
+            return Theme::LudoSeats::Green;
+        case BoardColors::Red:
+            return Theme::LudoSeats::Red;
+        case BoardColors::Blue:
+            return Theme::LudoSeats::Blue;
+    }
+    return Color::White();
 }
 
 SpritePtr LudoArt::Board(const std::array<BoardColors, kSectionCount>& sectionColors) {
@@ -208,7 +217,8 @@ SpritePtr LudoArt::Skull() {
     });
 }
 
-SpritePtr LudoArt::MissMark(bool missed) {
+SpritePtr LudoArt::MissMark(Mark mark) {
+    const bool missed = mark == Mark::Missed;
     return Cached(missed ? "Miss1" : "Miss0", [missed] {
         constexpr int size = 48;
         PixelCanvas canvas(size, size);

@@ -10,7 +10,9 @@
 #include "ludo/EmojiReactionManager.h"
 #include "ludo/LudoArt.h"
 #include "ludo/LudoTableReport.h"
+#include "ludo/TableLayout.h"
 #include "platform/art/IconArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
@@ -21,6 +23,23 @@ namespace {
 
 // Classic with every token in its base: the odds are {5, 6}; a script of 1 rolls 6.
 constexpr std::uint32_t kSix = 1;
+
+TEST(LudoArt, EachSeatColourIsTheThemesOwnAndNoTwoAlike) {
+    struct Case {
+        BoardColors color;
+        Color shown;
+    };
+    const Case cases[] = {{BoardColors::Yellow, Theme::LudoSeats::Yellow},
+                          {BoardColors::Green, Theme::LudoSeats::Green},
+                          {BoardColors::Red, Theme::LudoSeats::Red},
+                          {BoardColors::Blue, Theme::LudoSeats::Blue}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LudoArt::ToColor(c.color), c.shown) << static_cast<int>(c.color);
+        for (const Case& other : cases) {
+            if (other.color != c.color) EXPECT_NE(LudoArt::ToColor(other.color), c.shown);
+        }
+    }
+}
 
 TEST(LudoTable, LocalRollShowsForNineTenthsThenTheChosenTokenJumpsOutOfItsBase) {
     TableFixture t(GameMode::Classic, 2, {kSix});
@@ -114,9 +133,11 @@ TEST(LudoTable, TokensSharingATileAreScaledDownAndSpreadAroundItsCentre) {
     struct Case {
         int sharing;
         float scale;
-        float spacing;
+        float spacing;  // at least 20, and at least 0.65 of a token's drawn size (squeezed for three or more)
     };
-    for (const Case c : {Case{2, 0.75f, 20.0f}, Case{3, 0.5f, 18.0f}, Case{4, 0.4f, 16.0f}}) {
+    const float token = TableLayout::kTokenSize;
+    for (const Case c :
+         {Case{2, 0.75f, token * 0.75f * 0.65f}, Case{3, 0.5f, 0.9f * token * 0.5f * 0.65f}, Case{4, 0.4f, 16.0f}}) {
         SCOPED_TRACE(c.sharing);
         TableFixture t(GameMode::Classic, 2, {kSix});
         std::vector<int> positions(4, 0);
