@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log/Log.h"
 #include "platform/engine/PumpWait.h"
+#include "platform/log/Log.h"
 #include "platform/net/socketio/SocketIOClient.h"
 #include "support/NodeProcess.h"
 
@@ -173,8 +173,9 @@ int main() {
                 ours.eventsPerSecond, ours.cpuMsPer10k);
     std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "socket.io-client (node)", official.medianUs, official.p99Us,
                 official.eventsPerSecond, official.cpuMsPer10k);
-    std::printf("%-26s %11.2fx %11.2fx %13.2fx %17.2fx\n", "ratio (higher: ours wins)", official.medianUs / ours.medianUs,
-                official.p99Us / ours.p99Us, ours.eventsPerSecond / official.eventsPerSecond,
+    std::printf("%-26s %11.2fx %11.2fx %13.2fx %17.2fx\n", "ratio (higher: ours wins)",
+                official.medianUs / ours.medianUs, official.p99Us / ours.p99Us,
+                ours.eventsPerSecond / official.eventsPerSecond,
                 ours.cpuMsPer10k > 0 ? official.cpuMsPer10k / ours.cpuMsPer10k : 0.0);
     return 0;
 }

@@ -39,7 +39,8 @@ TEST(WebSocketFrames, ClientFramesCarryTheirLengthAndAMaskedPayload) {
         EXPECT_EQ(header, length < 126 ? 2u : length <= 0xFFFF ? 4u : 10u) << length;
         ASSERT_EQ(frame.size(), header + 4 + length);
         std::string unmasked(frame.substr(header + 4));
-        for (size_t i = 0; i < unmasked.size(); ++i) unmasked[i] = static_cast<char>(unmasked[i] ^ frame[header + i % 4]);
+        for (size_t i = 0; i < unmasked.size(); ++i)
+            unmasked[i] = static_cast<char>(unmasked[i] ^ frame[header + i % 4]);
         EXPECT_EQ(unmasked, payload) << length;
         EXPECT_EQ(static_cast<uint8_t>(frame[header]), 0xD4);  // the mask's first byte is its low one
     }
@@ -55,20 +56,20 @@ TEST(WebSocketFrames, ServerHeadersAreReadOrRefused) {
     };
     const Case cases[] = {
         {"\x81\x05hello"s, HeaderRead::Ok, 5, 2},
-        {"\x01\x03"s, HeaderRead::Ok, 3, 2},                 // the first part of a fragmented text
-        {"\x81\x7E\x01\x00"s, HeaderRead::Ok, 256, 4},       // 16-bit length
+        {"\x01\x03"s, HeaderRead::Ok, 3, 2},            // the first part of a fragmented text
+        {"\x81\x7E\x01\x00"s, HeaderRead::Ok, 256, 4},  // 16-bit length
         {"\x82\x7F\x00\x00\x00\x00\x00\x01\x00\x00"s, HeaderRead::Ok, 65536, 10},
-        {"\x89\x00"s, HeaderRead::Ok, 0, 2},                 // ping
+        {"\x89\x00"s, HeaderRead::Ok, 0, 2},  // ping
         {""s, HeaderRead::Incomplete, 0, 0},
         {"\x81"s, HeaderRead::Incomplete, 0, 0},
         {"\x81\x7E\x01"s, HeaderRead::Incomplete, 0, 0},
         {"\x81\x7F\x00\x00\x00\x00\x00\x00\x01"s, HeaderRead::Incomplete, 0, 0},
-        {"\x81\x85mask"s, HeaderRead::Bad, 0, 0},            // masked by the server
-        {"\xC1\x01"s, HeaderRead::Bad, 0, 0},                // reserved bit without an extension
-        {"\x83\x00"s, HeaderRead::Bad, 0, 0},                // unknown data opcode
-        {"\x8B\x00"s, HeaderRead::Bad, 0, 0},                // unknown control opcode
-        {"\x09\x00"s, HeaderRead::Bad, 0, 0},                // fragmented ping
-        {"\x89\x7E\x00\x7E"s, HeaderRead::Bad, 0, 0},        // control frame over 125 bytes
+        {"\x81\x85mask"s, HeaderRead::Bad, 0, 0},                              // masked by the server
+        {"\xC1\x01"s, HeaderRead::Bad, 0, 0},                                  // reserved bit without an extension
+        {"\x83\x00"s, HeaderRead::Bad, 0, 0},                                  // unknown data opcode
+        {"\x8B\x00"s, HeaderRead::Bad, 0, 0},                                  // unknown control opcode
+        {"\x09\x00"s, HeaderRead::Bad, 0, 0},                                  // fragmented ping
+        {"\x89\x7E\x00\x7E"s, HeaderRead::Bad, 0, 0},                          // control frame over 125 bytes
         {"\x82\x7F\x80\x00\x00\x00\x00\x00\x00\x00"s, HeaderRead::Bad, 0, 0},  // 2^63
     };
     for (const Case& c : cases) {
@@ -88,20 +89,83 @@ TEST(WebSocketFrames, ServerHeadersAreReadOrRefused) {
 TEST(JsonCheck, AgreesWithTheJsonLibrary) {
     using namespace std::string_literals;
     const std::string cases[] = {
-        "0", "-0", "01", "1.", ".5", "1e", "1e+5", "1E-5", "-", "--1", "1.5e3", "-12.25", "2e", "+1",
-        "true", "tru", "truex", "false", "null", "nul", "nulls", "[]", "[,]", "[1,]", "[1 2]", "{}",
-        "{\"a\":1}", "{\"a\"}", "{\"a\":}", "{a:1}", "{\"a\":1,}", "{\"a\":1 \"b\":2}", "[[[]]]", "[[]", "[]]",
-        " \t\n\r[ 1 , 2 ]\r\n ", "\"\"", "\"a", "\"\\\"\"", "\"\\x\"", "\"\\u00e9\"", "\"\\u00E9\"", "\"\\u00g9\"",
-        "\"\\uD83D\\uDE00\"", "\"\\uD83D\"", "\"\\uDE00\"", "\"\\uD83Dx\"", "\"\\uD83D\\u0041\"", "\"\t\"",
-        "\"\x7f\"", "\"\xc3\xa9\"", "\"\xc3\"", "\"\xc0\x80\"", "\"\xe0\x80\x80\"", "\"\xe0\xa0\x80\"",
-        "\"\xed\xa0\x80\"", "\"\xed\x9f\xbf\"", "\"\xf0\x9f\x98\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xf5\x80\x80\x80\"",
-        "\"\xf0\x8f\xbf\xbf\"", "\"\xe2\x82\"", "\xef\xbb\xbf[1]", "[1]\xef\xbb\xbf", "", " ", "[\"a\\/b\"]",
-        "{\"\xc3\xa9\":[true,false,null]}", "1 2", "[1]x", "\"a\"\"b\"",
+        "0",
+        "-0",
+        "01",
+        "1.",
+        ".5",
+        "1e",
+        "1e+5",
+        "1E-5",
+        "-",
+        "--1",
+        "1.5e3",
+        "-12.25",
+        "2e",
+        "+1",
+        "true",
+        "tru",
+        "truex",
+        "false",
+        "null",
+        "nul",
+        "nulls",
+        "[]",
+        "[,]",
+        "[1,]",
+        "[1 2]",
+        "{}",
+        "{\"a\":1}",
+        "{\"a\"}",
+        "{\"a\":}",
+        "{a:1}",
+        "{\"a\":1,}",
+        "{\"a\":1 \"b\":2}",
+        "[[[]]]",
+        "[[]",
+        "[]]",
+        " \t\n\r[ 1 , 2 ]\r\n ",
+        "\"\"",
+        "\"a",
+        "\"\\\"\"",
+        "\"\\x\"",
+        "\"\\u00e9\"",
+        "\"\\u00E9\"",
+        "\"\\u00g9\"",
+        "\"\\uD83D\\uDE00\"",
+        "\"\\uD83D\"",
+        "\"\\uDE00\"",
+        "\"\\uD83Dx\"",
+        "\"\\uD83D\\u0041\"",
+        "\"\t\"",
+        "\"\x7f\"",
+        "\"\xc3\xa9\"",
+        "\"\xc3\"",
+        "\"\xc0\x80\"",
+        "\"\xe0\x80\x80\"",
+        "\"\xe0\xa0\x80\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xed\x9f\xbf\"",
+        "\"\xf0\x9f\x98\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xf5\x80\x80\x80\"",
+        "\"\xf0\x8f\xbf\xbf\"",
+        "\"\xe2\x82\"",
+        "\xef\xbb\xbf[1]",
+        "[1]\xef\xbb\xbf",
+        "",
+        " ",
+        "[\"a\\/b\"]",
+        "{\"\xc3\xa9\":[true,false,null]}",
+        "1 2",
+        "[1]x",
+        "\"a\"\"b\"",
     };
     for (const std::string& text : cases)
         EXPECT_EQ(IsJsonValue(text), nlohmann::json::accept(text)) << ::testing::PrintToString(text);
     // Damaged copies of a realistic event payload, a byte changed, dropped or doubled at a time.
-    const std::string seed = R"(["turn",{"playerId":"u1","dice":[6,2],"note":"caf\u00e9 \ud83d\ude00 ok","t":-1.5e3,"x":null}])";
+    const std::string seed =
+        R"(["turn",{"playerId":"u1","dice":[6,2],"note":"caf\u00e9 \ud83d\ude00 ok","t":-1.5e3,"x":null}])";
     std::mt19937 random(7);
     const char pool[] = "[]{}\",:\\u0123456789eE+-.tfn \x80\xc3\xed\xf0\xff";
     for (int i = 0; i < 20000; ++i) {
@@ -109,9 +173,15 @@ TEST(JsonCheck, AgreesWithTheJsonLibrary) {
         for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
             size_t at = random() % text.size();
             switch (random() % 3) {
-                case 0: text[at] = pool[random() % (sizeof pool - 1)]; break;
-                case 1: text.erase(at, 1); break;
-                default: text.insert(at, 1, text[at]); break;
+                case 0:
+                    text[at] = pool[random() % (sizeof pool - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1);
+                    break;
+                default:
+                    text.insert(at, 1, text[at]);
+                    break;
             }
             if (text.empty()) text = "[";
         }

@@ -15,10 +15,10 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/RectMask.h"
+#include "platform/log/Log.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
-#include "platform/log/Log.h"
 
 namespace zt {
 namespace {
@@ -238,7 +238,8 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
 bool NodeRenderer::BuildBase(size_t count, PixelRect whole, Color barColor) {
     if (!base_ || baseWidth_ != keptWidth_ || baseHeight_ != keptHeight_) {
         if (base_) SDL_DestroyTexture(base_);
-        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, keptWidth_, keptHeight_);
+        base_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, keptWidth_, keptHeight_);
         if (!base_) return false;
         SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
         baseWidth_ = keptWidth_;
@@ -280,7 +281,8 @@ PixelRect NodeRenderer::LocalBounds(Rect local, const Affine& toWindow) const {
 
 PixelRect NodeRenderer::LabelBounds(const Label& label, Rect rect, const Affine& toWindow) {
     PixelRect bounds{0, 0, 0, 0};
-    if (auto place = PlaceText(label, rect, toWindow)) bounds = LocalBounds({place->x, place->y, place->w, place->h}, toWindow);
+    if (auto place = PlaceText(label, rect, toWindow))
+        bounds = LocalBounds({place->x, place->y, place->w, place->h}, toWindow);
     if (focusedField_ && focusedField_->textLabel == &label) {
         // The caret sits within the text or the rectangle, and may stand taller than either.
         float caretHeight = label.fontSize * 1.15f, caretWidth = std::max(2.f, label.fontSize * 0.07f);
@@ -288,12 +290,14 @@ PixelRect NodeRenderer::LabelBounds(const Label& label, Rect rect, const Affine&
                     caretHeight};
         bounds = bounds.Union(LocalBounds(around, toWindow));
         if (auto place = PlaceText(label, rect, toWindow))
-            bounds = bounds.Union(LocalBounds({place->x - caretWidth, around.y, place->w + 2 * caretWidth, caretHeight}, toWindow));
+            bounds = bounds.Union(
+                LocalBounds({place->x - caretWidth, around.y, place->w + 2 * caretWidth, caretHeight}, toWindow));
     }
     return bounds;
 }
 
-void NodeRenderer::Collect(Node& node, const Affine& parentToWindow, float parentAlpha, PixelRect clip, bool parentDirty) {
+void NodeRenderer::Collect(Node& node, const Affine& parentToWindow, float parentAlpha, PixelRect clip,
+                           bool parentDirty) {
     if (!node.ActiveSelf() || node.DestroyPending()) return;
     ++stats_.nodes;
     Affine toWindow = parentToWindow * node.LocalToParent();
@@ -328,7 +332,8 @@ void NodeRenderer::Collect(Node& node, const Affine& parentToWindow, float paren
     PixelRect childClip = clip;
     if (auto* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
         PixelRect masked = LocalBounds(rect, toWindow);
-        childClip = clip.Intersect({std::floor(masked.x0), std::floor(masked.y0), std::ceil(masked.x1), std::ceil(masked.y1)});
+        childClip =
+            clip.Intersect({std::floor(masked.x0), std::floor(masked.y0), std::ceil(masked.x1), std::ceil(masked.y1)});
         if (childClip.Empty()) return;
     }
     for (auto& child : node.Children()) Collect(*child, toWindow, alpha, childClip, subtreeDirty);
@@ -345,7 +350,8 @@ PixelRect NodeRenderer::OpaqueBounds(const Image& image, Rect rect, const Affine
     SpritePtr sprite = image.sprite;
     bool sliced = image.type == ImageType::Sliced;
     if (!sprite && image.cornerRadius > 0) {
-        sprite = ShapeArt::RoundedRect(std::min({image.cornerRadius, std::fabs(rect.width) / 2, std::fabs(rect.height) / 2}));
+        sprite = ShapeArt::RoundedRect(
+            std::min({image.cornerRadius, std::fabs(rect.width) / 2, std::fabs(rect.height) / 2}));
         sliced = image.type != ImageType::Filled;
     }
     if (sprite) {
@@ -546,8 +552,9 @@ bool NodeRenderer::DrawUpright(const SpritePtr& sprite, Rect rect, const Affine&
     SDL_Rect dst{left, top, static_cast<int>(std::lround(bottomRight.x)) - left,
                  static_cast<int>(std::lround(bottomRight.y)) - top};
     if (dst.w <= 0 || dst.h <= 0) return false;
-    SDL_Texture* texture = dst.w == sprite->width && dst.h == sprite->height ? textures_->Get(sprite)
-                                                                             : textures_->GetScaled(sprite, dst.w, dst.h);
+    SDL_Texture* texture = dst.w == sprite->width && dst.h == sprite->height
+                               ? textures_->Get(sprite)
+                               : textures_->GetScaled(sprite, dst.w, dst.h);
     if (!texture) return false;
     uint32_t packed = PackColor(color, alpha);
     SDL_SetTextureColorMod(texture, packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);

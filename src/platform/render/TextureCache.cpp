@@ -63,7 +63,9 @@ std::vector<uint32_t> Resample(const Sprite& sprite, const std::vector<Span>& co
             }
             uint32_t value = 0;
             if (a > 0) {
-                auto channel = [a](double c) { return static_cast<uint32_t>(std::lround(std::clamp(c / a, 0.0, 255.0))); };
+                auto channel = [a](double c) {
+                    return static_cast<uint32_t>(std::lround(std::clamp(c / a, 0.0, 255.0)));
+                };
                 uint32_t alpha = static_cast<uint32_t>(std::lround(a / n));
                 value = channel(r) | (channel(g) << 8) | (channel(b) << 16) | (alpha << 24);
             }
@@ -268,8 +270,8 @@ const TextureCache::Slices* TextureCache::GetSliced(const SpritePtr& sprite, flo
         SDL_Texture* texture = Get(sprite);
         auto it = entries_.find(sprite.get());
         if (!texture || it == entries_.end()) return nullptr;
-        plain_ = {texture, sprite->width, sprite->height, {border[0], border[1], border[2], border[3]}, it->second.slices,
-                  false};
+        plain_ = {texture,           sprite->width, sprite->height, {border[0], border[1], border[2], border[3]},
+                  it->second.slices, false};
         return &plain_;
     }
     SlicedKey key{sprite.get(), static_cast<int>(std::lround(scale * 1024)), tint};
@@ -298,7 +300,8 @@ const TextureCache::Slices* TextureCache::GetSliced(const SpritePtr& sprite, flo
     const bool tiles = original.middle && original.edgesUniform;
     Sprite copy;
     int scaled[4];
-    for (int k = 0; k < 4; ++k) scaled[k] = std::max(border[k] > 0 ? 1 : 0, static_cast<int>(std::lround(border[k] * exact)));
+    for (int k = 0; k < 4; ++k)
+        scaled[k] = std::max(border[k] > 0 ? 1 : 0, static_cast<int>(std::lround(border[k] * exact)));
     const int bandW = tiles ? kSliceTile : std::max(1, static_cast<int>(std::lround(middleW * exact)));
     const int bandH = tiles ? kSliceTile : std::max(1, static_cast<int>(std::lround(middleH * exact)));
     copy.width = scaled[0] + scaled[2] + bandW;
@@ -322,8 +325,8 @@ const TextureCache::Slices* TextureCache::GetSliced(const SpritePtr& sprite, flo
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    entry.slices = {texture, copy.width, copy.height,
-                    {scaled[0], scaled[1], scaled[2], scaled[3]}, SliceFactsFor(copy), tint != 0};
+    entry.slices = {
+        texture, copy.width, copy.height, {scaled[0], scaled[1], scaled[2], scaled[3]}, SliceFactsFor(copy), tint != 0};
     return &entry.slices;
 }
 

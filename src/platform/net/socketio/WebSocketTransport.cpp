@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -17,7 +18,6 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
-#include <algorithm>
 #include <deque>
 #include <optional>
 #include <random>
@@ -282,7 +282,8 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
         const auto& answer = response_->get();
         if (answer.result_int() != 101)
             return FailText("ws handshake: declined with HTTP " + std::to_string(answer.result_int()));
-        if (!HasToken(answer[http::field::upgrade], "websocket") || !HasToken(answer[http::field::connection], "upgrade"))
+        if (!HasToken(answer[http::field::upgrade], "websocket") ||
+            !HasToken(answer[http::field::connection], "upgrade"))
             return FailText("ws handshake: the answer is not an upgrade to a WebSocket");
         if (std::string(answer[http::field::sec_websocket_accept]) != AcceptFor(key_))
             return FailText("ws handshake: the answer does not accept our key");
@@ -408,8 +409,9 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
                     Finish();
                     return false;
                 }
-                int code = payload.size() >= 2 ? (static_cast<uint8_t>(payload[0]) << 8) | static_cast<uint8_t>(payload[1])
-                                               : 1005;
+                int code = payload.size() >= 2
+                               ? (static_cast<uint8_t>(payload[0]) << 8) | static_cast<uint8_t>(payload[1])
+                               : 1005;
                 FailText("read: closed by the server (code " + std::to_string(code) + ")");
                 return false;
             }
@@ -438,9 +440,8 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
             closeSent_ = true;
         }
         writing_ = true;
-        net::async_write(stream_, net::buffer(wire_), [self = this->shared_from_this()](const error_code& ec, std::size_t) {
-            self->OnWrite(ec);
-        });
+        net::async_write(stream_, net::buffer(wire_),
+                         [self = this->shared_from_this()](const error_code& ec, std::size_t) { self->OnWrite(ec); });
     }
 
     void OnWrite(const error_code& ec) {
@@ -508,8 +509,8 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
     bool inPayload_ = false, frameFin_ = false, inMessage_ = false, binary_ = false;
     std::vector<tcp::endpoint> endpoints_;
     std::deque<Outgoing> queue_;
-    std::string control_;    // framed control frames waiting to be written
-    std::string wire_;       // the bytes being written
+    std::string control_;       // framed control frames waiting to be written
+    std::string wire_;          // the bytes being written
     std::size_t inFlight_ = 0;  // the messages at the front of queue_ that wire_ holds
     bool isLiteral_ = false;
     bool open_ = false;
