@@ -13,11 +13,6 @@ namespace Rummy {
 RoundState::RoundState(std::string localPlayerId, std::string opponentId) {
     seats_[kLocalSeat].playerId = std::move(localPlayerId);
     seats_[kOpponentSeat].playerId = std::move(opponentId);
-    for (int index : {kLocalSeat, kOpponentSeat}) {
-        TurnTimer& timer = MutableSeat(index).turnTimer;
-        timer.OnTimerFinishedCB = [this, index] { PerformAction(index); };
-        timer.OnTimerIsEndingCB = [this] { ShakeValidDeck(); };
-    }
 }
 
 void RoundState::StartNewGame() {
@@ -153,7 +148,18 @@ void RoundState::TurnPassed() {
 }
 
 void RoundState::Update(float deltaTime) {
-    for (Seat& seat : seats_) seat.turnTimer.Update(deltaTime);
+    for (int index : {kLocalSeat, kOpponentSeat}) {
+        switch (MutableSeat(index).turnTimer.Update(deltaTime)) {
+            case TimerTick::Ending:
+                ShakeValidDeck();
+                break;
+            case TimerTick::Finished:
+                PerformAction(index);
+                break;
+            case TimerTick::None:
+                break;
+        }
+    }
 }
 
 bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {

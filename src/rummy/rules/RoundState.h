@@ -77,7 +77,7 @@ class RoundState {
     };
 
     RoundState(std::string localPlayerId, std::string opponentId);
-    RoundState(const RoundState&) = delete;  // the timers call back into this object
+    RoundState(const RoundState&) = delete;  // one table's round, never copied
     RoundState& operator=(const RoundState&) = delete;
 
     // What happened since the last call, in order.
