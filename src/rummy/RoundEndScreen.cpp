@@ -151,7 +151,8 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     }
     screen->standingsLine =
         zt::ui::MakeLabel(standings, "Line", "", zt::Theme::Fonts::Heading, zt::Theme::Colors::TextOnDark,
-                          {0, TableLayout::kStandingsLineY}, {rowWidth, 80}, zt::ui::TextStyle{zt::ui::Weight::Bold});
+                          {0, TableLayout::kStandingsLineY}, {rowWidth, 80},
+                          zt::ui::TextStyle{.weight = zt::ui::Weight::Bold, .shrinkToFit = true});
     screen->standingsNote =
         zt::ui::MakeLabel(standings, "Note", "", zt::Theme::Fonts::Caption, zt::Theme::Colors::TextMutedOnDark,
                           {0, TableLayout::kStandingsNoteY}, {rowWidth, 60}, zt::ui::TextStyle{.shrinkToFit = true});

@@ -94,31 +94,36 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
     const std::string binary = BotBinary();
     if (binary.empty()) GTEST_SKIP() << "no zentaro program at $ZT_BIN_DIR/src/app/zentaro";
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    zt::test::TempFolder work{"zt-e2e-rummy-match"};
+    // Kept, with the server's and the bots' logs, when the test fails.
+    zt::test::TempFolder work{"zt-e2e-rummy-match", zt::test::TempFolder::Keep::OnFailure};
     const fs::path ready = work.Path() / "url";
     std::string error;
-    auto server = zt::test::NodeProcess::Start("devserver/src/main.js",
-                                               {"--host",
-                                                "127.0.0.1",
-                                                "--port",
-                                                "0",
-                                                "--db",
-                                                ":memory:",
-                                                "--fixed-otp",
-                                                "123456",
-                                                "--ready-file",
-                                                ready.string(),
-                                                "--welcome-deposit",
-                                                "0",
-                                                "--bot-fill-after",
-                                                "3600",
-                                                "--rummy-turn-limit",
-                                                "24",
-                                                "--otp-per-address-per-hour",
-                                                "1000000",
-                                                "--otp-per-number-per-15-minutes",
-                                                "1000000"},
-                                               &error);
+    zt::test::ChildOptions serverOptions;
+    serverOptions.output = zt::test::ChildOptions::Output::File;
+    serverOptions.outputFile = work.Path() / "devserver.log";
+    const std::vector<std::string> serverArgs{"node",
+                                              std::string(ZT_SOURCE_DIR) + "/devserver/src/main.js",
+                                              "--host",
+                                              "127.0.0.1",
+                                              "--port",
+                                              "0",
+                                              "--db",
+                                              ":memory:",
+                                              "--fixed-otp",
+                                              "123456",
+                                              "--ready-file",
+                                              ready.string(),
+                                              "--welcome-deposit",
+                                              "0",
+                                              "--bot-fill-after",
+                                              "3600",
+                                              "--rummy-turn-limit",
+                                              "24",
+                                              "--otp-per-address-per-hour",
+                                              "1000000",
+                                              "--otp-per-number-per-15-minutes",
+                                              "1000000"};
+    auto server = zt::test::ChildProcess::Start(serverArgs, serverOptions, &error);
     ASSERT_TRUE(server) << error;
     std::string url;
     for (int i = 0; i < 100 && url.empty(); ++i) {
@@ -184,11 +189,16 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
         }
     }
 
+    // Each bot's report: its table's under "game", its money readings under "wallet".
     std::vector<json> reports;
+    std::vector<json> wallets;
     for (const Seat& seat : seats) {
         json report = json::parse(ReadAll(seat.report), nullptr, false);
-        ASSERT_TRUE(report.is_object() && report.contains("match")) << Tail(seat.log);
-        reports.push_back(std::move(report));
+        ASSERT_TRUE(report.is_object() && report.contains("game") && report["game"].contains("match"))
+            << report.dump().substr(0, 2000) << "\n"
+            << Tail(seat.log);
+        reports.push_back(report["game"]);
+        wallets.push_back(report.value("wallet", json::object()));
     }
 
     // Both tables: the same match, round by round, and the same last round's cards.
@@ -223,11 +233,10 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
     EXPECT_EQ(sums[loser], finalScores[loser]);
 
     // The money: the pages agree with the server; one fee from each, one prize to the winner.
-    const std::string matchId = reports[0].value("matchId", "");
     std::cout << "money (" << mode.gameMode << ", entry " << kDeposit << ", prize " << prize << "):\n";
     for (std::size_t i = 0; i < seats.size(); ++i) {
         SCOPED_TRACE("bot " + std::to_string(i));
-        const json& wallet = reports[i]["wallet"];
+        const json& wallet = wallets[i];
         ASSERT_TRUE(wallet.is_object() && !wallet.contains("error")) << wallet.dump() << "\n" << Tail(seats[i].log);
         ExpectPagesAgree(wallet["beforeGame"], "before the match");
         ExpectPagesAgree(wallet["afterGame"], "after the match");
@@ -239,9 +248,10 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
         int fees = 0;
         int prizes = 0;
         std::cout << "  bot " << i << (won ? " (winner)" : " (loser)") << ": wallet " << before << " -> " << after
-                  << "; ledger of the match:\n";
+                  << "; ledger rows of the match:\n";
         for (const json& entry : wallet["afterGame"]["serverLedger"]) {
-            if (entry.value("matchId", "") != matchId) continue;
+            // The ledger after the match: the deposit before it, and what the match moved.
+            if (entry.value("transactionType", "") == "deposit") continue;
             const std::string type = entry.value("transactionType", "");
             std::cout << "    " << type << " " << entry.value("amount", 0.0) << " " << entry.value("title", "") << " ("
                       << entry.value("status", "") << ")\n";

@@ -111,9 +111,9 @@ struct MatchShotCase {
 
 TEST_F(TableShots, StandingsBetweenRoundsAndTheMatchEndOfEachMode) {
     const MatchShotCase cases[] = {
-        {"points", "points", 1, "me", 34, 34, 0, false, "", 0, 0, 0, "me", "declared", "6.75", false},
+        {"points", "points", 1, "me", 34, 34, 0, false, "", 0, 0, 0, "me", "declared", "7.65", false},
         {"pool101", "pool101", 0, "me", 45, 0, 45, true, "me", 62, 0, 107, "me", "pool_limit", "18", true},
-        {"pool201", "pool201", 0, "them", 88, 88, 0, true, "me", 120, 88, 120, "them", "pool_limit", "90", true},
+        {"pool201", "pool201", 0, "them", 88, 88, 0, true, "me", 205, 88, 205, "me", "pool_limit", "90", true},
         {"deals", "deals", 2, "them", 40, 0, 40, true, "me", 25, 25, 40, "them", "deals_done", "18", false},
     };
     for (const MatchShotCase& c : cases) {
