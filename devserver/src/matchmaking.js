@@ -5,9 +5,9 @@
 // player gets "match_found" {matchId}. The match's start wait (games/startWait.js) begins then: a match whose
 // players do not all reach the table within it is called off and every fee refunded.
 //
-// A player who backed out of matched games repeatedly (never connected to the table of a match that was then
-// called off: backoutLimit times within backoutWindowMinutes) is refused new matches until the oldest of those
-// back-outs is older than the window. Also keeps the online counts. Owned by main.js; event loop only.
+// A player who backed out of matched games repeatedly (whose absence called the match off, see startWait.js:
+// backoutLimit times within backoutWindowMinutes) is refused new matches until the oldest of those back-outs is
+// older than the window. Also keeps the online counts. Owned by main.js; event loop only.
 const { newId } = require('./db');
 const { optionMs } = require('./games/common');
 

@@ -43,4 +43,14 @@ function withdrawalSplit(amount, tdsPercent, chargePercent) {
   return { receivable: roundToPaisa(receivable), tds, charge };
 }
 
-module.exports = { toPaise, isPaise, sumRupees, roundToPaisa, depositBonus, withdrawalSplit };
+/**
+ * A contest's money: every seat's fee together, the house's rake of it (whole rupees, to the nearest) and the
+ * prize the winner gets, the rest.
+ */
+function contestPrize(fee, seats, rakePercent) {
+  const totalBet = fee * seats;
+  const rake = Math.round((totalBet * rakePercent) / 100);
+  return { totalBet, rake, wonCoin: totalBet - rake };
+}
+
+module.exports = { toPaise, isPaise, sumRupees, roundToPaisa, depositBonus, withdrawalSplit, contestPrize };

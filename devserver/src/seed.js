@@ -2,20 +2,20 @@
 // First-run contents of a fresh database: contests for every Ludo and Rummy mode, coin plans, offer banners and
 // the payment settings. Runs once, inside the transaction that marks the database as seeded.
 const { newId } = require('./db');
+const { contestPrize } = require('./money');
 
 const RAKE_PERCENT = 10;
 
 function contestRow(game, gameMode, gameType, bet, { isActive = true, pointValue = 0, seats, sortOrder }) {
   const players = Number.parseInt(gameType, 10);
-  const totalBet = bet * players;
-  const rake = Math.round((totalBet * RAKE_PERCENT) / 100);
+  const { totalBet, rake, wonCoin } = contestPrize(bet, players, RAKE_PERCENT);
   return {
     id: newId(),
     bet,
     totalBet,
     rake,
     rakePercentage: bet > 0 ? RAKE_PERCENT : 0,
-    wonCoin: totalBet - rake,
+    wonCoin,
     isActive: isActive ? 1 : 0,
     gameMode,
     gameType,

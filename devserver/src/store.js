@@ -149,11 +149,14 @@ function createStore(db, { log = () => {} } = {}) {
     const column = feeColumn(user, fee);
     if (!column) throw new MoneyError('insufficient balance');
     moveBalance(userId, column, -fee);
+    // A Points Rummy entry is a hold: 80 points' worth, settled by the points of the deal when it ends.
+    const held = contest.game === 'Rummy' && contest.gameMode === 'Points' && contest.pointValue > 0;
     recordTransaction({
       userId,
       amount: fee,
-      title: `${contest.game} entry fee`,
-      description: `${contest.gameMode} ${contest.gameType} contest`,
+      title: held ? 'Rummy Points entry held' : `${contest.game} entry fee`,
+      description: held ? `80 points × ₹${Number(contest.pointValue).toFixed(2)} held until the deal is settled`
+        : `${contest.gameMode} ${contest.gameType} contest`,
       transactionType: 'fee',
       transactionInto: column === 'winningBalance' ? 'winning' : 'deposit',
       matchId,
@@ -174,7 +177,70 @@ function createStore(db, { log = () => {} } = {}) {
     return matchData(q.matchById.get(id));
   });
 
-  const finishMatchTx = db.transaction((matchId, winnerIds) => {
+  /**
+   * A Points match settles the entries it held, in one row per player beside its hold: the loser pays `paid` out
+   * of its entry and gets the rest back (a row of what came back, ₹0.00 when nothing did, saying what was paid);
+   * the winner gets its own entry back whole and the `prize` (the payment less the house's share) in one row.
+   * Each part goes back to the balance it came from; the prize goes to the winnings. A suspended winner gets its
+   * entry back, and its prize is held back in a row of its own. Call inside finishMatchTx.
+   */
+  function settlePoints(matchId, winner, contest, settlement) {
+    const paid = Number(settlement.paid);
+    const prize = Number(settlement.prize);
+    const fees = db.prepare("SELECT * FROM transactions WHERE matchId = ? AND transactionType = 'fee'").all(matchId);
+    if (!isPaise(paid) || !isPaise(prize) || prize < 0 || prize > paid || fees.some((f) => paid > f.amount)) {
+      throw new MoneyError('settlement out of range');
+    }
+    const rupee = (v) => `₹${Number(v).toFixed(2)}`;
+    const points = contest.pointValue > 0 ? Math.round(paid / contest.pointValue) : 0;
+    const payment = `${points} points × ${rupee(contest.pointValue)} = ${rupee(paid)}`;
+    for (const fee of fees) {
+      const column = fee.transactionInto === 'winning' ? 'winningBalance' : 'depositBalance';
+      if (fee.userId !== winner) {
+        const back = toPaise(fee.amount - paid) / 100;
+        if (back > 0) moveBalance(fee.userId, column, back);
+        recordTransaction({
+          userId: fee.userId,
+          amount: back,
+          title: 'Rummy Points settled',
+          description: `Lost: ${payment} paid of the ${rupee(fee.amount)} held; ${rupee(back)} returned`,
+          transactionType: 'refund',
+          transactionInto: fee.transactionInto,
+          matchId,
+        });
+        continue;
+      }
+      const credited = q.userById.get(winner).status === 'active';
+      moveBalance(winner, column, fee.amount);
+      if (credited && prize > 0) moveBalance(winner, 'winningBalance', prize);
+      if (!credited) log(`prize of match ${matchId} withheld: the winner ${winner} is suspended`);
+      const share = `${payment} paid by the loser, less the house's ${contest.rakePercentage || 0}%`;
+      recordTransaction({
+        userId: winner,
+        amount: credited ? toPaise(fee.amount + prize) / 100 : fee.amount,
+        title: credited ? 'Rummy Points won' : 'Rummy Points settled',
+        description: credited ? `Won: the ${rupee(fee.amount)} held returned and ${rupee(prize)} won (${share})`
+          : `Won: the ${rupee(fee.amount)} held returned`,
+        transactionType: credited ? 'prize' : 'refund',
+        transactionInto: fee.transactionInto,
+        matchId,
+      });
+      if (!credited && prize > 0) {
+        recordTransaction({
+          userId: winner,
+          amount: prize,
+          status: 'Withheld',
+          title: `${contest.game} prize`,
+          description: `Won the ${contest.gameMode} ${contest.gameType} contest (${share}); withheld while the account is suspended`,
+          transactionType: 'prize',
+          transactionInto: 'winning',
+          matchId,
+        });
+      }
+    }
+  }
+
+  const finishMatchTx = db.transaction((matchId, winnerIds, settlement) => {
     const row = q.matchById.get(matchId);
     if (!row || row.status !== 'playing') return false;
     const players = JSON.parse(row.players);
@@ -182,7 +248,9 @@ function createStore(db, { log = () => {} } = {}) {
     db.prepare("UPDATE matches SET status = 'finished', winner = ?, finishedAt = ? WHERE id = ?").run(
       JSON.stringify(winnerIds), nowIso(), matchId);
     const first = winnerIds[0];
-    if (contest && contest.wonCoin > 0) {
+    if (settlement) {
+      settlePoints(matchId, first, contest, settlement);
+    } else if (contest && contest.wonCoin > 0) {
       // A suspended account is never paid: the result stands, and the prize is held back (its history shows it
       // as withheld) for the operator to decide on; nothing is credited to anyone.
       const paid = q.userById.get(first).status === 'active';
@@ -208,10 +276,11 @@ function createStore(db, { log = () => {} } = {}) {
   });
 
   /**
-   * Stores the finishing order and credits the prize to its first entry. Idempotent: false when the match is
+   * Stores the finishing order and credits the prize to its first entry, or, for a Points match, settles the
+   * held entries by `settlement` ({ paid, prize } in rupees: see finishMatchTx). Idempotent: false when the match is
    * unknown, already over, or the winner list is not a non-empty list of distinct players of the match.
    */
-  function finishMatch(matchId, winnerIds) {
+  function finishMatch(matchId, winnerIds, { settlement = null } = {}) {
     if (typeof matchId !== 'string' || !Array.isArray(winnerIds) || winnerIds.length === 0) return false;
     const row = q.matchById.get(matchId);
     if (!row) return false;
@@ -220,7 +289,7 @@ function createStore(db, { log = () => {} } = {}) {
       log(`finish of match ${matchId} refused: winners ${JSON.stringify(winnerIds)} are not its players`);
       return false;
     }
-    return finishMatchTx(matchId, winnerIds);
+    return finishMatchTx(matchId, winnerIds, settlement);
   }
 
   /** Calls off a match that is still playing and gives every player the entry fee back. */

@@ -103,8 +103,20 @@ test('matches are private: only their players read them, and the online list nam
   assert.equal(peek.status, 404);
   assert.deepEqual(peek.body, { success: false, message: 'Match not found' });
 
+  // One more player waits in the queue of a four-player contest.
+  const waiting = await login(srv.url);
+  const queued = srv.db.prepare("SELECT id FROM contests WHERE game = 'Ludo' AND gameType = '4 Player' AND bet = 0").get().id;
+  const queue = io(srv.url, {
+    transports: ['websocket'], reconnection: false, forceNew: true,
+    query: { playerId: waiting.userId, contestId: queued }, auth: { token: waiting.token },
+  });
+  t.after(() => queue.close());
+  await new Promise((resolve) => queue.on('connect', resolve));
+  while (srv.ctx.matchmaking.queueLength(queued) === 0) await new Promise((r) => setTimeout(r, 20));
+
   const online = (await request(srv.url, 'GET', 'OnlinePlayers/getAllPlayers', { token: stranger.token })).body.data;
   assert.equal(online.filter((o) => o.contestId === contest.id).length, 2, 'the count per contest is kept');
+  assert.equal(online.filter((o) => o.contestId === queued).length, 1, 'the waiting player is counted');
   const text = JSON.stringify(online);
-  for (const secret of [match._id, ...users.map((u) => u.userId)]) assert.equal(text.includes(secret), false, `${secret} leaked`);
+  for (const secret of [match._id, waiting.userId, ...users.map((u) => u.userId)]) assert.equal(text.includes(secret), false, `${secret} leaked`);
 });

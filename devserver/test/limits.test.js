@@ -39,6 +39,29 @@ function upload(srv, user, documentType, bytes) {
   return request(srv.url, 'POST', 'user/submitKyc', { token: user.token, rawBody: form });
 }
 
+/**
+ * A KYC upload that announces `contentLength` bytes but sends only its headers and a few bytes: { answer, abort },
+ * answer resolving to { status, body }, which must therefore come before the body (within 5 s).
+ */
+function announceOnly(srv, user, contentLength) {
+  const target = new URL('user/submitKyc', srv.url);
+  let req;
+  const answer = new Promise((resolve, reject) => {
+    req = http.request({
+      host: target.hostname, port: target.port, path: target.pathname, method: 'POST',
+      headers: { Authorization: `Bearer ${user.token}`, 'Content-Type': 'multipart/form-data; boundary=x', 'Content-Length': Math.round(contentLength) },
+    }, (res) => {
+      let text = '';
+      res.on('data', (d) => { text += d; });
+      res.on('end', () => resolve({ status: res.statusCode, body: JSON.parse(text) }));
+    });
+    req.on('error', reject);
+    req.write('--x\r\n');
+    setTimeout(() => reject(new Error('no answer while the body is still to come')), 5000).unref();
+  });
+  return { answer, abort: () => req.destroy() };
+}
+
 function refusedWithReason(r, pattern) {
   assert.equal(r.status, 429, JSON.stringify(r.body));
   assert.equal(r.body.success, false);
@@ -104,22 +127,23 @@ test('KYC uploads: one pending picture per document, a cap per hour and on store
   });
 
   await t.test('an announced body over the limit is refused before it is sent', async () => {
-    const u = await login(srv.url);
-    const target = new URL('user/submitKyc', srv.url);
-    const answer = await new Promise((resolve, reject) => {
-      const req = http.request({
-        host: target.hostname, port: target.port, path: target.pathname, method: 'POST',
-        headers: { Authorization: `Bearer ${u.token}`, 'Content-Type': 'multipart/form-data; boundary=x', 'Content-Length': 50 * 1024 * 1024 },
-      }, (res) => {
-        let text = '';
-        res.on('data', (d) => { text += d; });
-        res.on('end', () => resolve({ status: res.statusCode, body: JSON.parse(text) }));
-      });
-      req.on('error', reject);
-      req.write('--x\r\n'); // headers and a few bytes only: the answer must come without the rest
-    });
+    const answer = await announceOnly(srv, await login(srv.url), 50 * 1024 * 1024).answer;
     assert.equal(answer.status, 413);
     assert.match(answer.body.message, /larger than 5 MB/);
+  });
+
+  await t.test('uploads under way count: the one that would pass the stored bytes is refused before its body', async () => {
+    const u = await login(srv.url);
+    // Three of 4.9 MB at once: whichever comes third is answered while the other two still wait for their bodies.
+    const uploads = [1, 2, 3].map(() => announceOnly(srv, u, 4.9 * 1024 * 1024));
+    try {
+      refusedWithReason(await Promise.race(uploads.map((up) => up.answer)), /more than the 12 MB kept per account/);
+    } finally {
+      for (const up of uploads) {
+        up.abort();
+        up.answer.catch(() => {});
+      }
+    }
   });
 });
 

@@ -10,8 +10,11 @@ const harness = require('./helpers/socketHarness');
 
 const { settle } = harness;
 
-/** A matchmaking socket for `user` on `contestId`; resolves to { socket, found } or { socket, refused }. */
-function queue(url, user, contestId) {
+/**
+ * A matchmaking socket for `user` on `contestId`; resolves to { socket, found } or { socket, refused }, or with
+ * `waitMs`, to { socket, queued: true } once it has waited that long for either.
+ */
+function queue(url, user, contestId, waitMs = 0) {
   const socket = io(url, {
     transports: ['websocket'], reconnection: false, forceNew: true,
     query: { playerId: user.userId, contestId }, auth: { token: user.token },
@@ -20,6 +23,7 @@ function queue(url, user, contestId) {
     socket.on('match_found', (found) => resolve({ socket, found }));
     socket.on('match_refused', (refused) => resolve({ socket, refused }));
     socket.on('connect_error', reject);
+    if (waitMs > 0) setTimeout(() => resolve({ socket, queued: true }), waitMs).unref();
   });
 }
 
@@ -104,6 +108,44 @@ test('a match whose players do not all reach the table is called off, never play
     assertNothingPlayed(players);
     assertRefundedAndUnpaid(srv, matchId, users, before);
   });
+});
+
+// The ways a matched player can back out of a game it has seen the opponent of. Leaving the table calls the match
+// off at once; otherwise the start wait does, by when an honest table is ready.
+const BACK_OUTS = [
+  { name: 'never connects', leave: null, atOnce: false },
+  { name: 'connects and says goodbye', leave: (p) => p.socket.disconnect(), atOnce: true },
+  { name: 'connects and gives up waiting', leave: (p) => p.emit('Match_Cancelled'), atOnce: true },
+  { name: 'connects and cuts its own line', leave: (p) => p.socket.io.engine.close(), atOnce: false },
+  { name: 'connects and never gets ready', leave: () => {}, atOnce: false },
+];
+
+test('backing out is counted however it is done; the player still on its way is not blamed', { timeout: 60000 }, async (t) => {
+  const srv = await startServer({ ludoStartTimeoutSeconds: 0.3, backoutLimit: 3 });
+  t.after(() => srv.close());
+  const contest = srv.db.prepare("SELECT * FROM contests WHERE game = 'Ludo' AND gameMode = 'Classic' AND gameType = '2 Player' AND bet = 10").get();
+  for (const c of BACK_OUTS) {
+    await t.test(c.name, async (tt) => {
+      const picky = await login(srv.url);
+      const other = await login(srv.url);
+      for (let i = 0; i < 3; i++) {
+        const { matchId } = await matched(tt, srv, 'Ludo', 'Classic', 2, [other, picky]);
+        // The other player reaches the table; when the picky one leaves at once, it is not ready yet (still loading).
+        const waiting = await harness.connect(srv.url, 'gameserver', other, matchId);
+        if (!c.atOnce) waiting.emit('player_ready');
+        if (c.leave) c.leave(await harness.connect(srv.url, 'gameserver', picky, matchId));
+        await waiting.next('match_called_off');
+        waiting.socket.close();
+      }
+      const refused = await queue(srv.url, picky, contest.id, 2000);
+      refused.socket.close();
+      assert.ok(refused.refused, 'the picky player is refused');
+      assert.match(refused.refused.message, /^You left 3 matched games in the last hour\./);
+      // The one left waiting each time plays on.
+      const again = await matched(tt, srv, 'Ludo', 'Classic', 2, [other, await login(srv.url)]);
+      assert.equal(typeof again.matchId, 'string');
+    });
+  }
 });
 
 test('backing out of matched games again and again is refused for a while; a lost line costs nothing', { timeout: 30000 }, async (t) => {

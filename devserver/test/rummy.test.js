@@ -5,16 +5,26 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
 const { Server } = require('socket.io');
-const { startServer } = require('./helpers/server');
+const { startServer, login } = require('./helpers/server');
 const harness = require('./helpers/socketHarness');
 const { attach } = require('../src/games/rummy');
-const { analyseHand } = require('../src/games/rummyRules');
+const { analyseHand, pointsSettlement } = require('../src/games/rummyRules');
 const { newDeck } = require('../src/games/cards');
 
 const { settle } = harness;
 const connect = (url, user, matchId, namespace = 'rummyserver') => harness.connect(url, namespace, user, matchId);
 const connectAll = (t, url, users, matchId) => harness.connectAll(t, url, 'rummyserver', users, matchId);
 const realMatch = (srv) => harness.newMatch(srv, 'Rummy', 'Deals', 2);
+
+/** A match of two fresh players, 1000 deposited each, on the Points contest of `pointValue` a point. */
+async function pointsMatch(srv, pointValue = 0.25) {
+  const users = [await login(srv.url), await login(srv.url)];
+  for (const u of users) srv.store.moveBalance(u.userId, 'depositBalance', 1000);
+  const contest = srv.db
+    .prepare("SELECT * FROM contests WHERE game = 'Rummy' AND gameMode = 'Points' AND gameType = '2 Player' AND pointValue = ?")
+    .get(pointValue);
+  return { users, contest, match: srv.store.createMatch(contest.id, users.map((u) => u.userId)) };
+}
 
 /** A plain socket.io server carrying only the Rummy namespace, dealing `deck` in order. */
 async function startLocal(deck, options = {}) {
@@ -105,7 +115,7 @@ const revealed = (ended) => new Map(ended.hands.map((h) => [h.playerId, h.cards.
 test('rummy: hidden deal, server-decided stock draws, discard takes, the reshuffle, the turn limit and the reveal', async (t) => {
   const srv = await startServer({ rummyTurnLimit: 30, rummyEventsPerSecond: 1000 });
   t.after(() => srv.close());
-  const { users, match, contest } = await realMatch(srv);
+  const { users, match, contest } = await pointsMatch(srv);
   await assert.rejects(connect(srv.url, users[0], match._id, 'gameserver'), /not a Ludo match/);
   const players = await connectAll(t, srv.url, users, match._id);
   const { hands, lastCard, first, second } = await dealAndStart(players, match.players);
@@ -185,7 +195,10 @@ test('rummy: hidden deal, server-decided stock draws, discard takes, the reshuff
   assert.equal(ended[0].playerId, winner);
   assert.equal(ended[0].reason, 'turn_limit');
   assert.equal(ended[0].cardCode, undefined, 'no card on the finish pile');
-  assert.equal(ended[0].prize, String(contest.wonCoin));
+  // A Points match: the loser pays the round's score (no bonus at the turn limit) out of its entry.
+  const settlement = pointsSettlement(contest, Math.abs(da - db));
+  assert.deepEqual(ended[0].settlement, settlement);
+  assert.equal(ended[0].prize, String(Number(settlement.prize)));
   assert.deepEqual(revealed(ended[0]), hands);
   assert.deepEqual(srv.store.getMatch(match._id).winner, [winner, winner === a ? b : a]);
 });
@@ -311,12 +324,12 @@ test('rummy: a refused discard changes nothing; the card it would have drawn is 
   t.after(() => local.close());
   const { m, me, them, fetched } = await untilTurnOf(local, 'alice', t);
   const table = local.tables.get(m.id);
-  const before = JSON.stringify({ hand: table.hands.get(me.id), stock: table.stock, discard: table.discard });
+  const before = JSON.stringify({ hand: table.board.hands.get(me.id), stock: table.board.stock, discard: table.board.discard });
   for (const bad of [{ cardCode: BOB[1] }, { cardCode: 'XX' }, null, 'KC']) {
     me.emit('drop_card', bad);
     await me.next('error');
   }
-  assert.equal(JSON.stringify({ hand: table.hands.get(me.id), stock: table.stock, discard: table.discard }), before);
+  assert.equal(JSON.stringify({ hand: table.board.hands.get(me.id), stock: table.board.stock, discard: table.board.discard }), before);
   assert.equal(them.all('card_taken_from_deck').length, 0);
   me.emit('drop_card', { cardCode: fetched });
   assert.deepEqual(await them.next('card_dropped'), { playerId: me.id, cardCode: fetched });
@@ -336,8 +349,8 @@ test('rummy: the turn clock plays a silent turn automatically; three in a row en
       await second.next('card_taken_from_discard_confirm', (e) => e.playerId === first.id);
     });
     const dropped = await second.next('card_dropped', (e) => e.playerId === first.id);
-    assert.ok(!table.hands.get(first.id).includes(dropped.cardCode), 'the server played the card away');
-    assert.equal(table.hands.get(first.id).length, 13);
+    assert.ok(!table.board.hands.get(first.id).includes(dropped.cardCode), 'the server played the card away');
+    assert.equal(table.board.hands.get(first.id).length, 13);
     if (round === 3) break;
     await second.next('next_turn', (e) => e.playerId === second.id);
     const card = (await second.next('card_fetched')).card.code;
@@ -402,19 +415,19 @@ test('rummy: a silent seat is told its own timed-out turn; its late discard and 
   clearTimeout(table.turnTimer);
   assert.deepEqual(relayed, { playerId: first.id, cardCode: decided.cardCode }, 'the other hears the move, not the hand');
   assert.equal(decided.playerId, first.id);
-  assert.deepEqual(decided.hand, table.hands.get(first.id));
-  assert.deepEqual(decided.discard, table.discard);
+  assert.deepEqual(decided.hand, table.board.hands.get(first.id));
+  assert.deepEqual(decided.discard, table.board.discard);
   assert.deepEqual(decided.discard, [lastCard, decided.cardCode]);
   const expected = [...hands.get(first.id), fetched].filter((c) => c !== decided.cardCode);
   assert.deepEqual([...decided.hand].sort(), expected.sort(), 'the first turn drew the announced stock card');
 
-  const before = JSON.stringify({ hands: [...table.hands], stock: table.stock, discard: table.discard, turn: table.turn });
+  const before = JSON.stringify({ hands: [...table.board.hands], stock: table.board.stock, discard: table.board.discard, turn: table.turn });
   const late = decided.hand.find((c) => c !== fetched);
   first.emit('drop_card', { cardCode: late });
   first.emit('end_turn');
   assert.match((await first.next('error')).message, /drop_card ignored: not their turn/);
   assert.match((await first.next('error')).message, /end_turn ignored: not their turn/);
-  assert.equal(JSON.stringify({ hands: [...table.hands], stock: table.stock, discard: table.discard, turn: table.turn }), before);
+  assert.equal(JSON.stringify({ hands: [...table.board.hands], stock: table.board.stock, discard: table.board.discard, turn: table.turn }), before);
   assert.equal(table.timedOut.get(first.id), 1, 'a refused late report is no move of its own');
   await settle();
   assert.equal(second.all('card_dropped').filter((e) => e.playerId === first.id).length, 1, 'the late discard is not relayed');
@@ -428,12 +441,37 @@ test('rummy: a turn that finds no card to draw and none to shuffle back ends as 
   me.emit('drop_card', { cardCode: fetched });
   await them.next('card_dropped');
   // The stock is gone and only one card lies on the discard pile when the turn passes.
-  table.stock = [];
-  table.discard = table.discard.slice(-1);
+  table.board.stock = [];
+  table.board.discard = table.board.discard.slice(-1);
   me.emit('end_turn');
   const ended = await Promise.all(players.map((p) => p.next('on_game_ended')));
   assert.equal(ended[0].reason, 'turn_limit');
-  assert.equal(ended[0].playerId, analyseHand(ALICE).deadwood <= analyseHand(table.hands.get(me.id)).deadwood ? them.id : me.id);
+  assert.equal(ended[0].playerId, analyseHand(ALICE).deadwood <= analyseHand(table.board.hands.get(me.id)).deadwood ? them.id : me.id);
+});
+
+test('rummy: the stock\'s last card, shown to a player who took the discard pile instead, is named when the other draws it', async (t) => {
+  const local = await startLocal(FIXED_DECK);
+  t.after(() => local.close());
+  const { m, me: bob, them: alice, fetched } = await untilTurnOf(local, 'bob', t);
+  const table = local.tables.get(m.id);
+  bob.emit('drop_card', { cardCode: fetched });
+  assert.deepEqual(await alice.next('card_taken_from_deck'), { playerId: bob.id }, 'an ordinary draw is not named');
+  await alice.next('card_dropped');
+  // One card is left in the stock when Alice's turn starts: it is fetched for her, and she takes the discard.
+  const last = table.board.stock[0];
+  table.board.stock = [last];
+  bob.emit('end_turn');
+  assert.equal((await alice.next('card_fetched', (e) => e.card.code === last)).card.code, last);
+  alice.emit('card_taken_from_discard', { cardCode: fetched });
+  await bob.next('card_taken_from_discard_confirm');
+  alice.emit('drop_card', { cardCode: ALICE[12] });
+  await bob.next('card_dropped', (e) => e.playerId === alice.id);
+  alice.emit('end_turn');
+  // Bob draws it: Alice's table keeps the card it was shown off Bob's draws, so it is told which card went.
+  assert.equal((await bob.next('card_fetched')).card.code, last);
+  bob.emit('drop_card', { cardCode: BOB[0] });
+  assert.deepEqual(await alice.next('card_taken_from_deck', (e) => e.playerId === bob.id), { playerId: bob.id, cardCode: last });
+  assert.deepEqual(table.board.stock, []);
 });
 
 test('rummy: a cheating client reads no hidden card and cannot flood the table', async (t) => {

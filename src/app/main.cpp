@@ -12,6 +12,7 @@
 #include "app/MainMenuContents.h"
 #include "bot/BotMode.h"
 #include "bot/BotRunner.h"
+#include "bot/BotWallet.h"
 #include "bot/ludo/LudoBotScenes.h"
 #include "bot/rummy/RummyBotDriver.h"
 #include "core/AudioManager.h"
@@ -135,7 +136,9 @@ int main(int argc, char** argv) {
         zt::BotMode::contestId = config.contestId.value_or("");
         zt::BotMode::phone = config.phone.value_or("");
         zt::BotMode::reportPath = config.reportFile ? config.reportFile->string() : "";
-        app.PersistentRoot().CreateChild("[ Bot ]")->AddComponent<zt::BotRunner>()->Begin();
+        auto* runner = app.PersistentRoot().CreateChild("[ Bot ]")->AddComponent<zt::BotRunner>();
+        runner->UseWallet(zt::BotWallet::FromEnvironment(app.PersistentRoot()));
+        runner->Begin();
     } else {
         app.Scenes().LoadSceneImmediately(static_cast<int>(zt::Scenes::Initialization));
     }

@@ -32,8 +32,7 @@ void BotMode::Finish(const std::string& reportJson) {
     WriteAndQuit(reportJson);
 }
 
-void BotMode::ReportBackInLobby() {
-    if (!finished) return;
+std::string BotMode::LobbyReport() {
     std::string report = heldReport.empty() ? std::string("{}") : heldReport;
     // The held report is one JSON object: the marker goes in as its first member.
     const auto brace = report.find('{');
@@ -41,8 +40,7 @@ void BotMode::ReportBackInLobby() {
         const bool empty = report.find_first_not_of(" \t\r\n", brace + 1) == report.find('}', brace);
         report.insert(brace + 1, std::string("\"returnedToLobby\":true") + (empty ? "" : ","));
     }
-    if (auto hook = afterGame; hook && hook(report)) return;
-    WriteAndQuit(report);
+    return report;
 }
 
 void BotMode::WriteReportAndQuit(const std::string& reportJson) {

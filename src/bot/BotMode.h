@@ -3,7 +3,6 @@
 // and how it reports. Game scenes read it to start their bot drivers, which play only by synthesising the taps and
 // drags a person would make (through App::Events()), after a short random think time. When a game ends the scene
 // calls Finish with its final table as JSON; the report goes to --report and the program quits. Main thread only.
-#include <functional>
 #include <string>
 
 #include "platform/engine/Task.h"
@@ -24,19 +23,15 @@ struct BotMode {
     static WaitAwaiter Think();
     // Writes `reportJson` to the report file (atomically) when one was asked for, then quits the App after a
     // short pause so the last frames and screenshots are taken. With returnToLobby the report waits until the
-    // player is back on the main menu (ReportBackInLobby).
+    // player is back on the main menu (LobbyReport).
     static void Finish(const std::string& reportJson);
-    // Back on the main menu after the game: writes the held report with "returnedToLobby": true, then quits.
-    static void ReportBackInLobby();
+    // Back on the main menu after the game (Finish ran): the held report with "returnedToLobby": true, for
+    // WriteReportAndQuit or for the money steps after the game to wrap.
+    [[nodiscard]] static std::string LobbyReport();
     static inline bool returnToLobby = false;
     // True once Finish ran.
     static inline bool finished = false;
 
-    // Hooks of the bot's money steps (BotWallet). beforeQueue runs on the main menu before the bot goes to its
-    // contest and calls `queue` when it is done; afterGame gets the report back in the lobby after the game and,
-    // when it returns true, takes over: it ends the run itself with WriteReportAndQuit.
-    static inline std::function<void(std::function<void()> queue)> beforeQueue;
-    static inline std::function<bool(const std::string& reportJson)> afterGame;
     // Writes `reportJson` to the report file (atomically) when one was asked for and quits the App shortly after.
     static void WriteReportAndQuit(const std::string& reportJson);
 };

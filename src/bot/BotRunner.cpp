@@ -80,7 +80,6 @@ void BotRunner::Begin() {
     const char* otpText = std::getenv("ZT_BOT_OTP");
     if (const char* back = std::getenv("ZT_BOT_RETURN_TO_LOBBY"); back && std::string(back) == "1")
         BotMode::returnToLobby = true;
-    BotWallet::InstallFromEnvironment();
     otp_ = otpText ? otpText : "";
     if (otp_.empty() || BotMode::phone.empty()) {
         Log::Error("Bot: needs --phone and the one-time password in ZT_BOT_OTP");
@@ -108,7 +107,10 @@ void BotRunner::OnSceneLoaded(int index) {
             if (BotMode::finished) {
                 // Back from the table: the run is over.
                 stage_ = "back in the lobby";
-                BotMode::ReportBackInLobby();
+                if (wallet_)
+                    wallet_->StartAfterGame(BotMode::LobbyReport());
+                else
+                    BotMode::WriteReportAndQuit(BotMode::LobbyReport());
             } else if (!queued_) {
                 node()->StartRoutine(EnterLobby());
             }
@@ -182,12 +184,10 @@ Task<void> BotRunner::EnterLobby() {
     }
 
     // The money steps (BotWallet), when asked for, come before the contest.
-    if (BotMode::beforeQueue) {
+    if (wallet_) {
         stage_ = "wallet";
-        auto ready = std::make_shared<bool>(false);
-        BotMode::beforeQueue([ready] { *ready = true; });
-        while (!*ready && !BotMode::finished) co_await WaitRealtime(0.2);
-        if (!*ready) co_return;
+        const bool ready = co_await wallet_->BeforeGame();
+        if (!ready) co_return;
     }
 
     stage_ = "contests";

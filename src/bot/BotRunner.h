@@ -15,10 +15,13 @@
 
 namespace zt {
 
+class BotWallet;
 class Node;
 
 class BotRunner : public Component {
   public:
+    // The money steps around the game (nothing: the bot only plays); set before Begin.
+    void UseWallet(BotWallet* wallet) { wallet_ = wallet; }
     // Starts the run from the start-up scene.
     void Begin();
     [[nodiscard]] const std::string& Stage() const { return stage_; }
@@ -30,6 +33,7 @@ class BotRunner : public Component {
     Task<void> LeaveTable();
     void Fail(const std::string& why);
 
+    BotWallet* wallet_ = nullptr;
     Connection sceneLoaded_;
     std::string otp_;
     std::string stage_ = "starting";

@@ -74,7 +74,7 @@ Task<bool> WaitFor(std::function<bool()> done, double limit = kStepLimit) {
 // Taps as a finger would, after the think time a person takes.
 Task<bool> TapNode(Node* node) {
     co_await BotMode::Think();
-    co_return node && App::Current()->Events().Tap(node) == node;
+    co_return node&& App::Current()->Events().Tap(node) == node;
 }
 
 Task<bool> TapName(std::string name) {
@@ -143,30 +143,25 @@ std::string LabelText(Node* node) {
 
 }  // namespace
 
-void BotWallet::InstallFromEnvironment() {
+BotWallet* BotWallet::FromEnvironment(Node& root) {
     const char* setting = std::getenv(kEnvironment);
-    if (!setting || !*setting) return;
+    if (!setting || !*setting) return nullptr;
     std::string text = setting;
     int deposit = 0;
     if (auto at = text.find("deposit="); at != std::string::npos) deposit = std::atoi(text.c_str() + at + 8);
-    auto* wallet = App::Current()->PersistentRoot().CreateChild("[ Bot wallet ]")->AddComponent<BotWallet>();
+    auto* wallet = root.CreateChild("[ Bot wallet ]")->AddComponent<BotWallet>();
     wallet->depositAmount = deposit;
     // After the game the bot goes back to the lobby through the game-over screen, where the withdrawal happens.
     BotMode::returnToLobby = true;
     PhonePeHelper::Instance().UseSandbox(SandboxOutcome::Pay);
-    BotMode::beforeQueue = [wallet](std::function<void()> queue) {
-        wallet->node()->StartRoutine([](BotWallet* self, std::function<void()> then) -> Task<void> {
-            co_await self->BeforeGame();
-            if (self->failure_.empty()) then();
-        }(wallet, std::move(queue)));
-    };
-    BotMode::afterGame = [wallet](const std::string& report) {
-        wallet->node()->StartRoutine(wallet->AfterGame(report));
-        return true;
-    };
+    return wallet;
 }
 
-Task<void> BotWallet::BeforeGame() {
+void BotWallet::StartAfterGame(std::string gameReport) {
+    node()->StartRoutine(AfterGame(std::move(gameReport)));
+}
+
+Task<bool> BotWallet::BeforeGame() {
     if (!co_await WaitFor([] { return Find("MainMenuCanvas") != nullptr; })) failure_ = "no main menu";
     co_await WaitRealtime(0.5);
     if (failure_.empty()) {
@@ -186,10 +181,10 @@ Task<void> BotWallet::BeforeGame() {
     }
     if (!failure_.empty()) {
         Log::Error("Bot wallet: " + failure_);
-        BotMode::afterGame = nullptr;
         BotMode::returnToLobby = false;
         BotMode::Finish(JsonObjectWriter().Add("error", "wallet: " + failure_).Str());
     }
+    co_return failure_.empty();
 }
 
 Task<bool> BotWallet::VerifyKyc() {
@@ -332,7 +327,8 @@ Task<std::string> BotWallet::ReadFigures() {
     co_await WaitRealtime(0.6);
 
     // What the server's records say.
-    auto serverWallet = co_await APIServices::Instance().GetAsync<zt::Wallet>(APIEndpoints::userWallet, std::nullopt, true);
+    auto serverWallet =
+        co_await APIServices::Instance().GetAsync<zt::Wallet>(APIEndpoints::userWallet, std::nullopt, true);
     auto serverHistory =
         co_await APIServices::Instance().GetAsync<Transactions>(APIEndpoints::getTransactions, std::nullopt, true);
     JsonObjectWriter server;
@@ -376,7 +372,6 @@ Task<void> BotWallet::AfterGame(std::string gameReport) {
         .AddRaw("afterGame", afterGame)
         .AddRaw("afterWithdrawal", afterWithdrawal);
     if (!ok) wallet.Add("error", failure_.empty() ? std::string("wallet steps failed") : failure_);
-    BotMode::afterGame = nullptr;
     BotMode::WriteReportAndQuit(JsonObjectWriter().AddRaw("game", gameReport).AddRaw("wallet", wallet.Str()).Str());
 }
 

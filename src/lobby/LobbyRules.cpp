@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/Extentions.h"
+#include "core/MoneyFormat.h"
 #include "platform/json/JsonNode.h"
 
 namespace zt::lobby {
@@ -47,6 +48,30 @@ std::vector<int> LayOutCells(const std::vector<TableData>& sorted, int poolSize)
 
 std::string Rupees(double amount) {
     return "₹" + Extentions::ToTwoDecimalString(amount, false);
+}
+
+EntrySheetTexts EntrySheetFor(const TableData& contest) {
+    const bool points = json::EqualsIgnoringCase(TextOf(contest.game), "rummy") &&
+                        json::EqualsIgnoringCase(TextOf(contest.gameMode), "points");
+    if (!points)
+        return {.feeCaption = "Entry Fee",
+                .fee = Rupees(contest.bet),
+                .prizeCaption = "Prize",
+                .prize = Rupees(contest.wonCoin),
+                .note = "The entry fee is taken from your deposits or your winnings when the match starts."};
+    const double held = RequiredAmount(contest);
+    const double rake = std::clamp(contest.rakePercentage, 0.0, 100.0);
+    const std::string heldText = FormatRupees(held), point = FormatRupees(contest.pointValue);
+    return {.feeCaption = "Held",
+            .fee = FormatRupees(held),
+            .prizeCaption = "You can win",
+            .prize = FormatRupees(held * (100 - rake) / 100),
+            .note = heldText + " is held from your deposits or your winnings when the match starts: 80 points at " +
+                    point + " a point. After the deal the loser pays its score in points at " + point +
+                    " a point, never more than the " + heldText +
+                    " held, and the rest comes back; the winner gets its own entry back and what the loser paid, "
+                    "less " +
+                    Extentions::ToTwoDecimalString(rake, false) + "% for the house."};
 }
 
 std::string PrizeText(double wonCoin) {

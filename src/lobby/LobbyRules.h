@@ -41,6 +41,14 @@ using screens::CheckEntry;
 using screens::EntryVerdict;
 using screens::RequiredAmount;
 
+// What the entry sheet shows for `contest`: the two rows (caption and figure) and the note under them. A Points
+// Rummy contest holds 80 points' worth rather than taking a fee, and says so: what is held, how the loser's points
+// are paid from it and what comes back.
+struct EntrySheetTexts {
+    std::string feeCaption, fee, prizeCaption, prize, note;
+};
+[[nodiscard]] EntrySheetTexts EntrySheetFor(const TableData& contest);
+
 // Cell and row texts.
 [[nodiscard]] std::string Rupees(double amount);                                    // "₹10", "₹0.5"
 [[nodiscard]] std::string PrizeText(double wonCoin);                                // "50", "12.50"

@@ -30,9 +30,10 @@ void GoBack() {
     if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
 }
 
-Label* MakeRow(Node* card, const std::string& name, const std::string& caption, float y) {
-    MakeLabel(card, name + "Caption", caption, Theme::Fonts::Body, C::TextSecondary, {-kCardWidth / 4, y},
+Label* MakeRow(Node* card, const std::string& name, const std::string& caption, float y, Label** captionLabel = nullptr) {
+    Label* shown = MakeLabel(card, name + "Caption", caption, Theme::Fonts::Body, C::TextSecondary, {-kCardWidth / 4, y},
               {kCardWidth / 2 - 60, 70}, {.align = TextAlign::Left});
+    if (captionLabel) *captionLabel = shown;
     return MakeLabel(card, name, "", Theme::Fonts::Heading, C::TextPrimary, {kCardWidth / 4, y},
                      {kCardWidth / 2 - 60, 70},
                      {.weight = Weight::Bold, .align = TextAlign::Right, .shrinkToFit = true});
@@ -50,11 +51,10 @@ LudoConfirmationPopoverView* LudoConfirmationPopoverView::Create(Node* canvas) {
     card->AddComponent<Image>(C::Surface)->cornerRadius = Theme::Radius::Large;
     MakeIcon(card, "Trophy", Icon::Trophy, {0, 150}, 110, C::Accent);
     view->modeLabel = MakeRow(card, "Mode", "Mode", 30);
-    view->betAmout = MakeRow(card, "Entry", "Entry Fee", -70);
-    view->winAmout = MakeRow(card, "Prize", "Prize", -170);
+    view->betAmout = MakeRow(card, "Entry", "Entry Fee", -70, &view->feeCaption);
+    view->winAmout = MakeRow(card, "Prize", "Prize", -170, &view->prizeCaption);
     view->winAmout->color = C::AccentDark;
-    MakeLabel(frame.body, "Note", "The entry fee is taken from your deposits or your winnings when the match starts.",
-              Theme::Fonts::Caption, C::TextSecondary, {0, 200}, {kCardWidth, 110});
+    view->note = MakeLabel(frame.body, "Note", "", Theme::Fonts::Caption, C::TextSecondary, {0, 170}, {kCardWidth, 170});
 
     view->confirmButton = MakePrimaryButton(frame.body, "ConfirmButton", "Join Contest", {0, -500});
     view->confirm_ = view->confirmButton->OnButtonPressed.Connect([view] { view->OnConfirmationButtonPressed(); });
@@ -65,8 +65,12 @@ void LudoConfirmationPopoverView::Show(const ArgumentList& args) {
     SlideIn();
     tableData = Extentions::GetValueByKey<TableData>(args, Constants::KContestId).value_or(TableData{});
     modeLabel->text = Extentions::GetValueByKey<std::string>(args, Constants::KGameMode).value_or("");
-    betAmout->text = lobby::Rupees(tableData.bet);
-    winAmout->text = lobby::Rupees(tableData.wonCoin);
+    const lobby::EntrySheetTexts texts = lobby::EntrySheetFor(tableData);
+    feeCaption->text = texts.feeCaption;
+    betAmout->text = texts.fee;
+    prizeCaption->text = texts.prizeCaption;
+    winAmout->text = texts.prize;
+    note->text = texts.note;
     confirmButton->SetInteractable(true);
 }
 

@@ -37,6 +37,9 @@ class LudoConfirmationPopoverView : public PopoverView {
     Label* modeLabel = nullptr;
     Label* betAmout = nullptr;
     Label* winAmout = nullptr;
+    Label* feeCaption = nullptr;
+    Label* prizeCaption = nullptr;
+    Label* note = nullptr;
     PrimaryButton* confirmButton = nullptr;
     TabGroup* mainTabBar = nullptr;
     TableData tableData;

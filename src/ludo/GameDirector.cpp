@@ -108,6 +108,7 @@ Task<void> GameDirector::Run() {
 
     // 2, 3 - seats, the local seat, the board.
     table.SetupTable(config);
+    table.SetMatchOrder(players_);
     table.SetPrize(PrizeText(contest->wonCoin));
     ProfilePhotoHelper& photos = ProfilePhotoHelper::Instance();
     auto photoOf = [&photos](const UserData& u) {
@@ -192,15 +193,24 @@ void GameDirector::ConnectTable() {
     });
     connections_ += server.onTurnTimeout.Connect([table, rules](const TextMap& data) {
         rules()->OnTurnTimeout(SocketPayload::Text(data, "playerId").value_or(""),
-                               SocketPayload::Text(data, "rolled").value_or("") == "true");
+                               SocketPayload::Text(data, "rolled").value_or("") == "true",
+                               SocketPayload::Text(data, "tokenId").value_or(""),
+                               SocketPayload::Text(data, "board").value_or(""));
         table->Pump();
     });
     connections_ += server.socket.onLineDown.Connect([table] { table->OnLineDown(); });
     connections_ += server.socket.onLineUp.Connect([table](bool recovered) { table->OnLineUp(recovered); });
     connections_ += server.socket.onLineLost.Connect([table](const std::string& why) { table->OnLineLost(why); });
-    connections_ += server.onGameFinished.Connect([table, rules](const TextMap&) {
-        rules()->OnGameFinished();
+    connections_ += server.onGameFinished.Connect([table, rules](const TextMap& data) {
+        auto text = [&data](std::string_view key) { return SocketPayload::Text(data, key).value_or(""); };
+        rules()->OnGameFinished(
+            ServerVerdict::Read(text("playerId"), text("reason"), text("order"), text("points"), text("board")));
         table->Pump();
+    });
+    connections_ += server.onMatchCalledOff.Connect([this](const TextMap& data) {
+        const std::string match = SocketPayload::Text(data, "matchId").value_or("");
+        if (!match.empty() && match != matchId_) return;  // another match's notice
+        CallOff(SocketPayload::Integer(data, "players").value_or(0));
     });
     connections_ += server.onEmojiReaction.Connect([table](const TextMap& data) {
         const std::optional<int> value = SocketPayload::Integer(data, "value");
@@ -236,6 +246,15 @@ void GameDirector::CancelMatchView() {
     startMatch_.Disconnect();
     Send(LudoMatchCancelled{});
     table_->ShowFailToStart([] { App::Current()->Scenes().LoadScene(static_cast<int>(Scenes::MainMenu)); });
+}
+
+void GameDirector::CallOff(int players) {
+    if (cancelled_) return;
+    cancelled_ = true;
+    // No start_match follows a called-off match; one that did would start a game nobody pays for.
+    startMatch_.Disconnect();
+    node()->StopRoutine(waitingConnectionRoutine);
+    table_->ShowCalledOff(players);
 }
 
 void GameDirector::onMatchStart(const std::string& playerId) {

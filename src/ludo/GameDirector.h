@@ -40,6 +40,8 @@ class GameDirector : public Component {
     Task<void> Run();
     Task<void> WaitForPlayersToJoin();
     void CancelMatchView();
+    // match_called_off: the server gave the match up before it started (`players`: its seat count, 0 unknown).
+    void CallOff(int players);
     void ConnectTable();
     void Send(LudoOutgoing message);
 

@@ -17,6 +17,7 @@
 #include "ludo/LudoArt.h"
 #include "ludo/LudoAudio.h"
 #include "ludo/LudoTableReport.h"
+#include "ludo/rules/LudoTypes.h"
 #include "platform/art/IconArt.h"
 #include "platform/art/ShapeArt.h"
 #include "platform/art/Theme.h"
@@ -109,6 +110,8 @@ void GameoverViewController::Build(Node& root) {
 
     message_ = ui::AddLabel(view->CreateChildAt("Message", {540, 1100}, {900, 300}), "", Theme::Fonts::Heading,
                             Color::White(), kBold);
+    note_ = ui::AddLabel(view->CreateChildAt("Note", {540, 1385}, {940, 90}), "", Theme::Fonts::Caption,
+                         Theme::Colors::TextOnDark, kBold);
 
     Node* back = view->CreateChildAt("BackButton", {540, 300}, {600, Theme::Sizes::ButtonHeight});
     Image* backImage = back->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
@@ -196,9 +199,37 @@ Task<void> GameoverViewController::Run() {
     co_await user.RefreshData();
 }
 
+std::string GameoverViewController::RowDetail(const LudoTableReport& report, const std::string& playerId) {
+    std::string detail;
+    for (const LudoTableReport::Standing& standing : report.standings) {
+        if (standing.id == playerId && standing.points >= 0) detail = std::to_string(standing.points) + " points";
+    }
+    const LudoPlayerReport* player = report.Player(playerId);
+    if (player && player->misses >= kMaxMistries) {
+        detail += (detail.empty() ? "" : " · ") + std::string("Out: missed ") + std::to_string(kMaxMistries) + " turns";
+    }
+    return detail;
+}
+
+std::string GameoverViewController::Note(const LudoTableReport& report, const std::string& localId) {
+    const LudoPlayerReport* local = report.Player(localId);
+    if (local && local->misses >= kMaxMistries) {
+        return "You missed " + std::to_string(kMaxMistries) + " turns and were out of the game.";
+    }
+    if (report.tie) return "A tie on points: the earlier player in the match order wins.";
+    return {};
+}
+
 void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded, const zt::TableData& contest,
                                         bool win) {
+    message_->text.clear();  // a result replaces any earlier message
     ProfilePhotoHelper& photos = ProfilePhotoHelper::Instance();
+    // What the finished table knew of this match: the server's points, who was out and why.
+    std::optional<LudoTableReport> report = LudoTableReport::Last();
+    if (report && !report->matchId.empty() && report->matchId != matchId) report.reset();
+    const UserDataContext* user = UserDataContext::Existing();
+    const std::string localId = user && user->UserData && user->UserData->_id ? *user->UserData->_id : std::string();
+    if (report) note_->text = Note(*report, localId);
     for (size_t i = 0; i < loaded.size(); ++i) {
         GameoverListCell cell;
         cell.userData = loaded[i];
@@ -219,9 +250,13 @@ void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded,
             Node* picture = photo->CreateChildAt("Picture", {60, 60}, {110, 110});
             picture->AddComponent<Image>(photos.GetProfileSprite(loaded[i].profilePhotoIndex));
         }
-        cell.Name = ui::AddLabel(cell.node->CreateChildAt("Name", {480, 80}, {420, 100}),
+        const std::string detail = report ? RowDetail(*report, loaded[i]._id.value_or("")) : std::string();
+        cell.Name = ui::AddLabel(cell.node->CreateChildAt("Name", {480, detail.empty() ? 80.0f : 102.0f}, {420, 80}),
                                  loaded[i].username.value_or("Player"), Theme::Fonts::Body, text, kBold);
         cell.Name->autoShrink = true;
+        cell.Detail =
+            ui::AddLabel(cell.node->CreateChildAt("Detail", {480, 44}, {420, 50}), detail, Theme::Fonts::Small, text);
+        cell.Detail->autoShrink = true;
         cell.WinAmt = ui::AddLabel(cell.node->CreateChildAt("WinAmt", {820, 80}, {220, 100}),
                                    i == 0 ? PrizeText(contest.wonCoin) : LossText(contest.bet), Theme::Fonts::Heading,
                                    text, kBold);

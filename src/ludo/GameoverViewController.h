@@ -31,6 +31,7 @@ struct GameoverListCell {
     Label* Rank = nullptr;
     Label* Name = nullptr;
     Label* WinAmt = nullptr;
+    Label* Detail = nullptr;  // the server's points and why a player was out, when the table knows them
     zt::UserData userData;
 };
 
@@ -56,6 +57,11 @@ class GameoverViewController : public Component {
     [[nodiscard]] Node* WinParent() const { return winParent_; }
     [[nodiscard]] Node* LooseParent() const { return looseParent_; }
     [[nodiscard]] Button* BackButton() const { return backButtonControl_; }
+    // A line above the rows: why the local player was out, or how a tie on points was settled.
+    [[nodiscard]] Label* NoteLabel() const { return note_; }
+    // The row's second line from the table's final report (points, "Out: missed 3 turns"), and the note.
+    [[nodiscard]] static std::string RowDetail(const struct LudoTableReport& report, const std::string& playerId);
+    [[nodiscard]] static std::string Note(const struct LudoTableReport& report, const std::string& localId);
     [[nodiscard]] bool Shown() const { return shown_; }
     // The final table of the last game with the winner list shown, as JSON (LudoTableReport::ToJson).
     [[nodiscard]] std::string ReportJson() const;
@@ -80,6 +86,7 @@ class GameoverViewController : public Component {
     Node* looseParent_ = nullptr;
     Node* looseImage_ = nullptr;
     Label* message_ = nullptr;
+    Label* note_ = nullptr;
     std::string matchId;
     std::vector<std::string> winnersShown_;
     bool shown_ = false;

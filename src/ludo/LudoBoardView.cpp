@@ -152,10 +152,15 @@ void LudoBoardView::ActivateTokens(int section, const std::vector<int>& ids, Tok
         if (!view.node) continue;
         view.canMove = true;
         view.originalScale = view.node->localScale;
-        Tweens().Scale(view.node, 1.0f, 0.1f);
+        // Alone on its square it grows to full size; beside other tokens it keeps its shared size and pulses less,
+        // so that it never covers them.
+        const TokenState* token = board_ ? board_->Token(section, id) : nullptr;
+        const bool sharing = token && !token->IsInBase() && board_->Tile(board_->TileOf(*token)).Occupants.size() > 1;
+        if (!sharing) Tweens().Scale(view.node, 1.0f, 0.1f);
         view.pulse.Kill();
         view.picture->localScale = {1, 1, 1};
-        view.pulse = Tweens().Scale(view.picture, 1.3f, 0.3f).SetLoops(-1, LoopType::Yoyo);
+        const float pulse = sharing ? TableLayout::kSharedPulse : TableLayout::kPulse;
+        view.pulse = Tweens().Scale(view.picture, pulse, 0.3f).SetLoops(-1, LoopType::Yoyo);
         view.glow->SetActive(true);
         view.button->SetInteractable(taps == TokenTaps::Taken);
         // A selectable token is drawn above the others so that it can be pressed.
@@ -283,8 +288,13 @@ void LudoBoardView::PopInTokens() {
         for (int id = 0; id < kTokensPerPlayer; ++id) {
             TokenView& view = View(s, id);
             if (!view.node) continue;
+            // Each grows to its resting size: tokens that share a square (the start squares of Turbo and Timer)
+            // stay at their shared size.
+            const TokenState* token = board_ ? board_->Token(s, id) : nullptr;
+            float scale = 1.0f;
+            if (token) RestingPoint(*token, &scale);
             view.node->localScale = {0, 0, 0};
-            Tweens().Scale(view.node, 1.0f, 0.2f).SetEase(Ease::OutBounce).SetDelay(delay);
+            Tweens().Scale(view.node, scale, 0.2f).SetEase(Ease::OutBounce).SetDelay(delay);
         }
         delay += 0.05f;
     }
@@ -310,7 +320,12 @@ Vec2 LudoBoardView::RestingPoint(const TokenState& token, float* scale) const {
     const bool home = tile.type == TileType::Home;
     const Vec2 direction = home ? TableLayout::kHomeSpread : TableLayout::kShareSpread;
     const float m = n < 3 ? 1.0f : 1.0f - 0.1f * (n - 2);
-    const float offset = m * (i - (n - 1) / 2.0f);
+    // Tokens sharing a ring or column square fan out by most of a token's drawn size, so that none hides another,
+    // a selectable one pulsing above the rest included (finished tokens on a home tile may close up).
+    const float least =
+        TableLayout::kTokenSize * *scale * TableLayout::kShareFan / std::hypot(direction.x, direction.y);
+    const float step = home ? 1.0f : std::max(1.0f, least);
+    const float offset = m * step * (i - (n - 1) / 2.0f);
     return centre + Vec2{direction.x * offset, -direction.y * offset};
 }
 

@@ -29,6 +29,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/log/Log.h"
 #include "platform/random/SodiumRandom.h"
+#include "table/CalledOffNotice.h"
 #include "table/ConnectionOverlay.h"
 #include "ui/AlertSlider.h"
 #include "ui/Widgets.h"
@@ -144,6 +145,12 @@ void LudoTable::Build(Node& root) {
     ui::AddLabel(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
     effect->SetActive(false);
     gameFinished_ = effect;
+    Node* verdict = root.CreateChildAt("Verdict", L::kVerdict, L::kVerdictSize);
+    ui::AddImage(verdict, ShapeArt::RoundedRect(Theme::Radius::Medium), Theme::Colors::SurfaceDark.WithAlpha(0.92f))
+        ->type = ImageType::Sliced;
+    verdictLabel_ = ui::AddLabel(verdict->CreateChildAt("Text", L::kVerdictSize * 0.5f, L::kVerdictSize), "",
+                                 Theme::Fonts::Body, Theme::Colors::TextOnDark, kBold);
+    verdict->SetActive(false);
 
     overlay_ = root.CreateChild("Overlay");
     overlay_->Stretch();
@@ -283,6 +290,10 @@ void LudoTable::SetSeatId(int seat, const std::string& id) {
     if (rules_) rules_->SetSeatId(seat, id);
 }
 
+void LudoTable::SetMatchOrder(const std::vector<std::string>& players) {
+    if (rules_) rules_->SetMatchOrder(players);
+}
+
 void LudoTable::SetSeatProfile(int seat, const std::string& name, SpritePtr photo, std::optional<Color> backdrop) {
     PlayerSeatView* view = SeatView(seat);
     if (!view) return;
@@ -353,6 +364,19 @@ void LudoTable::ShowSetupError(const std::string& message) {
     errorLabel_->text = message;
     errorPanel_->SetActive(true);
     errorPanel_->SetAsLastSibling();
+}
+
+void LudoTable::ShowCalledOff(int players) {
+    if (!rules_ || rules_->CalledOff() || ending_) return;
+    rules_->CallOff();
+    Pump();
+    ending_ = true;
+    quitSheet_->onNoPressed();
+    Log::Info("Ludo table: the match was called off; every fee is refunded");
+    onQuit.Emit();  // nothing of this match comes back: leave the game server
+    ShowCalledOffNotice(*root_, players > 0 ? players : config_.playerCount, [this, life = node()->LifeToken()] {
+        if (!life.expired()) EndGameAndLoad(kMainMenuScene);
+    });
 }
 
 Task<void> LudoTable::Countdown(Label* label, std::function<void()> then) {
@@ -497,6 +521,9 @@ void LudoTable::Apply(const LudoEvent& event) {
         case LudoEventKind::GameEnded:
             if (!ending_) node()->StartRoutine(GameFinishedView());
             break;
+        case LudoEventKind::BoardAdopted:
+            board_->Layout();
+            break;
         case LudoEventKind::Send:
             onSend.Emit(event.message);
             break;
@@ -539,6 +566,7 @@ void LudoTable::OnLocalDicePressed() {
 }
 
 void LudoTable::OnEmojiReaction(const std::string& playerId, int value) {
+    if (ending_) return;
     reactions_->Receive(playerId, value);
 }
 
@@ -552,12 +580,33 @@ std::optional<Vec2> LudoTable::SeatPosition(const std::string& playerId) const {
 // ------------------------------------------------------------------------------------------------------------
 // The end
 
+std::string LudoTable::VerdictText(const ServerVerdict& verdict, GameMode mode,
+                                   const std::function<std::string(const std::string&)>& nameOf) {
+    std::string text;
+    for (std::size_t i = 0; i < verdict.order.size(); ++i) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(i + 1) + ". " + nameOf(verdict.order[i]);
+        if (i < verdict.points.size()) text += "  " + std::to_string(verdict.points[i]);
+    }
+    if (mode == GameMode::Timer && verdict.Tie()) {
+        text += "\nA tie on points: the earlier player in the match order wins.";
+    }
+    return text;
+}
+
 LudoTableReport LudoTable::MakeReport() const {
     LudoTableReport report;
     report.matchId = config_.matchId;
     report.mode = std::string(TableSetup::GameModeName(config_.mode));
     report.outages = outages_;
     if (!rules_) return report;
+    const ServerVerdict& verdict = rules_->Verdict();
+    report.reason = verdict.reason;
+    for (std::size_t i = 0; i < verdict.order.size(); ++i) {
+        report.standings.push_back({verdict.order[i], i < verdict.points.size() ? verdict.points[i] : -1});
+    }
+    report.tie = config_.mode == GameMode::Timer && verdict.Tie();
+    report.calledOff = rules_->CalledOff();
     for (const SeatState& seat : rules_->Seats()) {
         LudoPlayerReport player;
         player.id = seat.id;
@@ -598,7 +647,18 @@ Task<void> LudoTable::GameFinishedView() {
     ending_ = true;
     LudoTableReport::Last() = MakeReport();
     if (config_.mode == GameMode::Timer) gameTimerLabel_->text = rules_->Clock().LabelText();
+    const std::string verdict = VerdictText(rules_->Verdict(), config_.mode, [this](const std::string& id) {
+        const std::optional<int> seat = rules_->SeatOf(id);
+        PlayerSeatView* view = seat ? SeatView(*seat) : nullptr;
+        return view && view->NameTag() ? view->NameTag()->text : std::string("Player");
+    });
+    if (!verdict.empty()) {
+        verdictLabel_->text = verdict;
+        verdictLabel_->node()->Parent()->SetActive(true);
+        verdictLabel_->node()->Parent()->SetAsLastSibling();
+    }
     gameFinished_->SetActive(true);
+    gameFinished_->SetAsLastSibling();
     gameFinished_->localScale = {0.3f, 0.3f, 1};
     App::Current()->Tweens().Scale(gameFinished_, 1.0f, 0.5f).SetEase(Ease::OutBack);
     co_await Wait(5.0);

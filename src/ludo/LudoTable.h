@@ -97,6 +97,8 @@ class LudoTable : public Component {
     // sections and lays out the board for the mode. `random` draws the dice and the drawer (null: libsodium).
     void SetupTable(const LudoTableConfig& config, std::unique_ptr<IUniformRandom> random = nullptr);
     void SetSeatId(int seat, const std::string& id);
+    // The match's player list in the server's order (ties at the end of time go to the earlier player).
+    void SetMatchOrder(const std::vector<std::string>& players);
     void SetSeatProfile(int seat, const std::string& name, SpritePtr photo, std::optional<Color> backdrop);
     void SetPrize(const std::string& text);
     void RevealBoard();
@@ -112,6 +114,10 @@ class LudoTable : public Component {
     void ShowFailToStart(std::function<void()> then);
     // A clear message and a way back to the main menu (match lookup failed, contest missing, ...).
     void ShowSetupError(const std::string& message);
+    // match_called_off: the called-off notice with "Main Menu" over the table; nothing more of this match is played
+    // or shown. `players` is the match's seat count as the server says it (0: the table's own).
+    void ShowCalledOff(int players);
+    [[nodiscard]] bool CalledOff() const { return rules_ && rules_->CalledOff(); }
 
     // --- input from the game server (also used by tests) ---
     void OnEmojiReaction(const std::string& playerId, int value);
@@ -156,8 +162,13 @@ class LudoTable : public Component {
     // Rolls and moves being shown that the rules wait for.
     [[nodiscard]] int PendingAnimations() const { return pendingAnimations_; }
 
-    // The final table as it stands now.
+    // The final table as it stands now, with the server's verdict once it has sent one.
     [[nodiscard]] struct LudoTableReport MakeReport() const;
+    // The server's verdict as the table shows it: a line per player in the server's order ("1. Asha  66"), and a
+    // line on a tie in points at the end of a Timer game. Empty when the server sent no order.
+    [[nodiscard]] static std::string VerdictText(const ServerVerdict& verdict, GameMode mode,
+                                                 const std::function<std::string(const std::string&)>& nameOf);
+    [[nodiscard]] Label* VerdictLabel() const { return verdictLabel_; }
     // Where reactions of the seat with this id show (in the canvas), or nothing.
     [[nodiscard]] std::optional<Vec2> SeatPosition(const std::string& playerId) const;
 
@@ -204,6 +215,7 @@ class LudoTable : public Component {
     Node* errorPanel_ = nullptr;
     Label* errorLabel_ = nullptr;
     Node* gameFinished_ = nullptr;
+    Label* verdictLabel_ = nullptr;
     Node* doubleXpNoti_ = nullptr;
     Image* musicToggle_ = nullptr;
     Image* soundToggle_ = nullptr;

@@ -18,11 +18,28 @@ std::string LudoTableReport::ToJson(const std::vector<std::string>& winnersShown
     nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
     for (const Outage& outage : outages) gaps.push_back({{"down", outage.down}, {"catchUp", outage.catchUp}});
     json["outages"] = gaps;
+    if (!standings.empty()) {
+        nlohmann::ordered_json order = nlohmann::ordered_json::array();
+        nlohmann::ordered_json points = nlohmann::ordered_json::array();
+        for (const Standing& standing : standings) {
+            order.push_back(standing.id);
+            points.push_back(standing.points);
+        }
+        json["verdict"] = {{"reason", reason}, {"order", order}, {"points", points}, {"tie", tie}};
+    }
+    if (calledOff) json["calledOff"] = true;
     if (!connectionLost.empty()) {
         json["connectionLost"] = connectionLost;
         json["result"] = resultShown;
     }
     return json.dump();
+}
+
+const LudoPlayerReport* LudoTableReport::Player(const std::string& id) const {
+    for (const LudoPlayerReport& player : players) {
+        if (player.id == id) return &player;
+    }
+    return nullptr;
 }
 
 std::optional<LudoTableReport>& LudoTableReport::Last() {

@@ -31,9 +31,24 @@ struct LudoTableReport {
     // Set when the connection to the game was lost: what the table said, and the result line it showed.
     std::string connectionLost;
     std::string resultShown;
+    // The server's verdict, when its Game_Finished carried one: why the game ended, the finishing order with each
+    // player's points (points -1: not sent), and whether the first two tied on points in a Timer game.
+    struct Standing {
+        std::string id;
+        int points = -1;
+    };
+    std::string reason;
+    std::vector<Standing> standings;
+    bool tie = false;
+    // The server called the match off before it started (no game was played).
+    bool calledOff = false;
+
+    // The player with this id in `players`, or null.
+    [[nodiscard]] const LudoPlayerReport* Player(const std::string& id) const;
 
     // {"matchId":..,"mode":..,"players":{id:{"tokens":[..],"points":..,"moves":..,"misses":..}},"winners":[..],
-    //  "outages":[{"down":s,"catchUp":s}..]}, plus "connectionLost" and "result" when the connection was lost
+    //  "outages":[{"down":s,"catchUp":s}..]}, plus "connectionLost" and "result" when the connection was lost, and
+    //  "verdict":{"reason":..,"order":[..],"points":[..],"tie":..} when the server sent one, "calledOff": true
     [[nodiscard]] std::string ToJson(const std::vector<std::string>& winnersShown) const;
 
     // The last game's table, recorded by the Ludo table when its game ended.

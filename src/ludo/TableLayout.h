@@ -18,6 +18,10 @@ struct TableLayout {
     // Tokens sharing a square are spread this far apart: across a ring or column square, along a home tile.
     static constexpr Vec2 kShareSpread{0, 20};
     static constexpr Vec2 kHomeSpread{20, 0};
+    static constexpr float kShareFan = 0.65f;  // the least step between them, in drawn token sizes
+    // A selectable token pulses up to this scale; less when it shares its square, so that it covers no other.
+    static constexpr float kPulse = 1.3f;
+    static constexpr float kSharedPulse = 1.15f;
     static constexpr Vec2 kPointsLabelSize{200, 80};
     static constexpr float kPointsLabelRise = 100;  // the rising "+N"
 
@@ -48,6 +52,8 @@ struct TableLayout {
     static constexpr Vec2 kDoublePointsSize{800, 120};
     static constexpr float kDoublePointsRise = 200;
     static constexpr Vec2 kGameFinishedSize{900, 300};
+    static constexpr Vec2 kVerdict{540, 640};  // the server's verdict, under "Game Over"
+    static constexpr Vec2 kVerdictSize{900, 360};
 
     // The Turbo drawer below the board: three rows of ten cells.
     static constexpr Vec2 kDrawer{540, 95};

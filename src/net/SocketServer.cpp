@@ -71,6 +71,9 @@ void SocketServer::RegisterHandlers(SocketIOClient& client) {
         auto map = ReadChecked("Turn_Timeout", json, {"playerId", "rolled"});
         if (map) onTurnTimeout.Emit(*map);
     });
+    client.On("match_called_off", [this](const std::string& json) {
+        if (auto map = ReadChecked("match_called_off", json, {})) onMatchCalledOff.Emit(*map);
+    });
     client.On("player_disconnected", byPlayer("player_disconnected", onPlayerDisconnected));
     client.On("NextTurn", byPlayer("NextTurn", onNextTurn));
     client.On("Turn_Missed", byPlayer("Turn_Missed", onTurnMissed));

@@ -56,8 +56,12 @@ class SocketServer : public Component, public SingletonWithGameobject<SocketServ
     Signal<const TextMap&> onStartMatchPayload;
     // Dice_Drawer: `playerId` and `values`, the Turbo drawer a server that draws the dice dealt for that player.
     Signal<const TextMap&> onDiceDrawer;
-    // Turn_Timeout: `playerId` (may be "", the seat whose turn it is) and `rolled` ("true"/"false").
+    // Turn_Timeout: `playerId` (may be "", the seat whose turn it is) and `rolled` ("true"/"false"); a server with
+    // its own board adds `tokenId` and `board`.
     Signal<const TextMap&> onTurnTimeout;
+    // match_called_off: a matched player never reached the table, no game is played and every fee is refunded
+    // (`matchId`, `reason`, `players`, `absent`, `refunded`).
+    Signal<const TextMap&> onMatchCalledOff;
 
     SocketConnection socket;
     std::string serverUrlLink;

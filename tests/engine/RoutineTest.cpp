@@ -165,5 +165,44 @@ TEST(Routine, TimeScaleScalesWaitsButNotRealtimeWaits) {
     EXPECT_FALSE(real);
 }
 
+// A platform on a clock of its own: an idle wait passes its whole time at once, as when nothing wakes the loop.
+class SleepingPlatform : public IPlatform {
+  public:
+    void PumpEvents(App&) override {}
+    void Render(App&) override {}
+    double Now() override { return clock; }
+    void Sleep(double seconds) override { clock += seconds; }
+    void WaitForEvents(double seconds, const std::vector<WakeFd>&) override {
+        clock += seconds;
+        ++waits;
+    }
+    double clock = 0;
+    int waits = 0;
+};
+
+// The real loop sleeps while nothing moves; a routine waiting out a few seconds (the login's "Done" pause before
+// the main menu) must resume when they have passed, not a hundred sleeps of a frame's worth of game time later.
+TEST(Routine, TheIdleLoopEndsWaitsOnTimeAfterSleepingThrough) {
+    for (bool realtime : {false, true}) {
+        SCOPED_TRACE(realtime ? "realtime wait" : "game-time wait");
+        App app;
+        SleepingPlatform platform;
+        app.SetPlatform(&platform);
+        Node node("n");
+        double resumedAt = -1;
+        auto pause = [](App& a, SleepingPlatform& p, bool real, double& at) -> Task<void> {
+            co_await (real ? WaitRealtime(4.0) : Wait(4.0));
+            at = p.clock;
+            a.Quit();
+        };
+        node.StartRoutine(pause(app, platform, realtime, resumedAt));
+        app.Run();
+        EXPECT_GE(resumedAt, 4.0);
+        EXPECT_LT(resumedAt, 4.5);
+        EXPECT_LE(platform.waits, 5);
+        app.SetPlatform(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace zt

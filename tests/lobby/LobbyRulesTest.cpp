@@ -116,6 +116,32 @@ TEST(LobbyRules, TextsOfCellsRowsAndTheCountdown) {
     EXPECT_EQ(WinRateText(std::nan("")), "0 %");
 }
 
+// A Points contest holds 80 points' worth and says what comes of it; every other contest shows its fee and prize.
+TEST(LobbyRules, TheEntrySheetOfAPointsContestSaysWhatIsHeldAndWhy) {
+    TableData points = Contest("Rummy", "Points", "2 Player", 0, 0, true, 0.25);
+    points.rakePercentage = 10;
+    const EntrySheetTexts held = EntrySheetFor(points);
+    EXPECT_EQ(held.feeCaption, "Held");
+    EXPECT_EQ(held.fee, "₹20.00");
+    EXPECT_EQ(held.prizeCaption, "You can win");
+    EXPECT_EQ(held.prize, "₹18.00");
+    EXPECT_EQ(held.note,
+              "₹20.00 is held from your deposits or your winnings when the match starts: 80 points at ₹0.25 a point. "
+              "After the deal the loser pays its score in points at ₹0.25 a point, never more than the ₹20.00 held, "
+              "and the rest comes back; the winner gets its own entry back and what the loser paid, less 10% for the "
+              "house.");
+    points.rakePercentage = 250;  // nonsense from the wire never makes a negative prize
+    EXPECT_EQ(EntrySheetFor(points).prize, "₹0.00");
+
+    TableData pool = Contest("Rummy", "101 Pool", "2 Player", 10, 0, true, 0.25);
+    pool.wonCoin = 18;
+    const EntrySheetTexts fee = EntrySheetFor(pool);
+    EXPECT_EQ(fee.feeCaption, "Entry Fee");
+    EXPECT_EQ(fee.fee, "₹10");
+    EXPECT_EQ(fee.prize, "₹18");
+    EXPECT_EQ(fee.note, "The entry fee is taken from your deposits or your winnings when the match starts.");
+}
+
 // The history shows the device's local time of the server's UTC date-time.
 TEST(LobbyRules, PlayedOnIsInTheDevicesLocalTime) {
     const char* saved = std::getenv("TZ");

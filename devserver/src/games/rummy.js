@@ -2,7 +2,8 @@
 /*
  * Rummy game server on the namespace "/rummyserver": two players, one pack. The server owns the game: it
  * deals, decides every stock draw, keeps its own copy of both hands, gives the turns, judges declarations and
- * ends the game. The clients show the table and report their moves.
+ * ends the game. The clients show the table and report their moves. A match is one or more rounds (games) on
+ * the same table by the contest's mode: each round is dealt anew and scored, and the match ends by the mode.
  *
  * Handshake: query playerId and matchId, CONNECT auth { token }; as for Ludo the token must belong to
  * playerId, playerId must be a player of a Rummy match that is still playing, and a player who has lost this
@@ -32,13 +33,20 @@
  *                                    player order; lastCard opens the discard pile. Each player sees its own
  *                                    cards only: the other entry has no cards, just cardCount (rummyOpenHands
  *                                    sends both hands). settlesTimeouts says that this server settles a silent
- *                                    seat's turn and tells that seat (the decided card_dropped below)
+ *                                    seat's turn and tells that seat (the decided card_dropped below). The match:
+ *                                    round (1 for the first deal), mode ("points" | "pool101" | "pool201" |
+ *                                    "deals"), roundsTotal (points 1; deals 2, 3 once a tie after the second deal
+ *                                    calls a decider, and so on; pools 0: until the limit), poolLimit (101 or 201
+ *                                    for pools, else 0), matchScores: [{ playerId, score }] before this deal.
+ *                                    A later round's deal follows on_round_ended after its nextDealSeconds, with
+ *                                    no player_ready; cards_received and start_turn follow as for the first
  *   card_fetched                     { requestedBy, card: CardData }   to that player only: the card its next
  *                                    stock draw yields; sent on request_card and before each of its turns
  *   start_turn                       { playerId }    to both: the first turn (stock only)
  *   next_turn                        { playerId }    to both: every later turn, after the previous end_turn
  *   card_taken_from_deck             { playerId }    to the other: that player drew from the stock (with
- *                                    cardCode only under rummyOpenHands)
+ *                                    cardCode under rummyOpenHands, and when the draw was the stock's last card
+ *                                    and the other was shown it in its own turn: it knows the card already)
  *   card_taken_from_discard_confirm  { playerId, cardCode }   to the other: that player took the discard top
  *   card_dropped                     { playerId, cardCode }   to the other: that player's discard
  *                                    { playerId, cardCode, decidedBy: "server", hand: [code x13], discard: [code] }
@@ -47,11 +55,28 @@
  *                                    the turn, which its table takes over whatever it played itself meanwhile
  *   shuffle_pile                     { topCard: CardData }    to both: the stock ran out and the discard pile,
  *                                    all but its top card, was shuffled into a new stock
- *   on_game_ended                    { playerId, reason, cardCode, prize, hands: [{ playerId, cards }] }
- *                                    to both: the game is over and playerId won; reason "declared" |
- *                                    "invalid_declaration" | "turn_limit" | "player_left"; cardCode is the card
- *                                    on the finish pile (absent when there is none); prize what the winner was
- *                                    paid; hands every hand as the server holds it (the reveal)
+ *   on_round_ended                   { round, roundsTotal, playerId, reason, cardCode, roundScore,
+ *                                    scores: [{ playerId, roundScore, matchScore }], hands: [{ playerId, cards }],
+ *                                    nextRound, nextDealSeconds }   to both, at the end of every round that was
+ *                                    played: playerId won the round, for reason "declared" |
+ *                                    "invalid_declaration" | "turn_limit" | "player_left"; roundScore the round's
+ *                                    points (the loser's deadwood less the winner's, plus 25 after a good
+ *                                    declaration, never below 0; 80 in Points when the loser left); scores what
+ *                                    each seat's match score gained this round and now holds (the winner gains in
+ *                                    points and deals, the loser's pool score in pools); hands as in
+ *                                    on_game_ended; nextRound whether the next deal_cards (round + 1) follows after
+ *                                    nextDealSeconds (rummyNextDealSeconds, 5). Replayed to a recovered line like
+ *                                    every other event
+ *   on_game_ended                    { playerId, reason, cardCode, prize, hands: [{ playerId, cards }],
+ *                                    settlement }   to both: the match is over and playerId won it; reason
+ *                                    "declared" | "invalid_declaration" | "turn_limit" (the last round's, in
+ *                                    Points) | "player_left" | "pool_limit" | "deals_done"; cardCode is the card
+ *                                    on the last round's finish pile (absent when there is none); prize what the
+ *                                    winner was paid; hands every hand of the last round as the server holds it
+ *                                    (the reveal). settlement, for a paid Points match: { held, returned, paid,
+ *                                    prize } in rupees as text with two decimals: the entry held from each
+ *                                    player, the part of the loser's entry returned to it, what it paid and what
+ *                                    the winner received on top of its own entry
  *   player_disconnected              { playerId }    to the remaining player, when the other left
  *   match_called_off                 { matchId, reason: "player_absent", players, absent, refunded: "true" }
  *                                    (all text) to every connected player, instead of the deal, when a player
@@ -90,20 +115,34 @@
  * - Leaving on purpose loses at once, a lost connection after that grace; a player who has not
  *   sent player_ready within rummyStartTimeoutSeconds (25) of the first connection loses. The remaining player
  *   is dealt in if need be and, once its table is up, wins (on_game_ended with reason player_left; this
- *   server never sends end_game). The winner list is [winner, loser].
+ *   server never sends end_game). The winner list is [winner, loser]. A leave loses the whole match, in any
+ *   round or between rounds; a lost line between rounds keeps its seat for the same grace, and its next deal
+ *   waits in its replay. The turn clock plays a silent seat in every round alike.
+ * - The match, by the contest's gameMode (rummyRules.js): "Points" one round; the loser pays the round's score
+ *   times the contest's pointValue, at most the 80 points' worth its entry held, the rest goes back, and the
+ *   winner gets its own entry back and what the loser paid less the contest's rakePercentage (a leaver pays the
+ *   whole entry). "101 Pool" and "201 Pool": rounds until a player's pool score (the round scores it lost)
+ *   reaches 101 (201); the other wins the prize. "Deals": two rounds, the higher match score (the round scores
+ *   it won) wins the prize; a tie plays one more deal. A match also ends after 30 rounds (the better match
+ *   score wins; a tie goes to the player listed first).
  */
 const crypto = require('node:crypto');
-const { cardData, isCardCode, newDeck, secureShuffle } = require('./cards');
+const { cardData, secureShuffle, newDeck } = require('./cards');
+const { RummyBoard } = require('./rummyBoard');
+const { RummyReferee } = require('./rummyReferee');
 const rummyRules = require('./rummyRules');
 const { textMember, optionMs, optionInt, timer } = require('./common');
 const { Table, serveTables } = require('./table');
 
-const HAND_SIZE = 13;
 const DECLARE_WAIT_MS = 5000;
+const NEXT_DEAL_SECONDS = 5;
 const TABLE_UP_WAIT_MS = 15000;
 const TIMED_OUT_TURNS_TO_LEAVE = 3;
 
-/** One Rummy game: its seats (see Table), the pack, both hands and the turn. waiting -> dealt -> playing -> finished. */
+/**
+ * One Rummy match: its seats (see Table), the turn clock and the wire. The round's cards are its board
+ * (rummyBoard.js), judged by its referee (rummyReferee.js). waiting -> dealt -> playing -> finished.
+ */
 class RummyMatch extends Table {
   constructor(nsp, ctx, match, registry, shuffle) {
     const o = ctx.options || {};
@@ -122,16 +161,28 @@ class RummyMatch extends Table {
     this.timedOut = new Map(); // userId -> timed-out turns in a row
     this.recovers = o.recoverySeconds > 0; // a lost line may come back with every event it missed
     this.lastSocket = new Map(); // userId -> its latest connection, live or cut
+    this.shown = new Map(); // userId -> the stock card last fetched for it
     this.turnTimer = null;
     this.finishCard = null;
     this.received = new Set();
-    this.hands = new Map();
-    this.stock = []; // top = last
-    this.discard = []; // top = last
-    this.turn = null;
+    this.board = null;
+    this.referee = null;
     this.turnsPlayed = 0;
     this.declareTimer = null;
     this.tableUpTimer = null;
+    // The match: its mode from the contest, the round being played and each player's match score.
+    this.contest = (ctx.contests && this.tableId ? ctx.contests.get(this.tableId) : null) || null;
+    this.mode = rummyRules.matchMode(this.contest && this.contest.gameMode);
+    this.round = 0;
+    this.roundsTotal = rummyRules.roundsTotal(this.mode, 1);
+    this.matchScores = new Map(this.players.map((p) => [p, 0]));
+    this.nextDealMs = optionMs(o, 'rummyNextDealSeconds', NEXT_DEAL_SECONDS);
+    this.nextDealTimer = null;
+  }
+
+  /** The turn in play, null before the first. */
+  get turn() {
+    return this.referee ? this.referee.turn : null;
   }
 
   other(userId) {
@@ -176,7 +227,7 @@ class RummyMatch extends Table {
   }
 
   gameTimers() {
-    return [this.declareTimer, this.tableUpTimer, this.turnTimer];
+    return [this.declareTimer, this.tableUpTimer, this.turnTimer, this.nextDealTimer];
   }
 
   /** Logged, and the sender is told why. */
@@ -192,36 +243,61 @@ class RummyMatch extends Table {
     this.eliminate(userId, 'gave up waiting for the deal');
   }
 
-  /** Everyone still in the game is ready: the deal. */
+  /** Everyone still in the game is ready: the first deal. */
   begin() {
-    const deck = this.shuffle(newDeck());
-    const valid = Array.isArray(deck) && deck.length === 52 && new Set(deck).size === 52 && deck.every(isCardCode);
-    const cards = valid ? deck : secureShuffle(newDeck());
-    this.players.forEach((p, i) => this.hands.set(p, cards.slice(i * HAND_SIZE, (i + 1) * HAND_SIZE)));
-    this.discard = [cards[2 * HAND_SIZE]];
-    this.stock = cards.slice(2 * HAND_SIZE + 1);
+    this.deal();
+  }
+
+  /** A new round: a new shuffle dealt by the same rules, both tables told the match so far. */
+  deal() {
+    this.round++;
+    this.board = new RummyBoard(this.players, this.shuffle(newDeck()));
+    this.referee = new RummyReferee(this.board);
+    this.received.clear();
+    this.shown.clear();
+    this.finishCard = null;
+    this.turnsPlayed = 0;
     this.phase = 'dealt';
+    const matchScores = this.players.map((p) => ({ playerId: p, score: this.matchScores.get(p) }));
     // Each player is dealt its own hand and sees only how many cards the other holds.
     for (const viewer of this.players) {
       this.toPlayer(viewer, 'deal_cards', {
         players: this.players.map((p) => ({
           playerId: p,
-          cards: this.openHands || p === viewer ? this.hands.get(p).map(cardData) : [],
-          cardCount: this.hands.get(p).length,
+          cards: this.openHands || p === viewer ? this.board.hand(p).map(cardData) : [],
+          cardCount: this.board.hand(p).length,
         })),
-        lastCard: cardData(this.discard[0]),
+        lastCard: cardData(this.board.discardTop()),
         hiddenHands: !this.openHands,
         settlesTimeouts: true,
+        round: this.round,
+        mode: this.mode,
+        roundsTotal: this.roundsTotal,
+        poolLimit: rummyRules.poolLimit(this.mode),
+        matchScores,
       });
     }
-    this.log(`dealt${this.openHands ? ' (open hands)' : ''}`);
+    this.log(`dealt round ${this.round} (${this.mode})${this.openHands ? ' (open hands)' : ''}`);
     this.tableUpTimer = timer(TABLE_UP_WAIT_MS, () => this.onTablesUp(true));
   }
 
   onCardsReceived(userId) {
     if (this.phase !== 'dealt' || !this.inGame(userId)) return;
     this.received.add(userId);
-    if (this.remaining().every((p) => this.received.has(p))) this.onTablesUp(false);
+    if (this.allTablesUp()) this.onTablesUp(false);
+  }
+
+  /**
+   * Every table that can report the deal has. A cut line is not waited for when lines recover: its deal waits in
+   * its replay and the turn clock plays its turns meanwhile.
+   */
+  allTablesUp() {
+    const waitFor = this.remaining().filter((p) => !this.recovers || this.sockets.has(p));
+    return waitFor.length > 0 && waitFor.every((p) => this.received.has(p));
+  }
+
+  lineLost() {
+    if (this.phase === 'dealt' && this.allTablesUp()) this.onTablesUp(false);
   }
 
   onTablesUp(timedOut) {
@@ -230,7 +306,7 @@ class RummyMatch extends Table {
     if (timedOut) this.log('not every table reported the deal; going on');
     if (this.left.length) {
       const winner = this.players.find((p) => this.inGame(p));
-      this.finish(winner, 'player_left');
+      this.finish(winner, 'player_left', this.mode === 'points' ? rummyRules.POINTS_CAP : 0);
       return;
     }
     this.phase = 'playing';
@@ -242,15 +318,13 @@ class RummyMatch extends Table {
 
   startTurn(userId, event) {
     this.refillStock();
-    if (this.stock.length === 0) {
+    if (this.board.stockTop() === null) {
       // Nothing to draw and nothing to shuffle back: no turn can be played any more.
-      this.log(`the stock is empty with ${this.discard.length} card(s) on the discard pile; ending as at the turn limit`);
+      this.log(`the stock is empty with ${this.board.discard.length} card(s) on the discard pile; ending as at the turn limit`);
       this.endOnTurnLimit();
       return;
     }
-    this.turn = {
-      player: userId, first: event === 'start_turn', took: null, taken: null, dropped: false, declared: null, ownMove: false,
-    };
+    this.referee.startTurn(userId, event === 'start_turn');
     this.sendFetched(userId);
     this.toAll(event, { playerId: userId });
     this.armTurnClock();
@@ -274,32 +348,21 @@ class RummyMatch extends Table {
       this.armTurnClock();
       return;
     }
+    // A turn with an accepted move of the player's own is played, even if the clock has to finish it.
     const count = t.ownMove ? 0 : (this.timedOut.get(userId) || 0) + 1;
     this.timedOut.set(userId, count);
     this.log(`${userId} let the turn run out (${count} in a row); playing it automatically`);
-    this.playAutomatically(userId, t);
-    if (this.finished) return;
+    const move = this.referee.automaticMove(t);
+    if (move.took === 'discard') this.relayTakeDiscard(userId, move.card);
+    else if (move.took === 'stock') this.relayStockDraw(userId, move.card);
+    else if (move.took === null && t.took === null) this.log(`${userId}'s turn found nothing to take`);
+    if (move.dropped !== null) this.relayDrop(userId, move.dropped);
     this.tellDecision(userId, t);
     if (count >= TIMED_OUT_TURNS_TO_LEAVE) {
       this.eliminate(userId, `let ${count} turns in a row run out`);
       return;
     }
     this.endTurn(userId);
-  }
-
-  /** The table's automatic move: take (stock on the first turn, else a pile at random), then a random discard. */
-  playAutomatically(userId, t) {
-    if (t.took === null) {
-      const fromDiscard = !t.first && this.discard.length > 0 && crypto.randomInt(2) === 1;
-      if (fromDiscard) this.applyTakeDiscard(userId, t, this.discard[this.discard.length - 1]);
-      else if (!this.takeFromStock(userId, t, 'turn clock')) return;
-    }
-    if (t.dropped) return;
-    const hand = this.hands.get(userId);
-    const valid = (c) => !(t.took === 'discard' && c === t.taken);
-    const loose = rummyRules.analyseHand(hand).deadwoodCards.filter(valid);
-    const candidates = loose.length ? loose : hand.filter(valid);
-    this.applyDrop(userId, t, candidates[crypto.randomInt(candidates.length)]);
   }
 
   listen(socket, userId) {
@@ -326,26 +389,26 @@ class RummyMatch extends Table {
     if (!t.dropped) return;
     this.toPlayer(userId, 'card_dropped', {
       playerId: userId,
-      cardCode: this.discard[this.discard.length - 1],
+      cardCode: this.board.discardTop(),
       decidedBy: 'server',
-      hand: [...this.hands.get(userId)],
-      discard: [...this.discard],
+      hand: [...this.board.hand(userId)],
+      discard: [...this.board.discard],
     });
   }
 
   /** When the stock is empty, the discard pile but its top card becomes the new stock, shuffled. */
   refillStock() {
-    if (this.stock.length > 0 || this.discard.length < 2) return;
-    const top = this.discard.pop();
-    this.stock = secureShuffle(this.discard);
-    this.discard = [top];
-    this.log(`stock ran out; ${this.stock.length} cards shuffled back`);
+    const top = this.board.refillStock();
+    if (top === null) return;
+    this.log(`stock ran out; ${this.board.stock.length} cards shuffled back`);
     this.toAll('shuffle_pile', { topCard: cardData(top) });
   }
 
   sendFetched(userId) {
-    if (this.stock.length === 0) return false;
-    this.toPlayer(userId, 'card_fetched', { requestedBy: userId, card: cardData(this.stock[this.stock.length - 1]) });
+    const top = this.board.stockTop();
+    if (top === null) return false;
+    this.shown.set(userId, top);
+    this.toPlayer(userId, 'card_fetched', { requestedBy: userId, card: cardData(top) });
     return true;
   }
 
@@ -371,130 +434,65 @@ class RummyMatch extends Table {
     return this.turn;
   }
 
-  onTakeDiscard(userId, payload) {
-    const t = this.currentTurn(userId, 'card_taken_from_discard', payload);
-    if (!t) return;
-    const code = textMember(payload, 'cardCode');
-    if (!isCardCode(code)) return this.ignore(userId, 'card_taken_from_discard', payload, 'malformed');
-    if (t.took !== null || t.declared) {
-      return this.ignore(userId, 'card_taken_from_discard', payload, 'this turn has had its take');
-    }
-    if (t.first) return this.ignore(userId, 'card_taken_from_discard', payload, 'the first turn draws from the stock');
-    if (this.discard[this.discard.length - 1] !== code) {
-      return this.ignore(userId, 'card_taken_from_discard', payload, 'not the top of the discard pile');
-    }
-    this.applyTakeDiscard(userId, t, code);
-    this.playedOwnMove(userId, t);
-  }
-
   /**
-   * Only a move the server accepted (a take, a discard, a declaration) plays a turn: such a turn is not a
+   * Only a move the referee accepted (a take, a discard, a declaration) plays a turn: such a turn is not a
    * timed-out one even if the clock has to finish it. Anything else the player sends (pass_turn, a refused or
    * late report, an end_turn without a discard) counts for nothing.
    */
-  playedOwnMove(userId, t) {
-    t.ownMove = true;
+  playedOwnMove(userId) {
     this.timedOut.set(userId, 0);
   }
 
-  applyTakeDiscard(userId, t, code) {
-    this.discard.pop();
-    this.hands.get(userId).push(code);
-    t.took = 'discard';
-    t.taken = code;
-    // The player was shown the stock's top card and did not take it: it goes somewhere else in the stock, so
-    // that it is not the other player's known next draw.
-    if (this.stock.length > 1) {
-      const top = this.stock.pop();
-      this.stock.splice(crypto.randomInt(this.stock.length + 1), 0, top);
-    }
+  onTakeDiscard(userId, payload) {
+    const t = this.currentTurn(userId, 'card_taken_from_discard', payload);
+    if (!t) return;
+    const verdict = this.referee.takeDiscard(t, textMember(payload, 'cardCode'));
+    if (verdict.refused) return this.ignore(userId, 'card_taken_from_discard', payload, verdict.refused);
+    this.playedOwnMove(userId);
+    this.relayTakeDiscard(userId, verdict.taken);
+  }
+
+  relayTakeDiscard(userId, code) {
     this.toPlayer(this.other(userId), 'card_taken_from_discard_confirm', { playerId: userId, cardCode: code });
   }
 
-  /** A turn that discards or declares without a take drew from the stock: the card the server announced. */
-  takeFromStock(userId, t, event) {
-    if (t.took !== null) return true;
-    if (this.stock.length === 0) {
-      this.ignore(userId, event, null, 'nothing was taken and the stock is empty');
-      return false;
-    }
-    const code = this.stock.pop();
-    this.hands.get(userId).push(code);
-    t.took = 'stock';
-    t.taken = code;
-    // The other player learns that a card was drawn, not which.
-    this.toPlayer(this.other(userId), 'card_taken_from_deck', this.openHands ? { playerId: userId, cardCode: code } : { playerId: userId });
-    return true;
+  /**
+   * The other player learns that a card was drawn, not which (unless hands are open), but for the stock's last
+   * card when that player was shown it (fetched for its own turn, which took the discard pile instead): it knows
+   * that card is the draw, and its table, which keeps the card it was shown off the other's draws, must be told.
+   */
+  relayStockDraw(userId, code) {
+    const observer = this.other(userId);
+    const known = this.board.stock.length === 0 && this.shown.get(observer) === code;
+    this.toPlayer(observer, 'card_taken_from_deck', this.openHands || known ? { playerId: userId, cardCode: code } : { playerId: userId });
   }
 
-  /** The hand as it is once this turn's take is in: a turn that has not taken yet draws the stock's top. */
-  handAfterTake(userId, t) {
-    const hand = this.hands.get(userId);
-    if (t.took !== null || this.stock.length === 0) return hand;
-    return [...hand, this.stock[this.stock.length - 1]];
+  relayDrop(userId, code) {
+    this.toPlayer(this.other(userId), 'card_dropped', { playerId: userId, cardCode: code });
   }
 
   onDrop(userId, payload) {
     const t = this.currentTurn(userId, 'drop_card', payload);
     if (!t) return;
-    const code = textMember(payload, 'cardCode');
-    if (!isCardCode(code)) return this.ignore(userId, 'drop_card', payload, 'malformed');
-    if (t.dropped || t.declared) return this.ignore(userId, 'drop_card', payload, 'this turn has had its discard');
-    // Everything is checked before anything moves: a refused discard has not drawn the stock card either.
-    if (t.took === null && this.stock.length === 0) {
-      return this.ignore(userId, 'drop_card', payload, 'nothing was taken and the stock is empty');
-    }
-    if (!this.handAfterTake(userId, t).includes(code)) return this.ignore(userId, 'drop_card', payload, 'not in their hand');
-    if (t.took === 'discard' && code === t.taken) {
-      return this.ignore(userId, 'drop_card', payload, 'the card just taken from the discard pile');
-    }
-    if (!this.takeFromStock(userId, t, 'drop_card')) return;
-    this.applyDrop(userId, t, code);
-    this.playedOwnMove(userId, t);
-  }
-
-  applyDrop(userId, t, code) {
-    const hand = this.hands.get(userId);
-    hand.splice(hand.indexOf(code), 1);
-    this.discard.push(code);
-    t.dropped = true;
-    this.toPlayer(this.other(userId), 'card_dropped', { playerId: userId, cardCode: code });
+    const verdict = this.referee.drop(t, textMember(payload, 'cardCode'));
+    if (verdict.refused) return this.ignore(userId, 'drop_card', payload, verdict.refused);
+    this.playedOwnMove(userId);
+    if (verdict.drew !== null) this.relayStockDraw(userId, verdict.drew);
+    this.relayDrop(userId, verdict.dropped);
   }
 
   onDeclare(userId, payload) {
     const t = this.currentTurn(userId, 'game_ended', payload);
     if (!t) return;
-    if (t.dropped || t.declared) return this.ignore(userId, 'game_ended', payload, 'this turn has had its discard');
     const named = payload === null ? null : textMember(payload, 'cardCode');
-    if (payload !== null && !isCardCode(named)) return this.ignore(userId, 'game_ended', payload, 'malformed');
-    const forbidden = t.took === 'discard' ? t.taken : null;
-    if (named !== null) {
-      if (t.took === null && this.stock.length === 0) {
-        return this.ignore(userId, 'game_ended', payload, 'nothing was taken and the stock is empty');
-      }
-      if (!this.handAfterTake(userId, t).includes(named)) return this.ignore(userId, 'game_ended', payload, 'not in their hand');
-      if (named === forbidden) return this.ignore(userId, 'game_ended', payload, 'the card just taken from the discard pile');
-    }
-    if (!this.takeFromStock(userId, t, 'game_ended')) return;
+    const verdict = this.referee.declare(t, payload === null ? null : named || '');
+    if (verdict.refused) return this.ignore(userId, 'game_ended', payload, verdict.refused);
+    this.playedOwnMove(userId);
+    if (verdict.drew !== null) this.relayStockDraw(userId, verdict.drew);
     clearTimeout(this.turnTimer);
-    const hand = this.hands.get(userId);
-    let card;
-    let valid;
-    if (named !== null) {
-      // The player's own card goes to the finish pile, whatever the rest holds.
-      card = named;
-      valid = rummyRules.isCompleteWithout(hand, named);
-    } else {
-      card = rummyRules.findDeclarationCard(hand, forbidden);
-      valid = card !== null;
-    }
-    t.declared = { valid, card };
-    this.playedOwnMove(userId, t);
-    if (card !== null) {
-      hand.splice(hand.indexOf(card), 1);
-      this.finishCard = card;
-    }
-    this.log(`${userId} declared${named ? ` with ${named}` : ''}: ${valid ? `good, ${card} to the finish pile` : `no good (${hand.join(' ')})`}`);
+    if (verdict.card !== null) this.finishCard = verdict.card;
+    const hand = this.board.hand(userId);
+    this.log(`${userId} declared${named ? ` with ${named}` : ''}: ${verdict.valid ? `good, ${verdict.card} to the finish pile` : `no good (${hand.join(' ')})`}`);
     this.declareTimer = timer(DECLARE_WAIT_MS, () => this.concludeDeclaration());
   }
 
@@ -502,8 +500,8 @@ class RummyMatch extends Table {
     const t = this.turn;
     if (this.phase !== 'playing' || !t || !t.declared) return;
     clearTimeout(this.declareTimer);
-    if (t.declared.valid) this.finish(t.player, 'declared');
-    else this.finish(this.other(t.player), 'invalid_declaration');
+    if (t.declared.valid) this.endRound(t.player, 'declared');
+    else this.endRound(this.other(t.player), 'invalid_declaration');
   }
 
   onEndTurn(userId) {
@@ -528,11 +526,9 @@ class RummyMatch extends Table {
   }
 
   endOnTurnLimit() {
-    const scores = this.players.map((p) => ({ p, deadwood: rummyRules.deadwoodOf(this.hands.get(p)) }));
-    // A stable sort keeps the match's player order on a tie.
-    scores.sort((a, b) => a.deadwood - b.deadwood);
+    const { winner, scores } = this.referee.limitVerdict(this.players);
     this.log(`turn limit of ${this.turnLimit} reached; deadwood ${scores.map((s) => `${s.p} ${s.deadwood}`).join(', ')}`);
-    this.finish(scores[0].p, 'turn_limit');
+    this.endRound(winner, 'turn_limit');
   }
 
   // --- leaving and the end -------------------------------------------------------------------------------
@@ -540,9 +536,8 @@ class RummyMatch extends Table {
   eliminate(userId, why) {
     const t = this.turn;
     if (this.phase === 'playing' && this.inGame(userId) && t && t.player === userId && t.declared) {
-      // The declaration was made before leaving; it decides the game.
+      // The declaration was made before leaving; it decides the round (and, after the last, the match).
       this.concludeDeclaration();
-      return;
     }
     super.eliminate(userId, why);
   }
@@ -557,40 +552,109 @@ class RummyMatch extends Table {
     // cards_received (onTablesUp ends the game).
     if (this.phase === 'waiting') this.maybeStart();
     else if (this.phase === 'dealt') {
-      if (rest.every((p) => this.received.has(p))) this.onTablesUp(false);
-    } else this.finish(rest[0], 'player_left');
+      if (this.allTablesUp()) this.onTablesUp(false);
+    } else if (this.phase === 'playing') {
+      // A leave ends the round it is in, and the match: the leaver loses (in Points, the whole entry).
+      const score = this.mode === 'points' ? rummyRules.POINTS_CAP : 0;
+      const gains = new Map(this.players.map((p) => [p, p === rest[0] && this.mode === 'points' ? score : 0]));
+      for (const [p, g] of gains) this.matchScores.set(p, this.matchScores.get(p) + g);
+      this.tellRoundEnd(rest[0], 'player_left', score, gains, false);
+      this.finish(rest[0], 'player_left', score);
+    } else this.finish(rest[0], 'player_left', this.mode === 'points' ? rummyRules.POINTS_CAP : 0);
   }
 
-  finish(winner, reason) {
+  /** The round is over: it is scored, both tables are told, and the next deal follows unless the match is over. */
+  endRound(winner, reason) {
+    if (this.phase !== 'playing') return;
+    clearTimeout(this.turnTimer);
+    clearTimeout(this.declareTimer);
+    const loser = this.other(winner);
+    const score = rummyRules.roundScore(
+      rummyRules.deadwoodOf(this.board.hand(winner)),
+      rummyRules.deadwoodOf(this.board.hand(loser)),
+      reason === 'declared',
+    );
+    const after = rummyRules.afterRound(this.mode, this.players, this.matchScores, this.round, winner, score);
+    if (this.mode === 'deals' && !after.over) this.roundsTotal = Math.max(this.roundsTotal, this.round + 1);
+    this.log(`round ${this.round} to ${winner} (${reason}), ${score} points; match ${this.players.map((p) => `${p} ${this.matchScores.get(p)}`).join(', ')}`);
+    this.tellRoundEnd(winner, reason, score, after.gains, !after.over);
+    if (after.over) {
+      this.finish(after.winner, after.reason || reason, score);
+      return;
+    }
+    this.phase = 'between';
+    this.nextDealTimer = timer(this.nextDealMs, () => {
+      if (this.phase === 'between') this.deal();
+    });
+  }
+
+  tellRoundEnd(winner, reason, score, gains, nextRound) {
+    const ended = {
+      round: this.round,
+      roundsTotal: this.roundsTotal,
+      playerId: winner,
+      reason,
+      roundScore: score,
+      scores: this.players.map((p) => ({ playerId: p, roundScore: gains.get(p), matchScore: this.matchScores.get(p) })),
+      hands: this.revealedHands(),
+      nextRound,
+      nextDealSeconds: Math.round(this.nextDealMs / 1000),
+    };
+    if (this.finishCard) ended.cardCode = this.finishCard;
+    this.toAll('on_round_ended', ended);
+  }
+
+  revealedHands() {
+    return this.players.map((p) => ({ playerId: p, cards: (this.board ? this.board.hand(p) : []).map(cardData) }));
+  }
+
+  /**
+   * The match is over: the result is stored (which pays: in Points, the settlement of the entries by the last
+   * round's `score`; otherwise the contest's prize) and both tables are told, with every hand of the last round.
+   */
+  finish(winner, reason, score = 0) {
     if (this.finished) return;
     const loser = this.other(winner);
     this.end();
-    const stored = this.recordResult([winner, loser], reason, `${winner} won`);
-    const contest = this.ctx.contests && this.tableId ? this.ctx.contests.get(this.tableId) : null;
-    const prize = stored && contest && Number(contest.wonCoin) > 0 ? Number(contest.wonCoin) : 0;
+    const settlement = this.mode === 'points' ? rummyRules.pointsSettlement(this.contest, score) : null;
+    const stored = this.recordResult([winner, loser], reason, `${winner} won`, settlement);
+    let prize = 0;
+    if (stored && settlement) prize = Number(settlement.prize);
+    else if (stored && this.contest && Number(this.contest.wonCoin) > 0) prize = Number(this.contest.wonCoin);
     if (reason === 'player_left') this.toPlayer(winner, 'player_disconnected', { playerId: loser });
     // The reveal: every hand as the server holds it, and the card on the finish pile.
-    const ended = {
-      playerId: winner,
-      reason,
-      prize: String(prize),
-      hands: this.players.map((p) => ({ playerId: p, cards: (this.hands.get(p) || []).map(cardData) })),
-    };
+    const ended = { playerId: winner, reason, prize: String(prize), hands: this.revealedHands() };
     if (this.finishCard) ended.cardCode = this.finishCard;
+    if (stored && settlement) ended.settlement = settlement;
     this.toAll('on_game_ended', ended);
     this.release();
+  }
+
+  /** Stores the finishing order (winner first) with the Points settlement, once; whether this call stored it. */
+  recordResult(order, reason, summary, settlement = null) {
+    let stored = false;
+    try {
+      stored = settlement ? this.ctx.matches.finish(this.id, order, { settlement }) : this.ctx.matches.finish(this.id, order);
+    } catch (err) {
+      this.log(`storing the result failed: ${err.stack}`);
+    }
+    const money = settlement ? `; held ${settlement.held} each, paid ${settlement.paid}, returned ${settlement.returned}, prize ${settlement.prize}` : '';
+    this.log(`finished (${reason}); ${summary}${money}${stored ? '' : '; the match was not open any more'}`);
+    return stored;
   }
 }
 
 /**
  * Mounts the Rummy game server on `nsp` (io.of('/rummyserver')). `deps.shuffle(deck) -> deck` may replace
- * the cryptographic shuffle of the deal (tests fix a deal with it): hands are cards 0-12 and 13-25 in the
+ * the cryptographic shuffle of each deal (tests fix a deal with it): hands are cards 0-12 and 13-25 in the
  * match's player order, card 26 opens the discard pile and the last card is the top of the stock. A deal
  * that is not the 52 distinct cards is replaced by a secure shuffle. Returns { matches } for inspection and
  * close(), which stops every game's timers when the server stops.
  */
 function attach(nsp, ctx, deps = {}) {
-  const shuffle = typeof deps.shuffle === 'function' ? deps.shuffle : secureShuffle;
+  // An in-process server's tests may fix the deals through the option rummyShuffle as well.
+  const fixed = deps.shuffle || (ctx.options && ctx.options.rummyShuffle);
+  const shuffle = typeof fixed === 'function' ? fixed : secureShuffle;
   return serveTables(nsp, ctx, 'Rummy', (match, registry, matchId) => {
     if (match.players.length !== 2 || new Set(match.players).size !== 2) {
       ctx.log(`match ${matchId}: a Rummy table seats two, the match has ${match.players.length} players`);

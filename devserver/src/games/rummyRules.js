@@ -219,4 +219,99 @@ function findDeclarationCard(hand, forbiddenCode = null) {
   return found;
 }
 
-module.exports = { analyseHand, deadwoodOf, findDeclarationCard, isCompleteWithout, cardPoints };
+// --- rounds, matches and money ----------------------------------------------------------------------------
+// A round scores for its winner the loser's deadwood less the winner's, plus GIN_SCORE after a good declaration
+// (never below nothing): the points the round end shows. A match is one or more rounds by the contest's mode:
+//   points    one round; the loser pays the round's score times the point value, at most the entry's
+//             POINTS_CAP points, and the winner receives that less the house's share;
+//   pool101   rounds until a player's pool score reaches 101: each round's score goes to its loser's pool score,
+//   pool201   and the player still under the limit wins;
+//   deals     two rounds, the higher match score (the round scores won) wins; a tie plays one more deal.
+// Every mode also ends after MAX_ROUNDS rounds (the better match score wins, a tie goes to the first player),
+// so rounds that score nothing cannot go on for ever.
+
+const GIN_SCORE = 25;
+const POINTS_CAP = 80;
+const MAX_ROUNDS = 30;
+const MODES = { Points: 'points', '101 Pool': 'pool101', '201 Pool': 'pool201', Deals: 'deals' };
+const POOL_LIMITS = { pool101: 101, pool201: 201 };
+
+/** The match mode of a contest's gameMode text ("Points", "101 Pool", "201 Pool", "Deals"); Points otherwise. */
+function matchMode(gameMode) {
+  return MODES[typeof gameMode === 'string' ? gameMode.trim() : ''] || 'points';
+}
+
+function poolLimit(mode) {
+  return POOL_LIMITS[mode] || 0;
+}
+
+/** The rounds a match is to have as the deal of `round` announces it: 1, 2 (3 after a tie...), 0 for "until the limit". */
+function roundsTotal(mode, round) {
+  if (mode === 'points') return 1;
+  if (mode === 'deals') return Math.max(2, round);
+  return 0;
+}
+
+/** The round's score: the points the round end shows for its winner. */
+function roundScore(winnerDeadwood, loserDeadwood, declared) {
+  return Math.max(0, loserDeadwood - winnerDeadwood + (declared ? GIN_SCORE : 0));
+}
+
+/**
+ * The match after round `round` of `mode` between `players`, won by `winner` with `score` points. `scores` is a
+ * Map playerId -> match score before the round (changed in place). Returns { gains: Map playerId -> points added,
+ * over: bool, winner (of the match, when over), reason ("pool_limit" | "deals_done"; for points the round's own
+ * reason is kept, so null) }.
+ */
+function afterRound(mode, players, scores, round, winner, score) {
+  const loser = players.find((p) => p !== winner);
+  const gains = new Map(players.map((p) => [p, 0]));
+  gains.set(mode === 'pool101' || mode === 'pool201' ? loser : winner, score);
+  for (const p of players) scores.set(p, (scores.get(p) || 0) + gains.get(p));
+  const best = (lowWins) => [...players].sort((a, b) => (lowWins ? scores.get(a) - scores.get(b) : scores.get(b) - scores.get(a)))[0];
+  if (mode === 'points') return { gains, over: true, winner, reason: null };
+  if (mode === 'deals') {
+    const [a, b] = players.map((p) => scores.get(p));
+    if ((round >= 2 && a !== b) || round >= MAX_ROUNDS) return { gains, over: true, winner: best(false), reason: 'deals_done' };
+    return { gains, over: false };
+  }
+  const limit = poolLimit(mode);
+  const out = players.filter((p) => scores.get(p) >= limit);
+  if (out.length || round >= MAX_ROUNDS) return { gains, over: true, winner: best(true), reason: 'pool_limit' };
+  return { gains, over: false };
+}
+
+const toPaise = (rupees) => Math.round(Number(rupees) * 100);
+const rupees = (paise) => (paise / 100).toFixed(2);
+
+/**
+ * What a Points match moves, in rupees as text with two decimals: each player's entry `held` (the contest's
+ * fee, POINTS_CAP points' worth), what the loser `paid` (min(score, POINTS_CAP) points), what goes back to it
+ * (`returned`), and the winner's `prize`: the payment less the contest's rakePercentage, to the paisa (the
+ * winner's own entry goes back whole). Null when the contest holds nothing.
+ */
+function pointsSettlement(contest, score) {
+  const held = toPaise(contest && contest.bet);
+  const value = toPaise(contest && contest.pointValue);
+  if (!(held > 0) || !(value > 0)) return null;
+  const paid = Math.min(held, Math.min(Math.max(0, Math.floor(score)), POINTS_CAP) * value);
+  const rake = Math.round((paid * (Number(contest.rakePercentage) || 0)) / 100);
+  return { held: rupees(held), returned: rupees(held - paid), paid: rupees(paid), prize: rupees(paid - rake) };
+}
+
+module.exports = {
+  analyseHand,
+  deadwoodOf,
+  findDeclarationCard,
+  isCompleteWithout,
+  cardPoints,
+  GIN_SCORE,
+  POINTS_CAP,
+  MAX_ROUNDS,
+  matchMode,
+  poolLimit,
+  roundsTotal,
+  roundScore,
+  afterRound,
+  pointsSettlement,
+};

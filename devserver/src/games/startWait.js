@@ -6,9 +6,11 @@
 // result is stored, and every player connected to the game namespace gets "match_called_off". A player that
 // connects to a called-off match later gets the same event right after its CONNECT.
 //
-// A matched player who never connected to the game namespace at all has backed out of the match; those back-outs
-// are recorded for matchmaking, which refuses players who do it repeatedly. A connection that came and went
-// (a lost line) is not a back-out.
+// A matched player whose absence calls the match off has backed out of it: at the end of the wait, every player
+// not at the table by then (never connected, connected but never ready, or its line down); before that, the one
+// who left the table (whoever else is still on its way is not to blame). Those back-outs are recorded for
+// matchmaking, which refuses players who do it repeatedly; a single one costs nothing. How the player stayed away
+// does not matter: a client can drop its own line as easily as it can say goodbye.
 const { timer } = require('./common');
 
 /**
@@ -16,12 +18,12 @@ const { timer } = require('./common');
  * (record: { matchId, players, absent }). Owned by main.js; event loop only.
  */
 function createStartWaits({ store, log }) {
-  const waits = new Map(); // matchId -> { players, connected: Set, timer, table }
+  const waits = new Map(); // matchId -> { players, timer, table }
 
   function entry(matchId, players) {
     let w = waits.get(matchId);
     if (!w) {
-      w = { players: [...players], connected: new Set(), timer: null, table: null };
+      w = { players: [...players], timer: null, table: null };
       waits.set(matchId, w);
     }
     return w;
@@ -40,11 +42,6 @@ function createStartWaits({ store, log }) {
     if (w) w.table = table;
   }
 
-  function connected(matchId, userId) {
-    const w = waits.get(matchId);
-    if (w) w.connected.add(userId);
-  }
-
   /** Every player reached the table: the match is played, and the wait is over. */
   function begun(matchId) {
     const w = waits.get(matchId);
@@ -57,20 +54,19 @@ function createStartWaits({ store, log }) {
     const w = waits.get(matchId);
     if (!w) return;
     const absent = w.table ? w.table.notReady() : w.players;
-    callOff(matchId, absent);
+    callOff(matchId, absent, absent);
   }
 
   /**
-   * Calls the match off with `absent` (the players who did not reach the table); returns the stored record,
-   * or null when the match was not open any more (nothing changes then).
+   * Calls the match off with `absent` (the players who did not reach the table), `backedOut` of them to blame;
+   * returns the stored record, or null when the match was not open any more (nothing changes then).
    */
-  function callOff(matchId, absent) {
+  function callOff(matchId, absent, backedOut) {
     const w = waits.get(matchId);
     if (w) {
       clearTimeout(w.timer);
       waits.delete(matchId);
     }
-    const backedOut = w ? absent.filter((p) => !w.connected.has(p)) : [];
     let record = null;
     try {
       record = store.callOffMatch(matchId, absent, backedOut);
@@ -79,7 +75,7 @@ function createStartWaits({ store, log }) {
     }
     if (!record) return null;
     log(`match ${matchId} called off and every fee refunded: ${absent.join(', ')} did not reach the table` +
-      (backedOut.length ? `; ${backedOut.join(', ')} never connected` : ''));
+      (backedOut.length ? `; ${backedOut.join(', ')} backed out` : ''));
     if (w && w.table) w.table.calledOff(record);
     return record;
   }
@@ -89,7 +85,7 @@ function createStartWaits({ store, log }) {
     waits.clear();
   }
 
-  return { watch, tableOpened, connected, begun, callOff, close, calledOffRecord: (id) => store.getCallOff(id) };
+  return { watch, tableOpened, begun, callOff, close, calledOffRecord: (id) => store.getCallOff(id) };
 }
 
 /** The match_called_off payload of a record (every member text, as the game namespaces send them). */

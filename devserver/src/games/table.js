@@ -250,9 +250,10 @@ class Table {
     const socket = this.sockets.get(userId);
     if (socket) socket.leave(this.room);
     this.log(`${userId} is out of the game: ${why}`);
-    // Before the start a seat that goes means the match cannot be played as formed: it is called off.
+    // Before the start a seat that goes means the match cannot be played as formed: it is called off, and the
+    // one who went has backed out of it.
     if (this.phase === 'waiting' && this.starts) {
-      this.starts.callOff(this.id, this.notReady());
+      this.starts.callOff(this.id, this.notReady(), [userId]);
       return;
     }
     this.playerOut(userId);
@@ -341,7 +342,6 @@ function serveTables(nsp, ctx, game, open) {
         timer(CALLED_OFF_LINGER_MS, () => socket.disconnect(true));
         return;
       }
-      starts.connected(matchId, socket.data.userId);
       let m = registry.get(matchId);
       if (!m) {
         const match = ctx.matches.get(matchId);

@@ -6,7 +6,7 @@ const crypto = require('node:crypto');
 const { ok, fail, str, int } = require('./envelope');
 const { newId, nowIso } = require('../db');
 const { transactionData } = require('../store');
-const { depositBonus, withdrawalSplit, sumRupees } = require('../money');
+const { depositBonus, withdrawalSplit, sumRupees, toPaise } = require('../money');
 
 const MAX_DEPOSIT = 100000;
 const MERCHANT_ID = 'ZENTAROONLINE';
@@ -67,7 +67,7 @@ function walletRoutes(router, { db, store, opts, log, requireAuth }) {
       merchantId: MERCHANT_ID,
       merchantTransactionId: transactionId,
       merchantUserId: req.user.id,
-      amount: amount * 100, // paise, as the gateway counts
+      amount: toPaise(amount), // the gateway counts paise
       redirectUrl: `${base}sandbox/checkout/${transactionId}`,
       sandboxCheckoutUrl: `${base}sandbox/checkout/${transactionId}`,
       redirectMode: 'REDIRECT',

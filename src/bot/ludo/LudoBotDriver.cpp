@@ -12,6 +12,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Node.h"
 #include "table/ConnectionOverlay.h"
+#include "ui/AlertSlider.h"
 
 namespace zt::ludo {
 namespace {
@@ -71,6 +72,21 @@ Task<void> LudoBotDriver::Play() {
     EventSystem& events = App::Current()->Events();
     while (true) {
         co_await NextFrame();
+        if (table_->CalledOff()) {
+            // A person reads the notice, then goes back to the main menu, where the report is written.
+            Node* notice = node()->Root()->FindDeep("CalledOffNotice");
+            AlertSlider* alert = notice ? notice->GetComponent<AlertSlider>() : nullptr;
+            if (!alert || !alert->primaryButton) continue;
+            App* app = App::Current();
+            const double readUntil = app->UnscaledTime() + kReadSeconds;
+            co_await WaitUntil([app, readUntil] { return app->UnscaledTime() >= readUntil; });
+            if (BotMode::Active()) {
+                BotMode::returnToLobby = true;
+                BotMode::Finish(table_->MakeReport().ToJson({}));
+            }
+            events.Tap(alert->primaryButton->node());
+            co_return;
+        }
         if (ConnectionOverlay* line = table_->ConnectionView();
             line && line->State() == ConnectionOverlay::LineState::Lost && line->ResultLoaded()) {
             // A person reads the message and the result (reading takes real seconds, whatever the game's pace),

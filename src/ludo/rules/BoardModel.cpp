@@ -171,6 +171,15 @@ bool BoardModel::MoveTokenForce(int section, int id, int value) {
     return true;
 }
 
+bool BoardModel::PlaceToken(int section, int id, int position) {
+    TokenState* token = MutableToken(section, id);
+    if (token == nullptr || position < 0 || position > kPathLength) return false;
+    RemoveFromTile(token->Ref(), TileOf(*token));
+    token->index = position;
+    if (position > 0) tiles_[BoardGeometry::TileId(section, position)].Occupants.push_back(token->Ref());
+    return true;
+}
+
 int BoardModel::CalculatePoints(int section) const {
     if (!ValidSection(section)) return 0;
     int points = 0;

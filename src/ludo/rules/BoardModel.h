@@ -44,6 +44,9 @@ class BoardModel {
     // TokenMovement.MoveTokenForce: puts a token straight on position `value` (0-56) with no capture and no extra
     // turn. False for an unknown or finished token or a position out of range.
     bool MoveTokenForce(int section, int id, int value);
+    // Puts a token on `position` (0 base, 1-56 a tile, 57 home), wherever it is now, home included: for laying the
+    // board out as the game server holds it. False for an unknown token or a position out of range.
+    bool PlaceToken(int section, int id, int position);
 
     // LudoPlayer.CalculatePoints: sum of (index - 1) over the tokens in play, plus 112 per token at home.
     [[nodiscard]] int CalculatePoints(int section) const;

@@ -1,5 +1,7 @@
 #include "ludo/rules/GameModeRules.h"
 
+#include <algorithm>
+
 namespace zt::ludo {
 
 int GameModeRules::OnlineCount(const std::vector<SeatState>& seats) {
@@ -30,17 +32,28 @@ bool GameModeRules::TurboTurnsUsedUp(const std::vector<SeatState>& seats) {
 
 int GameModeRules::TimeRunoutScore(const SeatState& seat, GameMode mode) {
     // A seat that left earns nothing for the turns it never took.
-    if (mode == GameMode::Turbo && seat.online) return seat.points + 5 * (TotalNumberMoved - seat.moves);
+    if (mode == GameMode::Turbo && seat.online) return seat.points + 5 * std::max(0, TotalNumberMoved - seat.moves);
     return seat.points;
 }
 
-int GameModeRules::TimeRunoutWinner(const std::vector<SeatState>& seats, GameMode mode) {
+int GameModeRules::TimeRunoutWinner(const std::vector<SeatState>& seats, GameMode mode,
+                                    const std::vector<int>& matchOrder) {
+    const int n = static_cast<int>(seats.size());
+    std::vector<int> order = matchOrder;
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    bool usable = static_cast<int>(order.size()) == n;
+    for (int i = 0; usable && i < n; ++i) usable = sorted[i] == i;
+    if (!usable) {
+        order.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) order[i] = i;
+    }
     int winner = -1;
     int best = 0;
-    for (int i = 0; i < static_cast<int>(seats.size()); ++i) {
+    for (const int i : order) {
         const int score = TimeRunoutScore(seats[i], mode);
         // Every seat still online ranks above every seat that left; among themselves, strictly more points win,
-        // so a tie keeps the earlier seat.
+        // so a tie keeps the seat met first.
         const bool better = winner < 0 || (seats[i].online && !seats[winner].online) ||
                             (seats[i].online == seats[winner].online && score > best);
         if (better) {

@@ -18,9 +18,13 @@ class GameModeRules {
     // Turbo: every seat still online has started its 30 turns. (A disconnected seat never plays again, so waiting for
     // its turns would keep the game from ever ending.)
     [[nodiscard]] static bool TurboTurnsUsedUp(const std::vector<SeatState>& seats);
-    // End-of-time winner: seats still online before seats that left, then the most points (Timer) or points + 5 per
-    // Turbo turn not taken (Turbo, online seats only); a tie goes to the seat first in seat order. -1 with no seats.
-    [[nodiscard]] static int TimeRunoutWinner(const std::vector<SeatState>& seats, GameMode mode);
+    // End-of-time winner (a seat): seats still online before seats that left, then the most points (Timer) or
+    // points + 5 per Turbo turn not taken (Turbo, online seats only); an equal score goes to the seat earlier in the
+    // match's player order, the tie rule the server pays by. `matchOrder` lists the seats in that order: every table
+    // seats the match's players rotated to start with itself, so its own seat order would name itself on a tie.
+    // Empty (or naming a seat twice or not at all): the seat order. -1 with no seats.
+    [[nodiscard]] static int TimeRunoutWinner(const std::vector<SeatState>& seats, GameMode mode,
+                                              const std::vector<int>& matchOrder = {});
     [[nodiscard]] static int TimeRunoutScore(const SeatState& seat, GameMode mode);
 };
 

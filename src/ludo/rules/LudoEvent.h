@@ -34,7 +34,8 @@ enum class LudoEventKind {
     SeatDisconnected,   // seat: the disconnected look
     DisconnectionView,  // a player left: show the panel, count down, go to the game-over screen
     TimeRunout,         // seat = the winner of the end-of-time decision
-    GameEnded,          // the server ended the game: effect, 5 s, game-over screen
+    GameEnded,          // the server ended the game: effect, 5 s, game-over screen (its verdict in Verdict())
+    BoardAdopted,       // the board now holds the server's positions: lay every token out again
     Send,               // message: send it to the game server
 };
 

@@ -43,6 +43,18 @@ void LudoRules::SetSeatId(int seat, std::string id) {
     if (ValidSeat(seat)) seats_[seat].id = std::move(id);
 }
 
+std::vector<int> LudoRules::SeatsInMatchOrder() const {
+    std::vector<int> order;
+    for (const std::string& id : matchOrder_) {
+        const std::optional<int> seat = SeatOf(id);
+        if (seat && std::find(order.begin(), order.end(), *seat) == order.end()) order.push_back(*seat);
+    }
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+    }
+    return order;
+}
+
 void LudoRules::CompleteSetup() {
     if (config_.mode != GameMode::Classic) {
         for (const SeatState& seat : seats_) {
@@ -58,6 +70,10 @@ void LudoRules::CompleteSetup() {
 }
 
 bool LudoRules::Initialize(const std::string& firstPlayerId) {
+    if (calledOff_) {
+        Log::Warning("LudoRules: the match was called off; start_match ignored");
+        return false;
+    }
     if (started_) {
         Log::Warning("LudoRules: the match has already started; start_match ignored");
         return false;
@@ -203,7 +219,7 @@ void LudoRules::OnTimerRunout() {
     // Points are counted from the board as it stands, so that the last turn before the decision counts too (the
     // refresh at the next turn change would come after the verdict).
     RefreshAllPoints();
-    const int winner = GameModeRules::TimeRunoutWinner(seats_, config_.mode);
+    const int winner = GameModeRules::TimeRunoutWinner(seats_, config_.mode, SeatsInMatchOrder());
     if (winner < 0) return;
     Emit(LudoEventKind::TimeRunout, winner);
     SendVerdict(seats_[winner].id, LudoVerdictReason::TimeRunout);
@@ -305,14 +321,38 @@ void LudoRules::ShowDisconnectionView() {
     Emit(LudoEventKind::DisconnectionView, -1);
 }
 
-void LudoRules::OnGameFinished() {
+void LudoRules::OnGameFinished(ServerVerdict verdict) {
     if (finished_) return;  // the game ends once
     finished_ = true;
+    verdict_ = std::move(verdict);
+    // The end of a timed game is the server's board as it stands (Classic ends on a verdict the boards agree on).
+    if (UsesPoints() && verdict_.board && AdoptBoard(*verdict_.board)) {
+        Log::Info("LudoRules: the game ended on the server's board, which differed from this one");
+    }
+    // The points every table shows are the server's.
+    for (int i = 0; UsesPoints() && i < SeatCount(); ++i) {
+        const std::optional<int> points = verdict_.PointsOf(seats_[i].id);
+        if (!points || *points == seats_[i].points) continue;
+        Log::Warning("LudoRules: the server counts " + std::to_string(*points) + " points for " + seats_[i].id +
+                     ", this table " + std::to_string(seats_[i].points));
+        seats_[i].points = *points;
+        Emit(LudoEventKind::PointsChanged, i, *points);
+    }
     EndEverySeatsTurn();
     ending_ = true;
     inbox_.Clear();
     clock_.StopTimer();
     Emit(LudoEventKind::GameEnded, -1);
+}
+
+void LudoRules::CallOff() {
+    if (finished_) return;
+    finished_ = true;
+    calledOff_ = true;
+    EndEverySeatsTurn();
+    ending_ = true;
+    inbox_.Clear();
+    clock_.StopTimer();
 }
 
 void LudoRules::EndEverySeatsTurn() {

@@ -42,7 +42,8 @@
 // the values the server dealt. Against a server that does not say so, the client draws its own values as before.
 //
 // The end of time (Turbo after thirty turns, Timer at zero) ranks every seat still online above every seat that
-// left; a departed seat earns no Turbo bonus for turns it never took. Once the Timer clock is at zero no new turn
+// left; a departed seat earns no Turbo bonus for turns it never took; an equal score goes to the player earlier in
+// the match's player list (SetMatchOrder), as the server breaks it. Once the Timer clock is at zero no new turn
 // starts here and the verdict goes out once; the table waits for the server's Game_Finished.
 //
 // Owner: the Ludo table scene (or a test, or the bot). Main thread only; nothing here blocks or reads a clock.
@@ -58,6 +59,7 @@
 #include "ludo/rules/LudoTypes.h"
 #include "ludo/rules/RelayInbox.h"
 #include "ludo/rules/SeatState.h"
+#include "ludo/rules/ServerVerdict.h"
 #include "platform/random/IUniformRandom.h"
 
 namespace zt::ludo {
@@ -78,6 +80,9 @@ class LudoRules : private RelayInbox::Target {
     // or invalid. Creates the seat's four tokens in its base.
     int AddSeat(std::string id, BoardColors color, int section, SeatOwner owner);
     void SetSeatId(int seat, std::string id);
+    // The match's player list as the server keeps it (the seats are this list rotated to start with the local
+    // player): an equal score at the end of time goes to the player earlier in it, on every table alike.
+    void SetMatchOrder(std::vector<std::string> players) { matchOrder_ = std::move(players); }
     // Puts the tokens on their start squares in the Turbo and Timer modes, fills the Turbo drawer and sets the Timer
     // mode's game clock (300 s for two seats, 420 s for four).
     void CompleteSetup();
@@ -105,12 +110,20 @@ class LudoRules : private RelayInbox::Target {
     void OnNextTurn(const std::string& lastPlayerId);
     void OnTurnMissed(const std::string& playerId);
     void OnPlayerDisconnected(const std::string& playerId);
-    void OnGameFinished();
+    // Game_Finished. A verdict with a board ends a Turbo or Timer game on the server's board: this client's board
+    // takes the server's positions (a move in flight at the end counts as the server counted it).
+    void OnGameFinished(ServerVerdict verdict = {});
+    // The server called the match off before it started: nothing is played and every later game event is dropped.
+    void CallOff();
+    [[nodiscard]] bool CalledOff() const { return calledOff_; }
     // start_match announced that the server settles a silent seat's turn (Turn_Timeout).
     void SetServerSettlesTimeouts(bool settles) { settlesTimeouts_ = settles; }
     // Turn_Timeout: the turn of `playerId` ("" for the seat whose turn it is) ran out on the server; `rolled` says
-    // whether the server had its roll.
-    void OnTurnTimeout(const std::string& playerId, bool rolled);
+    // whether the server had its roll. A server with its own board also names the token it moved (`tokenId`, ""
+    // for none) and its board after the turn: the forced move is that token, and a table that moved another one
+    // (its own MoveToken lost on the way) takes the server's board for that turn.
+    void OnTurnTimeout(const std::string& playerId, bool rolled, std::string_view tokenId = {},
+                       std::string_view board = {});
     // start_match announced that the server draws the dice: a local press sends Dice_Clicked without a value and the
     // roll lands on the value the server sends back.
     void SetServerDice(bool serverDice) { serverDice_ = serverDice; }
@@ -137,6 +150,8 @@ class LudoRules : private RelayInbox::Target {
     [[nodiscard]] bool IsStarted() const { return started_; }
     // The server ended the game or a disconnection ends it; no further turn is played.
     [[nodiscard]] bool IsEnding() const { return ending_; }
+    // The server's verdict from its Game_Finished (empty members before it, or from an older server).
+    [[nodiscard]] const ServerVerdict& Verdict() const { return verdict_; }
     [[nodiscard]] bool ServerDice() const { return serverDice_; }
     [[nodiscard]] bool LineDown() const { return lineDown_; }
     // The end-of-time decision has been made here (its verdict sent); no new turn starts.
@@ -184,11 +199,18 @@ class LudoRules : private RelayInbox::Target {
     void ApplyRelayedRoll(const RelayInbox::Entry& entry);
     void ApplyRelayedMove(const RelayInbox::Entry& entry);
     void ApplyTimeout(const RelayInbox::Entry& entry);
+    // Lays the board out as the server's; true when anything moved. Seats the board does not name keep theirs.
+    bool AdoptBoard(const ServerBoard& board);
+    // After a settled turn: takes the server's board if this client's differs (its own move never counted there).
+    void AdoptSettledBoard(const RelayInbox::Entry& entry, int seat, bool turnRanHere);
+    [[nodiscard]] bool BoardMatches(const ServerBoard& board) const;
     void LandServerRoll(int seat, int value);
     void RunHeldRunouts();
     // While the line is down, and after it is back until the replay of what was missed has been applied: any of
     // the waiting messages may settle the turn the local seat would act on.
     [[nodiscard]] bool LocalSeatHeld() const { return settlesTimeouts_ && (lineDown_ || !inbox_.Empty()); }
+    // The seats in the match's player order (seat order for players the list does not name, or without a list).
+    [[nodiscard]] std::vector<int> SeatsInMatchOrder() const;
     [[nodiscard]] bool ValidSeat(int seat) const { return seat >= 0 && seat < SeatCount(); }
     [[nodiscard]] bool UsesPoints() const { return config_.mode != GameMode::Classic; }
 
@@ -196,8 +218,10 @@ class LudoRules : private RelayInbox::Target {
     IUniformRandom& random_;
     BoardModel board_;
     std::vector<SeatState> seats_;
+    std::vector<std::string> matchOrder_;
     DiceDrawer drawer_;
     GameClock clock_;
+    ServerVerdict verdict_;
     RelayInbox inbox_;
     std::vector<LudoEvent> events_;
     bool started_ = false;
@@ -206,6 +230,7 @@ class LudoRules : private RelayInbox::Target {
     bool settlesTimeouts_ = false;
     bool serverDice_ = false;
     bool lineDown_ = false;
+    bool calledOff_ = false;
     bool timeUp_ = false;
 };
 

@@ -142,13 +142,20 @@ void LudoRules::ApplyRelayedMove(const RelayInbox::Entry& entry) {
 // ---------------------------------------------------------------------------------------------------------------
 // A server that settles timeouts, and the local line
 
-void LudoRules::OnTurnTimeout(const std::string& playerId, bool rolled) {
+void LudoRules::OnTurnTimeout(const std::string& playerId, bool rolled, std::string_view tokenId,
+                              std::string_view board) {
     if (ending_) return;
     if (!playerId.empty() && !SeatOf(playerId)) {
         Log::Warning("LudoRules: Turn_Timeout for an unknown player dropped: " + playerId);
         return;
     }
-    inbox_.Push({RelayInbox::Kind::Timeout, playerId, rolled ? 1 : 0});
+    RelayInbox::Entry entry{RelayInbox::Kind::Timeout, playerId, rolled ? 1 : 0};
+    if (const std::optional<int> token = RelayInbox::ParseInteger(tokenId);
+        token && *token >= 0 && *token < kTokensPerPlayer) {
+        entry.token = *token;
+    }
+    entry.board = std::string(board);
+    inbox_.Push(std::move(entry));
     Pump();
 }
 
@@ -157,6 +164,7 @@ void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {
     if (!index || seats_[*index].currentState != LudoPlayerState::Turn) {
         Log::Warning("LudoRules: Turn_Timeout dropped; no turn of " +
                      (entry.playerId.empty() ? std::string("anyone") : entry.playerId) + " is running here");
+        if (index) AdoptSettledBoard(entry, *index, false);
         return;
     }
     SeatState& seat = seats_[*index];
@@ -175,8 +183,12 @@ void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {
               (serverHadRoll ? " (forced move)" : " (no roll)"));
     ReduceMisstry(*index);
     if (serverHadRoll && seat.diceRolled && !seat.tokenMoved && !seat.activeTokens.empty()) {
-        if (const std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens)) {
+        // The token the server moved, when it says which; else the one it forces by the same rule.
+        std::optional<int> token = board_.ForceToken(seat.section, seat.activeTokens);
+        if (entry.token >= 0 && Contains(seat.activeTokens, entry.token)) token = entry.token;
+        if (token) {
             OnMoveToken(*index, *token, MoveChoice::Automatic);  // the server's decision: nothing to send
+            AdoptSettledBoard(entry, *index, true);
             return;
         }
     }
@@ -187,6 +199,46 @@ void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {
     Emit(LudoEventKind::DiceReset, *index);
     FinishPlayerTurn(*index);
     TurnFinished(*index);
+    AdoptSettledBoard(entry, *index, true);
+}
+
+void LudoRules::AdoptSettledBoard(const RelayInbox::Entry& entry, int index, bool turnRanHere) {
+    if (entry.board.empty()) return;
+    const std::optional<ServerBoard> board = ServerVerdict::ParseBoard(entry.board);
+    if (!board) {
+        Log::Warning("LudoRules: Turn_Timeout with an unusable board; this board stays as it is");
+        return;
+    }
+    if (BoardMatches(*board)) return;
+    Log::Warning("LudoRules: the server settled the turn of " + seats_[index].id +
+                 " on another board than this one (a move it never counted); taking the server's board");
+    AdoptBoard(*board);
+    // The server counted a missed turn for a turn that had already ended here with a move of its own.
+    if (!turnRanHere) ReduceMisstry(index);
+}
+
+bool LudoRules::BoardMatches(const ServerBoard& board) const {
+    for (const SeatState& seat : seats_) {
+        const auto it = board.find(seat.id);
+        if (it == board.end()) continue;
+        for (int id = 0; id < kTokensPerPlayer; ++id) {
+            const TokenState* token = board_.Token(seat.section, id);
+            if (token && token->index != it->second[id]) return false;
+        }
+    }
+    return true;
+}
+
+bool LudoRules::AdoptBoard(const ServerBoard& board) {
+    if (BoardMatches(board)) return false;
+    for (const SeatState& seat : seats_) {
+        const auto it = board.find(seat.id);
+        if (it == board.end()) continue;
+        for (int id = 0; id < kTokensPerPlayer; ++id) board_.PlaceToken(seat.section, id, it->second[id]);
+    }
+    RefreshAllPoints();
+    Emit(LudoEventKind::BoardAdopted, -1);
+    return true;
 }
 
 void LudoRules::LandServerRoll(int index, int value) {
@@ -203,6 +255,7 @@ void LudoRules::LandServerRoll(int index, int value) {
 }
 
 bool LudoRules::OnDrawerDealt(std::string_view text) {
+    if (ending_) return false;
     std::vector<int> values;
     while (!text.empty()) {
         const std::size_t comma = text.find(',');

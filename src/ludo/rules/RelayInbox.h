@@ -20,6 +20,10 @@ class RelayInbox {
         Kind kind = Kind::NextTurn;
         std::string playerId;
         int number = 0;  // the roll, the token, or for a timeout 1 when the server had the roll
+        // A settled turn from a server that keeps its own board: the token it moved (-1: none or not said) and
+        // its board after the turn ("" when not sent).
+        int token = -1;
+        std::string board;
     };
 
     // What applies the entries.

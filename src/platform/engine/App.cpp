@@ -55,7 +55,8 @@ App* App::Current() {
 }
 
 void App::Step(double deltaTime) {
-    deltaTime = std::clamp(deltaTime, 0.0, options_.maxDeltaTime);
+    deltaTime = std::clamp(deltaTime, 0.0, options_.maxDeltaTime + sleptOnPurpose_);
+    sleptOnPurpose_ = 0;
     ++frame_;
     unscaledDeltaTime_ = deltaTime;
     deltaTime_ = deltaTime * timeScale;
@@ -183,7 +184,10 @@ void App::Run() {
             wait = std::min(wait, next - unscaledTime_ + 1e-3);
         }
         wait = std::max(wait, budget) - spent;
-        if (wait > 0) platform_->WaitForEvents(wait, pumps.fds);
+        if (wait > 0) {
+            sleptOnPurpose_ = wait;
+            platform_->WaitForEvents(wait, pumps.fds);
+        }
     }
 }
 

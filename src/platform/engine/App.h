@@ -31,6 +31,7 @@ class SceneManager;
 class EventSystem;
 class ChangeTracker;
 class App;
+class InputField;
 
 // What the windowing layer supplies: events in, frames out, and the real clock.
 class IPlatform {
@@ -48,6 +49,9 @@ class IPlatform {
     // Waits up to `seconds`, returning early when an input or window event arrives or one of `fds` is ready (the
     // idle loop).
     virtual void WaitForEvents(double seconds, const std::vector<WakeFd>& fds);
+    // Where the caret goes for a tap at a canvas point on a text field: the character index nearest to it, or
+    // nothing (the caret then goes to the end). Answered by what lays the text out.
+    virtual std::optional<size_t> CaretAt(const InputField& /*field*/, Vec2 /*point*/) { return std::nullopt; }
 };
 
 class App {
@@ -193,6 +197,9 @@ class App {
     uint64_t drawnFrames_ = 0;
     uint64_t lastChangeFrame_ = 0;
     double lastChangeTime_ = 0;  // unscaled time of the last visible change
+    // Seconds the loop chose to sleep before the coming Step: that time passes for the game in full (a wait of 4 s
+    // ends after 4 s), while a stall beyond it is still cut to maxDeltaTime.
+    double sleptOnPurpose_ = 0;
     bool redrawRequested_ = true;
     bool frameChanged_ = false;
     bool quitRequested_ = false;

@@ -293,8 +293,12 @@ void InputField::DeactivateInputField() {
 
 void InputField::OnPointerClick(PointerEvent& event) {
     ActivateInputField();
-    if (!focused_ || !caretAtPoint) return;
-    if (auto at = caretAtPoint(*this, event.position)) caret_ = anchor_ = Utf8Offset(text_, *at);
+    if (!focused_) return;
+    // The platform knows how the text is laid out; without one a tap leaves the caret at the end.
+    App* app = App::Current();
+    IPlatform* platform = app ? app->Platform() : nullptr;
+    if (!platform) return;
+    if (auto at = platform->CaretAt(*this, event.position)) caret_ = anchor_ = Utf8Offset(text_, *at);
 }
 
 void InputField::OnDisable() {

@@ -88,10 +88,6 @@ class InputField : public Component {
     // The caret blinks: shown for this long, then hidden for as long.
     static constexpr double kCaretBlinkHalfPeriod = 0.53;
 
-    // Where the caret goes for a tap at a canvas point: the character index nearest to it, or nothing. Installed by
-    // the renderer, which knows how the text is laid out; without it a tap puts the caret at the end.
-    static inline std::function<std::optional<size_t>(const InputField&, Vec2)> caretAtPoint;
-
     Signal<const std::string&> onValueChanged;
     Signal<const std::string&> onEndEdit;
     Signal<const std::string&> onSubmit;

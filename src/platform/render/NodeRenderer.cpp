@@ -67,11 +67,6 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-NodeRenderer*& LatestRenderer() {
-    static NodeRenderer* latest = nullptr;
-    return latest;
-}
-
 bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -119,15 +114,9 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
       text_(std::make_unique<TextRenderer>(renderer, fonts)) {
     SDL_RendererInfo info{};
     targetKeepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // The newest renderer answers taps on text fields (a turned target replaces the renderer, new before old).
-    LatestRenderer() = this;
-    InputField::caretAtPoint = [](const InputField& field, Vec2 point) -> std::optional<size_t> {
-        return LatestRenderer() ? LatestRenderer()->CaretAt(field, point) : std::nullopt;
-    };
 }
 
 NodeRenderer::~NodeRenderer() {
-    if (LatestRenderer() == this) LatestRenderer() = nullptr;
     if (kept_) SDL_DestroyTexture(kept_);
     if (base_) SDL_DestroyTexture(base_);
 }

@@ -49,6 +49,9 @@ class NodeRenderer {
     // Clears the target (bars in `barColor`) and draws every layer of `app` letterboxed by `box`. Relies on the
     // App's change stamps being current (App::ScanChanges after any change since the last Step).
     void Draw(App& app, const Letterbox& box, Color barColor);
+    // The character index of a field's text nearest to a canvas point, as the last frame drew it (the platform
+    // answers taps on text fields with it).
+    std::optional<size_t> CaretAt(const InputField& field, Vec2 point);
     // Forgets the kept frame: the next Draw redraws everything.
     void Invalidate() { keptValid_ = false; }
     // Keeps the last frame in a texture even where the target would hold it (as with a GPU's target; tests).
@@ -115,8 +118,6 @@ class NodeRenderer {
     void DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha);
     // The text cursor of the focused field: after the text (at `afterX`) or at the start of an empty one.
     void DrawCaret(const Label& label, Rect rect, const Affine& toWindow, float alpha, std::optional<float> afterX);
-    // The character index of a field's text nearest to a canvas point, as the last frame drew it.
-    std::optional<size_t> CaretAt(const InputField& field, Vec2 point);
     void ApplyClip(const Clip& clip);
     // Adds the local point `p` with texture coordinate `uv` (v down) to the pending mesh.
     void AddVertex(const Affine& toWindow, Vec2 p, Vec2 uv, uint32_t color);

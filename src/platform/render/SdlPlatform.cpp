@@ -389,6 +389,10 @@ bool SdlPlatform::WantsFrame(App& /*app*/) {
     return screenshots_ && screenshots_->IsDue(Now());
 }
 
+std::optional<size_t> SdlPlatform::CaretAt(const InputField& field, Vec2 point) {
+    return nodes_ ? nodes_->CaretAt(field, point) : std::nullopt;
+}
+
 void SdlPlatform::WaitForEvents(double seconds, const std::vector<WakeFd>& fds) {
     if (seconds <= 0) return;
     int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));

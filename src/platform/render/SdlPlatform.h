@@ -54,6 +54,7 @@ class SdlPlatform : public IPlatform {
     void Sleep(double seconds) override;
     bool WantsFrame(App& app) override;
     void WaitForEvents(double seconds, const std::vector<WakeFd>& fds) override;
+    std::optional<size_t> CaretAt(const InputField& field, Vec2 point) override;
 
     // Draws the current frame and writes it to the screenshot folder now (the program does this at exit).
     bool WriteScreenshot(App& app);

@@ -338,7 +338,7 @@ TEST(LudoRules, RelayValidation) {
         const bool anythingDropped =
             c.rolled.size() != c.rolls.size() || (c.movedToken < 0 ? c.moves.size() : c.moves.size() - 1) > 0;
         if (anythingDropped && std::string(c.name) != "roll of a seat not playing") {
-            EXPECT_FALSE(logs.lines.empty()) << c.name << ": a dropped relay must be logged";
+            EXPECT_GT(logs.Warnings() + logs.Errors(), 0) << c.name << ": a dropped relay must be logged";
         }
     }
 }
@@ -453,12 +453,21 @@ TEST(LudoRules, TurboSeatWithItsTurnsUsedIsSkippedAtOnce) {
     EXPECT_EQ(t.rules.Seat(0).moves, 30);
 }
 
-TEST(LudoRules, TimerTieAtTimeOutNamesEachClientsOwnFirstSeat) {
-    // Two clients of one game, A and B: each lists itself first, so with equal points each names its own player.
-    for (const char* local : {"A", "B"}) {
+TEST(LudoRules, TimerTieAtTimeOutNamesTheFirstOfTheMatchOrderOnEveryTable) {
+    // Two clients of one game, A and B: each seats itself first; on equal points both name the player earlier in
+    // the match's player list, as the server pays. Without the list a table falls back to its own seat order.
+    struct Case {
+        const char* local;
+        std::vector<std::string> matchOrder;
+        const char* named;
+    };
+    for (const Case& c : {Case{"A", {"A", "B"}, "A"}, Case{"B", {"A", "B"}, "A"}, Case{"A", {"B", "A"}, "B"},
+                          Case{"B", {"B", "A"}, "B"}, Case{"B", {}, "B"}}) {
+        SCOPED_TRACE(std::string(c.local) + " of " + std::to_string(c.matchOrder.size()));
         Table t(GameMode::Timer, 2, {0});
-        t.rules.SetSeatId(0, local);
-        t.rules.SetSeatId(1, std::string(local) == "A" ? "B" : "A");
+        t.rules.SetSeatId(0, c.local);
+        t.rules.SetSeatId(1, std::string(c.local) == "A" ? "B" : "A");
+        t.rules.SetMatchOrder(c.matchOrder);
         t.rules.CompleteSetup();
         EXPECT_EQ(t.rules.Clock().LabelText(), "05:00");
         t.rules.Initialize("A");
@@ -468,9 +477,9 @@ TEST(LudoRules, TimerTieAtTimeOutNamesEachClientsOwnFirstSeat) {
         for (int i = 0; i < 10; ++i) t.rules.Advance(0.1);
         t.Events();
         const auto verdicts = Verdicts(t);
-        ASSERT_EQ(verdicts.size(), 1u) << local;
+        ASSERT_EQ(verdicts.size(), 1u);
         EXPECT_EQ(verdicts[0].Field("reason"), "time_runout");
-        EXPECT_EQ(verdicts[0].Field("playerId"), local);
+        EXPECT_EQ(verdicts[0].Field("playerId"), c.named);
         EXPECT_FALSE(t.rules.TurnSeat());
     }
 }

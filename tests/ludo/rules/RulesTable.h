@@ -10,12 +10,13 @@
 #include "ludo/rules/LudoRules.h"
 #include "ludo/rules/TableSetup.h"
 #include "net/SocketServerMessages.h"
-#include "platform/log/Log.h"
 #include "platform/random/ScriptedRandom.h"
+#include "support/LogCapture.h"
 
 namespace zt::ludo {
 
 using K = LudoEventKind;
+using test::LogCapture;
 
 // A sent message as the game server receives it.
 inline WireMessage Wire(const LudoEvent& e) {
@@ -68,17 +69,6 @@ struct Table {
     ScriptedRandom random;
     LudoRules rules;
     std::vector<LudoEvent> log;
-};
-
-// Captures warnings so a test can check that a dropped message was logged.
-struct LogCapture {
-    LogCapture() {
-        Log::SetSink([this](LogLevel level, const std::string& line) {
-            if (level != LogLevel::Info) lines.push_back(line);
-        });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-    std::vector<std::string> lines;
 };
 
 // Plays whatever turn is current to its end and passes the turn on as the server would: NextTurn naming each

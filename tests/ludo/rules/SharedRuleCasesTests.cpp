@@ -1,8 +1,10 @@
 // The client's Ludo rules against the table of rule cases (tests/data/ludo_rule_cases.json) that the development
 // server's own board is tested with too: legal tokens, the forced token, moves with captures, safe squares, home
-// and extra turns, points, the dice odds and the end-of-time decision with seats that left.
+// and extra turns, points, the dice odds, the end-of-time decision with seats that left, and who wins a tie on
+// every table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -111,6 +113,35 @@ TEST(SharedRuleCases, EndOfTime) {
             seats.push_back(seat);
         }
         EXPECT_EQ(GameModeRules::TimeRunoutWinner(seats, Mode(c)), c["winner"].get<int>()) << c["name"];
+    }
+}
+
+TEST(SharedRuleCases, TiesNameTheServersWinnerOnEveryTable) {
+    const json cases = Cases();
+    ASSERT_TRUE(cases.contains("ties"));
+    for (const json& c : cases["ties"]) {
+        const std::string name = c["name"];
+        const json& players = c["players"];
+        const std::vector<std::string> left = c["left"].get<std::vector<std::string>>();
+        const int m = static_cast<int>(players.size());
+        // Every player's table seats the match's players rotated to start with itself.
+        for (int k = 0; k < m; ++k) {
+            std::vector<SeatState> seats;
+            std::vector<int> matchOrder(static_cast<std::size_t>(m));
+            for (int i = 0; i < m; ++i) {
+                const json& p = players[(k + i) % m];
+                SeatState seat;
+                seat.id = p["id"];
+                seat.points = p["points"];
+                seat.moves = p["moves"];
+                seat.online = std::find(left.begin(), left.end(), seat.id) == left.end();
+                seats.push_back(seat);
+                matchOrder[(k + i) % m] = i;
+            }
+            const int winner = GameModeRules::TimeRunoutWinner(seats, Mode(c), matchOrder);
+            ASSERT_GE(winner, 0) << name;
+            EXPECT_EQ(seats[winner].id, c["winner"].get<std::string>()) << name << ", the table of " << seats[0].id;
+        }
     }
 }
 

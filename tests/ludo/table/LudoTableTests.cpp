@@ -10,6 +10,7 @@
 #include "ludo/EmojiReactionManager.h"
 #include "ludo/LudoArt.h"
 #include "ludo/LudoTableReport.h"
+#include "ludo/TableLayout.h"
 #include "platform/art/IconArt.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
@@ -114,9 +115,11 @@ TEST(LudoTable, TokensSharingATileAreScaledDownAndSpreadAroundItsCentre) {
     struct Case {
         int sharing;
         float scale;
-        float spacing;
+        float spacing;  // at least 20, and at least 0.65 of a token's drawn size (squeezed for three or more)
     };
-    for (const Case c : {Case{2, 0.75f, 20.0f}, Case{3, 0.5f, 18.0f}, Case{4, 0.4f, 16.0f}}) {
+    const float token = TableLayout::kTokenSize;
+    for (const Case c :
+         {Case{2, 0.75f, token * 0.75f * 0.65f}, Case{3, 0.5f, 0.9f * token * 0.5f * 0.65f}, Case{4, 0.4f, 16.0f}}) {
         SCOPED_TRACE(c.sharing);
         TableFixture t(GameMode::Classic, 2, {kSix});
         std::vector<int> positions(4, 0);
