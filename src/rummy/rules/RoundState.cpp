@@ -72,14 +72,14 @@ std::optional<int> RoundState::SeatOf(std::string_view playerId) const {
 }
 
 bool RoundState::StartTurn(std::string_view playerId) {
-    return BeginTurn(playerId, false);
+    return BeginTurn(playerId, TurnOrder::First);
 }
 
 bool RoundState::NextTurn(std::string_view playerId) {
-    return BeginTurn(playerId, true);
+    return BeginTurn(playerId, TurnOrder::Later);
 }
 
-bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
+bool RoundState::BeginTurn(std::string_view playerId, TurnOrder order) {
     // A finished table stays finished: a turn message that comes after the end (or after leaving) starts nothing.
     if (IsOver()) {
         zt::Log::Info("Rummy turn for \"" + std::string{playerId} + "\" after the game ended; ignored");
@@ -102,7 +102,7 @@ bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
     Seat& current = MutableSeat(*index);
     current.cardTakenFromDiscard.clear();
     current.turnTimer.StartTimer();
-    if (isNextTurn) turnPhases_ = {GamePhase::TakeCard, GamePhase::Discard};
+    if (order == TurnOrder::Later) turnPhases_ = {GamePhase::TakeCard, GamePhase::Discard};
     StartNextPhase();
     return true;
 }
