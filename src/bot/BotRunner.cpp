@@ -1,9 +1,13 @@
 #include "bot/BotRunner.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "bot/BotMode.h"
+#include "bot/BotScreen.h"
 #include "bot/BotWallet.h"
 #include "core/Constants.h"
 #include "core/DataContexts.h"
@@ -18,6 +22,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ScrollRect.h"
+#include "platform/json/JsonObjectWriter.h"
 #include "platform/log/Log.h"
 #include "rummy/RoundEndScreen.h"
 #include "startup/LoginScreenController.h"
@@ -25,44 +30,17 @@
 #include "ui/nav/PrimaryButton.h"
 
 namespace zt {
-namespace {
 
-constexpr double kStageLimit = 90;  // seconds a screen may take to offer what the bot needs
+using bot::FindInScene;
+using bot::FindUnder;
+using bot::TapNamed;
+using bot::TapWhenReady;
+
+namespace {
 
 Node* SceneRoot() {
     App* app = App::Current();
     return app ? app->Scenes().Root() : nullptr;
-}
-
-Node* FindInScene(std::string_view name) {
-    Node* root = SceneRoot();
-    return root ? root->FindDeep(name) : nullptr;
-}
-
-// Whether a tap at the node's centre would reach it now (active, not covered, a live button if it has one).
-bool Ready(Node* node) {
-    if (!node || !node->ActiveInHierarchy()) return false;
-    if (auto* button = node->GetComponent<Button>(); button && !button->IsInteractable()) return false;
-    return App::Current()->Events().IsReachable(node);
-}
-
-// Waits until `find` gives a node that a tap reaches, thinks, and taps it; false when it never becomes ready.
-Task<bool> TapWhenReady(std::function<Node*()> find) {
-    const double until = App::Current()->UnscaledTime() + kStageLimit;
-    while (!Ready(find())) {
-        if (App::Current()->UnscaledTime() > until) co_return false;
-        co_await WaitRealtime(0.1);
-    }
-    co_await BotMode::Think();
-    Node* node = find();
-    if (!Ready(node)) co_return false;
-    App::Current()->Events().Tap(node);
-    co_return true;
-}
-
-Task<bool> TapNamed(std::string name) {
-    std::function<Node*()> find = [name] { return FindInScene(name); };
-    co_return co_await TapWhenReady(std::move(find));
 }
 
 // The mode button that lists a contest of `gameMode`.
@@ -72,6 +50,13 @@ std::string ModeButtonFor(const TableData& contest) {
     if (mode == "101 Pool") return "101";
     if (mode == "201 Pool") return "201";
     return mode;
+}
+
+// A colour by the phone number's last digit, so that bots at one table tend to differ.
+const char* ColourFor(const std::string& phone) {
+    static constexpr const char* kColours[4] = {"Blue", "Red", "Green", "Yellow"};
+    const unsigned char last = phone.empty() ? '0' : static_cast<unsigned char>(phone.back());
+    return kColours[last % 4];
 }
 
 }  // namespace
@@ -95,7 +80,13 @@ void BotRunner::Begin() {
 void BotRunner::Fail(const std::string& why) {
     Log::Error("Bot: " + why + " (stage " + stage_ + ")");
     BotMode::returnToLobby = false;
-    BotMode::Finish("{\"error\":\"" + why + "\",\"stage\":\"" + stage_ + "\"}");
+    // The reason may quote the server's texts (a mode's name): the writer escapes them.
+    BotMode::Finish(JsonObjectWriter().Add("error", why).Add("stage", stage_).Str());
+}
+
+bool BotRunner::Failed(const std::string& why) {
+    Fail(why);
+    return false;
 }
 
 void BotRunner::OnSceneLoaded(int index) {
@@ -153,80 +144,91 @@ Task<void> BotRunner::LogIn() {
     Node* verify = login->VerifyButton->node();
     if (!co_await TapWhenReady([verify] { return verify; })) co_return Fail("Verify never answered");
     // A refused code leaves the login screen up: the run ends there rather than wait for ever.
-    App* app = App::Current();
-    const double until = app->UnscaledTime() + kStageLimit;
-    while (app->Scenes().ActiveIndex() == static_cast<int>(Scenes::Login)) {
-        if (app->UnscaledTime() > until) co_return Fail("the login did not go through");
-        co_await WaitRealtime(0.2);
-    }
+    std::function<bool()> loggedIn = [] {
+        return App::Current()->Scenes().ActiveIndex() != static_cast<int>(Scenes::Login);
+    };
+    if (!co_await bot::WaitFor(loggedIn)) Fail("the login did not go through");
 }
 
 Task<void> BotRunner::EnterLobby() {
     queued_ = true;
     stage_ = "lobby";
-    EventSystem& events = App::Current()->Events();
-    App* app = App::Current();
-    const double until = app->UnscaledTime() + kStageLimit;
-
-    // A first visit asks for a name.
-    co_await WaitRealtime(0.5);
-    if (Node* prompt = FindInScene("AddNamePopover"); prompt && prompt->ActiveInHierarchy()) {
-        stage_ = "name";
-        Node* field = prompt->FindDeep("NameInput");
-        if (!co_await TapWhenReady([field] { return field; })) co_return Fail("the name field never showed");
-        events.TextInput("Bot " + BotMode::phone.substr(BotMode::phone.size() > 4 ? BotMode::phone.size() - 4 : 0));
-        if (!co_await TapWhenReady([prompt] { return prompt->FindDeep("SaveButton"); }))
-            co_return Fail("the name could not be saved");
-        while (prompt->ActiveInHierarchy()) {
-            if (app->UnscaledTime() > until) co_return Fail("the name prompt stayed open");
-            co_await WaitRealtime(0.1);
-        }
-    }
-
+    if (!co_await AnswerNamePrompt()) co_return;
     // The money steps (BotWallet), when asked for, come before the contest.
     if (wallet_) {
         stage_ = "wallet";
         const bool ready = co_await wallet_->BeforeGame();
         if (!ready) co_return;
     }
+    std::optional<TableData> contest = co_await ListedContest();
+    if (!contest) co_return;
+    if (!co_await OpenContestList(*contest)) co_return;
+    if (!co_await ChooseContest(*contest)) co_return;
+    co_await WaitForMatch();
+}
 
+Task<bool> BotRunner::AnswerNamePrompt() {
+    // A first visit asks for a name.
+    co_await WaitRealtime(0.5);
+    Node* prompt = FindInScene("AddNamePopover");
+    if (!prompt || !prompt->ActiveInHierarchy()) co_return true;
+    stage_ = "name";
+    Node* field = prompt->FindDeep("NameInput");
+    if (!co_await TapWhenReady([field] { return field; })) co_return Failed("the name field never showed");
+    App::Current()->Events().TextInput(
+        "Bot " + BotMode::phone.substr(BotMode::phone.size() > 4 ? BotMode::phone.size() - 4 : 0));
+    if (!co_await TapWhenReady([prompt] { return prompt->FindDeep("SaveButton"); }))
+        co_return Failed("the name could not be saved");
+    if (!co_await bot::WaitFor([prompt] { return !prompt->ActiveInHierarchy(); }))
+        co_return Failed("the name prompt stayed open");
+    co_return true;
+}
+
+Task<std::optional<TableData>> BotRunner::ListedContest() {
     stage_ = "contests";
-    const TableData* contest = nullptr;
-    while (!contest) {
+    std::optional<TableData> found;
+    std::function<bool()> listed = [&found] {
         if (const auto* contests = DataContext::Existing(); contests && contests->contestsData)
             for (const auto& table : *contests->contestsData)
-                if (table._id && *table._id == BotMode::contestId) contest = &table;
-        if (contest) break;
-        if (app->UnscaledTime() > until) co_return Fail("contest " + BotMode::contestId + " is not listed");
-        co_await WaitRealtime(0.2);
-    }
-    const TableData chosen = *contest;
-    const bool rummy = lobby::TextOf(chosen.game) == "Rummy";
+                if (table._id && *table._id == BotMode::contestId) found = table;
+        return found.has_value();
+    };
+    if (!co_await bot::WaitFor(listed)) Fail("contest " + BotMode::contestId + " is not listed");
+    co_return found;
+}
 
+Task<bool> BotRunner::OpenContestList(const TableData& contest) {
     stage_ = "modes";
-    if (!co_await TapNamed(rummy ? "RummyTile" : "LudoTile")) co_return Fail("the game tile never answered");
-    const std::string mode = "Mode" + ModeButtonFor(chosen);
+    const bool rummy = lobby::TextOf(contest.game) == "Rummy";
+    if (!co_await TapNamed(rummy ? "RummyTile" : "LudoTile")) co_return Failed("the game tile never answered");
+    const std::string mode = "Mode" + ModeButtonFor(contest);
     const char* sheet = rummy ? "RummyModesPopover" : "LudoModesPopover";
     // Named first: a capturing lambda written inside co_await trips the compiler (see Task.h).
-    std::function<Node*()> findMode = [sheet, mode] {
-        Node* s = FindInScene(sheet);
-        return s ? s->FindDeep(mode) : nullptr;
-    };
-    if (!co_await TapWhenReady(findMode)) co_return Fail("the mode " + mode + " never answered");
+    std::function<Node*()> findMode = [sheet, mode] { return FindUnder(FindInScene(sheet), mode); };
+    if (!co_await TapWhenReady(findMode)) co_return Failed("the mode " + mode + " never answered");
+    co_return true;
+}
 
+Task<bool> BotRunner::ChooseContest(const TableData& contest) {
     stage_ = "contest list";
+    const bool rummy = lobby::TextOf(contest.game) == "Rummy";
     const char* page = rummy ? "RummyContestPopover" : "LudoContestPopover";
     Node* list = nullptr;
-    while (!(list = FindInScene(page)) || !list->ActiveInHierarchy()) co_await WaitRealtime(0.1);
-    const bool secondPage = lobby::TextOf(chosen.gameType) != "2 Player";
+    std::function<bool()> shown = [page, &list] {
+        list = FindInScene(page);
+        return list && list->ActiveInHierarchy();
+    };
+    if (!co_await bot::WaitFor(shown)) co_return Failed("the contest list never showed");
+    const bool secondPage = lobby::TextOf(contest.gameType) != "2 Player";
     if (secondPage && !co_await TapWhenReady([list] { return list->FindDeep("Players1"); }))
-        co_return Fail("the player count never answered");
+        co_return Failed("the player count never answered");
     if (!rummy) {
-        // A colour by the phone number, so that bots at one table tend to differ.
-        const char* colours[4] = {"Blue", "Red", "Green", "Yellow"};
-        const char* colour = colours[(BotMode::phone.back() - '0') % 4];
-        if (!co_await TapWhenReady([list, colour] { return list->Find("Body/Colors")->Find(colour); }))
-            co_return Fail("the colour never answered");
+        const char* colour = ColourFor(BotMode::phone);
+        if (!co_await TapWhenReady([list, colour] {
+                Node* colours = list->Find("Body/Colors");
+                return colours ? colours->Find(colour) : nullptr;
+            }))
+            co_return Failed("the colour never answered");
     }
     Node* listPage = list->Find(std::string("Body/Page") + (secondPage ? "1" : "0"));
     std::function<Node*()> findCell = [listPage]() -> Node* {
@@ -244,17 +246,18 @@ Task<void> BotRunner::EnterLobby() {
         }
         return nullptr;
     };
-    if (!co_await TapWhenReady(findCell)) co_return Fail("the contest's cell never showed");
+    if (!co_await TapWhenReady(findCell)) co_return Failed("the contest's cell never showed");
 
     stage_ = "confirmation";
-    if (!co_await TapWhenReady([] {
-            Node* confirm = FindInScene("LudoConfirmationPopover");
-            return confirm ? confirm->FindDeep("ConfirmButton") : nullptr;
-        }))
-        co_return Fail("the confirmation never answered");
+    if (!co_await TapWhenReady([] { return FindUnder(FindInScene("LudoConfirmationPopover"), "ConfirmButton"); }))
+        co_return Failed("the confirmation never answered");
+    co_return true;
+}
 
+Task<void> BotRunner::WaitForMatch() {
     // Waiting like a person: the sheet loads the table when the match is found, or says why not.
     stage_ = "matchmaking";
+    App* app = App::Current();
     const double giveUp = app->UnscaledTime() + 180;
     bool seenOpen = false;
     while (app->UnscaledTime() < giveUp) {
@@ -275,8 +278,7 @@ Task<void> BotRunner::LeaveTable() {
     stage_ = "game over";
     // The report is ready once the game-over screen has shown the result; then back to the lobby.
     while (!BotMode::finished) co_await WaitRealtime(0.2);
-    std::function<Node*()> findBack = [] { return FindInScene("BackButton"); };
-    const bool left = co_await TapWhenReady(findBack);
+    const bool left = co_await TapNamed("BackButton");
     if (!left) Fail("the game-over screen never let go");
     co_return;
 }

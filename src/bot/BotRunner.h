@@ -7,8 +7,10 @@
 // With ZT_BOT_RETURN_TO_LOBBY=1 it also leaves the finished table for the main menu before it reports.
 // A stage that cannot be completed ends the run with an error report. Lives on the persistent root. Main thread
 // only.
+#include <optional>
 #include <string>
 
+#include "core/models/TableData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
@@ -24,14 +26,21 @@ class BotRunner : public Component {
     void UseWallet(BotWallet* wallet) { wallet_ = wallet; }
     // Starts the run from the start-up scene.
     void Begin();
-    [[nodiscard]] const std::string& Stage() const { return stage_; }
 
   private:
     void OnSceneLoaded(int index);
     Task<void> LogIn();
+    // From the main menu to a found match, one screen a step; each false step has ended the run with Fail.
     Task<void> EnterLobby();
+    Task<bool> AnswerNamePrompt();
+    Task<std::optional<TableData>> ListedContest();
+    Task<bool> OpenContestList(const TableData& contest);
+    Task<bool> ChooseContest(const TableData& contest);
+    Task<void> WaitForMatch();
     Task<void> LeaveTable();
+    // Ends the run with an error report naming `why` and the stage; Failed does that and gives false.
     void Fail(const std::string& why);
+    bool Failed(const std::string& why);
 
     BotWallet* wallet_ = nullptr;
     Connection sceneLoaded_;

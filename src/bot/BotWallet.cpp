@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bot/BotMode.h"
+#include "bot/BotScreen.h"
 #include "core/APIEndpoints.h"
 #include "core/APIServices.h"
 #include "core/Constants.h"
@@ -51,34 +52,12 @@ namespace zt {
 
 namespace {
 
-constexpr double kStepLimit = 60;  // real seconds any one screen may take to answer
-
 Node* Find(const std::string& name) {
-    Node* root = App::Current()->Scenes().Root();
-    return root ? root->FindDeep(name) : nullptr;
+    return bot::FindInScene(name);
 }
 
 bool Visible(Node* node) {
     return node && node->ActiveInHierarchy();
-}
-
-// Waits, in real time, until `done` holds; false when it did not within the limit.
-Task<bool> WaitFor(std::function<bool()> done, double limit = kStepLimit) {
-    for (double waited = 0; waited < limit; waited += 0.05) {
-        if (done()) co_return true;
-        co_await WaitRealtime(0.05);
-    }
-    co_return done();
-}
-
-// Taps as a finger would, after the think time a person takes.
-Task<bool> TapNode(Node* node) {
-    co_await BotMode::Think();
-    co_return node&& App::Current()->Events().Tap(node) == node;
-}
-
-Task<bool> TapName(std::string name) {
-    co_return co_await TapNode(Find(name));
 }
 
 // Types into a field the way the keyboard does: focus, then the characters.
@@ -100,12 +79,12 @@ AlertSlider* TopAlert() {
 // Waits for an alert and answers it with its primary button; its text ("" when none came).
 Task<std::string> AnswerAlert() {
     auto some = [] { return TopAlert() != nullptr; };
-    if (!co_await WaitFor(some)) co_return "";
+    if (!co_await bot::WaitFor(some)) co_return "";
     co_await WaitRealtime(0.3);
     AlertSlider* alert = TopAlert();
     if (!alert) co_return "";
     std::string text = alert->label->text;
-    co_await TapNode(alert->primaryButton->node());
+    co_await bot::Tap(alert->primaryButton->node());
     co_await WaitRealtime(0.3);
     co_return text;
 }
@@ -162,7 +141,7 @@ void BotWallet::StartAfterGame(std::string gameReport) {
 }
 
 Task<bool> BotWallet::BeforeGame() {
-    if (!co_await WaitFor([] { return Find("MainMenuCanvas") != nullptr; })) failure_ = "no main menu";
+    if (!co_await bot::WaitFor([] { return Find("MainMenuCanvas") != nullptr; })) failure_ = "no main menu";
     co_await WaitRealtime(0.5);
     if (failure_.empty()) {
         bool verified = co_await VerifyKyc();
@@ -175,7 +154,7 @@ Task<bool> BotWallet::BeforeGame() {
     if (failure_.empty()) before_ = co_await ReadFigures();
     // Back to the home tab, where the way to the contests starts.
     if (failure_.empty()) {
-        bool home = co_await TapName("Home");
+        bool home = co_await bot::TapNamed("Home");
         if (!home) failure_ = "the home tab never answered";
         co_await WaitRealtime(0.6);
     }
@@ -188,18 +167,18 @@ Task<bool> BotWallet::BeforeGame() {
 }
 
 Task<bool> BotWallet::VerifyKyc() {
-    if (!co_await TapName("Wallet")) co_return false;
+    if (!co_await bot::TapNamed("Wallet")) co_return false;
     co_await WaitRealtime(0.5);
-    if (!co_await TapName("VerifyEntry")) co_return false;
+    if (!co_await bot::TapNamed("VerifyEntry")) co_return false;
     co_await WaitRealtime(0.5);
     MoneyPopovers* money = Money();
     if (!money) co_return false;
     KycPopovers& kyc = KycScreens::Popovers(money->node());
-    if (!co_await TapNode(kyc.completeKYCPopover->aadharButton->node())) co_return false;
+    if (!co_await bot::Tap(kyc.completeKYCPopover->aadharButton->node())) co_return false;
     co_await WaitRealtime(0.5);
     auto* sheet = kyc.autoAADHARKYCPopover;
     TypeInto(sheet->aadharInputField, RandomAadhaar());
-    if (!co_await TapNode(sheet->primaryButton->node())) co_return false;
+    if (!co_await bot::Tap(sheet->primaryButton->node())) co_return false;
     std::string sent = co_await AnswerAlert();
     if (sent.rfind("OTP Sent", 0) != 0) {
         failure_ = "Aadhaar OTP: " + sent;
@@ -207,7 +186,7 @@ Task<bool> BotWallet::VerifyKyc() {
     }
     const char* otp = std::getenv("ZT_BOT_OTP");
     TypeInto(sheet->otpInputField, otp ? otp : "");
-    if (!co_await TapNode(sheet->primaryButton->node())) co_return false;
+    if (!co_await bot::Tap(sheet->primaryButton->node())) co_return false;
     std::string verified = co_await AnswerAlert();
     if (verified.rfind("KYC Verification Successfull", 0) != 0) {
         failure_ = "Aadhaar verification: " + verified;
@@ -216,7 +195,7 @@ Task<bool> BotWallet::VerifyKyc() {
     // Back from the KYC page to the tabs.
     auto* popovers = PopoverViewController::Instance();
     if (popovers && popovers->ViewStackCount() > 0) {
-        bool back = co_await TapNode(Find("CompleteKYCPopoverView")->FindDeep("BackButton"));
+        bool back = co_await bot::Tap(bot::FindUnder(Find("CompleteKYCPopoverView"), "BackButton"));
         if (!back) co_return false;
     }
     co_await WaitRealtime(0.6);
@@ -225,22 +204,24 @@ Task<bool> BotWallet::VerifyKyc() {
 
 Task<bool> BotWallet::Deposit() {
     StoreController* store = StorePage();
-    if (!store || !co_await TapNode(TabOf(store->node()))) co_return false;
+    if (!store || !co_await bot::Tap(TabOf(store->node()))) co_return false;
     auto loaded = [store] { return !store->Fetching() && !store->coins.empty(); };
-    if (!co_await WaitFor(loaded)) co_return false;
+    if (!co_await bot::WaitFor(loaded)) co_return false;
     co_await WaitRealtime(0.5);
     StoreCoinCell* offer = nullptr;
     for (StoreCoinCell* cell : store->storeCoinCells)
         if (cell->node()->ActiveSelf() && cell->_coinData.coin == depositAmount) offer = cell;
     if (offer) {
-        if (!co_await TapNode(offer->node())) co_return false;
+        if (!co_await bot::Tap(offer->node())) co_return false;
     } else {
         TypeInto(store->customAmountField, std::to_string(depositAmount));
-        if (!co_await TapNode(store->customButton->node())) co_return false;
+        if (!co_await bot::Tap(store->customButton->node())) co_return false;
     }
     co_await WaitRealtime(0.5);
-    DepositCalcPopover* sheet = Money()->depositCalc;
-    if (!co_await TapNode(sheet->DepositButton->node())) co_return false;
+    MoneyPopovers* money = Money();
+    if (!money || !money->depositCalc) co_return false;
+    DepositCalcPopover* sheet = money->depositCalc;
+    if (!co_await bot::Tap(sheet->DepositButton->node())) co_return false;
     std::string outcome = co_await AnswerAlert();
     if (outcome.rfind("Payment Successful", 0) != 0) {
         failure_ = "deposit: " + outcome;
@@ -248,7 +229,7 @@ Task<bool> BotWallet::Deposit() {
     }
     auto& wallet = WalletDataContext::Instance();
     auto credited = [&wallet] { return wallet.WalletData && wallet.WalletData->depositBalance > 0; };
-    co_return co_await WaitFor(credited);
+    co_return co_await bot::WaitFor(credited);
 }
 
 Task<bool> BotWallet::Withdraw() {
@@ -260,34 +241,35 @@ Task<bool> BotWallet::Withdraw() {
         Log::Info("Bot wallet: winnings " + std::to_string(winnings) + " below the minimum; nothing to withdraw");
         co_return true;
     }
-    if (!co_await TapName("Wallet")) co_return false;
+    if (!co_await bot::TapNamed("Wallet")) co_return false;
     co_await WaitRealtime(0.5);
-    if (!co_await TapName("WithdrawEntry")) co_return false;
+    if (!co_await bot::TapNamed("WithdrawEntry")) co_return false;
     MoneyPopovers* money = Money();
+    if (!money || !money->withdrawPopover) co_return false;
     WithdrawPopoverView* page = money->withdrawPopover;
     auto built = [page] { return !page->Rebuilding() && page->node()->ActiveSelf(); };
     co_await WaitRealtime(0.5);
-    if (!co_await WaitFor(built)) co_return false;
+    if (!co_await bot::WaitFor(built)) co_return false;
     if (page->paymentAccounts.empty()) {
-        if (!co_await TapNode(page->addUPIAccount)) co_return false;
+        if (!co_await bot::Tap(page->addUPIAccount)) co_return false;
         co_await WaitRealtime(0.5);
         TypeInto(money->addUPIAccPopover->nameInputField, "Zentaro Bot");
         TypeInto(money->addUPIAccPopover->upiInputField, "zentaro.bot@okaxis");
-        if (!co_await TapNode(money->addUPIAccPopover->addAccountButton->node())) co_return false;
+        if (!co_await bot::Tap(money->addUPIAccPopover->addAccountButton->node())) co_return false;
         auto listed = [page] { return !page->Rebuilding() && !page->paymentAccounts.empty(); };
         co_await WaitRealtime(0.6);
-        if (!co_await WaitFor(listed)) co_return false;
+        if (!co_await bot::WaitFor(listed)) co_return false;
     }
-    if (!co_await TapNode(page->paymentAccounts.front()->node())) co_return false;
+    if (!co_await bot::Tap(page->paymentAccounts.front()->node())) co_return false;
     TypeInto(page->amountTextField, std::to_string(winnings));
-    if (!co_await TapNode(page->withdrawButton->node())) co_return false;
+    if (!co_await bot::Tap(page->withdrawButton->node())) co_return false;
     co_await WaitRealtime(0.5);
     WithdrawCalcPopover* sheet = money->withdrawCalc;
     if (!Visible(sheet->node())) {
         failure_ = "withdrawal sheet did not open: " + LabelText(page->amountTextField->errorText->node());
         co_return false;
     }
-    if (!co_await TapNode(sheet->withdrawButton->node())) co_return false;
+    if (!co_await bot::Tap(sheet->withdrawButton->node())) co_return false;
     std::string confirm = co_await AnswerAlert();
     std::string outcome = co_await AnswerAlert();
     if (outcome.rfind("Withdraw request submitted", 0) != 0) {
@@ -300,21 +282,22 @@ Task<bool> BotWallet::Withdraw() {
 
 Task<std::string> BotWallet::ReadFigures() {
     // What a person sees: the wallet tab, then the transactions page.
-    co_await TapName("Wallet");
+    co_await bot::TapNamed("Wallet");
     auto& walletContext = WalletDataContext::Instance();
     co_await walletContext.RefreshData();
     co_await WaitRealtime(0.5);
     JsonObjectWriter page;
     for (const char* name : {"TotalBalance", "Deposits", "Winning", "Cashback", "Bonus"}) {
-        Node* node = Find("WalletPage") ? Find("WalletPage")->FindDeep(name) : nullptr;
+        Node* node = bot::FindUnder(Find("WalletPage"), name);
         if (node && node->GetComponent<Label>() == nullptr) node = node->FindDeep("Amount");
         page.Add(name, LabelText(node));
     }
     MoneyPopovers* money = Money();
+    if (!money || !money->transactionsPopover) co_return "{}";
     TransactionsPopoverView* history = money->transactionsPopover;
     int fetched = history->Fetches();
-    co_await TapName("TransactionsEntry");
-    co_await WaitFor([history, fetched] { return history->Fetches() > fetched; });
+    co_await bot::TapNamed("TransactionsEntry");
+    co_await bot::WaitFor([history, fetched] { return history->Fetches() > fetched; });
     co_await WaitRealtime(0.5);
     JsonArrayWriter rows;
     for (TransactionCell* cell : history->cells)
@@ -323,7 +306,7 @@ Task<std::string> BotWallet::ReadFigures() {
                         .Add("amount", cell->amount->text)
                         .Add("status", cell->status->text)
                         .Str());
-    co_await TapNode(Find("TransactionsPopoverView")->FindDeep("BackButton"));
+    co_await bot::Tap(bot::FindUnder(Find("TransactionsPopoverView"), "BackButton"));
     co_await WaitRealtime(0.6);
 
     // What the server's records say.
@@ -361,7 +344,7 @@ Task<void> BotWallet::AfterGame(std::string gameReport) {
     // Back in the main menu (the game-over screen's back button brought the bot here).
     auto menu = [] { return Find("MainMenuCanvas") != nullptr && StorePage() != nullptr; };
     // (No co_await inside ?: or &&: g++ 12 mishandles the temporaries of a suspended conditional.)
-    bool ok = co_await WaitFor(menu);
+    bool ok = co_await bot::WaitFor(menu);
     co_await WaitRealtime(1.0);
     std::string afterGame = "{}", afterWithdrawal = "{}";
     if (ok) afterGame = co_await ReadFigures();

@@ -41,11 +41,20 @@ struct StatusAnswer {
     long status = 0;
 };
 
-// Whether a REST answer came and holds what was asked for: the envelope says success and carries `data`. Every
-// caller that reads an answer's data asks this first.
+// The two questions every caller asks of a REST answer, so that no screen spells out the envelope itself.
+// Accepted: an answer came and the server said yes (its `data`, if the envelope has one, may be missing, which some
+// lists read as "none"). Succeeded: accepted, and holding what was asked for: the `data` of an envelope that has
+// one; for an envelope without a payload (SimpleBaseModel) it is the same as Accepted.
+template <class Envelope>
+[[nodiscard]] bool Accepted(const std::optional<Envelope>& answer) {
+    return answer && answer->success;
+}
 template <class Envelope>
 [[nodiscard]] bool Succeeded(const std::optional<Envelope>& answer) {
-    return answer && answer->success && answer->data;
+    if constexpr (requires { answer->data; })
+        return Accepted(answer) && static_cast<bool>(answer->data);
+    else
+        return Accepted(answer);
 }
 
 class APIServices : public Component, public SingletonWithGameobject<APIServices> {

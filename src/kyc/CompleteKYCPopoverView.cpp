@@ -23,6 +23,7 @@ constexpr float kW = ui::kContentWidth;
 struct Way {
     Button* button;
     Button* upload;
+    Label* approved;
 };
 
 Way MakeWay(Node* parent, const std::string& name, const std::string& title, const std::string& caption, Icon icon,
@@ -38,6 +39,10 @@ Way MakeWay(Node* parent, const std::string& name, const std::string& title, con
                   {.align = TextAlign::Left, .shrinkToFit = true});
     Way way{};
     way.button = ui::MakeButton(node, name + "Button", "Verify", {kW / 2 - 150, 20}, {220, 100});
+    // In the button's place once the identity is verified: green on white reads well, a greyed button does not.
+    way.approved = ui::MakeLabel(node, name + "Approved", "✓ Approved", Theme::Fonts::Body, C::Success,
+                                 {kW / 2 - 175, 20}, {310, 100}, {.weight = ui::Weight::Bold, .shrinkToFit = true});
+    way.approved->node()->SetActive(false);
     if (withUpload) {
         way.upload = ui::MakeButton(node, name + "UploadButton", "Upload a photo instead", {-60, -70}, {520, 60},
                                     C::Surface, C::Primary);
@@ -73,6 +78,7 @@ CompleteKYCPopoverView* CompleteKYCPopoverView::Create(Node* canvas) {
     view->panButton = pan.button;
     view->panUploadButton = pan.upload;
     view->dlButton = dl.button;
+    view->approvedLabels = {aadhaar.approved, pan.approved, dl.approved};
     auto open = [](PopoverView** target) {
         return [target] {
             if (auto* popovers = PopoverViewController::Instance(); popovers && *target) popovers->Show(*target);
@@ -103,9 +109,9 @@ void CompleteKYCPopoverView::UpdateButtons(const UserData& data) {
     bool pending = json::EqualsIgnoringCase(state, "pending");
     for (Button* button : {panButton, dlButton, aadharButton}) {
         button->SetInteractable(!approved);
-        if (Node* label = button->node()->FindDeep("Label"))
-            if (auto* text = label->GetComponent<Label>()) text->text = approved ? "Approved" : "Verify";
+        button->node()->SetActive(!approved);
     }
+    for (Label* label : approvedLabels) label->node()->SetActive(approved);
     for (Button* upload : {aadharUploadButton, panUploadButton}) upload->node()->SetActive(!approved);
     stateLabel->text = approved ? "Verified" : pending ? "Documents under review" : "Not verified yet";
 }

@@ -7,7 +7,9 @@
 #include "kyc/KycAlerts.h"
 #include "kyc/KycPatterns.h"
 #include "platform/art/Theme.h"
+#include "platform/device/FileDrop.h"
 #include "platform/device/ImageFile.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
@@ -81,8 +83,9 @@ void DocumentUploadPopover::Build(const ui::PopoverFrame& frame, const Texts& te
     chooser = box->node();
     ui::MakeLabel(chooser, "Title", "Choose a picture file", Theme::Fonts::Body, C::TextPrimary, {0, 230},
                   {kW - 80, 60}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
-    ui::MakeLabel(chooser, "Hint", "Type the full path of a PNG or JPEG picture, at most 5 MB", Theme::Fonts::Caption,
-                  C::TextSecondary, {0, 170}, {kW - 80, 50}, {.align = TextAlign::Left, .shrinkToFit = true});
+    ui::MakeLabel(chooser, "Hint", "Type the full path of a PNG or JPEG picture, at most 5 MB, or drop it here",
+                  Theme::Fonts::Caption, C::TextSecondary, {0, 170}, {kW - 80, 50},
+                  {.align = TextAlign::Left, .shrinkToFit = true});
     pathField = ui::MakeTextField(chooser, texts.prefix + "PicturePathField", "/home/you/Pictures/document.jpg",
                                   {0, 60}, {kW - 80, 120});
     pathField->inputField->characterLimit = 4096;
@@ -99,27 +102,89 @@ void DocumentUploadPopover::Build(const ui::PopoverFrame& frame, const Texts& te
 
     submitButton = ui::MakePrimaryButton(content, texts.prefix + "SubmitButton", "Submit", {0, -top + 140}, {kW, 140});
     wiring_ += submitButton->OnButtonPressed.Connect([this] { onSubmitButtonPressed(); });
+    if (App* app = App::Current()) {
+        fileDrop_ = std::make_unique<FileDrop>(*app);
+        wiring_ += fileDrop_->onDropped.Connect([this](const std::string& path) { OnFileDropped(path); });
+    }
     PrepareForScene();
 }
 
 bool DocumentUploadPopover::PickerBusy() const {
-    return chooser && chooser->ActiveSelf();
+    return (chooser && chooser->ActiveSelf()) || desktopChooser_.Busy();
 }
 
 void DocumentUploadPopover::CameraPickerClicked() {
     // No camera facility on the desktop: a picture file taken with one is chosen instead.
     DeviceHooks::ShowToast("No camera here: choose a picture file");
-    OpenChooser();
+    PickPicture();
 }
 
 void DocumentUploadPopover::ImagePickerClicked() {
     fileType = "image/*";
-    OpenChooser();
+    PickPicture();
 }
 
-void DocumentUploadPopover::OpenChooser() {
+void DocumentUploadPopover::PickPicture() {
     if (PickerBusy()) return;
-    pathField->HideError();
+    FileChooser::Request request;
+    request.title = texts_.title + ": choose a picture";
+    if (!desktopChooser_.Choose(request, [this](const FileChooser::Answer& answer) { OnDesktopAnswer(answer); }))
+        return;
+    if (desktopChooser_.Busy()) node()->StartRoutine(PollDesktopChooser());
+}
+
+Task<void> DocumentUploadPopover::PollDesktopChooser() {
+    // The dialog may stay up for minutes: it is looked at ten times a second, and the answer comes from Poll.
+    while (desktopChooser_.Busy()) {
+        desktopChooser_.Poll();
+        if (!desktopChooser_.Busy()) break;
+        co_await WaitRealtime(0.1);
+    }
+}
+
+void DocumentUploadPopover::OnDesktopAnswer(const FileChooser::Answer& answer) {
+    switch (answer.outcome) {
+        case FileChooser::Outcome::Unavailable:
+            // No desktop dialog: the typed path is the last way.
+            return OpenChooser();
+        case FileChooser::Outcome::Cancelled:
+            if (imagePath.empty()) DeviceHooks::ShowToast("Something Went Wrong");
+            return;
+        case FileChooser::Outcome::Chosen:
+            break;
+    }
+    std::string error;
+    // A file the dialog let through but that cannot be sent: the typed chooser shows it with the reason.
+    if (!TakePicture(answer.path, error)) OpenChooser(answer.path, error);
+}
+
+void DocumentUploadPopover::OnFileDropped(const std::string& path) {
+    // Only the screen on top takes a drop, and not while it is sending.
+    auto* popovers = PopoverViewController::Instance();
+    if (!node()->ActiveInHierarchy() || !popovers || popovers->Stack().empty() || popovers->Stack().back() != this ||
+        submitButton->Busy() || !submitButton->button->Interactable() ||
+        (AlertSlider::Instance() && AlertSlider::Instance()->Showing()))
+        return;
+    std::string error;
+    if (TakePicture(path, error)) {
+        desktopChooser_.Cancel();
+        chooser->SetActive(false);
+        pathField->HideError();
+    } else if (chooser->ActiveSelf()) {
+        pathField->SetText(path);
+        pathField->ShowError(error);
+    } else {
+        DeviceHooks::ShowToast(error);
+    }
+}
+
+void DocumentUploadPopover::OpenChooser(const std::string& path, const std::string& error) {
+    if (chooser->ActiveSelf()) return;
+    pathField->SetText(path);
+    if (error.empty())
+        pathField->HideError();
+    else
+        pathField->ShowError(error);
     chooser->SetActive(true);
     pathField->Focus();
 }
@@ -131,15 +196,20 @@ void DocumentUploadPopover::OnChooserCancel() {
 }
 
 void DocumentUploadPopover::OnChooserUse() {
-    ImageFile picked;
     std::string error;
-    if (!ImageFile::Check(pathField->text(), ImageFile::kDefaultMaxBytes, picked, error)) {
+    if (!TakePicture(pathField->text(), error)) {
         pathField->ShowError(error);
         return;
     }
     chooser->SetActive(false);
+}
+
+bool DocumentUploadPopover::TakePicture(const std::string& path, std::string& error) {
+    ImageFile picked;
+    if (!ImageFile::Check(path, ImageFile::kDefaultMaxBytes, picked, error)) return false;
     backdropImage->sprite = picked.preview;
     ApplyImage(picked.path.string());
+    return true;
 }
 
 void DocumentUploadPopover::ApplyImage(const std::string& path) {
@@ -194,6 +264,7 @@ Task<void> DocumentUploadPopover::Submit() {
 }
 
 void DocumentUploadPopover::Hide() {
+    desktopChooser_.Cancel();
     imagePath.clear();
     fileType.clear();
     ClearImageBtnPressed();

@@ -4,15 +4,19 @@
 // form to the server. AadharKYCPopoverView, PanCardKYCPopoverView and DLKYCPopoverView differ in their texts,
 // their check and their form fields.
 //
-// The desktop has neither a camera nor a system picture dialog here, so both sources open the in-app file chooser:
-// a typed path, checked before it is taken (it must exist, be readable, be a PNG or JPEG picture and be no larger
-// than the server takes); a file that fails leaves the screen usable with the reason under the path, and nothing
-// is sent. No shell or outside program is ever started. Document numbers are never logged. Main thread only.
+// The desktop has no camera, so both sources open the desktop's own file chooser (the XDG desktop portal, else
+// GTK's or KDE's dialog program); a picture file dropped onto the window is taken as well. Only when no desktop
+// dialog can be shown does the in-app chooser open: a typed path. Whatever way a file comes, it is checked before
+// it is taken (it must exist, be readable, be a PNG or JPEG picture and be no larger than the server takes); a file
+// that fails leaves the screen usable with the reason (under the typed path, or in a toast), and nothing is sent.
+// No shell is ever started. Document numbers are never logged. Main thread only.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/APIServices.h"
+#include "platform/device/FileChooser.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
 #include "ui/nav/PopoverView.h"
@@ -23,6 +27,7 @@ struct PopoverFrame;
 }
 
 class AdvancedInputField;
+class FileDrop;
 class Button;
 class Image;
 class Node;
@@ -43,7 +48,12 @@ class DocumentUploadPopover : public PopoverView {
     // The chooser's "Use this picture": checks the typed path and shows the picture, or says what is wrong.
     void OnChooserUse();
     void OnChooserCancel();
+    // A file dropped onto the window while this screen is on top.
+    void OnFileDropped(const std::string& path);
+    // The typed chooser is open, or the desktop's dialog is up.
     [[nodiscard]] bool PickerBusy() const;
+    // The desktop's dialog (tests narrow its backends).
+    [[nodiscard]] FileChooser& DesktopChooser() { return desktopChooser_; }
 
     AdvancedInputField* input = nullptr;
     std::vector<Button*> buttons;
@@ -70,11 +80,18 @@ class DocumentUploadPopover : public PopoverView {
     virtual TextPairs FormFields() const = 0;
 
   private:
-    void OpenChooser();
+    void PickPicture();
+    void OnDesktopAnswer(const FileChooser::Answer& answer);
+    Task<void> PollDesktopChooser();
+    void OpenChooser(const std::string& path = "", const std::string& error = "");
+    // Checks the file and shows it; false with the reason when it cannot be used.
+    bool TakePicture(const std::string& path, std::string& error);
     void ApplyImage(const std::string& path);
     Task<void> Submit();
 
     Texts texts_;
+    FileChooser desktopChooser_;
+    std::unique_ptr<FileDrop> fileDrop_;
     Connection alertClose_;
     ConnectionBag wiring_;
 };

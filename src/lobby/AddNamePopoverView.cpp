@@ -22,9 +22,7 @@ AddNamePopoverView* AddNamePopoverView::Create(Node* canvas) {
     using namespace ui;
     PopoverFrame frame = MakeSheetFrame(canvas, "AddNamePopover", "What should we call you?", 700);
     auto* view = frame.root->AddComponent<AddNamePopoverView>();
-    view->style = PopoverStyle::Sheet;
-    view->panel = frame.panel;
-    view->backdrop = frame.backdrop;
+    Present(view, frame);
     frame.back->node()->SetActive(false);  // a name is needed to play
     MakeLabel(frame.body, "Caption", "Other players see this name at the table.", Theme::Fonts::Caption,
               Theme::Colors::TextSecondary, {0, 200}, {900, 60});

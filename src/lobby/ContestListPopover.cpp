@@ -186,12 +186,7 @@ void ContestListPopover::Hide() {
 LudoContestPopoverView* LudoContestPopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "LudoContestPopover", "Ludo Contests");
     auto* view = frame.root->AddComponent<LudoContestPopoverView>();
-    view->style = PopoverStyle::Page;
-    frame.back->onClick
-        .Connect([] {
-            if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-        })
-        .Release();
+    Present(view, frame);
     view->modes = {{"Classic", "Ludo", "Classic", Icon::Trophy},
                    {"Timer", "Ludo", "Timer", Icon::Trophy},
                    {"Turbo", "Ludo", "Turbo", Icon::Trophy}};
@@ -247,12 +242,7 @@ void LudoContestPopoverView::BeforeConfirmation() {
 RummyContestPopoverView* RummyContestPopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "RummyContestPopover", "Rummy Contests");
     auto* view = frame.root->AddComponent<RummyContestPopoverView>();
-    view->style = PopoverStyle::Page;
-    frame.back->onClick
-        .Connect([] {
-            if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-        })
-        .Release();
+    Present(view, frame);
     view->modes = {{"Points", "Rummy", "Points Rummy", Icon::Trophy},
                    {"101", "Rummy", "101 Pool", Icon::Trophy},
                    {"201", "Rummy", "201 Pool", Icon::Trophy},

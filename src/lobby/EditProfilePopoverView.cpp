@@ -65,12 +65,7 @@ void EditProfilePhotoButton::Deselect() {
 EditProfilePopoverView* EditProfilePopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "EditProfilePopover", "Edit Profile");
     auto* view = frame.root->AddComponent<EditProfilePopoverView>();
-    view->style = PopoverStyle::Page;
-    frame.back->onClick
-        .Connect([] {
-            if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-        })
-        .Release();
+    Present(view, frame);
     Node* body = frame.body;
     Node* preview = MakeNode(body, "Preview", {0, 690}, {240, 240});
     view->profilePhoto = ProfilePhoto::Create(preview, 240, ProfilePhoto::NameTag::None);
@@ -109,7 +104,8 @@ EditProfilePopoverView* EditProfilePopoverView::Create(Node* canvas) {
         view->backdropButtons.push_back(b);
     }
     Button* next = MakeButton(avatars, "NextButton", "Next", {0, -540}, {880, 130}, ButtonKind::Primary);
-    next->onClick.Connect([view] { view->OnNextButtonPressed(); }).Release();
+    view->fixed_ += next->onClick.Connect([view] { view->OnNextButtonPressed(); });
+    EnterKey::Attach(avatars, next);
 
     // Panel 1: the name.
     Node* naming = MakeNode(body, "NamePanel", {0, -200}, {1080, 1200});

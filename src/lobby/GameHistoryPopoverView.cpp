@@ -35,10 +35,6 @@ const Color kLostParent = C::Danger.WithAlpha(0.14f);
 
 using GameHistoryList = BaseModel<std::vector<GameHistoryData>>;
 
-void GoBack() {
-    if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-}
-
 // Makes `cells` as many as `count`, under the list's content, placed as rows.
 void MatchCellCount(ScrollRect* list, std::vector<GameHistoryCell*>& cells, size_t count) {
     while (cells.size() > count) {
@@ -104,9 +100,8 @@ void GameHistoryCell::UpdateData(int players, double wonCoin, double bet, const 
 GameHistoryPopoverView* GameHistoryPopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "GameHistoryPopover", "");
     auto* view = frame.root->AddComponent<GameHistoryPopoverView>();
-    view->style = PopoverStyle::Page;
+    Present(view, frame);
     view->title = frame.title;
-    frame.back->onClick.Connect(&GoBack).Release();
     auto makeHeader = [&](const std::string& name, const std::string& caption, Label** total) {
         Image* header =
             MakePanel(frame.body, name, C::Surface, {0, 780}, {kWidth, 120}, Theme::Radius::Medium, Hits::PassThrough);
@@ -169,8 +164,7 @@ void GameHistoryPopoverView::Hide() {
 AllGameHistoryPopover* AllGameHistoryPopover::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "AllGameHistoryPopover", "All Games");
     auto* view = frame.root->AddComponent<AllGameHistoryPopover>();
-    view->style = PopoverStyle::Page;
-    frame.back->onClick.Connect(&GoBack).Release();
+    Present(view, frame);
     auto makeSection = [&](const std::string& name, float top, ScrollRect** list, Node** nothing) {
         MakeLabel(frame.body, name + "Title", name, Theme::Fonts::Heading, C::TextPrimary, {0, top}, {kWidth, 70},
                   {.weight = Weight::Bold, .align = TextAlign::Left});

@@ -99,7 +99,7 @@ Task<void> HeroBannerController::Load() {
     auto& api = APIServices::Instance();
     auto answer = co_await api.GetAsync<Banners>(APIEndpoints::getBanner, {}, true);
     std::vector<BannerItem> kept;
-    if (!answer || !answer->success)
+    if (!Accepted(answer))
         DeviceHooks::ShowToast("Something went Wrong.");
     else if (answer->data)
         kept = lobby::OfferBanners(*answer->data);

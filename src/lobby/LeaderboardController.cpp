@@ -95,7 +95,7 @@ void LeaderboardController::OnWalletDataChanged(const WalletData& data) {
 Task<void> LeaderboardController::UpdateData() {
     auto answer = co_await APIServices::Instance().GetAsync<LeaderboardData>(APIEndpoints::leaderboard, {}, true);
     std::vector<LeaderboardItem> items;
-    if (!answer || !answer->success)
+    if (!Accepted(answer))
         AlertSlider::Instance()->Show(kLoadFailed, "OK", "");
     else if (answer->data)
         items = *answer->data;

@@ -26,10 +26,6 @@ using namespace ui;
 
 constexpr float kCardWidth = 1080 - 2 * Theme::Sizes::PageMargin;
 
-void GoBack() {
-    if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-}
-
 Label* MakeRow(Node* card, const std::string& name, const std::string& caption, float y, Label** captionLabel = nullptr) {
     Label* shown = MakeLabel(card, name + "Caption", caption, Theme::Fonts::Body, C::TextSecondary, {-kCardWidth / 4, y},
               {kCardWidth / 2 - 60, 70}, {.align = TextAlign::Left});
@@ -44,8 +40,7 @@ Label* MakeRow(Node* card, const std::string& name, const std::string& caption, 
 LudoConfirmationPopoverView* LudoConfirmationPopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "LudoConfirmationPopover", "Confirm Entry");
     auto* view = frame.root->AddComponent<LudoConfirmationPopoverView>();
-    view->style = PopoverStyle::Page;
-    frame.back->onClick.Connect(&GoBack).Release();
+    Present(view, frame);
 
     Node* card = MakeNodeFromTopLeft(frame.body, "Card", Theme::Sizes::PageMargin, 60, kCardWidth, 480);
     card->AddComponent<Image>(C::Surface)->cornerRadius = Theme::Radius::Large;
@@ -124,11 +119,7 @@ void LudoConfirmationPopoverView::Hide() {
 LudoGameRulesPopover* LudoGameRulesPopover::Create(Node* canvas) {
     PopoverFrame frame = MakeSheetFrame(canvas, "LudoGameRulesPopover", "How to play Ludo", 1100);
     auto* view = frame.root->AddComponent<LudoGameRulesPopover>();
-    view->style = PopoverStyle::Sheet;
-    view->panel = frame.panel;
-    view->backdrop = frame.backdrop;
-    frame.back->onClick.Connect(&GoBack).Release();
-    MakeTappable(frame.backdrop->node())->onClick.Connect(&GoBack).Release();
+    Present(view, frame, nullptr, BackdropTap::Closes);
     const char* rules =
         "• Roll a 6 to bring a token out of its yard.\n"
         "• Move your tokens round the board and up your home column.\n"

@@ -65,11 +65,8 @@ void LoadTable(const std::string& sceneName) {
 LudoMatchFindingPopoverView* LudoMatchFindingPopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakeSheetFrame(canvas, "LudoMatchFindingPopover", "Finding a match", kSheetHeight);
     auto* view = frame.root->AddComponent<LudoMatchFindingPopoverView>();
-    view->style = PopoverStyle::Sheet;
-    view->panel = frame.panel;
-    view->backdrop = frame.backdrop;
+    Present(view, frame, [view] { view->OnBackButtonPressed(); });
     view->backButton = frame.back;
-    frame.back->onClick.Connect([view] { view->OnBackButtonPressed(); }).Release();
 
     Node* body = frame.body;
     view->statusLabel = MakeLabel(body, "Status", "Loading", Theme::Fonts::Heading, C::TextPrimary, {0, 430}, {900, 80},

@@ -31,21 +31,8 @@ View* CreateSheet(Node* canvas, const std::string& name, const std::string& titl
     const float height = 330 + (kRowHeight + kRowGap) * static_cast<float>(modes.size());
     PopoverFrame frame = MakeSheetFrame(canvas, name, title, height);
     auto* view = frame.root->AddComponent<View>();
-    view->style = PopoverStyle::Sheet;
-    view->panel = frame.panel;
-    view->backdrop = frame.backdrop;
-    frame.back->onClick
-        .Connect([] {
-            if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-        })
-        .Release();
     // A tap on the dimmed part closes the sheet, as on a phone.
-    MakeTappable(frame.backdrop->node())
-        ->onClick
-        .Connect([] {
-            if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-        })
-        .Release();
+    Present(view, frame, nullptr, BackdropTap::Closes);
     view->OnlinePlayersLabel = MakeLabel(frame.body, "Online", "", Theme::Fonts::Caption, C::Success, {0, 0},
                                          {kRowWidth, 50}, {.shrinkToFit = true});
     view->OnlinePlayersLabel->node()->SetAnchors({0.5f, 1}, {0.5f, 1}, {0.5f, 1});

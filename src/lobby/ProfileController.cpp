@@ -54,7 +54,7 @@ void ProfileController::ShowProfile(const ProfileData& data) {
 
 Task<void> ProfileController::FetchData() {
     auto answer = co_await APIServices::Instance().GetAsync<UserProfile>(APIEndpoints::playerProfile, {}, true);
-    if (!answer || !answer->success || !answer->data) {
+    if (!Succeeded(answer)) {
         Debug::LogError("Unable to Update Profile Data");
         DeviceHooks::ShowToast("Something went Wrong.");
         co_return;

@@ -63,12 +63,7 @@ ToggleButton* MakeToggleRow(Node* body, const std::string& name, const std::stri
 SettingsPopoverView* SettingsPopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "SettingsPopover", "Settings");
     auto* view = frame.root->AddComponent<SettingsPopoverView>();
-    view->style = PopoverStyle::Page;
-    frame.back->onClick
-        .Connect([] {
-            if (auto* p = Popovers()) p->GoBack(false);
-        })
-        .Release();
+    Present(view, frame);
     Node* body = frame.body;
     float y = 780;
     view->musicToggleBtn = MakeToggleRow(body, "Music", "Music", y, Icon::MusicOn, Icon::MusicOff);
@@ -168,7 +163,7 @@ Task<void> SettingsPopoverView::DeleteAccount() {
     deleteButton->SetInteractable(false);
     auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::deleteAccount, "{}", true);
     deleteButton->SetInteractable(true);
-    if (!answer || !answer->success) {
+    if (!Succeeded(answer)) {
         AlertSlider::Instance()->Show(DeleteFailedText(), "OK", "");
         co_return;
     }
@@ -187,12 +182,7 @@ void SettingsPopoverView::Hide() {
 ChangeLanguagePopoverView* ChangeLanguagePopoverView::Create(Node* canvas) {
     PopoverFrame frame = MakePageFrame(canvas, "ChangeLanguagePopover", "Language");
     auto* view = frame.root->AddComponent<ChangeLanguagePopoverView>();
-    view->style = PopoverStyle::Page;
-    frame.back->onClick
-        .Connect([] {
-            if (auto* p = Popovers()) p->GoBack(false);
-        })
-        .Release();
+    Present(view, frame);
     const char* languages[] = {"English",        "हिन्दी (Hindi)",   "বাংলা (Bengali)",
                                "తెలుగు (Telugu)", "मराठी (Marathi)", "தமிழ் (Tamil)"};
     float y = 780;

@@ -59,7 +59,7 @@ void DiceDrawerView::Build(const std::vector<int>& values, Node* blockerParent) 
     }
 
     Node* button = root->CreateChild("OpenDrawerButton");
-    button->sizeDelta = {root->sizeDelta.x, 150};
+    button->sizeDelta = {root->sizeDelta.x, TableLayout::kDrawerSize.y};
     Image* hit = button->AddComponent<Image>(Color::Clear());
     hit->raycastTarget = true;
     Button* open = button->AddComponent<Button>();
@@ -67,8 +67,8 @@ void DiceDrawerView::Build(const std::vector<int>& values, Node* blockerParent) 
     connections_ += open->onClick.Connect([this] { onOpenDrawerPressed(); });
 
     Node* moves = root->CreateChild("MovesLeft");
-    moves->sizeDelta = {500, 50};
-    moves->anchoredPosition = {0, 110};
+    moves->sizeDelta = TableLayout::kMovesLeftSize;
+    moves->anchoredPosition = TableLayout::kMovesLeft;
     movesLabel_ = moves->AddComponent<Label>("", 36, Color::White());
     movesLabel_->bold = true;
     ShowCurrent(0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ludo/LudoArt.h"
+#include "ludo/TableLayout.h"
 #include "platform/art/ShapeArt.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/App.h"
@@ -13,16 +14,18 @@
 
 namespace zt::ludo {
 
+using L = TableLayout;
+
 void EmojiReactionManager::Build(Node* overlayParent, Sender send, SeatLocator locate) {
     send_ = std::move(send);
     locate_ = std::move(locate);
     Node* root = node();
-    root->sizeDelta = {120, 120};
+    root->sizeDelta = {L::kReactionButton, L::kReactionButton};
     root->AddComponent<Image>(LudoArt::Reaction(0));
     emojiButton_ = root->AddComponent<Button>();
     connections_ += emojiButton_->onClick.Connect([this] { OpenDrawer(); });
     Node* ring = root->CreateChild("CoolDown");
-    ring->sizeDelta = {140, 140};
+    ring->sizeDelta = {L::kReactionCoolDownRing, L::kReactionCoolDownRing};
     timerImage_ = ring->AddComponent<Image>(ShapeArt::Ring(256, 0.16f), Theme::Colors::TextMutedOnDark);
     timerImage_->type = ImageType::Filled;
     timerImage_->raycastTarget = false;
@@ -41,15 +44,16 @@ void EmojiReactionManager::Build(Node* overlayParent, Sender send, SeatLocator l
 
     drawer_ = overlayParent->CreateChild("ReactionDrawer");
     drawer_->anchorMin = drawer_->anchorMax = {0.5f, 0.0f};
-    drawer_->sizeDelta = {LudoArt::kReactionCount * 150.0f + 40, 190};
-    closedDrawerPosition_ = {0, -200};
+    drawer_->sizeDelta = {LudoArt::kReactionCount * L::kReactionStep + L::kReactionDrawerPadding,
+                          L::kReactionDrawerHeight};
+    closedDrawerPosition_ = L::kReactionDrawerClosed;
     drawer_->anchoredPosition = closedDrawerPosition_;
     Image* panel = drawer_->AddComponent<Image>(ShapeArt::RoundedRect(30), Theme::Colors::Surface);
     panel->type = ImageType::Sliced;
     for (int i = 0; i < LudoArt::kReactionCount; ++i) {
         Node* item = drawer_->CreateChild("Reaction" + std::to_string(i));
-        item->sizeDelta = {130, 130};
-        item->anchoredPosition = {(i - (LudoArt::kReactionCount - 1) / 2.0f) * 150.0f, 0};
+        item->sizeDelta = {L::kReactionItem, L::kReactionItem};
+        item->anchoredPosition = {(i - (LudoArt::kReactionCount - 1) / 2.0f) * L::kReactionStep, 0};
         item->AddComponent<Image>(LudoArt::Reaction(i));
         Button* button = item->AddComponent<Button>();
         connections_ += button->onClick.Connect([this, i] { ReactionClicked(i); });
@@ -70,7 +74,7 @@ void EmojiReactionManager::OpenDrawer() {
     open_ = true;
     drawer_->SetActive(true);
     drawer_->SetAsLastSibling();
-    tweens.MoveAnchored(drawer_, {0, 360}, 0.1f);
+    tweens.MoveAnchored(drawer_, L::kReactionDrawerOpen, 0.1f);
     blocker_->SetActive(true);
     tweens.Fade(blockerImage_, 0.5f, 0.1f);
 }
@@ -111,13 +115,13 @@ bool EmojiReactionManager::Receive(const std::string& playerId, int value) {
     TweenManager& tweens = App::Current()->Tweens();
     Node* show = showLayer_->CreateChild("Reaction");
     show->anchorMin = show->anchorMax = {0, 0};
-    show->sizeDelta = {150, 150};
+    show->sizeDelta = {L::kReactionShown, L::kReactionShown};
     show->anchoredPosition = *at;
     show->localScale = {0.2f, 0.2f, 1};
     Image* image = show->AddComponent<Image>(LudoArt::Reaction(value));
     image->raycastTarget = false;
     tweens.Scale(show, 1.2f, 0.3f).SetEase(Ease::OutBack);
-    tweens.MoveAnchored(show, *at + Vec2{0, 160}, 1.5f).SetEase(Ease::OutSine);
+    tweens.MoveAnchored(show, *at + Vec2{0, L::kReactionRise}, 1.5f).SetEase(Ease::OutSine);
     tweens.Fade(image, 0.0f, 0.5f).SetDelay(1.2f);
     tweens.Delay(show, 1.8f).OnComplete([show] { show->Destroy(); });
     return true;

@@ -17,6 +17,7 @@
 #include "ludo/LudoArt.h"
 #include "ludo/LudoAudio.h"
 #include "ludo/LudoTableReport.h"
+#include "ludo/TableLayout.h"
 #include "ludo/rules/LudoTypes.h"
 #include "platform/art/IconArt.h"
 #include "platform/art/ShapeArt.h"
@@ -36,6 +37,7 @@
 namespace zt::ludo {
 namespace {
 
+using G = GameOverLayout;
 constexpr ui::TextStyle kBold{.weight = ui::Weight::Bold};
 
 std::string TrimmedDecimal(double value) {
@@ -78,7 +80,7 @@ void GameoverViewController::Build(Node& root) {
     backdrop->Stretch();
     backdrop->AddComponent<Image>(ShapeArt::VerticalGradient(Theme::Colors::BackgroundTop, Theme::Colors::Background));
 
-    spinner_ = root.CreateChildAt("Spinner", {540, 960}, {140, 140});
+    spinner_ = root.CreateChildAt("Spinner", G::kSpinner, G::kSpinnerSize);
     spinner_->AddComponent<Image>(IconArt::Get(Icon::Spinner), Color::White());
 
     Node* view = root.CreateChild("View");
@@ -87,20 +89,20 @@ void GameoverViewController::Build(Node& root) {
 
     winParent_ = view->CreateChild("WinParent");
     winParent_->Stretch();
-    winImage_ = winParent_->CreateChildAt("WinImage", {540, 1540}, {800, 200});
+    winImage_ = winParent_->CreateChildAt("WinImage", G::kHeadline, G::kHeadlineSize);
     ui::AddLabel(winImage_, "You Won!", Theme::Fonts::Display * 1.4f, Theme::Colors::Accent, kBold);
     winImage_->AddComponent<CanvasGroup>(0.0f);
-    trumpetLeft_ = winParent_->CreateChildAt("TrumpetLeft", {95, 1540}, {130, 130});
+    trumpetLeft_ = winParent_->CreateChildAt("TrumpetLeft", G::kTrumpetLeft, G::kTrumpetSize);
     trumpetLeft_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
     trumpetLeft_->localEulerAngles = {0, 0, 110};
-    trumpetRight_ = winParent_->CreateChildAt("TrumpetRight", {985, 1540}, {130, 130});
+    trumpetRight_ = winParent_->CreateChildAt("TrumpetRight", G::kTrumpetRight, G::kTrumpetSize);
     trumpetRight_->AddComponent<Image>(IconArt::Get(Icon::Trophy), Theme::Colors::Accent.WithAlpha(0));
     trumpetRight_->localEulerAngles = {0, 0, -110};
     winParent_->SetActive(false);
 
     looseParent_ = view->CreateChild("LooseParent");
     looseParent_->Stretch();
-    looseImage_ = looseParent_->CreateChildAt("LooseImage", {540, 1540}, {800, 200});
+    looseImage_ = looseParent_->CreateChildAt("LooseImage", G::kHeadline, G::kHeadlineSize);
     ui::AddLabel(looseImage_, "Better luck next time", Theme::Fonts::Title, Theme::Colors::TextMutedOnDark, kBold);
     looseImage_->AddComponent<CanvasGroup>(0.0f);
     looseParent_->SetActive(false);
@@ -108,16 +110,17 @@ void GameoverViewController::Build(Node& root) {
     rowsParent_ = view->CreateChild("Players");
     rowsParent_->Stretch();
 
-    message_ = ui::AddLabel(view->CreateChildAt("Message", {540, 1100}, {900, 300}), "", Theme::Fonts::Heading,
+    message_ = ui::AddLabel(view->CreateChildAt("Message", G::kMessage, G::kMessageSize), "", Theme::Fonts::Heading,
                             Color::White(), kBold);
-    note_ = ui::AddLabel(view->CreateChildAt("Note", {540, 1385}, {940, 90}), "", Theme::Fonts::Caption,
+    note_ = ui::AddLabel(view->CreateChildAt("Note", G::kNote, G::kNoteSize), "", Theme::Fonts::Caption,
                          Theme::Colors::TextOnDark, kBold);
 
-    Node* back = view->CreateChildAt("BackButton", {540, 300}, {600, Theme::Sizes::ButtonHeight});
+    Node* back = view->CreateChildAt("BackButton", G::kBackButton, {G::kBackButtonWidth, Theme::Sizes::ButtonHeight});
     Image* backImage = back->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Pill), Theme::Colors::Primary);
     backImage->type = ImageType::Sliced;
-    ui::AddLabel(back->CreateChildAt("Text", {300, 60}, {600, 120}), "Back to Main Menu", Theme::Fonts::Body,
-                 Color::White(), kBold);
+    ui::AddLabel(back->CreateChildAt("Text", Vec2{G::kBackButtonWidth, Theme::Sizes::ButtonHeight} * 0.5f,
+                                     {G::kBackButtonWidth, Theme::Sizes::ButtonHeight}),
+                 "Back to Main Menu", Theme::Fonts::Body, Color::White(), kBold);
     backButton_ = back->AddComponent<CanvasGroup>(0.0f);
     backButtonControl_ = back->AddComponent<Button>();
     connections_ += backButtonControl_->onClick.Connect([this] { OnBackButtonPresses(); });
@@ -234,30 +237,32 @@ void GameoverViewController::ShowResult(const std::vector<zt::UserData>& loaded,
         GameoverListCell cell;
         cell.userData = loaded[i];
         cell.node =
-            rowsParent_->CreateChildAt("GameoverListCell" + std::to_string(i), {540, 1250 - 190.0f * i}, {940, 160});
+            rowsParent_->CreateChildAt("GameoverListCell" + std::to_string(i),
+                                       G::kFirstRow - Vec2{0, G::kRowStep * static_cast<float>(i)}, G::kRowSize);
         Image* background = cell.node->AddComponent<Image>(ShapeArt::RoundedRect(Theme::Radius::Medium),
                                                            i == 0 ? Theme::Colors::Accent : Theme::Colors::SurfaceDark);
         background->type = ImageType::Sliced;
         cell.node->AddComponent<CanvasGroup>(0.0f);
         const Color text = i == 0 ? Theme::Colors::TextPrimary : Color::White();
-        cell.Rank = ui::AddLabel(cell.node->CreateChildAt("Rank", {70, 80}, {100, 100}), std::to_string(i + 1) + ".",
+        cell.Rank = ui::AddLabel(cell.node->CreateChildAt("Rank", G::kRank, G::kRankSize), std::to_string(i + 1) + ".",
                                  Theme::Fonts::Heading, text, kBold);
-        Node* photo = cell.node->CreateChildAt("Photo", {190, 80}, {120, 120});
+        Node* photo = cell.node->CreateChildAt("Photo", G::kPhoto, G::kPhotoSize);
         photo->AddComponent<Image>(ShapeArt::Circle(256), photos.colors.empty()
                                                               ? Theme::Colors::Primary
                                                               : photos.GetBackdropColor(loaded[i].backdropIndex));
         if (!photos.sprites.empty()) {
-            Node* picture = photo->CreateChildAt("Picture", {60, 60}, {110, 110});
+            Node* picture = photo->CreateChildAt("Picture", G::kPhotoSize * 0.5f, {G::kPhotoPicture, G::kPhotoPicture});
             picture->AddComponent<Image>(photos.GetProfileSprite(loaded[i].profilePhotoIndex));
         }
         const std::string detail = report ? RowDetail(*report, loaded[i]._id.value_or("")) : std::string();
-        cell.Name = ui::AddLabel(cell.node->CreateChildAt("Name", {480, detail.empty() ? 80.0f : 102.0f}, {420, 80}),
-                                 loaded[i].username.value_or("Player"), Theme::Fonts::Body, text, kBold);
+        cell.Name = ui::AddLabel(
+            cell.node->CreateChildAt("Name", {G::kName.x, detail.empty() ? G::kName.y : G::kNameRaised}, G::kNameSize),
+            loaded[i].username.value_or("Player"), Theme::Fonts::Body, text, kBold);
         cell.Name->autoShrink = true;
-        cell.Detail =
-            ui::AddLabel(cell.node->CreateChildAt("Detail", {480, 44}, {420, 50}), detail, Theme::Fonts::Small, text);
+        cell.Detail = ui::AddLabel(cell.node->CreateChildAt("Detail", G::kDetail, G::kDetailSize), detail,
+                                   Theme::Fonts::Small, text);
         cell.Detail->autoShrink = true;
-        cell.WinAmt = ui::AddLabel(cell.node->CreateChildAt("WinAmt", {820, 80}, {220, 100}),
+        cell.WinAmt = ui::AddLabel(cell.node->CreateChildAt("WinAmt", G::kAmount, G::kAmountSize),
                                    i == 0 ? PrizeText(contest.wonCoin) : LossText(contest.bet), Theme::Fonts::Heading,
                                    text, kBold);
         players.push_back(cell);
@@ -272,7 +277,7 @@ Task<void> GameoverViewController::Present(bool win) {
     (win ? winParent_ : looseParent_)->SetActive(true);
     tweens.Fade(view_, 1.0f, 0.2f);
     const Vec2 rest = picture->anchoredPosition;
-    picture->anchoredPosition = rest - Vec2{0, 200};
+    picture->anchoredPosition = rest - Vec2{0, G::kHeadlineRise};
     tweens.MoveAnchored(picture, rest, 0.4f);
     tweens.Fade(picture->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
     if (win) {

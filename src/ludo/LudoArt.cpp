@@ -42,8 +42,17 @@ SpritePtr Cached(const std::string& key, Make make) {
 }  // namespace
 
 Color LudoArt::ToColor(BoardColors color) {
-    const Rgba c = BoardColorsUtils::GetColor(color);
-    return {c.r, c.g, c.b, c.a};
+    switch (color) {
+        case BoardColors::Yellow:
+            return Theme::LudoSeats::Yellow;
+        case BoardColors::Green:
+            return Theme::LudoSeats::Green;
+        case BoardColors::Red:
+            return Theme::LudoSeats::Red;
+        case BoardColors::Blue:
+            return Theme::LudoSeats::Blue;
+    }
+    return Color::White();
 }
 
 SpritePtr LudoArt::Board(const std::array<BoardColors, kSectionCount>& sectionColors) {

@@ -75,12 +75,12 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
         section.pointsPanel->GetComponent<Image>()->type = ImageType::Sliced;
         section.pointsPanel->anchoredPosition = corner;
         Node* caption = section.pointsPanel->CreateChild("Caption");
-        caption->sizeDelta = {4 * kCell, 60};
-        caption->anchoredPosition = {0, 70};
+        caption->sizeDelta = {4 * kCell, TableLayout::kPointsCaptionHeight};
+        caption->anchoredPosition = TableLayout::kPointsCaption;
         caption->AddComponent<Label>("Points", 34, Theme::Colors::TextSecondary);
         Node* points = section.pointsPanel->CreateChild("TimerPoints");
-        points->sizeDelta = {4 * kCell, 110};
-        points->anchoredPosition = {0, -20};
+        points->sizeDelta = {4 * kCell, TableLayout::kPointsValueHeight};
+        points->anchoredPosition = TableLayout::kPointsValue;
         section.points = points->AddComponent<Label>("0", 84, LudoArt::ToColor(sectionColors[s]));
         section.points->bold = true;
         section.pointsPanel->SetActive(mode != GameMode::Classic);

@@ -17,6 +17,7 @@
 namespace zt::ludo {
 namespace {
 
+using L = TableLayout;
 constexpr float kPanelWidth = TableLayout::kPanelSize.x;
 constexpr float kPanelHeight = TableLayout::kPanelSize.y;
 constexpr float kAvatar = TableLayout::kAvatar;
@@ -37,20 +38,20 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
     const float side = mirrored ? 1.0f : -1.0f;  // the photo's side
 
     Node* stripe = root->CreateChild("ColorStripe");
-    stripe->sizeDelta = {kPanelWidth - 40, 10};
-    stripe->anchoredPosition = {0, kPanelHeight / 2 - 14};
+    stripe->sizeDelta = L::kStripeSize;
+    stripe->anchoredPosition = {0, kPanelHeight / 2 - L::kStripeInset};
     ui::AddImage(stripe, ShapeArt::RoundedRect(5), seatColor)->type = ImageType::Sliced;
 
     Node* avatar = root->CreateChild("Avatar");
-    avatar->anchoredPosition = {side * 140, 20};
+    avatar->anchoredPosition = {side * L::kAvatarAt.x, L::kAvatarAt.y};
     avatar->sizeDelta = {kAvatar, kAvatar};
     backdrop_ = ui::AddImage(avatar, ShapeArt::Circle(256), seatColor);
     Node* photo = avatar->CreateChild("ProfilePhoto");
-    photo->sizeDelta = {kAvatar - 16, kAvatar - 16};
+    photo->sizeDelta = {kAvatar - L::kPhotoInset, kAvatar - L::kPhotoInset};
     photo_ = ui::AddImage(photo, ShapeArt::Circle(256), Color::White().WithAlpha(0.9f));
 
     Node* ring = avatar->CreateChild("TimerRing");
-    ring->sizeDelta = {kAvatar + 34, kAvatar + 34};
+    ring->sizeDelta = {kAvatar + L::kTimerRingGrowth, kAvatar + L::kTimerRingGrowth};
     timerImage_ = ui::AddImage(ring, ShapeArt::Ring(256, 0.14f), Theme::Colors::Accent);
     timerImage_->type = ImageType::Filled;
     timerImage_->fillMethod = FillMethod::Radial360;
@@ -63,15 +64,15 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
     skull_->SetActive(false);
 
     Node* name = root->CreateChild("NameTag");
-    name->sizeDelta = {230, 50};
-    name->anchoredPosition = {side * 140, -88};
+    name->sizeDelta = L::kNameTagSize;
+    name->anchoredPosition = {side * L::kNameTag.x, L::kNameTag.y};
     nameTag_ = name->AddComponent<Label>("", 32, Color::White());
     nameTag_->autoShrink = true;
     nameTag_->wrap = false;
 
     diceNode_ = root->CreateChild("Dice");
     diceNode_->sizeDelta = {kDice, kDice};
-    diceNode_->anchoredPosition = {-side * 60, 20};
+    diceNode_->anchoredPosition = {-side * L::kDiceAt.x, L::kDiceAt.y};
     diceImage_ = diceNode_->AddComponent<Image>(LudoArt::DiceFace(0));
     diceButton_ = diceNode_->AddComponent<Button>();
     diceButton_->SetInteractable(false);
@@ -82,8 +83,8 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
     rollingNode_->SetActive(false);
 
     hand_ = root->CreateChild("Hand");
-    hand_->sizeDelta = {90, 90};
-    hand_->anchoredPosition = {-side * 60 + (mirrored ? -115.0f : 115.0f), 20};
+    hand_->sizeDelta = {L::kHandSize, L::kHandSize};
+    hand_->anchoredPosition = {-side * L::kDiceAt.x + (mirrored ? -L::kHandOffset : L::kHandOffset), L::kDiceAt.y};
     if (mirrored) hand_->localEulerAngles = {0, 0, 180};
     ui::AddImage(hand_, LudoArt::Hand());
     handPos_ = hand_->anchoredPosition;
@@ -91,8 +92,8 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
 
     for (int i = 0; i < 3; ++i) {
         Node* mark = root->CreateChild("MistryIndicator" + std::to_string(i + 1));
-        mark->sizeDelta = {36, 36};
-        mark->anchoredPosition = {-side * 60 + (i - 1) * 46.0f, -84};
+        mark->sizeDelta = {L::kMissMark, L::kMissMark};
+        mark->anchoredPosition = {-side * L::kDiceAt.x + (i - 1) * L::kMissMarkGap, L::kMissMarkY};
         misses_.push_back(ui::AddImage(mark, LudoArt::MissMark(false)));
     }
 }

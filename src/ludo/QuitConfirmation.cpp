@@ -1,5 +1,6 @@
 #include "ludo/QuitConfirmation.h"
 
+#include "ludo/TableLayout.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Button.h"
@@ -21,11 +22,13 @@ void QuitConfirmation::Build(std::function<void()> onYes) {
     connections_ += blocker->onClick.Connect([this] { onNoPressed(); });
     connections_ += frame_.back->onClick.Connect([this] { onNoPressed(); });
     ui::MakeLabel(frame_.body, "Message", "You will lose the entry fee.", Theme::Fonts::Body,
-                  Theme::Colors::TextSecondary, {0, 90}, {900, 100});
-    yes_ = ui::MakeButton(frame_.body, "YesButton", "Yes", {-210, -70}, {380, Theme::Sizes::ButtonHeight},
-                          Theme::Colors::Danger, Theme::Colors::TextOnDark);
-    no_ = ui::MakeButton(frame_.body, "NoButton", "No", {210, -70}, {380, Theme::Sizes::ButtonHeight},
-                         Theme::Colors::Primary, Theme::Colors::TextOnDark);
+                  Theme::Colors::TextSecondary, TableLayout::kQuitMessage, TableLayout::kQuitMessageSize);
+    yes_ = ui::MakeButton(frame_.body, "YesButton", "Yes", TableLayout::kQuitYes,
+                          {TableLayout::kQuitButtonWidth, Theme::Sizes::ButtonHeight}, Theme::Colors::Danger,
+                          Theme::Colors::TextOnDark);
+    no_ = ui::MakeButton(frame_.body, "NoButton", "No", TableLayout::kQuitNo,
+                         {TableLayout::kQuitButtonWidth, Theme::Sizes::ButtonHeight}, Theme::Colors::Primary,
+                         Theme::Colors::TextOnDark);
     connections_ += yes_->onClick.Connect([this] { onYesPressed(); });
     connections_ += no_->onClick.Connect([this] { onNoPressed(); });
     frame_.panel->anchoredPosition = closedDrawerPosition_;

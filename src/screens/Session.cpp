@@ -57,7 +57,7 @@ void Session::SignOut() {
         // cleared below. Whatever comes back (or nothing) changes nothing here.
         api->node()->StartRoutine([](APIServices* gateway) -> Task<void> {
             auto answer = co_await gateway->PostAsync<SimpleBaseModel>(APIEndpoints::logout, "{}", true);
-            if (!answer || !answer->success) Debug::LogWarning("The server did not confirm the logout");
+            if (!Succeeded(answer)) Debug::LogWarning("The server did not confirm the logout");
         }(api));
     }
     EndLocally();

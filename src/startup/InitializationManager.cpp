@@ -83,7 +83,7 @@ Task<void> InitializationManager::RunStart() {
 
     auto reach = co_await APIServices::Instance().GetAsync<ServerReachablity>(APIEndpoints::serverReachability,
                                                                               std::nullopt, false);
-    isServerLive = reach && reach->success;
+    isServerLive = Accepted(reach);
     bool maintenance = reach && reach->data && reach->data->maintenance;
     if (!isServerLive || maintenance) {
         ShowNoServer();
@@ -174,7 +174,7 @@ Task<InitializationManager::TokenCheck> InitializationManager::CheckToken() {
         co_return TokenCheck::Invalid;
     }
     auto answer = co_await APIServices::Instance().GetWithStatusAsync<SimpleBaseModel>(APIEndpoints::verifyToken, true);
-    if (answer.model && answer.model->success) co_return TokenCheck::Valid;
+    if (Succeeded(answer.model)) co_return TokenCheck::Valid;
     // Only the server saying no to the token ends the login; silence, an unreadable answer or a 5xx is an outage.
     if (answer.model && answer.status < 500) co_return TokenCheck::Invalid;
     co_return TokenCheck::NoAnswer;

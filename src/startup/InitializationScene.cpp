@@ -23,13 +23,13 @@ void InitializationScene::Build(Node& root) {
 
     Node* loading = MakeNode(screen, "LoadingView", {0, -500}, {860, 200});
     auto* view = loading->AddComponent<InitializationView>();
-    MakePanel(loading, "Track", Color(1, 1, 1, 0.2f), {0, 40}, {860, 28}, 14)->raycastTarget = false;
+    MakePanel(loading, "Track", Theme::Colors::TrackOnDark, {0, 40}, {860, 28}, 14)->raycastTarget = false;
     view->slider = MakePanel(loading, "Fill", Theme::Colors::Accent, {0, 40}, {0, 28}, 14);
     view->slider->node()->SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0.5f});
     view->slider->node()->anchoredPosition = {0, 40};
     view->slider->raycastTarget = false;
     view->fullWidth = 860;
-    view->loadStatusLabel = MakeLabel(loading, "Status", "", Theme::Fonts::Body, Color::White(), {0, -40}, {860, 70});
+    view->loadStatusLabel = MakeLabel(loading, "Status", "", Theme::Fonts::Body, Theme::Colors::TextOnDark, {0, -40}, {860, 70});
 
     auto* version =
         MakeLabel(screen, "Version", "", Theme::Fonts::Caption, Theme::Colors::TextOnDark, {0, 0}, {600, 60});
@@ -39,7 +39,7 @@ void InitializationScene::Build(Node& root) {
     // The update offer: a dimmed backdrop and a card with the update button.
     Node* update = MakeStretched(screen, "AppUpdateView");
     update->AddComponent<CanvasGroup>();
-    update->AddComponent<Image>(Color(0, 0, 0, 0.6f));
+    update->AddComponent<Image>(Theme::Colors::ScrimLight);
     Node* content = MakeStretched(update, "Content");
     MakePanel(content, "Card", Theme::Colors::Surface, {0, 0}, {900, 700}, 48);
     auto* heading = MakeLabel(content, "Title", "Update Available", Theme::Fonts::Heading, Theme::Colors::TextPrimary,
@@ -48,7 +48,7 @@ void InitializationScene::Build(Node& root) {
     MakeLabel(content, "Message", "A new version of Zentaro is available.\nUpdate now to keep playing.",
               Theme::Fonts::Body, Theme::Colors::TextSecondary, {0, 60}, {800, 200});
     Button* updateButton =
-        MakeButton(content, "UpdateButton", "Update", {0, -200}, {600, 140}, Theme::Colors::Primary, Color::White());
+        MakeButton(content, "UpdateButton", "Update", {0, -200}, {600, 140}, Theme::Colors::Primary, Theme::Colors::TextOnDark);
 
     Node* managerNode = MakeStretched(&root, "InitializationManager");
     auto* manager = managerNode->AddComponent<InitializationManager>();

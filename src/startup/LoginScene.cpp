@@ -53,7 +53,7 @@ void LoginScene::Build(Node& root) {
     // The brand mark over the welcome.
     Image* logo = MakePanel(login, "Logo", Theme::Colors::Primary, {0, 800}, {170, 170}, 44);
     logo->raycastTarget = false;
-    Label* letter = MakeLabel(logo->node(), "Letter", "Z", 110, Color::White(), {0, 0}, {170, 170});
+    Label* letter = MakeLabel(logo->node(), "Letter", "Z", 110, Theme::Colors::TextOnDark, {0, 0}, {170, 170});
     letter->bold = true;
     MakeLabel(login, "CountryCode", "+91", Theme::Fonts::Body, Theme::Colors::TextPrimary, {-370, 260}, {120, 130});
     controller->phoneNumberInput = MakeTextField(login, "PhoneNumber", "Mobile Number", {70, 260}, {740, 130});

@@ -120,7 +120,7 @@ Task<void> LoginScreenController::SendOtp(std::string number) {
     std::string body = "{\"mobileNumber\":\"" + number + "\"}";
     auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::sentOtp, body, false);
     GetStartedButton->SetInteractable(true);
-    if (!answer || !answer->success) {
+    if (!Succeeded(answer)) {
         phoneNumberInput->ShowError(answer ? answer->message.value_or("") : "");
         co_return;
     }

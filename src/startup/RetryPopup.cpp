@@ -8,7 +8,9 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Tween.h"
+#include "ui/EnterKey.h"
 #include "ui/Layers.h"
+#include "ui/PopoverFrame.h"
 #include "ui/TurningSpinner.h"
 #include "ui/Widgets.h"
 
@@ -43,28 +45,19 @@ PopupControls* PopupControls::Create(Node& parent) {
 
 void RetryPopup::Build(const std::string& title, const std::string& message, const std::string& retryCaption) {
     using namespace ui;
-    Node* root = node();
-    Node* back = MakeStretched(root, "Overlay");
-    overlay = back->AddComponent<Image>(Color(0, 0, 0, 0));  // also swallows taps meant for the scene below
-
-    Popup = root->CreateChild("Popup");
-    Popup->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
-    Popup->sizeDelta = {0, kPanelHeight};
-    Popup->AddComponent<Image>(Theme::Colors::Surface)->cornerRadius = 48;
-    // The sheet stands on the screen's bottom edge: only its top corners are round.
-    Node* foot = Popup->CreateChild("Foot");
-    foot->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
-    foot->sizeDelta = {0, 60};
-    foot->AddComponent<Image>(Theme::Colors::Surface)->raycastTarget = false;
-    auto* titleLabel =
-        MakeLabel(Popup, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, {0, 250}, {900, 90});
-    titleLabel->bold = true;
+    // The sheet frame every popover uses, without its close mark: the only way on is to try again.
+    PopoverFrame frame = MakeSheetFrame(node(), "Frame", title, kPanelHeight);
+    frame.back->node()->SetActive(false);
+    overlay = frame.backdrop;  // also swallows taps meant for the scene below
+    Popup = frame.panel;
+    Popup->SetName("Popup");
     MakeLabel(Popup, "Message", message, Theme::Fonts::Body, Theme::Colors::TextSecondary, {0, 90}, {900, 200});
     RetryBtn =
-        MakeButton(Popup, "RetryButton", retryCaption, {0, -180}, {600, 140}, Theme::Colors::Primary, Color::White());
+        MakeButton(Popup, "RetryButton", retryCaption, {0, -180}, {600, 140}, Theme::Colors::Primary, Theme::Colors::TextOnDark);
     Spinner = MakeSpinner(Popup, "Spinner", {0, -180}, 110, Theme::Colors::Primary);
     Spinner->SetActive(false);
     click_ = RetryBtn->onClick.Connect([this] { OnRetryPressed(); });
+    EnterKey::Attach(node(), RetryBtn);
 
     popupPosition = Popup->anchoredPosition;
     float screenHeight = App::Current() ? App::Current()->CanvasSize().y : 1920;
@@ -76,7 +69,7 @@ void RetryPopup::OnEnable() {
     shownOnce_ = true;
     App* app = App::Current();
     app->Tweens().MoveAnchored(Popup, popupPosition, 0.5f).SetEase(Ease::OutQuad);
-    app->Tweens().Color(overlay, Color(0, 0, 0, 0.7f), 0.2f);
+    app->Tweens().Color(overlay, Theme::Colors::Scrim, 0.2f);
 }
 
 void RetryPopup::OnRetryPressed() {
@@ -105,7 +98,7 @@ void RetryPopup::HidePopup() {
     float screenHeight = app->CanvasSize().y;
     app->Tweens().Kill(Popup);
     app->Tweens().Kill(overlay->node());
-    app->Tweens().Color(overlay, Color(0, 0, 0, 0), 0.2f);
+    app->Tweens().Color(overlay, Theme::Colors::Scrim.WithAlpha(0), 0.2f);
     app->Tweens().MoveAnchored(Popup, {popupPosition.x, popupPosition.y - screenHeight}, 0.5f).SetEase(Ease::InBack);
     Node* self = node();
     app->Tweens().Delay(self, 0.6f).OnComplete([self] { self->Destroy(); });

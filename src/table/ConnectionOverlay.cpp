@@ -60,11 +60,11 @@ ConnectionOverlay* ConnectionOverlay::Create(Node& parent, std::string matchId, 
 
 void ConnectionOverlay::Build() {
     using C = Theme::Colors;
-    reconnecting_ = MakeLayer(node(), "Reconnecting", Color(0.03f, 0.06f, 0.13f, 0.6f));
+    reconnecting_ = MakeLayer(node(), "Reconnecting", C::TableVeil);
     Node* card = MakeCard(reconnecting_, {760, 260});
     ui::MakeLabel(card, "Text", kReconnecting, Theme::Fonts::Heading, C::TextPrimary, {0, 0}, {700, 120}, kBold);
 
-    lost_ = MakeLayer(node(), "ConnectionLost", Color(0.03f, 0.06f, 0.13f, 0.92f));
+    lost_ = MakeLayer(node(), "ConnectionLost", C::TableVeilDeep);
     Node* lostCard = MakeCard(lost_, {900, 760});
     ui::MakeLabel(lostCard, "Title", kLostTitle, Theme::Fonts::Title, C::TextPrimary, {0, 270}, {820, 100}, kBold);
     ui::MakeLabel(lostCard, "Message", kLostMessage, Theme::Fonts::Body, C::TextPrimary, {0, 140}, {820, 120});
@@ -134,7 +134,7 @@ Task<void> ConnectionOverlay::FetchResult() {
     if (!matchId_.empty()) {
         std::optional<Match> match = co_await APIServices::Instance().GetAsync<Match>(
             std::string(APIEndpoints::getMatch) + matchId_, std::nullopt, true);
-        if (match && match->success && match->data) {
+        if (Succeeded(match)) {
             std::vector<std::string> winners;
             for (const JsonAny& entry : match->data->winner.value_or(std::vector<JsonAny>{})) {
                 if (std::string id = WinnerId(entry.text); !id.empty()) winners.push_back(std::move(id));

@@ -61,7 +61,7 @@ void AlertSlider::Build() {
     Node* root = node();
     Node* back = root->CreateChild("Backdrop");
     back->Stretch();
-    backdrop = back->AddComponent<Image>(Color(0, 0, 0, 0));
+    backdrop = back->AddComponent<Image>(Theme::Colors::Scrim.WithAlpha(0));
     backdropButton = back->AddComponent<Button>();
     backdropButton->tint = false;
     back->SetActive(false);
@@ -99,7 +99,7 @@ void AlertSlider::Build() {
         buttonLabel->bold = true;
         return button;
     };
-    primaryButton = makeButton("Primary", Theme::Colors::Primary, Color::White(), primaryButtonLabel);
+    primaryButton = makeButton("Primary", Theme::Colors::Primary, Theme::Colors::TextOnDark, primaryButtonLabel);
     secondaryButton =
         makeButton("Secondary", Theme::Colors::Secondary, Theme::Colors::TextPrimary, secondaryButtonLabel);
 
@@ -134,7 +134,7 @@ AlertSlider* AlertSlider::Show(const std::string& title, const std::string& prim
     app->Tweens().MoveAnchored(drawer, {0, 0}, 0.2f).SetEase(Ease::OutQuad);
     backdrop->node()->SetActive(true);
     app->Tweens().Kill(backdrop->node());
-    app->Tweens().Color(backdrop, Color(0, 0, 0, 0.7f), 0.2f);
+    app->Tweens().Color(backdrop, Theme::Colors::Scrim, 0.2f);
     return this;
 }
 
@@ -165,7 +165,7 @@ AlertSlider* AlertSlider::Hide() {
     Node* self = node();
     Image* back = backdrop;
     app->Tweens().Kill(back->node());
-    app->Tweens().Color(back, Color(0, 0, 0, 0), 0.2f).OnComplete([self, back] {
+    app->Tweens().Color(back, Theme::Colors::Scrim.WithAlpha(0), 0.2f).OnComplete([self, back] {
         back->node()->SetActive(false);
         App::Current()->Tweens().Delay(self, 0.01f).OnComplete([self] { self->Destroy(); });
     });

@@ -31,7 +31,7 @@ Loader& Loader::Instance() {
     auto* view = root->AddComponent<SpinnerView>();
     view->canvasGroup = root->AddComponent<CanvasGroup>(0.f);
     view->canvasGroup->blocksRaycasts = false;
-    root->AddComponent<Image>(Color(0, 0, 0, 0.55f));
+    root->AddComponent<Image>(Theme::Colors::ScrimLight);
 
     Node* card = root->CreateChild("Card");
     card->sizeDelta = {420, 420};

@@ -50,6 +50,10 @@ PopoverFrame MakeSheetFrame(Node* canvas, const std::string& name, const std::st
     sheet->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
     sheet->sizeDelta = {0, height};
     sheet->AddComponent<Image>(C::Surface)->cornerRadius = Theme::Radius::Large;
+    // The sheet stands on the screen's bottom edge: only its top corners are round.
+    Image* foot = MakePanel(sheet, "Foot", C::Surface, {0, 0}, {0, Theme::Radius::Large}, 0, Hits::PassThrough);
+    foot->node()->SetAnchors({0, 0}, {1, 0}, {0.5f, 0});
+    foot->node()->sizeDelta = {0, Theme::Radius::Large};
     frame.panel = sheet;
     Image* grip = MakePanel(sheet, "Grip", C::Divider, {0, 0}, {120, 12}, 6, Hits::PassThrough);
     grip->node()->SetAnchors({0.5f, 1}, {0.5f, 1}, {0.5f, 1});
@@ -71,16 +75,27 @@ PopoverFrame MakeSheetFrame(Node* canvas, const std::string& name, const std::st
     return frame;
 }
 
+namespace {
+std::function<void()> OrGoBack(std::function<void()> onBack) {
+    if (onBack) return onBack;
+    return [] {
+        if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
+    };
+}
+}  // namespace
+
 void Present(PopoverView* view, const PopoverFrame& frame, ConnectionBag& wiring, std::function<void()> onBack) {
     view->style = frame.backdrop ? PopoverStyle::Sheet : PopoverStyle::Page;
     view->panel = frame.panel;
     view->backdrop = frame.backdrop;
-    if (!frame.back) return;
-    if (!onBack)
-        onBack = [] {
-            if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(false);
-        };
-    wiring += frame.back->onClick.Connect(std::move(onBack));
+    if (frame.back) wiring += frame.back->onClick.Connect(OrGoBack(std::move(onBack)));
+}
+
+void Present(PopoverView* view, const PopoverFrame& frame, std::function<void()> onBack, BackdropTap backdrop) {
+    onBack = OrGoBack(std::move(onBack));
+    if (backdrop == BackdropTap::Closes && frame.backdrop)
+        view->frameConnections += MakeTappable(frame.backdrop->node())->onClick.Connect(onBack);
+    Present(view, frame, view->frameConnections, std::move(onBack));
 }
 
 SheetButtons MakeSheetButtons(const PopoverFrame& frame, const std::string& actionName,

@@ -43,8 +43,15 @@ PopoverFrame MakePageFrame(Node* canvas, const std::string& name, const std::str
 // A bottom sheet `height` tall over a backdrop. `body` fills the sheet below its title.
 PopoverFrame MakeSheetFrame(Node* canvas, const std::string& name, const std::string& title, float height);
 
-// Sets `view`'s style, panel and backdrop from `frame`; its back arrow or close mark runs `onBack`, by default
-// closing the top popover through the controller (GoBack(false)). The connection goes into `wiring`.
+// What a tap on a sheet's dimmed backdrop does: nothing, or what the close mark does.
+enum class BackdropTap { Stays, Closes };
+
+// Sets `view`'s style, panel and backdrop from `frame`; its back arrow or close mark (and, when `backdrop` says so,
+// a tap on the sheet's backdrop) runs `onBack`, by default closing the top popover through the controller
+// (GoBack(false)). The connections go into the view's own frameConnections.
+void Present(PopoverView* view, const PopoverFrame& frame, std::function<void()> onBack = nullptr,
+             BackdropTap backdrop = BackdropTap::Stays);
+// The same, with the back arrow's connection put into `wiring`.
 void Present(PopoverView* view, const PopoverFrame& frame, ConnectionBag& wiring,
              std::function<void()> onBack = nullptr);
 

@@ -158,13 +158,13 @@ Button* MakeButton(Node* parent, const std::string& name, const std::string& cap
 
 Button* MakeIconButton(Node* parent, const std::string& name, Icon icon, Vec2 position, float size, Color color) {
     Node* node = MakeNode(parent, name, position, {size * 1.6f, size * 1.6f});
-    node->AddComponent<Image>(Color(1, 1, 1, 0));  // clear, but it takes taps on the whole touch area
+    node->AddComponent<Image>(Theme::Colors::Clear);  // clear, but it takes taps on the whole touch area
     MakeIcon(node, "Icon", icon, {0, 0}, size, color);
     return MakeTappable(node);
 }
 
 Button* MakeTappable(Node* node) {
-    if (!node->GetComponent<Image>()) node->AddComponent<Image>(Color(1, 1, 1, 0));
+    if (!node->GetComponent<Image>()) node->AddComponent<Image>(Theme::Colors::Clear);
     auto* button = node->AddComponent<Button>();
     button->tint = false;
     node->AddComponent<ClickableBehaviour>();
@@ -216,7 +216,7 @@ AdvancedInputField* MakeTextField(Node* parent, const std::string& name, const s
 
 ScrollRect* MakeScrollList(Node* parent, const std::string& name, Vec2 position, Vec2 size) {
     Node* viewport = MakeNode(parent, name, position, size);
-    viewport->AddComponent<Image>(Color(1, 1, 1, 0));  // catches the drags and the wheel between rows
+    viewport->AddComponent<Image>(Theme::Colors::Clear);  // catches the drags and the wheel between rows
     viewport->AddComponent<RectMask>();
     auto* scroll = viewport->AddComponent<ScrollRect>();
     Node* content = viewport->CreateChild("Content");

@@ -9,7 +9,9 @@
 #include "core/Preferences.h"
 #include "core/models/PayPage2.h"
 #include "platform/art/Theme.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
@@ -77,6 +79,32 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
         [view] { view->OnCancelButtonPressed(); }, view->wiring_);
     view->DepositButton = buttons.action;
     view->CancelButton = buttons.cancel;
+
+    // The wait for a payment made outside the client, in the buttons' place.
+    float bottom = -kSheetHeight / 2;
+    view->waitPanel = ui::MakeNode(card, "PaymentWait", {0, bottom + 230}, {ui::kContentWidth, 400});
+    view->waitText =
+        ui::MakeLabel(view->waitPanel, "WaitText", kFinishInBrowser, Theme::Fonts::Body, C::TextPrimary, {0, 145},
+                      {ui::kContentWidth, 90}, {.weight = ui::Weight::Bold, .shrinkToFit = true});
+    constexpr float kCopyWidth = 200;
+    view->waitAddress = ui::MakeLabel(view->waitPanel, "CheckoutAddress", "", Theme::Fonts::Small, C::TextSecondary,
+                                      {-kCopyWidth / 2 - 10, 55}, {ui::kContentWidth - kCopyWidth - 20, 70},
+                                      {.align = TextAlign::Left, .shrinkToFit = true});
+    view->copyAddressButton =
+        ui::MakeButton(view->waitPanel, "CopyAddressButton", "Copy", {ui::kContentWidth / 2 - kCopyWidth / 2, 55},
+                       {kCopyWidth, 70}, ui::ButtonKind::Secondary);
+    float half = ui::kContentWidth / 2 - 10;
+    view->openAgainButton = ui::MakeButton(view->waitPanel, "OpenAgainButton", "Open again", {-half / 2 - 10, -55},
+                                           {half, 100}, ui::ButtonKind::Secondary);
+    view->checkPaymentButton =
+        ui::MakeButton(view->waitPanel, "CheckPaymentButton", "Check payment", {half / 2 + 10, -55}, {half, 100});
+    view->cancelWaitButton = ui::MakeButton(view->waitPanel, "CancelPaymentButton", "Cancel", {0, -160},
+                                            {ui::kContentWidth, 80}, ui::ButtonKind::Secondary);
+    view->wiring_ += view->openAgainButton->onClick.Connect([view] { view->OnOpenAgainPressed(); });
+    view->wiring_ += view->checkPaymentButton->onClick.Connect([view] { view->OnCheckPaymentPressed(); });
+    view->wiring_ += view->cancelWaitButton->onClick.Connect([view] { view->OnCancelWaitPressed(); });
+    view->wiring_ += view->copyAddressButton->onClick.Connect([view] { view->OnCopyAddressPressed(); });
+    view->waitPanel->SetActive(false);
     view->PrepareForScene();
     return view;
 }
@@ -174,12 +202,71 @@ Task<void> DepositCalcPopover::RequestOrder() {
     std::string id = *order->transactionId;
     Preferences::Encrypted().SetString(Constants::KLastTID, id);
     pendingTransactionId_ = id;
+    cancelled_ = false;
+    waitText->text = kWaiting;
+    waitAddress->text = "";
+    openAgainButton->node()->SetActive(false);
+    copyAddressButton->node()->SetActive(false);
+    ShowWait(true);
+    handOff_ = PhonePeHelper::Instance().onHandOff.Connect([this](const HandOff& handOff) { TakeHandOff(handOff); });
     auto life = node()->LifeToken();
     PhonePeHelper::Instance().StartTransaction(*order->base64Payload, *order->checksum,
                                                [this, life](const std::string& status) {
                                                    if (life.expired()) return LateAnswer(status);
                                                    ProcessCallBack(status);
                                                });
+}
+
+void DepositCalcPopover::ShowWait(bool waiting) {
+    waitPanel->SetActive(waiting);
+    DepositButton->node()->SetActive(!waiting);
+    CancelButton->node()->SetActive(!waiting);
+    if (waiting) return;
+    handOff_ = {};
+    waitAddress->text = "";
+}
+
+void DepositCalcPopover::TakeHandOff(const HandOff& handOff) {
+    if (!OrderOutstanding()) return;
+    waitText->text = WaitText(handOff.browser);
+    waitAddress->text = handOff.checkoutUrl;
+    openAgainButton->node()->SetActive(true);
+    copyAddressButton->node()->SetActive(true);
+}
+
+const char* DepositCalcPopover::WaitText(HandOff::Browser browser) {
+    switch (browser) {
+        case HandOff::Browser::Failed:
+            return kNoBrowser;
+        case HandOff::Browser::NotSeen:
+            return kBrowserNotSeen;
+        case HandOff::Browser::Starting:
+        case HandOff::Browser::Left:
+            break;
+    }
+    return kFinishInBrowser;
+}
+
+void DepositCalcPopover::OnCopyAddressPressed() {
+    if (!OrderOutstanding() || waitAddress->text.empty()) return;
+    if (App* app = App::Current()) app->Events().CopyToClipboard(waitAddress->text);
+    DeviceHooks::ShowToast("Address copied");
+}
+
+void DepositCalcPopover::OnOpenAgainPressed() {
+    if (OrderOutstanding()) PhonePeHelper::Instance().OpenCheckoutAgain();
+}
+
+void DepositCalcPopover::OnCheckPaymentPressed() {
+    if (OrderOutstanding()) PhonePeHelper::Instance().CheckPaymentNow();
+}
+
+void DepositCalcPopover::OnCancelWaitPressed() {
+    if (!OrderOutstanding() || cancelled_) return;
+    // The wait ends here; the server is asked once, so a payment made meanwhile still counts.
+    cancelled_ = true;
+    PhonePeHelper::Instance().CancelTransaction();
+    node()->StartRoutine(CheckStatus("CANCELLED", pendingTransactionId_));
 }
 
 void DepositCalcPopover::ProcessCallBack(const std::string& status) {
@@ -190,6 +277,7 @@ void DepositCalcPopover::ProcessCallBack(const std::string& status) {
 }
 
 Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
+    ShowWait(false);
     SetButtons(true);
     DepositButton->SetInteractable(false);  // until the outcome is known
     CancelButton->SetInteractable(false);
@@ -226,6 +314,9 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
                   "</b> added to your account.",
               "OK")
             ->OnPrimaryAction([this] { CloseSheet(); });
+    } else if (cancelled_) {
+        // The player stopped waiting and the money has not come: the sheet is ready for another try.
+        Alert(kCancelled, "OK");
     } else if (answer->success) {
         Alert("Payment Failed.\nPlease Try again!", "OK");
     } else {
@@ -236,7 +327,7 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
 }
 
 void DepositCalcPopover::OnCancelButtonPressed() {
-    if (OrderOutstanding()) return;
+    if (OrderOutstanding()) return OnCancelWaitPressed();
     Alert("Are You sure ?\nDo You want to cancel the transaction?", "Cancel Transaction", "Deposit Money")
         ->OnPrimaryAction([this] { CloseSheet(); });
 }

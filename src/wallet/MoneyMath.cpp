@@ -1,8 +1,10 @@
 #include "wallet/MoneyMath.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/Extentions.h"
 
@@ -15,33 +17,63 @@ double RoundHalfEven(double value) {
     return std::nearbyint(value);
 }
 
+// Whole paise, halves away from zero (as the server rounds); 0 for what is not a finite number.
+int64_t Paise(double rupees) {
+    if (!std::isfinite(rupees)) return 0;
+    return std::llround(rupees * 100);
+}
+
+double Rupees(int64_t paise) {
+    return static_cast<double>(paise) / 100;
+}
+
+// Two parts of `total` paise: the first is its own figure rounded to the paisa, the second what is left, so the
+// two always add up to the total. When what is left would be below nothing (the second part is a sliver), it is
+// nothing and the first takes the whole.
+std::pair<int64_t, int64_t> SplitPaise(int64_t total, double first, double secondRate) {
+    int64_t a = secondRate > 0 ? std::min(Paise(first), total) : total;
+    return {a, total - a};
+}
+
 }  // namespace
 
 DepositBreakdown DepositBreakdown::Compute(int amount, const PaymentSettingsData& settings) {
     DepositBreakdown out;
-    double a = amount;
-    double totalGstPerc = settings.sgst + settings.cgst;
-    out.amount = a;
-    out.exclTax = a / (totalGstPerc / 100 + 1);
-    out.sgst = out.exclTax * settings.sgst / 100;
-    out.cgst = out.exclTax * settings.cgst / 100;
-    out.totalGst = out.sgst + out.cgst;
-    out.consistent = RoundHalfEven(out.exclTax + out.sgst + out.cgst) == a;
+    const int64_t amountPaise = static_cast<int64_t>(amount) * 100;
+    const double totalGstPerc = settings.sgst + settings.cgst;
+    const double exclTax = amount / (totalGstPerc / 100 + 1);
+    // Every figure to the paisa, and the parts add up: the value and the total GST make the amount, SGST and CGST
+    // make the total GST (CGST takes the rounding difference, unless it is 0 %).
+    const int64_t exclPaise = std::clamp<int64_t>(Paise(exclTax), 0, std::max<int64_t>(amountPaise, 0));
+    const int64_t gstPaise = amountPaise - exclPaise;
+    auto [sgstPaise, cgstPaise] = SplitPaise(gstPaise, exclTax * settings.sgst / 100, settings.cgst);
+    out.amount = amount;
+    out.exclTax = Rupees(exclPaise);
+    out.sgst = Rupees(sgstPaise);
+    out.cgst = Rupees(cgstPaise);
+    out.totalGst = Rupees(gstPaise);
+    out.consistent = RoundHalfEven(out.exclTax + out.sgst + out.cgst) == amount;
     out.discountBonus = out.totalGst;
     // The bonus is what the server credits, so it is taken to the paisa before it is added.
-    out.additionalBonus = settings.bonus > 0 ? MoneyText::RoundToPaisa(settings.bonus / 100 * a) : 0;
-    out.credited = MoneyText::RoundToPaisa(a + out.additionalBonus);
+    out.additionalBonus = settings.bonus > 0 ? MoneyText::RoundToPaisa(settings.bonus / 100 * amount) : 0;
+    out.credited = MoneyText::RoundToPaisa(amount + out.additionalBonus);
     return out;
 }
 
 WithdrawBreakdown WithdrawBreakdown::Compute(int amount, const PaymentSettingsData& settings) {
     WithdrawBreakdown out;
-    double w = amount;
-    out.amount = w;
-    out.receivable = w / ((settings.tds + settings.withdrawCharge) / 100 + 1);
-    out.tds = out.receivable * settings.tds / 100;
-    out.charge = out.receivable * settings.withdrawCharge / 100;
-    out.consistent = RoundHalfEven(out.receivable + out.tds + out.charge) == w;
+    const int64_t amountPaise = static_cast<int64_t>(amount) * 100;
+    const double receivable = amount / ((settings.tds + settings.withdrawCharge) / 100 + 1);
+    // The account is paid the receivable rounded to the paisa, as the server pays it; TDS is rounded on its own and
+    // the charge is what is left, so the three add up to the amount.
+    const int64_t receivablePaise = std::clamp<int64_t>(Paise(receivable), 0, std::max<int64_t>(amountPaise, 0));
+    auto [tdsPaise, chargePaise] =
+        SplitPaise(amountPaise - receivablePaise, receivable * settings.tds / 100, settings.withdrawCharge);
+    out.amount = amount;
+    out.receivable = Rupees(receivablePaise);
+    out.tds = Rupees(tdsPaise);
+    out.charge = Rupees(chargePaise);
+    out.consistent = RoundHalfEven(out.receivable + out.tds + out.charge) == amount;
     return out;
 }
 

@@ -2,7 +2,8 @@
 // The money arithmetic of the deposit and withdrawal sheets and the money texts of the wallet screens, as plain
 // functions a test drives without a window. Every figure a sheet shows is rounded to the paisa here, halves away
 // from zero, exactly as the development server rounds what it credits and pays, so a sheet's promise is what the
-// ledger records. Amounts the user enters are whole rupees.
+// ledger records. Where a sheet shows a total and its parts, the parts add up to the total to the paisa: one part
+// is rounded on its own and the other takes what is left. Amounts the user enters are whole rupees.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@
 namespace zt {
 
 // How a deposit of A rupees splits: the value without tax, the two taxes, the tax given back as a discount bonus,
-// the additional bonus and what is credited (A plus the bonus).
+// the additional bonus and what is credited (A plus the bonus). Value and total GST add up to A, SGST and CGST to
+// the total GST (CGST takes the rounding difference).
 struct DepositBreakdown {
     double amount = 0;
     double exclTax = 0;
@@ -28,7 +30,8 @@ struct DepositBreakdown {
     static DepositBreakdown Compute(int amount, const PaymentSettingsData& settings);
 };
 
-// How a withdrawal of W rupees splits: what the account receives, the TDS and the withdrawal charge.
+// How a withdrawal of W rupees splits: what the account receives, the TDS and the withdrawal charge; the three add
+// up to W (the charge takes the rounding difference).
 struct WithdrawBreakdown {
     double amount = 0;
     double receivable = 0;

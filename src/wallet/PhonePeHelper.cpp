@@ -2,13 +2,11 @@
 
 #include "core/APIServices.h"
 #include "core/Debug.h"
-#include "core/DeviceHooks.h"
 #include "platform/device/DesktopPhonePePlatform.h"
 #include "platform/device/SandboxPhonePePlatform.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
-#include "ui/AlertSlider.h"
 
 namespace zt {
 
@@ -52,19 +50,7 @@ void PhonePeHelper::OnDestroy() {
 }
 
 void PhonePeHelper::UseDesktop() {
-    auto desktop = std::make_unique<DesktopPhonePePlatform>(APIServices::Instance().Http(), ServerBase,
-                                                            [](const std::string& url) { return DeviceHooks::OpenLink(url); });
-    DesktopPhonePePlatform* raw = desktop.get();
-    desktop->onOpenFailed = [raw](const std::string& url) {
-        AlertSlider::Instance()
-            ->Show("We could not open your browser.\nTo pay, open this page in a browser:\n" + url, "Check payment", "")
-            ->LockBackdrop()
-            ->OnPrimaryAction([raw] {
-                // Only while this platform is still the helper's: a test or the bot may have swapped it.
-                if (instance && instance->Platform() == raw) raw->CheckNow();
-            });
-    };
-    UsePlatform(std::move(desktop));
+    UsePlatform(std::make_unique<DesktopPhonePePlatform>(APIServices::Instance().Http(), ServerBase));
 }
 
 void PhonePeHelper::UseSandbox(SandboxOutcome outcome) {
@@ -83,6 +69,7 @@ void PhonePeHelper::UsePlatform(std::unique_ptr<IPhonePePlatform> next) {
     platform = std::move(next);
     if (!platform) return;
     platform->SetReceiver([this](const std::string& result) { OnTransactionResult(result); });
+    platform->SetHandOffReceiver([this](const HandOff& handOff) { onHandOff.Emit(handOff); });
     if (auto* desktop = dynamic_cast<DesktopPhonePePlatform*>(platform.get()))
         if (App* app = App::Current())
             focus_ = app->onPause.Connect([desktop](bool paused) { desktop->OnPause(paused); });
@@ -93,14 +80,26 @@ void PhonePeHelper::InitializePhonePe(ENVIRONMENT environment, const std::string
     if (platform) platform->InitializePhonePe(EnvironmentName(environment), merchantId, appSchema);
 }
 
-void PhonePeHelper::StartTransaction(const std::string& base64Payload, const std::string& checksum,
-                                     Callback onResult) {
+void PhonePeHelper::StartTransaction(const std::string& base64Payload, const std::string& checksum, Callback onResult) {
     dataReceivedCallback = std::move(onResult);
     if (!platform) {
         Debug::LogError("No payment platform");
         return;
     }
     platform->StartTransaction(base64Payload, checksum);
+}
+
+void PhonePeHelper::OpenCheckoutAgain() {
+    if (platform) platform->OpenAgain();
+}
+
+void PhonePeHelper::CheckPaymentNow() {
+    if (platform) platform->CheckNow();
+}
+
+void PhonePeHelper::CancelTransaction() {
+    dataReceivedCallback = nullptr;
+    if (platform) platform->Cancel();
 }
 
 void PhonePeHelper::OnTransactionResult(const std::string& result) {

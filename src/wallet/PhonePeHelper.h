@@ -36,6 +36,13 @@ class PhonePeHelper : public Component {
     void StartTransaction(const std::string& base64Payload, const std::string& checksum, Callback onResult);
     // The platform's answer.
     void OnTransactionResult(const std::string& result);
+    // While the player pays outside the client: open the page again, answer now, or stop waiting (the callback is
+    // dropped; the caller asks the server itself).
+    void OpenCheckoutAgain();
+    void CheckPaymentNow();
+    void CancelTransaction();
+    // Where the player pays the outstanding order, when the platform hands it to the browser.
+    Signal<const HandOff&> onHandOff;
     void ClearCallback() { dataReceivedCallback = nullptr; }
     [[nodiscard]] bool HasCallback() const { return static_cast<bool>(dataReceivedCallback); }
 

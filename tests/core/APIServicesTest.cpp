@@ -6,6 +6,7 @@
 
 #include "NetworkFrames.h"
 #include "core/APIServices.h"
+#include "core/models/BaseModel.h"
 #include "core/models/SimpleBaseModel.h"
 #include "platform/engine/App.h"
 #include "platform/json/JsonReadImpl.h"
@@ -32,6 +33,8 @@ struct EchoAnswer {
     }
 };
 template std::optional<EchoAnswer> ReadJson<EchoAnswer>(std::string_view);
+using NamesAnswer = BaseModel<std::vector<std::string>>;
+template std::optional<NamesAnswer> ReadJson<NamesAnswer>(std::string_view);
 
 namespace {
 
@@ -165,6 +168,35 @@ TEST_F(APIServicesTest, MultipartFormsNameTheirPartsTypes) {
     EXPECT_EQ(APIServices::GetContentTypeByExtension(".JPEG"), "image/jpeg");
     EXPECT_EQ(APIServices::GetContentTypeByExtension(".Txt"), "text/plain");
     EXPECT_EQ(APIServices::GetContentTypeByExtension(".gif"), "image/gif");
+}
+
+// The envelope check every screen uses, over answers as they come off the wire: a payload's envelope holds only
+// with its data, a payload-less one with its yes; no answer, a no, or a broken text never holds.
+TEST(RestEnvelope, AcceptedAndSucceededOverTheAnswersAServerSends) {
+    struct Case {
+        const char* text;
+        bool accepted, succeeded;
+    };
+    const Case cases[] = {
+        {R"({"success":true,"message":"ok","data":["a"]})", true, true},
+        {R"({"success":true,"data":[]})", true, true},  // an empty list is data
+        {R"({"success":true,"message":"ok"})", true, false},
+        {R"({"success":true,"data":null})", true, false},
+        {R"({"success":false,"message":"Not allowed","data":["a"]})", false, false},
+        {R"({"message":"no verdict"})", false, false},
+        {R"({"success":"yes","data":["a"]})", false, false},
+        {R"(<html>502</html>)", false, false},
+    };
+    for (const Case& c : cases) {
+        const auto names = ReadJson<NamesAnswer>(c.text);
+        EXPECT_EQ(Accepted(names), c.accepted) << c.text;
+        EXPECT_EQ(Succeeded(names), c.succeeded) << c.text;
+        // Without a payload, success alone decides.
+        const auto plain = ReadJson<SimpleBaseModel>(c.text);
+        EXPECT_EQ(Succeeded(plain), Accepted(plain)) << c.text;
+        EXPECT_EQ(Accepted(plain), c.accepted) << c.text;
+    }
+    EXPECT_FALSE(Succeeded(std::optional<NamesAnswer>{}));
 }
 
 }  // namespace

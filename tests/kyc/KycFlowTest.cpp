@@ -26,6 +26,11 @@ struct KycFlow : WalletTest {
         if (IsSkipped()) return;
         char pattern[] = "/tmp/zt-kyc-files-XXXXXX";
         folder = mkdtemp(pattern);
+        // No desktop dialog pops up from a test: the typed path unless a test gives a stand-in.
+        for (DocumentUploadPopover* upload : Uploads()) upload->DesktopChooser().SetBackends({false, {}});
+    }
+    std::vector<DocumentUploadPopover*> Uploads() {
+        return {Kyc().aadharKYCPopoverView, Kyc().panCardKYCPopover, Kyc().dLKYCPopoverView};
     }
     void TearDown() override {
         std::error_code ec;
@@ -134,6 +139,11 @@ TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
     Advance(0.3);
     EXPECT_EQ(TextOf("KycState"), "Verified");
     EXPECT_FALSE(Kyc().completeKYCPopover->aadharButton->Interactable());
+    for (Label* approved : Kyc().completeKYCPopover->approvedLabels) {
+        EXPECT_TRUE(approved->node()->ActiveInHierarchy());
+        EXPECT_EQ(approved->color, Theme::Colors::Success) << "dark green on the white card, never white on grey";
+    }
+    Shot("09c-verification-approved");
 
     // Reopened, the sheet starts at step 1 again.
     Popovers().Show(sheet);
@@ -244,6 +254,73 @@ TEST_F(KycFlow, AnUploadRefusesANonPictureBeforeSendingAndSendsAPicture) {
     TapAlertPrimary();
     EXPECT_EQ(Popovers().ViewStackCount(), 1);
     EXPECT_EQ(KycState(), "pending");
+}
+
+// The picture comes from the desktop's own dialog (here a stand-in for GTK's, as zenity runs it), or is dropped onto
+// the window; a file the dialog let through that is no picture opens the typed chooser with the reason.
+TEST_F(KycFlow, ThePictureComesFromTheDesktopsDialogOrADrop) {
+    std::filesystem::path card = CardPicture();
+    std::filesystem::path notPicture = folder / "notes.txt";
+    std::ofstream(notPicture) << "not a picture\n";
+    std::filesystem::path answer = folder / "answer";
+    std::filesystem::path dialog = folder / "zenity";
+    std::ofstream(dialog) << "#!/bin/sh\ncat \"" << answer.string() << "\"\n";
+    std::filesystem::permissions(dialog, std::filesystem::perms::owner_all);
+    const char* oldDisplay = std::getenv("DISPLAY");
+    std::string savedDisplay = oldDisplay ? oldDisplay : "";
+    setenv("DISPLAY", ":7", 1);
+
+    OpenKycPage();
+    ASSERT_TRUE(Tap("PanUploadButton"));
+    Advance(0.6);
+    auto* upload = Kyc().panCardKYCPopover;
+    upload->DesktopChooser().SetBackends({false, {dialog.string()}});
+
+    std::ofstream(answer) << card.string() << "\n";
+    ASSERT_TRUE(Tap("PanGalleryButton"));
+    ASSERT_TRUE(Pump([&] { return !upload->PickerBusy(); }));
+    EXPECT_EQ(upload->imagePath, card.string());
+    EXPECT_TRUE(upload->preview->ActiveSelf());
+    EXPECT_FALSE(upload->chooser->ActiveSelf()) << "no typed path when the desktop's dialog answered";
+    Shot("12c-upload-from-desktop-dialog");
+
+    ASSERT_TRUE(Tap("PanClearImageButton"));
+    std::ofstream(answer) << notPicture.string() << "\n";
+    ASSERT_TRUE(Tap("PanCameraButton"));
+    ASSERT_TRUE(Pump([&] { return upload->chooser->ActiveSelf(); }));
+    EXPECT_EQ(Find("PanPicturePathField")->GetComponent<AdvancedInputField>()->text(), notPicture.string());
+    EXPECT_EQ(ErrorOf("PanPicturePathField"), "This file is not a picture (PNG or JPEG)");
+    EXPECT_TRUE(upload->imagePath.empty());
+    Shot("12d-upload-dialog-file-refused");
+
+    // A picture dropped onto the window is taken, and closes the typed chooser.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    auto drop = [&](const std::filesystem::path& path) {
+        Advance(0.05);  // the screen hears drops from the frame after SDL's events started
+        SDL_Event event{};
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup(path.c_str());
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        Advance(0.05);
+        SDL_Event queued;
+        while (SDL_PeepEvents(&queued, 1, SDL_GETEVENT, SDL_DROPFILE, SDL_DROPFILE) == 1) SDL_free(queued.drop.file);
+    };
+    drop(notPicture);
+    EXPECT_EQ(ErrorOf("PanPicturePathField"), "This file is not a picture (PNG or JPEG)");
+    drop(card);
+    EXPECT_EQ(upload->imagePath, card.string());
+    EXPECT_FALSE(upload->chooser->ActiveSelf());
+    EXPECT_TRUE(upload->preview->ActiveSelf());
+
+    // Under another screen a drop is not taken.
+    ASSERT_TRUE(Tap("PanClearImageButton"));
+    Popovers().GoBack(false);
+    Advance(0.6);
+    drop(card);
+    EXPECT_TRUE(upload->imagePath.empty());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    setenv("DISPLAY", savedDisplay.c_str(), 1);
+    if (!oldDisplay) unsetenv("DISPLAY");
 }
 
 }  // namespace

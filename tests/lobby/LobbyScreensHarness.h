@@ -28,18 +28,10 @@ struct LobbyScreens : StartupTest {
     std::string server;
     std::string phone;
     PopoverViewController* popovers = nullptr;
-    Connection keyPump;
-    bool pressBack = false;
 
-    // The back key (Escape), delivered inside a frame as the platform does.
+    // The back key (Escape), and the slide it starts.
     void Back() {
-        if (!keyPump.Connected())
-            keyPump = app.AddPump([this] {
-                if (pressBack) app.Events().KeyDown(Key::Escape);
-                pressBack = false;
-            });
-        pressBack = true;
-        Frame();
+        PressKey(Key::Escape);
         Advance(0.6);
     }
 

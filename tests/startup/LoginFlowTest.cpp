@@ -109,6 +109,48 @@ TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
     EXPECT_TRUE(WaitForScene("MainMenu"));
 }
 
+// A desktop player gets through the login with the keyboard alone: a number pasted with a space in it keeps its
+// digits, select-all and cut empty the field into the clipboard, Tab brings the focus back to the only field, and
+// Enter presses "Get Started", "Verify" and the name prompt's "Save".
+TEST_F(LoginFlow, TheKeyboardAloneLogsInAndNamesTheNewPlayer) {
+    OpenLogin(url);
+    const std::string phone = FreshPhone();
+    InputField* field = login->phoneNumberInput->inputField;
+    ASSERT_TRUE(field->IsFocused());
+    app.Events().CopyToClipboard(phone.substr(0, 5) + " " + phone.substr(5) + "\n");
+    PressKey(Key::Paste);
+    EXPECT_EQ(field->Text(), phone);
+    PressKey(Key::SelectAll);
+    PressKey(Key::Cut);
+    EXPECT_EQ(field->Text(), "");
+    EXPECT_EQ(app.Events().ClipboardText(), phone);
+    PressKey(Key::Escape);  // leaves the field; the number view has no step back
+    ASSERT_FALSE(field->IsFocused());
+    EXPECT_EQ(TopAlert(), nullptr);
+    PressKey(Key::Tab);
+    ASSERT_TRUE(field->IsFocused()) << "Tab finds the screen's one field";
+    PressKey(Key::Paste);
+    EXPECT_EQ(field->Text(), phone);
+
+    PressKey(Key::Enter);
+    ASSERT_TRUE(Arrives("OTP"));
+    EXPECT_EQ(login->phNoLabel->text, phone);
+    Type("123456");
+    Frame();
+    PressKey(Key::Enter);
+    ASSERT_TRUE(Pump([&] { return View() == "Done"; })) << OtpError();
+    ASSERT_TRUE(WaitForScene("MainMenu"));
+    Advance(0.6);
+
+    ASSERT_TRUE(Visible("AddNamePopover"));  // a new player is asked for a name first
+    PressKey(Key::Tab);
+    Type("Kavya");
+    PressKey(Key::Enter);
+    ASSERT_TRUE(Pump([&] { return !Visible("AddNamePopover"); }));
+    ASSERT_TRUE(UserDataContext::Instance().UserData);
+    EXPECT_EQ(UserDataContext::Instance().UserData->username.value_or(""), "Kavya");
+}
+
 TEST_F(LoginFlow, TheTermsLineOpensTheTermsAndThePrivacyPages) {
     OpenLogin(url);
     std::vector<std::string> opened;
@@ -158,12 +200,7 @@ TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {
     EXPECT_EQ(login->ResendOTPTimerLabel->text, "00:14");
 
     // The back key (Escape) asks as "Change" does.
-    bool press = true;
-    Connection keys = app.AddPump([&] {
-        if (press) app.Events().KeyDown(Key::Escape);
-        press = false;
-    });
-    Frame();
+    PressKey(Key::Escape);
     ASSERT_NE(TopAlert(), nullptr);
     EXPECT_EQ(TopAlert()->label->text, "Do you want to change the Phone number ?");
     ASSERT_EQ(app.Events().Tap(TopAlert()->secondaryButton->node()), TopAlert()->secondaryButton->node());

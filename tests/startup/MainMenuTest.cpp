@@ -31,8 +31,6 @@ class StubPopover : public PopoverView {
 struct MainMenu : StartupTest {
     MainMenuController* menu = nullptr;
     TabGroup* tabs = nullptr;
-    Connection keyPump;
-    std::vector<Key> pressed;
 
     void Open() {
         // A player with a name: a nameless one is first asked for a name, over the tabs.
@@ -42,16 +40,10 @@ struct MainMenu : StartupTest {
         ASSERT_NE(menu, nullptr);
         tabs = menu->tabBar;
         ASSERT_NE(tabs, nullptr);
-        // Keys reach the listener inside a frame, as the platform delivers them.
-        keyPump = app.AddPump([this] {
-            for (Key key : pressed) app.Events().KeyDown(key);
-            pressed.clear();
-        });
         Advance(0.1);
     }
     void Press(Key key) {
-        pressed.push_back(key);
-        Frame();
+        PressKey(key);
         Advance(0.6);
     }
     void Back() { Press(Key::Escape); }
@@ -134,10 +126,10 @@ TEST_F(MainMenu, EscapeClosesTheTopmostAlertFirstAndEnterPressesItsMainButton) {
     Advance(0.3);
     int pressedOk = 0;
     AlertSlider::Instance()->Show("Payment Successful.", "OK", "")->OnPrimaryAction([&] { ++pressedOk; });
-    AlertSlider* top = AlertSlider::Instance()->Show("Second", "Go", "Cancel");
+    AlertSlider::Instance()->Show("Second", "Go", "Cancel");
     Advance(0.3);
-    Back();
-    EXPECT_FALSE(top->Showing());
+    EXPECT_EQ(ShowingAlerts(), 2);
+    Back();  // the closed alert is destroyed: only the count says it went
     EXPECT_EQ(ShowingAlerts(), 1);
     EXPECT_EQ(popovers()->ViewStackCount(), 1) << "the sheet under the alerts stays";
     Press(Key::Enter);

@@ -174,12 +174,7 @@ TEST_F(ScreenshotTour, LoginViewsThenTheMainMenuAndItsQuitQuestion) {
     }
     ASSERT_TRUE(Tap("Home"));
     Advance(0.4);
-    bool press = true;
-    Connection pump = app.AddPump([&] {
-        if (press) app.Events().KeyDown(Key::Escape);
-        press = false;
-    });
-    Frame();
+    PressKey(Key::Escape);
     Advance(0.6);
     ASSERT_NE(TopAlert(), nullptr);
     Shot("menu-quit-question");

@@ -118,6 +118,15 @@ struct StartupTest : ::testing::Test {
     void Advance(double seconds) {
         for (double t = 0; t < seconds; t += 0.01) Frame(1);
     }
+    // A key pressed inside one frame, as the platform delivers it (a view's key listener sees it in that frame).
+    void PressKey(Key key, KeyModifiers modifiers = {}) {
+        bool pending = true;
+        Connection pump = app.AddPump([&] {
+            if (pending) app.Events().KeyDown(key, modifiers);
+            pending = false;
+        });
+        Frame();
+    }
 
     [[nodiscard]] Node* Find(const std::string& name) {
         Node* root = app.Scenes().Root();

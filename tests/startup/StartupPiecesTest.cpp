@@ -153,6 +153,14 @@ TEST(RetryPopup, OnePressRaisesRetryOnceAfterASecondAndHidingDestroysIt) {
     popup->EnableRetryButton();
     EXPECT_TRUE(button->ActiveSelf());
     EXPECT_FALSE(popup->Spinner->ActiveSelf());
+    // Enter presses the retry button as a tap does, and not while the spinner stands in its place.
+    int enters = 2;
+    Connection keys = app.AddPump([&] {
+        if (enters-- > 0) app.Events().KeyDown(Key::Enter);
+    });
+    app.RunFor(1.2);
+    EXPECT_EQ(retries, 2);
+    EXPECT_TRUE(popup->Spinner->ActiveSelf());
     popup->HidePopup();
     app.RunFor(0.5);
     EXPECT_NE(app.PersistentRoot().Find("NoInternetPopup"), nullptr);

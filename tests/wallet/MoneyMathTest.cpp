@@ -1,6 +1,9 @@
 // The sheets' arithmetic and the wallet's money texts, as tables of the figures a player sees.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "wallet/AccountPatterns.h"
 #include "wallet/MoneyMath.h"
 #include "wallet/TransactionCell.h"
@@ -25,8 +28,12 @@ TEST(DepositBreakdown, ShowsTheSplitToThePaisa) {
         const char *exclTax, *sgstText, *cgstText, *gst, *bonusText, *credited;
     };
     const Case cases[] = {
-        {100, 9, 9, 0, "₹84.75", "₹7.63", "₹7.63", "₹15.25", "₹0.00", "₹100.00"},
-        {500, 9, 9, 10, "₹423.73", "₹38.14", "₹38.14", "₹76.27", "₹50.00", "₹550.00"},
+        // SGST and CGST are 7.627 each: shown as 7.63 and 7.62, so they add up to the 15.25 of total GST.
+        {100, 9, 9, 0, "₹84.75", "₹7.63", "₹7.62", "₹15.25", "₹0.00", "₹100.00"},
+        {500, 9, 9, 10, "₹423.73", "₹38.14", "₹38.13", "₹76.27", "₹50.00", "₹550.00"},
+        {100, 12, 6, 0, "₹84.75", "₹10.17", "₹5.08", "₹15.25", "₹0.00", "₹100.00"},
+        {100, 18, 0, 0, "₹84.75", "₹15.25", "₹0.00", "₹15.25", "₹0.00", "₹100.00"},
+        {100, 0, 18, 0, "₹84.75", "₹0.00", "₹15.25", "₹15.25", "₹0.00", "₹100.00"},
         // 7.5 % of 105 is 7.875: the bonus shown is the 7.88 the server credits.
         {105, 9, 9, 7.5, "₹88.98", "₹8.01", "₹8.01", "₹16.02", "₹7.88", "₹112.88"},
         {50, 0, 0, 0, "₹50.00", "₹0.00", "₹0.00", "₹0.00", "₹0.00", "₹50.00"},
@@ -43,6 +50,46 @@ TEST(DepositBreakdown, ShowsTheSplitToThePaisa) {
         EXPECT_EQ(MoneyText::Rupees(d.additionalBonus), c.bonusText);
         EXPECT_EQ(MoneyText::Rupees(d.credited), c.credited);
         EXPECT_TRUE(d.consistent);
+    }
+}
+
+// The figures a sheet shows, read back as paise.
+int64_t Shown(double rupees) {
+    std::string text = MoneyText::Rupees(rupees).substr(std::string("₹").size());
+    return std::llround(std::stod(text) * 100);
+}
+
+// Wherever a sheet shows a total and its parts, the shown parts add up to the shown total to the paisa, for every
+// amount a player may enter and the rates an operator sets; no part is below nothing or more than a paisa from its
+// own figure.
+TEST(MoneyFigures, PartsAddUpToTheirTotal) {
+    struct Rates {
+        double first, second;
+    };
+    const Rates rates[] = {{9, 9}, {14, 14}, {2.5, 2.5}, {12, 6}, {18, 0}, {0, 18}, {0, 0}, {30, 2}, {31.2, 1.75}};
+    for (const Rates& r : rates) {
+        for (int amount = 1; amount <= 3000; amount += amount < 200 ? 1 : 37) {
+            SCOPED_TRACE(std::to_string(amount) + " at " + std::to_string(r.first) + "/" + std::to_string(r.second));
+            auto d = DepositBreakdown::Compute(amount, Settings(r.first, r.second, 0));
+            ASSERT_EQ(Shown(d.exclTax) + Shown(d.totalGst), amount * 100);
+            ASSERT_EQ(Shown(d.sgst) + Shown(d.cgst), Shown(d.totalGst));
+            ASSERT_EQ(Shown(d.discountBonus), Shown(d.totalGst));
+            const double exclTax = amount / ((r.first + r.second) / 100 + 1);
+            ASSERT_LE(std::abs(Shown(d.sgst) - exclTax * r.first), 1.5);
+            ASSERT_LE(std::abs(Shown(d.cgst) - exclTax * r.second), 1.5);
+            ASSERT_GE(Shown(d.sgst), 0);
+            ASSERT_GE(Shown(d.cgst), 0);
+            ASSERT_TRUE(d.consistent);
+
+            auto w = WithdrawBreakdown::Compute(amount, Settings(9, 9, 0, r.first, r.second));
+            ASSERT_EQ(Shown(w.receivable) + Shown(w.tds) + Shown(w.charge), amount * 100);
+            // The account is paid what the server pays: the receivable rounded on its own.
+            const double receivable = amount / ((r.first + r.second) / 100 + 1);
+            ASSERT_EQ(Shown(w.receivable), std::llround(receivable * 100));
+            ASSERT_GE(Shown(w.tds), 0);
+            ASSERT_GE(Shown(w.charge), 0);
+            ASSERT_TRUE(w.consistent);
+        }
     }
 }
 

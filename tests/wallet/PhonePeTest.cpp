@@ -126,8 +126,12 @@ TEST(CheckoutOrder, TakesOnlyAPageOnTheClientsServer) {
     EXPECT_EQ(order->transactionId, "ZT1");
     EXPECT_EQ(order->checkoutUrl, "http://127.0.0.1:8080/sandbox/checkout/ZT1");
     const char* refused[] = {
-        "http://evil.example/sandbox/checkout/ZT1", "http://127.0.0.1:8081/x", "https://127.0.0.1:8080/x",
-        "file:///etc/passwd",  "http://127.0.0.1:8080@evil.example/x", "http://127.0.0.1:8080/a b",
+        "http://evil.example/sandbox/checkout/ZT1",
+        "http://127.0.0.1:8081/x",
+        "https://127.0.0.1:8080/x",
+        "file:///etc/passwd",
+        "http://127.0.0.1:8080@evil.example/x",
+        "http://127.0.0.1:8080/a b",
     };
     for (const char* url : refused) EXPECT_FALSE(CheckoutOrder::Read(payload(url), "http://127.0.0.1:8080/")) << url;
     EXPECT_FALSE(CheckoutOrder::Read("not base64!", "http://127.0.0.1:8080/"));
@@ -138,14 +142,16 @@ TEST(DesktopPhonePePlatform, APayloadForAnotherServerFailsOnTheNextFrame) {
     App app;
     HttpClient http;
     std::vector<std::string> opened;
-    DesktopPhonePePlatform desktop(http, [] { return std::string("http://127.0.0.1:9/"); },
-                                   [&](const std::string& url) {
-                                       opened.push_back(url);
-                                       return false;
-                                   });
+    DesktopPhonePePlatform desktop(
+        http, [] { return std::string("http://127.0.0.1:9/"); },
+        [&](const std::string& url, LinkOpener::ExitWatch) {
+            opened.push_back(url);
+            return false;
+        });
     std::string answer;
     desktop.SetReceiver([&](const std::string& r) { answer = r; });
-    desktop.StartTransaction(Base64(R"({"merchantTransactionId":"ZT9","redirectUrl":"http://evil.example/p/ZT9"})"), "");
+    desktop.StartTransaction(Base64(R"({"merchantTransactionId":"ZT9","redirectUrl":"http://evil.example/p/ZT9"})"),
+                             "");
     EXPECT_EQ(answer, "");
     app.Step(0.01);
     EXPECT_EQ(answer, "PAYMENT_ERROR");

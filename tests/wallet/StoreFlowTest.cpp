@@ -1,5 +1,8 @@
 // The store and the deposit sheet against the development server: offers, the sheet's figures, a paid, a failed
 // and a pending deposit through the sandbox gateway, a status check that gets no answer, one order at a time.
+#include <filesystem>
+#include <fstream>
+
 #include "WalletHarness.h"
 #include "platform/device/DesktopPhonePePlatform.h"
 #include "wallet/DepositCalcPopover.h"
@@ -56,7 +59,7 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
     OpenSheetFor(100);
     EXPECT_EQ(Sheet()->exlTaxValLabel->text, "₹84.75");
     EXPECT_EQ(Sheet()->sgstValLabel->text, "-₹7.63");
-    EXPECT_EQ(Sheet()->cgstValLabel->text, "-₹7.63");
+    EXPECT_EQ(Sheet()->cgstValLabel->text, "-₹7.62") << "SGST and CGST add up to the total GST";
     EXPECT_EQ(Sheet()->totalGstValLabel->text, "-₹15.25");
     EXPECT_EQ(Sheet()->discountBonusValLabel->text, "+₹15.25");
     EXPECT_EQ(Sheet()->AddCashValLabel->text, "₹100.00");
@@ -226,7 +229,7 @@ TEST_F(StoreFlow, ACustomAmountBeforeTheOffersArriveWaitsForTheirMinimum) {
 
 TEST_F(StoreFlow, CustomAmountsAndRefusedOrders) {
     OpenStore();
-    // The field takes digits only ("250.5" cannot be typed; the parse itself is a unit test).
+    // Words and amounts below the smallest offer are refused under the field (a decimal amount: the keyboard test).
     const std::pair<const char*, const char*> cases[] = {{"abc", "Enter Valid Amount"}, {"20", "Minimum Deposit ₹50"}};
     for (auto [text, error] : cases) {
         Type("CustomAmountField", text);
@@ -258,7 +261,7 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     std::vector<std::string> opened;
     auto desktop = std::make_unique<DesktopPhonePePlatform>(
         APIServices::Instance().Http(), [this] { return url; },
-        [&](const std::string& page) {
+        [&](const std::string& page, LinkOpener::ExitWatch) {
             opened.push_back(page);
             return true;
         });
@@ -268,6 +271,12 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     Deposit();
     ASSERT_TRUE(Pump([&] { return opened.size() == 1; }));
     EXPECT_EQ(opened[0].rfind(url + "sandbox/checkout/ZT", 0), 0u) << opened[0];
+    // The wait says what to do and where the page is.
+    EXPECT_EQ(Sheet()->waitText->text, DepositCalcPopover::kFinishInBrowser);
+    EXPECT_EQ(Sheet()->waitAddress->text, opened[0]);
+    EXPECT_TRUE(Sheet()->checkPaymentButton->node()->ActiveInHierarchy());
+    EXPECT_TRUE(Sheet()->cancelWaitButton->node()->ActiveInHierarchy());
+    Shot("02a-deposit-wait");
     EXPECT_TRUE(platform->Watching());
     // The page is paid in the browser.
     HttpRequest pay;
@@ -287,25 +296,132 @@ TEST_F(StoreFlow, TheDesktopCheckoutAnswersWhenThePageIsPaidOrThePlayerComesBack
     EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
     TapAlertPrimary();
     EXPECT_FALSE(platform->Watching());
+}
 
-    // No browser at all: the address is shown, and "Check payment" asks where the order stands.
-    auto* device = app.PersistentRoot().CreateChild("Device")->AddComponent<Device>();
-    device->openLink = [](const std::string&) { return false; };
+// A stand-in for the desktop's opener on PATH: it notes every address it is given and exits with `status`.
+struct FakeOpener {
+    std::filesystem::path bin;
+    std::filesystem::path program;
+    std::string savedPath;
+
+    FakeOpener(const std::filesystem::path& dir, const std::string& name, int status) : bin(dir) {
+        std::filesystem::create_directories(bin);
+        program = bin / name;
+        std::ofstream script(program);
+        script << "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\nexit " << status << "\n";
+        script.close();
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    }
+    ~FakeOpener() { setenv("PATH", savedPath.c_str(), 1); }
+    int Opened() const {
+        std::ifstream in(bin / "opened");
+        int lines = 0;
+        for (std::string line; std::getline(in, line);) ++lines;
+        return lines;
+    }
+};
+
+// The wait for a browser that could not be started: xdg-open starts, but ends with a failure (no browser came up).
+// The sheet says what to do, shows the address, and can open it again, check the payment or stop waiting.
+TEST_F(StoreFlow, TheDepositWaitWithABrowserThatFailsToStart) {
+    FakeOpener opener(dataDir / "fake-bin", "xdg-open", 3);
+    OpenStore();
     PhonePeHelper::Instance().UseDesktop();
     OpenSheetFor(50);
     Deposit();
-    std::string shown = WaitAlert();
-    EXPECT_EQ(
-        shown.rfind(
-            "We could not open your browser.\nTo pay, open this page in a browser:\n" + url + "sandbox/checkout/ZT", 0),
-        0u)
-        << shown;
+    ASSERT_TRUE(Pump([&] { return Sheet()->waitPanel->ActiveInHierarchy() && !Sheet()->waitAddress->text.empty(); }));
+    const std::string address = Sheet()->waitAddress->text;
+    EXPECT_EQ(address.rfind(url + "sandbox/checkout/ZT", 0), 0u) << address;
+    EXPECT_FALSE(Sheet()->DepositButton->node()->ActiveSelf()) << "the wait takes the buttons' place";
+    // The opener ends with a failure: the sheet says so and keeps the address.
+    ASSERT_TRUE(Pump([&] { return Sheet()->waitText->text == DepositCalcPopover::kNoBrowser; }));
+    EXPECT_EQ(Sheet()->waitAddress->text, address);
+    EXPECT_EQ(opener.Opened(), 1);
     Shot("02b-deposit-no-browser");
-    TapAlertBackdrop();
-    EXPECT_NE(TopAlert(), nullptr) << "only its button closes it";
-    TapAlertPrimary();
+    ASSERT_TRUE(Tap(Sheet()->copyAddressButton->node()));
+    EXPECT_EQ(app.Events().ClipboardText(), address);
+    ASSERT_TRUE(Tap(Sheet()->openAgainButton->node()));
+    ASSERT_TRUE(
+        Pump([&] { return opener.Opened() == 2 && Sheet()->waitText->text == DepositCalcPopover::kNoBrowser; }));
+
+    // The player takes the address to a browser by hand and comes back before paying: the wait goes on.
+    app.onPause.Emit(true);
+    app.onPause.Emit(false);
+    Advance(1.5);
+    EXPECT_EQ(TopAlert(), nullptr) << TopAlert()->label->text;
+    EXPECT_TRUE(Sheet()->OrderOutstanding());
+
+    // "Check payment" asks where the order stands: not paid, so pending, and the sheet closes with its alert.
+    ASSERT_TRUE(Tap(Sheet()->checkPaymentButton->node()));
     EXPECT_EQ(WaitAlert(), "Transaction Pending.\nPlease Check back Later.");
     TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 0);
+
+    // "Cancel" stops waiting at once; the server is asked, and the sheet is ready for another try.
+    OpenSheetFor(50);
+    Deposit();
+    ASSERT_TRUE(Pump([&] { return Sheet()->waitPanel->ActiveInHierarchy(); }));
+    ASSERT_TRUE(Tap(Sheet()->cancelWaitButton->node()));
+    EXPECT_EQ(WaitAlert(), DepositCalcPopover::kCancelled);
+    TapAlertPrimary();
+    EXPECT_EQ(Popovers().ViewStackCount(), 1);
+    EXPECT_FALSE(Sheet()->OrderOutstanding());
+    EXPECT_TRUE(Sheet()->DepositButton->button->Interactable());
+
+    // Paid in the browser after all, then cancelled here: the money that came is what the sheet reports.
+    Deposit();
+    ASSERT_TRUE(Pump([&] { return !Sheet()->waitAddress->text.empty(); }));
+    HttpRequest pay;
+    pay.method = HttpMethod::Post;
+    pay.url = Sheet()->waitAddress->text + "/pay";
+    pay.headers = {{"Accept", "application/json"}};
+    auto transfer = APIServices::Instance().Http().Send(std::move(pay));
+    ASSERT_TRUE(Pump([&] { return transfer->IsDone(); }));
+    ASSERT_TRUE(Tap(Sheet()->cancelWaitButton->node()));
+    EXPECT_EQ(WaitAlert(), "Payment Successful.\n<b>₹ 50</b> added to your account.");
+    TapAlertPrimary();
+}
+
+// What the wait says for each way a browser can fail to come up, and that the window losing the focus (the browser
+// came up after all) puts the plain instruction back.
+TEST_F(StoreFlow, TheDepositWaitNoticesEachWayTheBrowserFails) {
+    struct Case {
+        const char* what;
+        const char* program;  // the opener the platform runs (a name on PATH or a missing one)
+        int status;           // how the fake opener exits
+        const char* said;     // what the wait says once the failure is noticed
+    };
+    const Case cases[] = {
+        {"the opener cannot start", "no-such-opener", 0, DepositCalcPopover::kNoBrowser},
+        {"the opener finds no browser", "fake-open", 4, DepositCalcPopover::kNoBrowser},
+        {"the opener exits 0 and the window keeps the focus", "fake-open", 0, DepositCalcPopover::kBrowserNotSeen},
+    };
+    OpenStore();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeOpener opener(dataDir / ("bin" + std::to_string(round++)), "fake-open", c.status);
+        PhonePeHelper::Instance().UsePlatform(std::make_unique<DesktopPhonePePlatform>(
+            APIServices::Instance().Http(), [this] { return url; }, nullptr, c.program, 0.5));
+        OpenSheetFor(50);
+        Deposit();
+        ASSERT_TRUE(Pump([&] { return !Sheet()->waitAddress->text.empty(); }));
+        ASSERT_TRUE(Pump([&] { return Sheet()->waitText->text == c.said; })) << Sheet()->waitText->text;
+        EXPECT_FALSE(Sheet()->waitAddress->text.empty());
+        if (std::string(c.said) == DepositCalcPopover::kBrowserNotSeen) {
+            Shot("02c-deposit-browser-not-seen");
+            app.onPause.Emit(true);
+            EXPECT_EQ(Sheet()->waitText->text, DepositCalcPopover::kFinishInBrowser);
+        }
+        ASSERT_TRUE(Tap(Sheet()->cancelWaitButton->node()));
+        EXPECT_EQ(WaitAlert(), DepositCalcPopover::kCancelled);
+        TapAlertPrimary();
+        Popovers().GoBack(false);
+        Advance(0.6);
+    }
 }
 
 }  // namespace

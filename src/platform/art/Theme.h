@@ -31,7 +31,13 @@ struct Theme {
         static constexpr Color TextOnDark = Color::Hex(0xFFFFFF);     // text on the backdrop and on primary
         static constexpr Color TextMutedOnDark = Color::Hex(0xA9B6D3);
         static constexpr Color Divider = Color::Hex(0xDDE3EE);
-        static constexpr Color Scrim = Color(0, 0, 0, 0.7f);  // dimming behind sheets and the loader
+        static constexpr Color Scrim = Color(0, 0, 0, 0.7f);  // dimming behind sheets and alerts
+        static constexpr Color ScrimLight = Color(0, 0, 0, 0.55f);  // behind the loader and the update offer
+        static constexpr Color Clear = Color(1, 1, 1, 0);           // an invisible area that still takes taps
+        static constexpr Color TrackOnDark = Color(1, 1, 1, 0.2f);  // the empty part of a bar on the backdrop
+        // Over a table whose line is down: veiled while it reconnects, nearly hidden once the line is lost.
+        static constexpr Color TableVeil = Color(0.03f, 0.06f, 0.13f, 0.6f);
+        static constexpr Color TableVeilDeep = Color(0.03f, 0.06f, 0.13f, 0.92f);
         static constexpr Color ToastBackground = Color(0.07f, 0.1f, 0.18f, 0.95f);
     };
 
@@ -113,6 +119,14 @@ struct Theme {
         static constexpr Color MeldStripes[4] = {Color::Hex(0x4CB3DD), Color::Hex(0x54B055), Color::Hex(0xE8DE00),
                                                  Color::Hex(0xFF5542)};
         static constexpr Color StandingsPanel = Color(0.02f, 0.08f, 0.05f, 1);  // beside the round end's hands
+    };
+
+    // The four Ludo colours a seat, its corner of the board and its tokens take.
+    struct LudoSeats {
+        static constexpr Color Yellow = Color::Hex(0xFFDE16);
+        static constexpr Color Green = Color::Hex(0x019A46);
+        static constexpr Color Red = Color::Hex(0xEC1C23);
+        static constexpr Color Blue = Color::Hex(0x27AEFF);
     };
 };
 

@@ -6,8 +6,13 @@
 
 namespace zt {
 
-DesktopPhonePePlatform::DesktopPhonePePlatform(HttpClient& http, ServerBase serverBase, LinkOpener openLink)
-    : http_(http), serverBase_(std::move(serverBase)), openLink_(std::move(openLink)) {}
+DesktopPhonePePlatform::DesktopPhonePePlatform(HttpClient& http, ServerBase serverBase, Browser browser,
+                                               std::string opener, double browserGrace)
+    : http_(http),
+      serverBase_(std::move(serverBase)),
+      browser_(std::move(browser)),
+      opener_(std::move(opener)),
+      browserGrace_(browserGrace) {}
 
 void DesktopPhonePePlatform::InitializePhonePe(const std::string& environment, const std::string& merchantId,
                                                const std::string& appSchema) {
@@ -20,6 +25,7 @@ void DesktopPhonePePlatform::StartTransaction(const std::string& base64Payload, 
     int generation = ++generation_;
     StopAllRoutines();
     watching_ = false;
+    handOff_.reset();
     std::string error;
     auto order = CheckoutOrder::Read(base64Payload, serverBase_ ? serverBase_() : "", &error);
     if (!order) {
@@ -30,25 +36,66 @@ void DesktopPhonePePlatform::StartTransaction(const std::string& base64Payload, 
     watching_ = true;
     leftWindow_ = false;
     cameBack_ = false;
+    readNow_ = false;
+    handOff_ = HandOff{order->checkoutUrl};
     StartRoutine(Watch(*order, generation));
-    if (!openLink_ || !openLink_(order->checkoutUrl)) {
-        // No browser: the player opens the page by hand; the watch goes on.
-        Log::Error("Checkout page could not be opened in the browser");
-        if (onOpenFailed) onOpenFailed(order->checkoutUrl);
-        else CheckNow();
-    }
+    Tell(*handOff_);
+    Open(order->checkoutUrl, generation);
+}
+
+void DesktopPhonePePlatform::Open(const std::string& url, int generation) {
+    int attempt = ++attempt_;
+    sinceOpened_ = 0;
+    LinkOpener::ExitWatch exited = [this, generation, attempt](bool succeeded) {
+        if (!succeeded) BrowserFailed(generation, attempt);
+    };
+    bool started = browser_ ? browser_(url, exited) : opener_.Open(url, exited);
+    if (!started) BrowserFailed(generation, attempt);
+}
+
+void DesktopPhonePePlatform::BrowserFailed(int generation, int attempt) {
+    // No browser: the player opens the page by hand; the watch goes on.
+    if (generation != generation_ || attempt != attempt_ || !watching_ || !handOff_) return;
+    Log::Error("Checkout page could not be opened in the browser");
+    SetBrowser(HandOff::Browser::Failed);
+}
+
+void DesktopPhonePePlatform::SetBrowser(HandOff::Browser state) {
+    if (!handOff_ || handOff_->browser == state) return;
+    handOff_->browser = state;
+    Tell(*handOff_);
+}
+
+void DesktopPhonePePlatform::OpenAgain() {
+    if (!watching_ || !handOff_) return;
+    handOff_->browser = HandOff::Browser::Starting;
+    Tell(*handOff_);
+    Open(handOff_->checkoutUrl, generation_);
 }
 
 void DesktopPhonePePlatform::CheckNow() {
     if (watching_) cameBack_ = true;
 }
 
+void DesktopPhonePePlatform::Cancel() {
+    ++generation_;
+    StopAllRoutines();
+    watching_ = false;
+    handOff_.reset();
+}
+
 void DesktopPhonePePlatform::OnPause(bool paused) {
     if (!watching_) return;
-    if (paused)
+    if (paused) {
         leftWindow_ = true;
-    else if (leftWindow_)
-        cameBack_ = true;
+        if (handOff_ && handOff_->browser != HandOff::Browser::Failed) SetBrowser(HandOff::Browser::Left);
+    } else if (leftWindow_) {
+        // Coming back ends the wait (pending unless paid), as the gateway's own flow does; but a player who had to
+        // take the address to a browser by hand left for that, so the page is only read again at once.
+        bool byHand = handOff_ &&
+                      (handOff_->browser == HandOff::Browser::Failed || handOff_->browser == HandOff::Browser::NotSeen);
+        (byHand ? readNow_ : cameBack_) = true;
+    }
 }
 
 Task<void> DesktopPhonePePlatform::AnswerNextFrame(std::string result, int generation) {
@@ -70,11 +117,17 @@ Task<void> DesktopPhonePePlatform::Watch(CheckoutOrder order, int generation) {
     while (waited < kGiveUpSeconds) {
         // Sleep a poll period, but wake at once when the player comes back to the window.
         double slept = 0;
-        while (slept < kPollSeconds && !cameBack_) {
+        while (slept < kPollSeconds && !cameBack_ && !readNow_) {
             co_await WaitRealtime(0.1);
             slept += 0.1;
+            sinceOpened_ += 0.1;
+            opener_.Reap();  // a browser that failed to come up is noticed while the player waits
+            if (generation != generation_) co_return;
+            if (sinceOpened_ >= browserGrace_ && handOff_ && handOff_->browser == HandOff::Browser::Starting)
+                SetBrowser(HandOff::Browser::NotSeen);
         }
         waited += slept;
+        readNow_ = false;
         bool cameBack = cameBack_;
         std::string state = co_await ReadState(order);
         if (state == "SUCCESS") co_return Finish(generation, kPaid);
@@ -87,6 +140,7 @@ Task<void> DesktopPhonePePlatform::Watch(CheckoutOrder order, int generation) {
 void DesktopPhonePePlatform::Finish(int generation, const std::string& result) {
     if (generation != generation_) return;
     watching_ = false;
+    handOff_.reset();
     Deliver(result);
 }
 

@@ -30,6 +30,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 LinkOpener::LinkOpener(std::string program) : program_(std::move(program)) {}
 
 LinkOpener::~LinkOpener() {
+    // Whoever watched the openers may be gone with this object: nobody hears of them any more.
+    for (Child& child : children_) child.onExit = nullptr;
     Reap(false);
 }
 
@@ -52,7 +54,7 @@ bool LinkOpener::IsAllowed(std::string_view url) {
     return false;
 }
 
-bool LinkOpener::Open(const std::string& url) {
+bool LinkOpener::Open(const std::string& url, ExitWatch onExit) {
     Reap(false);
     if (!IsAllowed(url)) {
         Log::Warning("LinkOpener: refused a link that is not a plain http, https, mailto or tel address");
@@ -71,16 +73,25 @@ bool LinkOpener::Open(const std::string& url) {
         Log::Error("LinkOpener: cannot start " + program_ + ": " + std::strerror(rc));
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, std::move(onExit)});
     return true;
 }
 
 void LinkOpener::Reap(bool wait) {
-    std::erase_if(children_, [wait](pid_t pid) {
+    std::vector<std::pair<ExitWatch, bool>> finished;
+    std::erase_if(children_, [wait, &finished](Child& child) {
         int status = 0;
-        pid_t done = waitpid(pid, &status, wait ? 0 : WNOHANG);
-        return done == pid || (done < 0 && errno == ECHILD);
+        pid_t done = waitpid(child.pid, &status, wait ? 0 : WNOHANG);
+        bool gone = done == child.pid || (done < 0 && errno == ECHILD);
+        if (gone && child.onExit) {
+            bool succeeded = done == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (!succeeded) Log::Warning("LinkOpener: the opener ended without opening the link");
+            finished.emplace_back(std::move(child.onExit), succeeded);
+        }
+        return gone;
     });
+    // Run after the list is settled: a watch may open another link.
+    for (auto& [watch, succeeded] : finished) watch(succeeded);
 }
 
 }  // namespace zt

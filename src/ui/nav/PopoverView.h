@@ -12,6 +12,7 @@
 
 #include "core/Extentions.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/Math.h"
 
 namespace zt {
@@ -48,6 +49,8 @@ class PopoverView : public Component {
     PopoverStyle style = PopoverStyle::Page;
     Node* panel = nullptr;
     Image* backdrop = nullptr;
+    // What ui::Present connected for the frame this view was built in (its back arrow or close mark, its backdrop).
+    ConnectionBag frameConnections;
 
   protected:
     // Show steps 3 to 5: at the off-screen position at once, active, slide to (0, 0), dim the backdrop.

@@ -97,29 +97,20 @@ TEST(BoardGeometry, BaseSlotsLieInsideTheirCorner) {
     }
 }
 
-TEST(BoardColorsUtils, CodesColoursAndNames) {
+TEST(BoardColorsUtils, Names) {
     struct Case {
         BoardColors color;
-        const char* code;
-        Rgba rgba;
         const char* name;
     };
-    const Case cases[] = {
-        {BoardColors::Yellow, "#FFDE16", {1.0f, 0xDE / 255.0f, 0x16 / 255.0f, 1.0f}, "Yellow"},
-        {BoardColors::Green, "#019A46", {0x01 / 255.0f, 0x9A / 255.0f, 0x46 / 255.0f, 1.0f}, "Green"},
-        {BoardColors::Red, "#EC1C23", {0xEC / 255.0f, 0x1C / 255.0f, 0x23 / 255.0f, 1.0f}, "Red"},
-        {BoardColors::Blue, "#27AEFF", {0x27 / 255.0f, 0xAE / 255.0f, 1.0f, 1.0f}, "Blue"},
-    };
+    const Case cases[] = {{BoardColors::Yellow, "Yellow"},
+                          {BoardColors::Green, "Green"},
+                          {BoardColors::Red, "Red"},
+                          {BoardColors::Blue, "Blue"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(BoardColorsUtils::GetColorCode(c.color), c.code);
-        EXPECT_EQ(BoardColorsUtils::GetColor(c.color), c.rgba);
         EXPECT_EQ(BoardColorsUtils::Name(c.color), c.name);
         EXPECT_EQ(BoardColorsUtils::FromName(c.name), c.color);
     }
-    for (const char* bad : {"", "#FFF", "FFDE16F", "#GGGGGG", "#12345", "#1234567"}) {
-        EXPECT_EQ(BoardColorsUtils::ParseHtmlColor(bad), Rgba{}) << bad;
-    }
-    EXPECT_FALSE(BoardColorsUtils::FromName("blue"));
+    for (const char* bad : {"", "blue", "Blue ", "Purple"}) EXPECT_FALSE(BoardColorsUtils::FromName(bad)) << bad;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ludo/LudoTableReport.h"
 #include "ludo/TableLayout.h"
 #include "platform/art/IconArt.h"
+#include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
@@ -22,6 +23,23 @@ namespace {
 
 // Classic with every token in its base: the odds are {5, 6}; a script of 1 rolls 6.
 constexpr std::uint32_t kSix = 1;
+
+TEST(LudoArt, EachSeatColourIsTheThemesOwnAndNoTwoAlike) {
+    struct Case {
+        BoardColors color;
+        Color shown;
+    };
+    const Case cases[] = {{BoardColors::Yellow, Theme::LudoSeats::Yellow},
+                          {BoardColors::Green, Theme::LudoSeats::Green},
+                          {BoardColors::Red, Theme::LudoSeats::Red},
+                          {BoardColors::Blue, Theme::LudoSeats::Blue}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LudoArt::ToColor(c.color), c.shown) << static_cast<int>(c.color);
+        for (const Case& other : cases) {
+            if (other.color != c.color) EXPECT_NE(LudoArt::ToColor(other.color), c.shown);
+        }
+    }
+}
 
 TEST(LudoTable, LocalRollShowsForNineTenthsThenTheChosenTokenJumpsOutOfItsBase) {
     TableFixture t(GameMode::Classic, 2, {kSix});

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "CutProxy.h"
 #include "LudoBots.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,17 +25,14 @@ constexpr auto kIntoTheGame = std::chrono::seconds(8);
 constexpr auto kLostLimit = std::chrono::seconds(90);
 
 struct DevServer {
-    pid_t pid = -1;
+    std::unique_ptr<zt::test::ChildProcess> process;
     std::string url;  // without the trailing slash
     int port = 0;
     fs::path log;
 
-    ~DevServer() { Kill(); }
+    // SIGKILL at once: the server's crash, mid-game.
     void Kill() {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
+        if (process) process->Kill();
     }
 };
 
@@ -40,28 +40,16 @@ struct DevServer {
 void StartDevServer(const fs::path& work, DevServer& server) {
     server.log = work / "devserver.log";
     const fs::path ready = work / "url";
-    std::vector<std::string> argv = {"node",         std::string(ZT_SOURCE_DIR) + "/devserver/src/main.js",
-                                     "--host",       "127.0.0.1",
-                                     "--port",       "0",
-                                     "--db",         (work / "devserver.db").string(),
-                                     "--ready-file", ready.string(),
-                                     "--fixed-otp",  "123456"};
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, server.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawnp(&server.pid, "node", &actions, nullptr, args.data(), environ) != 0) server.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_GT(server.pid, 0) << "node could not be started";
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < deadline && (!fs::exists(ready) || fs::file_size(ready) == 0)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::ifstream in(ready);
-    std::getline(in, server.url);
+    zt::test::ChildOptions options;
+    options.output = zt::test::ChildOptions::Output::File;
+    options.outputFile = server.log;
+    std::string error;
+    server.process = zt::test::ChildProcess::Start(
+        {"node", zt::test::SourcePath("devserver/src/main.js"), "--host", "127.0.0.1", "--port", "0", "--db",
+         (work / "devserver.db").string(), "--ready-file", ready.string(), "--fixed-otp", "123456"},
+        options, &error);
+    ASSERT_TRUE(server.process) << "node could not be started: " << error;
+    server.url = zt::test::WaitForReadyFile(*server.process, ready).value_or("");
     while (!server.url.empty() && server.url.back() == '/') server.url.pop_back();
     ASSERT_FALSE(server.url.empty()) << "the development server did not start:\n" << Tail(server.log);
     server.port = std::stoi(server.url.substr(server.url.rfind(':') + 1));
@@ -81,20 +69,16 @@ bool WaitForGame(const CutProxy& proxy) {
 }
 
 struct FaultGame {
+    zt::test::TempFolder folder;  // kept when the game failed, for its logs
     fs::path work;
     DevServer server;
     std::string contest;
 
-    explicit FaultGame(const std::string& name) {
-        work = fs::temp_directory_path() / ("zt-e2e-faults-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    ~FaultGame() {
-        server.Kill();
-        if (!::testing::Test::HasFailure()) fs::remove_all(work);
-    }
+    explicit FaultGame(const std::string& name)
+        : folder("zt-e2e-faults-" + name, zt::test::TempFolder::Keep::OnFailure), work(folder.Path()) {}
+    ~FaultGame() { server.Kill(); }
     void Open() {
+        ASSERT_FALSE(work.empty());
         StartDevServer(work, server);
         if (::testing::Test::HasFailure()) return;
         contest = FreeContest(server.url, "Turbo", "2 Player");
@@ -179,7 +163,8 @@ TEST(LudoFaults, AServerKilledMidGameIsToldToBothPlayersWhoReturnToTheMainMenu) 
     for (const json& report : reports) {
         EXPECT_EQ(report.value("connectionLost", ""), "The connection to the game was lost.") << report.dump();
         EXPECT_FALSE(report.value("result", "").empty()) << report.dump();
-        EXPECT_TRUE(report.value("returnedToLobby", false)) << "the bot was not back in the main menu: " << report.dump();
+        EXPECT_TRUE(report.value("returnedToLobby", false))
+            << "the bot was not back in the main menu: " << report.dump();
     }
     std::printf("server killed: both bots had said so and gone back to the main menu %.1f s later\n", took);
 }

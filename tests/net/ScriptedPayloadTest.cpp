@@ -38,7 +38,7 @@ struct ScriptedPayloadTest : ::testing::Test {
     void SetUp() override {
         if (auto missing = test::NodeProcess::MissingPrerequisite(); !missing.empty()) GTEST_SKIP() << missing;
         std::string error;
-        server = test::NodeProcess::Start("tests/connections/scripted_server.js", {}, &error);
+        server = test::NodeProcess::Start("tests/net/scripted_server.js", {}, &error);
         ASSERT_TRUE(server && server->Port() > 0) << error;
         base = "http://127.0.0.1:" + std::to_string(server->Port()) + "/";
         test::ActAs({"u1", "tok-1"});

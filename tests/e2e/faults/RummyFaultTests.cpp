@@ -7,6 +7,7 @@
 
 #include "CutProxy.h"
 #include "RummyBots.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ TEST(RummyFaults, ALineCutForLongerThanTheTurnClockIsSettledByTheServerAndBothTa
     ASSERT_GT(proxy.Port(), 0);
     const std::string proxied = "http://127.0.0.1:" + std::to_string(proxy.Port());
 
-    char pattern[] = "/tmp/zt-e2e-rummy-faults-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    // The bots' logs and reports, kept when the game failed.
+    const zt::test::TempFolder folder("zt-e2e-rummy-faults", zt::test::TempFolder::Keep::OnFailure);
+    const fs::path dir = folder.Path();
+    ASSERT_FALSE(dir.empty());
     if (const std::string shots = Env("ZT_FAULT_SCREENSHOTS"); !shots.empty()) {
         setenv("ZT_E2E_SHOTS_DIR", (fs::path(shots) / "rummy-cut").c_str(), 1);
     }
@@ -62,8 +65,6 @@ TEST(RummyFaults, ALineCutForLongerThanTheTurnClockIsSettledByTheServerAndBothTa
     ExpectAgreement(reports[0], reports[1]);
     std::printf("the server settled %d turn(s) of the cut bot; the round ended by %s\n",
                 reports[0].value("serverSettledTurns", -1), reports[0].value("endReason", "").c_str());
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir, ec);
     curl_global_cleanup();
 }
 
