@@ -46,32 +46,10 @@ std::optional<long> Integer(const std::string& text) {
     return value;
 }
 
-}  // namespace
+using Handler = std::function<std::string(const std::string&)>;  // returns an error, or "" when fine
 
-std::string AppConfigUsage() {
-    return "usage: zentaro [options]\n"
-           "  --headless           run with no window and no audio device\n"
-           "  --screenshot DIR     write PNG frames to DIR (scene changes and every 3 s; works headless)\n"
-           "  --server URL         REST and Socket.IO server (https://; http:// only on this machine)\n"
-           "  --insecure-dev-server  allow plain http:// to a server on another machine (development only)\n"
-           "  --probe URL          page fetched to test the internet connection\n"
-           "  --data-dir DIR       folder of the preference stores\n"
-           "  --time-scale K       run waits, timers and animations K times faster (0 < K <= 1000)\n"
-           "  --bot                let the built-in player drive the screens\n"
-           "  --contest ID         contest the bot joins\n"
-           "  --phone N            the bot's ten-digit phone number\n"
-           "  --report FILE        where the bot writes its result\n"
-           "  --verbose            log to stderr\n"
-           "  --frames N           quit after N frames\n"
-           "  --seconds S          quit after S seconds\n"
-           "  --demo               show the theme demo screen instead of the client\n"
-           "  --size WxH           window size in pixels (e.g. 540x960)\n"
-           "  --help               this text\n";
-}
-
-AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
-    AppConfig config;
-    using Handler = std::function<std::string(const std::string&)>;  // returns an error, or "" when fine
+// The options that take a value: each checks it and stores it in `config`.
+std::map<std::string, Handler> ValuedOptions(AppConfig& config) {
     auto pathOption = [](std::optional<std::filesystem::path>& into, const char* what) {
         return [&into, what](const std::string& v) -> std::string {
             if (v.empty() || !Printable(v)) return std::string("needs a ") + what;
@@ -88,7 +66,7 @@ AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
             return "";
         };
     };
-    std::map<std::string, Handler> valued = {
+    return {
         {"--screenshot", pathOption(config.screenshotDir, "folder")},
         {"--data-dir", pathOption(config.dataDir, "folder")},
         {"--report", pathOption(config.reportFile, "file name")},
@@ -140,6 +118,47 @@ AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
              return "";
          }},
     };
+}
+
+// A plain http address to another machine, refused unless --insecure-dev-server: the error, or "".
+std::string PlainToAnotherMachine(const AppConfig& config) {
+    if (config.insecureDevServer) return "";
+    for (auto [name, url] : {std::pair{"--server", &config.serverUrl}, std::pair{"--probe", &config.probeUrl}}) {
+        if (!*url) continue;
+        std::string host = TransportSecurity::HostOf(**url);
+        if (TransportSecurity::IsPlain(**url) && !TransportSecurity::IsLoopbackHost(host))
+            return std::string(name) + " " + **url +
+                   " is plain http to another machine: use https, or --insecure-dev-server for a development server";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string AppConfigUsage() {
+    return "usage: zentaro [options]\n"
+           "  --headless           run with no window and no audio device\n"
+           "  --screenshot DIR     write PNG frames to DIR (scene changes and every 3 s; works headless)\n"
+           "  --server URL         REST and Socket.IO server (https://; http:// only on this machine)\n"
+           "  --insecure-dev-server  allow plain http:// to a server on another machine (development only)\n"
+           "  --probe URL          page fetched to test the internet connection\n"
+           "  --data-dir DIR       folder of the preference stores\n"
+           "  --time-scale K       run waits, timers and animations K times faster (0 < K <= 1000)\n"
+           "  --bot                let the built-in player drive the screens\n"
+           "  --contest ID         contest the bot joins\n"
+           "  --phone N            the bot's ten-digit phone number\n"
+           "  --report FILE        where the bot writes its result\n"
+           "  --verbose            log to stderr\n"
+           "  --frames N           quit after N frames\n"
+           "  --seconds S          quit after S seconds\n"
+           "  --demo               show the theme demo screen instead of the client\n"
+           "  --size WxH           window size in pixels (e.g. 540x960)\n"
+           "  --help               this text\n";
+}
+
+AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
+    AppConfig config;
+    std::map<std::string, Handler> valued = ValuedOptions(config);
     std::map<std::string, bool*> flags = {{"--headless", &config.headless},
                                           {"--bot", &config.bot},
                                           {"--verbose", &config.verbose},
@@ -178,16 +197,7 @@ AppConfigResult ParseAppConfig(const std::vector<std::string>& args) {
         if (std::string error = option->second(value); !error.empty()) return {std::nullopt, arg + " " + error};
     }
     // Checked once every flag is read, so --insecure-dev-server may stand anywhere on the line.
-    if (!config.insecureDevServer) {
-        for (auto [name, url] : {std::pair{"--server", &config.serverUrl}, std::pair{"--probe", &config.probeUrl}}) {
-            if (!*url) continue;
-            std::string host = TransportSecurity::HostOf(**url);
-            if (TransportSecurity::IsPlain(**url) && !TransportSecurity::IsLoopbackHost(host))
-                return {std::nullopt, std::string(name) + " " + **url +
-                                          " is plain http to another machine: use https, or --insecure-dev-server "
-                                          "for a development server"};
-        }
-    }
+    if (std::string error = PlainToAnotherMachine(config); !error.empty()) return {std::nullopt, error};
     return {config, ""};
 }
 

@@ -62,16 +62,8 @@ Button* MakeToastButton(Node* parent, const char* name, float x, float y, float 
     return button;
 }
 
-}  // namespace
-
-void DemoScene::Build(Node& root) {
-    Node* canvas = root.CreateChild("DemoCanvas");
-    canvas->Stretch();
-    canvas->AddComponent<Canvas>(0);
-    auto* backdrop = canvas->AddComponent<Image>(ShapeArt::VerticalGradient(C::BackgroundTop, C::Background));
-    backdrop->raycastTarget = true;
-
-    // Header: back arrow, title, wallet chip.
+// Header: back arrow, title, wallet chip.
+void BuildHeader(Node* canvas) {
     Node* header = MakeNodeFromTopLeft(canvas, "Header", 0, 0, 1080, S::HeaderHeight);
     header->AddComponent<Image>(C::Background.WithAlpha(0.35f))->raycastTarget = false;
     IconNode(header, Icon::BackArrow, S::PageMargin, (S::HeaderHeight - S::Icon) / 2, S::Icon, C::TextOnDark);
@@ -82,8 +74,10 @@ void DemoScene::Build(Node& root) {
     IconNode(chip, Icon::Coin, 14, 13, 64, C::Accent);
     AddLabel(MakeNodeFromTopLeft(chip, "Amount", 90, 0, 220, 90), "<b>₹1,250</b>", F::Heading, C::TextOnDark,
              {.align = TextAlign::Left});
+}
 
-    // Profile card.
+// Profile card.
+void BuildProfileCard(Node* canvas) {
     Node* card = MakeNodeFromTopLeft(canvas, "ProfileCard", S::PageMargin, 210, 1080 - 2 * S::PageMargin, 300);
     AddRoundedPanel(card, C::Surface, Theme::Radius::Large);
     MakeDropShadow(card, Theme::Radius::Large, 24);
@@ -95,8 +89,10 @@ void DemoScene::Build(Node& root) {
     AddLabel(MakeNodeFromTopLeft(card, "Details", 280, 136, 680, 110),
              "Winnings <b>₹8,420</b>  ·  Matches <b>57</b>\nKYC verified  ✓", F::Caption, C::TextSecondary,
              {.align = TextAlign::TopLeft});
+}
 
-    // Buttons.
+// Buttons, and the phone-number field.
+void BuildButtonsAndField(Node* canvas) {
     float bw = (1080 - 2 * S::PageMargin - Theme::Space::M) / 2;
     MakeToastButton(canvas, "PlayLudo", S::PageMargin, 560, bw, "Play Ludo", C::Primary, C::TextOnDark, "Coming Soon");
     MakeToastButton(canvas, "PlayRummy", S::PageMargin + bw + Theme::Space::M, 560, bw, "Play Rummy", C::Secondary,
@@ -121,8 +117,10 @@ void DemoScene::Build(Node& root) {
     input->characterLimit = 10;
     input->textLabel = value;
     input->placeholder = placeholder;
+}
 
-    // Avatar catalogue: two rows of eight on their backdrops.
+// Avatar catalogue: two rows of eight on their backdrops.
+void BuildAvatars(Node* canvas) {
     Node* avatars = MakeNodeFromTopLeft(canvas, "Avatars", S::PageMargin, 1040, 1080 - 2 * S::PageMargin, 250);
     AddRoundedPanel(avatars, C::SurfaceDark, Theme::Radius::Large);
     const auto& colors = AvatarArt::BackdropColors();
@@ -132,8 +130,10 @@ void DemoScene::Build(Node& root) {
         a->AddComponent<Image>(ShapeArt::Circle(), colors[i % colors.size()])->raycastTarget = false;
         MakeStretched(a, "Photo")->AddComponent<Image>(AvatarArt::Picture(i))->raycastTarget = false;
     }
+}
 
-    // Icon set, a timer ring and the spinner.
+// Icon set, a timer ring and the spinner. What the animator moves goes into it.
+void BuildIcons(Node* canvas, DemoAnimator& animator) {
     Node* icons = MakeNodeFromTopLeft(canvas, "Icons", S::PageMargin, 1320, 1080 - 2 * S::PageMargin, 230);
     AddRoundedPanel(icons, C::Surface, Theme::Radius::Large);
     int count = static_cast<int>(Icon::Count) - 1;  // the spinner turns beside the ring instead
@@ -155,11 +155,19 @@ void DemoScene::Build(Node& root) {
     spinner->pivot = {0.5f, 0.5f};
     spinner->anchoredPosition = spinner->anchoredPosition + Vec2{40, -40};
 
-    // Card suits and the rupee sign must render.
+    animator.ring = ring;
+    animator.ringLabel = ringLabel;
+    animator.spinner = spinner;
+}
+
+// Card suits and the rupee sign must render.
+void BuildSuits(Node* canvas) {
     AddLabel(MakeNodeFromTopLeft(canvas, "Suits", S::PageMargin, 1570, 1080 - 2 * S::PageMargin, 70),
              "♠ ♥ ♦ ♣   <b>₹ 500</b> prize pool", F::Heading, C::TextOnDark);
+}
 
-    // Tab bar.
+// Tab bar.
+void BuildTabBar(Node* canvas) {
     Node* tabs = MakeNodeFromTopLeft(canvas, "TabBar", 0, 1920 - S::TabBarHeight, 1080, S::TabBarHeight);
     tabs->AddComponent<Image>(C::Surface);
     struct Tab {
@@ -182,11 +190,23 @@ void DemoScene::Build(Node& root) {
             ->onClick.Connect([name = std::string(tabList[i].name)] { Toast::Show(name + " opens here"); })
             .Release();
     }
+}
 
-    auto* animator = canvas->AddComponent<DemoAnimator>();
-    animator->ring = ring;
-    animator->ringLabel = ringLabel;
-    animator->spinner = spinner;
+}  // namespace
+
+void DemoScene::Build(Node& root) {
+    Node* canvas = root.CreateChild("DemoCanvas");
+    canvas->Stretch();
+    canvas->AddComponent<Canvas>(0);
+    auto* backdrop = canvas->AddComponent<Image>(ShapeArt::VerticalGradient(C::BackgroundTop, C::Background));
+    backdrop->raycastTarget = true;
+    BuildHeader(canvas);
+    BuildProfileCard(canvas);
+    BuildButtonsAndField(canvas);
+    BuildAvatars(canvas);
+    BuildIcons(canvas, *canvas->AddComponent<DemoAnimator>());
+    BuildSuits(canvas);
+    BuildTabBar(canvas);
 }
 
 }  // namespace zt

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,54 @@ namespace {
 // The scene number of the theme demo; the client's own scenes use 0 to 5.
 constexpr int kDemoSceneIndex = 100;
 
-// Points the client at the configured servers before anything reads the addresses.
-void ApplyAddresses(const zt::AppConfig& config) {
+// The stores' folder and the servers' addresses, set before anything reads them; an exit code when they cannot be.
+std::optional<int> UseFolderAndServers(const zt::AppConfig& config) {
+    if (config.dataDir) {
+        zt::DataFolder::SetExplicit(*config.dataDir);
+    } else if (config.bot) {
+        // Every bot keeps its own stores in a folder made fresh for it: two processes never share one store file,
+        // and a folder someone else prepared under a guessable name is never used.
+        auto fresh = zt::DataFolder::ProcessTemporary("zentaro-bot-" + config.phone.value_or("unknown"));
+        if (!fresh) return 1;
+        zt::DataFolder::SetExplicit(*fresh);
+        // The folder goes at exit, so its key goes with it rather than staying behind in the desktop's keyring.
+        zt::KeyVault::DisableSystem();
+    }
     if (config.serverUrl) zt::Constants::UseServer(*config.serverUrl);
     if (config.probeUrl) zt::Constants::InternetProbeURL = *config.probeUrl;
+    if (config.bot && !config.serverUrl) {
+        // Bots started by the development server's seat filling are told its address in the environment.
+        if (const char* url = std::getenv("ZT_SERVER_URL"); url && *url) {
+            if (std::string refusal = zt::TransportSecurity::Refusal(url); !refusal.empty()) {
+                std::fprintf(stderr, "zentaro: ZT_SERVER_URL: %s\n", refusal.c_str());
+                return 2;
+            }
+            zt::Constants::UseServer(url);
+            if (!config.probeUrl) zt::Constants::InternetProbeURL = url;
+        }
+    }
+    return std::nullopt;
+}
+
+// The scene table, and the first scene: the theme demo, the built-in player's run from start-up, or start-up.
+void RegisterScenesAndStart(zt::App& app, const zt::AppConfig& config) {
+    app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
+    zt::RegisterScenes(app.Scenes(), zt::MainMenuContents());
+    zt::RegisterLudoScenes(app.Scenes(), config.bot ? zt::ludo::LudoBotSceneHooks() : zt::ludo::LudoSceneHooks{});
+    zt::RegisterRummyScene(app.Scenes(), Rummy::AttachRummyBot);
+    if (config.demo) {
+        app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
+    } else if (config.bot) {
+        zt::BotMode::enabled = true;
+        zt::BotMode::contestId = config.contestId.value_or("");
+        zt::BotMode::phone = config.phone.value_or("");
+        zt::BotMode::reportPath = config.reportFile ? config.reportFile->string() : "";
+        auto* runner = app.PersistentRoot().CreateChild("[ Bot ]")->AddComponent<zt::BotRunner>();
+        runner->UseWallet(zt::BotWallet::FromEnvironment(app.PersistentRoot()));
+        runner->Begin();
+    } else {
+        app.Scenes().LoadSceneImmediately(static_cast<int>(zt::Scenes::Initialization));
+    }
 }
 
 }  // namespace
@@ -65,29 +110,7 @@ int main(int argc, char** argv) {
     zt::Log::SetVerbose(config.verbose);
     zt::TransportSecurity::SetPlainAllowed(config.insecureDevServer ? zt::TransportSecurity::Plain::Anywhere
                                                                     : zt::TransportSecurity::Plain::LoopbackOnly);
-    if (config.dataDir) {
-        zt::DataFolder::SetExplicit(*config.dataDir);
-    } else if (config.bot) {
-        // Every bot keeps its own stores in a folder made fresh for it: two processes never share one store file,
-        // and a folder someone else prepared under a guessable name is never used.
-        auto fresh = zt::DataFolder::ProcessTemporary("zentaro-bot-" + config.phone.value_or("unknown"));
-        if (!fresh) return 1;
-        zt::DataFolder::SetExplicit(*fresh);
-        // The folder goes at exit, so its key goes with it rather than staying behind in the desktop's keyring.
-        zt::KeyVault::DisableSystem();
-    }
-    ApplyAddresses(config);
-    if (config.bot && !config.serverUrl) {
-        // Bots started by the development server's seat filling are told its address in the environment.
-        if (const char* url = std::getenv("ZT_SERVER_URL"); url && *url) {
-            if (std::string refusal = zt::TransportSecurity::Refusal(url); !refusal.empty()) {
-                std::fprintf(stderr, "zentaro: ZT_SERVER_URL: %s\n", refusal.c_str());
-                return 2;
-            }
-            zt::Constants::UseServer(url);
-            if (!config.probeUrl) zt::Constants::InternetProbeURL = url;
-        }
-    }
+    if (std::optional<int> failed = UseFolderAndServers(config)) return *failed;
 
     zt::App app;
     app.timeScale = config.timeScale;
@@ -125,23 +148,7 @@ int main(int argc, char** argv) {
     zt::AudioManager::Instance().Initialize();
     zt::InstallPauseWatcher(app);
 
-    app.Scenes().Register(kDemoSceneIndex, zt::DemoScene::kName, [] { return std::make_unique<zt::DemoScene>(); });
-    zt::RegisterScenes(app.Scenes(), zt::MainMenuContents());
-    zt::RegisterLudoScenes(app.Scenes(), config.bot ? zt::ludo::LudoBotSceneHooks() : zt::ludo::LudoSceneHooks{});
-    zt::RegisterRummyScene(app.Scenes(), Rummy::AttachRummyBot);
-    if (config.demo) {
-        app.Scenes().LoadSceneImmediately(kDemoSceneIndex);
-    } else if (config.bot) {
-        zt::BotMode::enabled = true;
-        zt::BotMode::contestId = config.contestId.value_or("");
-        zt::BotMode::phone = config.phone.value_or("");
-        zt::BotMode::reportPath = config.reportFile ? config.reportFile->string() : "";
-        auto* runner = app.PersistentRoot().CreateChild("[ Bot ]")->AddComponent<zt::BotRunner>();
-        runner->UseWallet(zt::BotWallet::FromEnvironment(app.PersistentRoot()));
-        runner->Begin();
-    } else {
-        app.Scenes().LoadSceneImmediately(static_cast<int>(zt::Scenes::Initialization));
-    }
+    RegisterScenesAndStart(app, config);
 
     zt::Connection limits;
     if (config.frames || config.seconds) {

@@ -23,6 +23,8 @@ void APIServices::Awake() {
 void APIServices::Initialize(std::string baseURL, std::string token, std::string socketURL) {
     if (baseURL.empty() || baseURL.back() != '/') baseURL += '/';
     baseURL_ = std::move(baseURL);
+    // The game connections add their namespace ("/gameserver") to the socket address: it ends without a slash.
+    while (!socketURL.empty() && socketURL.back() == '/') socketURL.pop_back();
     socketURL_ = std::move(socketURL);
     UpdateToken(std::move(token));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // APIServices is the client's one gateway to the REST server. It keeps the base address (always ending in "/"),
-// the Socket.IO address and the access token, adds the bearer header, builds query strings and multipart forms, and
-// turns every failure into a logged "no result": callers get the parsed answer (possibly with success false) or
-// nothing, never an exception. It never retries. Every request ends: a connect limit, then a total limit (a silence
-// limit for downloads), and the answer kept in memory is bounded; a request that runs out is a failure like any
-// other, so callers show their "no answer" outcome instead of waiting for ever. A persistent single instance
+// the Socket.IO address (never ending in "/") and the access token, adds the bearer header, builds query strings and
+// multipart forms, and turns every failure into a logged "no result": callers get the parsed answer (possibly with
+// success false) or nothing, never an exception. It never retries. Every request ends: a connect limit, then a total
+// limit (a silence limit for downloads), and the answer kept in memory is bounded; a request that runs out is a failure
+// like any other, so callers show their "no answer" outcome instead of waiting for ever. A persistent single instance
 // (SingletonWithGameobject); its HTTP transport is polled once per frame by the App, and each request's routine
 // checks for completion every 10 ms. Main thread only.
 #include <chrono>

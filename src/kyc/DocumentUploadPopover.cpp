@@ -128,6 +128,7 @@ void DocumentUploadPopover::PickPicture() {
     if (PickerBusy()) return;
     FileChooser::Request request;
     request.title = texts_.title + ": choose a picture";
+    request.parentWindow = FileChooser::FocusedWindow();
     if (!desktopChooser_.Choose(request, [this](const FileChooser::Answer& answer) { OnDesktopAnswer(answer); }))
         return;
     if (desktopChooser_.Busy()) node()->StartRoutine(PollDesktopChooser());
@@ -181,12 +182,21 @@ void DocumentUploadPopover::OnFileDropped(const std::string& path) {
 void DocumentUploadPopover::OpenChooser(const std::string& path, const std::string& error) {
     if (chooser->ActiveSelf()) return;
     pathField->SetText(path);
-    if (error.empty())
-        pathField->HideError();
-    else
-        pathField->ShowError(error);
     chooser->SetActive(true);
-    pathField->Focus();
+    if (error.empty()) {
+        pathField->HideError();
+        pathField->Focus();
+    } else {
+        // Focusing the field would take the reason away (a focused field hides its error): it stays to be read. A
+        // field shown for the first time clears its error as it starts, so the reason is put there once it has.
+        pathField->ShowError(error);
+        node()->StartRoutine(ShowChooserError(path, error));
+    }
+}
+
+Task<void> DocumentUploadPopover::ShowChooserError(std::string path, std::string error) {
+    co_await NextFrame();
+    if (chooser->ActiveSelf() && pathField->text() == path) pathField->ShowError(error);
 }
 
 void DocumentUploadPopover::OnChooserCancel() {

@@ -84,6 +84,7 @@ class DocumentUploadPopover : public PopoverView {
     void OnDesktopAnswer(const FileChooser::Answer& answer);
     Task<void> PollDesktopChooser();
     void OpenChooser(const std::string& path = "", const std::string& error = "");
+    Task<void> ShowChooserError(std::string path, std::string error);
     // Checks the file and shows it; false with the reason when it cannot be used.
     bool TakePicture(const std::string& path, std::string& error);
     void ApplyImage(const std::string& path);

@@ -26,9 +26,10 @@ using namespace ui;
 
 constexpr float kCardWidth = 1080 - 2 * Theme::Sizes::PageMargin;
 
-Label* MakeRow(Node* card, const std::string& name, const std::string& caption, float y, Label** captionLabel = nullptr) {
-    Label* shown = MakeLabel(card, name + "Caption", caption, Theme::Fonts::Body, C::TextSecondary, {-kCardWidth / 4, y},
-              {kCardWidth / 2 - 60, 70}, {.align = TextAlign::Left});
+Label* MakeRow(Node* card, const std::string& name, const std::string& caption, float y,
+               Label** captionLabel = nullptr) {
+    Label* shown = MakeLabel(card, name + "Caption", caption, Theme::Fonts::Body, C::TextSecondary,
+                             {-kCardWidth / 4, y}, {kCardWidth / 2 - 60, 70}, {.align = TextAlign::Left});
     if (captionLabel) *captionLabel = shown;
     return MakeLabel(card, name, "", Theme::Fonts::Heading, C::TextPrimary, {kCardWidth / 4, y},
                      {kCardWidth / 2 - 60, 70},
@@ -49,7 +50,8 @@ LudoConfirmationPopoverView* LudoConfirmationPopoverView::Create(Node* canvas) {
     view->betAmout = MakeRow(card, "Entry", "Entry Fee", -70, &view->feeCaption);
     view->winAmout = MakeRow(card, "Prize", "Prize", -170, &view->prizeCaption);
     view->winAmout->color = C::AccentDark;
-    view->note = MakeLabel(frame.body, "Note", "", Theme::Fonts::Caption, C::TextSecondary, {0, 170}, {kCardWidth, 170});
+    view->note =
+        MakeLabel(frame.body, "Note", "", Theme::Fonts::Caption, C::TextSecondary, {0, 170}, {kCardWidth, 170});
 
     view->confirmButton = MakePrimaryButton(frame.body, "ConfirmButton", "Join Contest", {0, -500});
     view->confirm_ = view->confirmButton->OnButtonPressed.Connect([view] { view->OnConfirmationButtonPressed(); });

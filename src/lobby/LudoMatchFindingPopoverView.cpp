@@ -24,6 +24,7 @@
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/ProfilePhoto.h"
+#include "ui/TweenWait.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 
@@ -137,7 +138,7 @@ void LudoMatchFindingPopoverView::StartSearch() {
 }
 
 Task<void> LudoMatchFindingPopoverView::Intro() {
-    co_await Wait(kShowDuration);
+    co_await ui::Finished(Slide());
     co_await Wait(0.1);
     App::Current()->Tweens().Scale(photo, 1.0f, 0.3f).SetEase(Ease::OutBack);
     cycle_ = node()->StartRoutine(Cycle());
@@ -150,10 +151,10 @@ Task<void> LudoMatchFindingPopoverView::Cycle() {
     auto& tweens = App::Current()->Tweens();
     for (size_t i = 0;; i = (i + 1) % photos.size()) {
         Image* placeholder = photos[i];
-        tweens.Fade(placeholder, 1, 2.0f);
-        co_await Wait(2.0 + 2.5);
-        tweens.Fade(placeholder, 0, 1.5f);
-        co_await Wait(1.5 + 0.5);
+        co_await ui::Finished(tweens.Fade(placeholder, 1, 2.0f));
+        co_await Wait(2.5);
+        co_await ui::Finished(tweens.Fade(placeholder, 0, 1.5f));
+        co_await Wait(0.5);
     }
 }
 
@@ -255,8 +256,8 @@ Task<void> LudoMatchFindingPopoverView::OnMatchFound(std::string matchId) {
     }
     vs->SetActive(true);
     vs->localScale = {100, 100, 1};
-    tweens.Scale(vs, 1.0f, 0.2f);
-    co_await Wait(0.2 + 0.5);
+    co_await ui::Finished(tweens.Scale(vs, 1.0f, 0.2f));
+    co_await Wait(0.5);
 
     typing_ = node()->StartRoutine(TypeStatus("Starting Game in"));
     for (int n = 3; n >= 1; --n) {

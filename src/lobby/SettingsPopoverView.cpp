@@ -18,6 +18,7 @@
 #include "screens/Session.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
+#include "ui/TweenWait.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/ToggleButton.h"
@@ -213,10 +214,9 @@ void ChangeLanguagePopoverView::onLanguageTap() {
 
 Task<void> ChangeLanguagePopoverView::HintSequence() {
     auto& tweens = App::Current()->Tweens();
-    tweens.Fade(errorLabel, errorColor.a, 0.2f);
-    co_await Wait(0.2 + 0.5);
-    tweens.Fade(errorLabel, 0, 0.2f);
-    co_await Wait(0.2);
+    co_await ui::Finished(tweens.Fade(errorLabel, errorColor.a, 0.2f));
+    co_await Wait(0.5);
+    co_await ui::Finished(tweens.Fade(errorLabel, 0, 0.2f));
 }
 
 void ChangeLanguagePopoverView::onSaveButtonPressed() {

@@ -217,7 +217,8 @@ SpritePtr LudoArt::Skull() {
     });
 }
 
-SpritePtr LudoArt::MissMark(bool missed) {
+SpritePtr LudoArt::MissMark(Mark mark) {
+    const bool missed = mark == Mark::Missed;
     return Cached(missed ? "Miss1" : "Miss0", [missed] {
         constexpr int size = 48;
         PixelCanvas canvas(size, size);

@@ -25,7 +25,9 @@ class LudoArt {
     static SpritePtr DiceRolling();
     static SpritePtr Hand();
     static SpritePtr Skull();
-    static SpritePtr MissMark(bool missed);
+    // One of a seat's three missed-turn marks: still open, or a missed turn.
+    enum class Mark { Open, Missed };
+    static SpritePtr MissMark(Mark mark);
     // Reaction picture `index` (0 to kReactionCount - 1).
     static SpritePtr Reaction(int index);
     static constexpr int kReactionCount = 6;

@@ -135,14 +135,6 @@ bool LudoBoardView::TokenSelectable(int section, int id) const {
     return TokenNode(section, id) && tokens_[section][id].canMove;
 }
 
-int LudoBoardView::AnimatingCount() const {
-    int count = 0;
-    for (const auto& section : tokens_) {
-        for (const TokenView& view : section) count += view.animating ? 1 : 0;
-    }
-    return count;
-}
-
 // ------------------------------------------------------------------------------------------------------------
 // Selection
 

@@ -69,7 +69,6 @@ class LudoBoardView : public Component {
     [[nodiscard]] Node* TokenNode(int section, int id) const;
     [[nodiscard]] bool TokenSelectable(int section, int id) const;
     [[nodiscard]] Label* PointsLabel(int section) const { return sections_[section].points; }
-    [[nodiscard]] int AnimatingCount() const;
 
   private:
     struct TokenView {

@@ -94,7 +94,7 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
         Node* mark = root->CreateChild("MistryIndicator" + std::to_string(i + 1));
         mark->sizeDelta = {L::kMissMark, L::kMissMark};
         mark->anchoredPosition = {-side * L::kDiceAt.x + (i - 1) * L::kMissMarkGap, L::kMissMarkY};
-        misses_.push_back(ui::AddImage(mark, LudoArt::MissMark(false)));
+        misses_.push_back(ui::AddImage(mark, LudoArt::MissMark(LudoArt::Mark::Open)));
     }
 }
 
@@ -199,7 +199,9 @@ void PlayerSeatView::HideHand() {
 }
 
 void PlayerSeatView::SetMisses(int misses) {
-    for (int i = 1; i <= 3; ++i) misses_[i - 1]->sprite = LudoArt::MissMark(i > 3 - misses);
+    for (int i = 1; i <= 3; ++i) {
+        misses_[i - 1]->sprite = LudoArt::MissMark(i > 3 - misses ? LudoArt::Mark::Missed : LudoArt::Mark::Open);
+    }
 }
 
 void PlayerSeatView::ShowDisconnected() {

@@ -29,7 +29,8 @@ void InitializationScene::Build(Node& root) {
     view->slider->node()->anchoredPosition = {0, 40};
     view->slider->raycastTarget = false;
     view->fullWidth = 860;
-    view->loadStatusLabel = MakeLabel(loading, "Status", "", Theme::Fonts::Body, Theme::Colors::TextOnDark, {0, -40}, {860, 70});
+    view->loadStatusLabel =
+        MakeLabel(loading, "Status", "", Theme::Fonts::Body, Theme::Colors::TextOnDark, {0, -40}, {860, 70});
 
     auto* version =
         MakeLabel(screen, "Version", "", Theme::Fonts::Caption, Theme::Colors::TextOnDark, {0, 0}, {600, 60});
@@ -47,8 +48,8 @@ void InitializationScene::Build(Node& root) {
     heading->bold = true;
     MakeLabel(content, "Message", "A new version of Zentaro is available.\nUpdate now to keep playing.",
               Theme::Fonts::Body, Theme::Colors::TextSecondary, {0, 60}, {800, 200});
-    Button* updateButton =
-        MakeButton(content, "UpdateButton", "Update", {0, -200}, {600, 140}, Theme::Colors::Primary, Theme::Colors::TextOnDark);
+    Button* updateButton = MakeButton(content, "UpdateButton", "Update", {0, -200}, {600, 140}, Theme::Colors::Primary,
+                                      Theme::Colors::TextOnDark);
 
     Node* managerNode = MakeStretched(&root, "InitializationManager");
     auto* manager = managerNode->AddComponent<InitializationManager>();

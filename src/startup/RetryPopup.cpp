@@ -52,8 +52,8 @@ void RetryPopup::Build(const std::string& title, const std::string& message, con
     Popup = frame.panel;
     Popup->SetName("Popup");
     MakeLabel(Popup, "Message", message, Theme::Fonts::Body, Theme::Colors::TextSecondary, {0, 90}, {900, 200});
-    RetryBtn =
-        MakeButton(Popup, "RetryButton", retryCaption, {0, -180}, {600, 140}, Theme::Colors::Primary, Theme::Colors::TextOnDark);
+    RetryBtn = MakeButton(Popup, "RetryButton", retryCaption, {0, -180}, {600, 140}, Theme::Colors::Primary,
+                          Theme::Colors::TextOnDark);
     Spinner = MakeSpinner(Popup, "Spinner", {0, -180}, 110, Theme::Colors::Primary);
     Spinner->SetActive(false);
     click_ = RetryBtn->onClick.Connect([this] { OnRetryPressed(); });

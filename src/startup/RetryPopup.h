@@ -2,8 +2,8 @@
 // RetryPopup is the sheet that waits for the user to try again: the popovers' sheet frame (a dimming overlay and a
 // panel that slides in from the bottom) with a title, a message and a retry button, which Enter presses too. A press
 // hides the button behind a turning spinner and raises RetryPressed one second later, once; the owner then either
-// enables the button again or hides the popup, which destroys itself 0.6 s later. NoInternetView and PopupControls are its two kinds. Created and owned (through its
-// node) by the start-up sequence; main thread only.
+// enables the button again or hides the popup, which destroys itself 0.6 s later. NoInternetView and PopupControls are
+// its two kinds. Created and owned (through its node) by the start-up sequence; main thread only.
 #include <string>
 
 #include "platform/engine/Component.h"

@@ -69,11 +69,12 @@ struct APIServicesTest : ::testing::Test {
     }
 };
 
-TEST_F(APIServicesTest, BaseAddressGetsOneSlashAndQueriesAndBearerGoOut) {
+TEST_F(APIServicesTest, BaseAddressGetsOneSlashTheSocketAddressNoneAndQueriesAndBearerGoOut) {
     api().Initialize("http://example.invalid:1", "", "s");
     EXPECT_EQ(api().GetBaseUrl(), "http://example.invalid:1/");
-    api().Initialize("http://example.invalid:1/", "", "s");
+    api().Initialize("http://example.invalid:1/", "", "http://example.invalid:1//");
     EXPECT_EQ(api().GetBaseUrl(), "http://example.invalid:1/");
+    EXPECT_EQ(api().GetSocketUrl(), "http://example.invalid:1") << "the game connections add \"/gameserver\"";
     api().Initialize(server->Url("/"), "tok123", "sock");
     EXPECT_EQ(api().GetSocketUrl(), "sock");
 

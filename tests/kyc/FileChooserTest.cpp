@@ -75,6 +75,7 @@ struct PortalOnPrivateBus : ::testing::Test {
     guint32 response = 0;
     std::string uri;
     std::string askedTitle;
+    std::string askedParent;
     std::string askedFilter;
 
     void SetUp() override {
@@ -138,9 +139,11 @@ struct PortalOnPrivateBus : ::testing::Test {
     static void OnCall(GDBusConnection* connection, const gchar* sender, const gchar*, const gchar*, const gchar*,
                        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
         auto* self = static_cast<PortalOnPrivateBus*>(data);
+        const gchar* parent = nullptr;
         const gchar* title = nullptr;
         GVariant* options = nullptr;
-        g_variant_get(parameters, "(&s&s@a{sv})", nullptr, &title, &options);
+        g_variant_get(parameters, "(&s&s@a{sv})", &parent, &title, &options);
+        self->askedParent = parent;
         self->askedTitle = title;
         const gchar* token = "t";
         g_variant_lookup(options, "handle_token", "&s", &token);
@@ -193,6 +196,7 @@ TEST_F(PortalOnPrivateBus, ThePortalShowsTheDialogAndGivesThePath) {
         std::optional<FileChooser::Answer> answer;
         FileChooser::Request request;
         request.title = "Upload PAN card: choose a picture";
+        request.parentWindow = "x11:1a00007";
         ASSERT_TRUE(chooser.Choose(request, [&](const FileChooser::Answer& a) { answer = a; }));
         EXPECT_FALSE(chooser.Choose(request, [](const FileChooser::Answer&) {})) << "one dialog at a time";
         ASSERT_TRUE(RunUntilAnswered(chooser, context));
@@ -202,6 +206,7 @@ TEST_F(PortalOnPrivateBus, ThePortalShowsTheDialogAndGivesThePath) {
         EXPECT_EQ(answer->via, FileChooser::Via::Portal);
     }
     EXPECT_EQ(askedTitle, "Upload PAN card: choose a picture");
+    EXPECT_EQ(askedParent, "x11:1a00007");
     EXPECT_NE(askedFilter.find("'*.png'"), std::string::npos) << askedFilter;
     EXPECT_NE(askedFilter.find("(1, 'image/jpeg')"), std::string::npos) << askedFilter;
 }
@@ -250,7 +255,9 @@ TEST_F(PortalOnPrivateBus, WithoutAPortalTheDialogProgramsAreTriedInTurn) {
         ScopedEnv display("DISPLAY", c.display);
         FileChooser chooser({.portal = true, .programs = c.programs});
         std::optional<FileChooser::Answer> answer;
-        ASSERT_TRUE(chooser.Choose({}, [&](const FileChooser::Answer& a) { answer = a; }));
+        FileChooser::Request request;
+        request.parentWindow = "x11:1a00007";
+        ASSERT_TRUE(chooser.Choose(request, [&](const FileChooser::Answer& a) { answer = a; }));
         ASSERT_TRUE(RunUntilAnswered(chooser, context));
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->outcome, c.outcome);
@@ -261,9 +268,11 @@ TEST_F(PortalOnPrivateBus, WithoutAPortalTheDialogProgramsAreTriedInTurn) {
     std::getline(asked, first);
     EXPECT_NE(first.find("--file-selection"), std::string::npos) << first;
     EXPECT_NE(first.find("*.png *.jpg *.jpeg"), std::string::npos) << first;
+    EXPECT_NE(first.find("--attach=27262983"), std::string::npos) << "the X11 window in decimal: " << first;
     for (std::string line; std::getline(asked, line);)
         if (line.find("--getopenfilename") != std::string::npos) kdeLine = line;
     EXPECT_NE(kdeLine.find("|Pictures"), std::string::npos) << kdeLine;
+    EXPECT_NE(kdeLine.find("--attach 27262983"), std::string::npos) << kdeLine;
 }
 
 // A dialog still open when the screen goes is closed, with a Cancelled answer, and no program is left running.

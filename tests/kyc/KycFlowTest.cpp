@@ -288,6 +288,7 @@ TEST_F(KycFlow, ThePictureComesFromTheDesktopsDialogOrADrop) {
     std::ofstream(answer) << notPicture.string() << "\n";
     ASSERT_TRUE(Tap("PanCameraButton"));
     ASSERT_TRUE(Pump([&] { return upload->chooser->ActiveSelf(); }));
+    Advance(0.2);  // the reason stays once the typed chooser has started
     EXPECT_EQ(Find("PanPicturePathField")->GetComponent<AdvancedInputField>()->text(), notPicture.string());
     EXPECT_EQ(ErrorOf("PanPicturePathField"), "This file is not a picture (PNG or JPEG)");
     EXPECT_TRUE(upload->imagePath.empty());

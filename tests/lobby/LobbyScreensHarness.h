@@ -35,10 +35,13 @@ struct LobbyScreens : StartupTest {
         Advance(0.6);
     }
 
+    // Flags for the scripted server (its settings), for fixtures that need other ones.
+    [[nodiscard]] virtual std::vector<std::string> ServerArguments() const { return {}; }
+
     void SetUp() override {
         StartupTest::SetUp();
         if (IsSkipped()) return;
-        server = StartScripted();
+        server = StartScripted(ServerArguments());
         ASSERT_FALSE(server.empty());
         UseServer(server);
         app.Scenes().Register(static_cast<int>(Scenes::GameScene), "GameScene",

@@ -126,10 +126,10 @@ TEST_F(MainMenu, EscapeClosesTheTopmostAlertFirstAndEnterPressesItsMainButton) {
     Advance(0.3);
     int pressedOk = 0;
     AlertSlider::Instance()->Show("Payment Successful.", "OK", "")->OnPrimaryAction([&] { ++pressedOk; });
-    AlertSlider* top = AlertSlider::Instance()->Show("Second", "Go", "Cancel");
+    AlertSlider::Instance()->Show("Second", "Go", "Cancel");
     Advance(0.3);
-    Back();
-    EXPECT_FALSE(top->Showing());
+    EXPECT_EQ(ShowingAlerts(), 2);
+    Back();  // the closed alert is destroyed: only the count says it went
     EXPECT_EQ(ShowingAlerts(), 1);
     EXPECT_EQ(popovers()->ViewStackCount(), 1) << "the sheet under the alerts stays";
     Press(Key::Enter);

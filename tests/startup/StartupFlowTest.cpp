@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <thread>
 
 #include "StartupHarness.h"
 #include "startup/RetryPopup.h"
@@ -21,8 +22,8 @@ struct StartupFlow : StartupTest {
         return Pump([&] { return last == what; });
     }
     // Points the client at a fresh scripted server and logs a new number in there; the token, "" on failure.
-    std::string LogInOnScripted(std::string& scripted) {
-        scripted = StartScripted();
+    std::string LogInOnScripted(std::string& scripted, const std::vector<std::string>& arguments = {}) {
+        scripted = StartScripted(arguments);
         if (scripted.empty()) return "";
         UseServer(scripted);
         Constants::InternetProbeURL = scripted;
@@ -159,6 +160,16 @@ TEST_F(StartupFlow, AnExpiredOrRevokedTokenIsForgottenAndTheLoginOpensWithoutAnE
                        R"({"fail":{"method":"GET","path":"/user/verifytoken","status":401,)"
                        R"("code":"session_expired","message":"Your session has ended. Please log in again."}})"));
     startsAtTheLogin(expired);
+
+    // Expired for real: a server whose tokens last four seconds and a third.
+    std::string shortLived;
+    std::string lapsed = LogInOnScripted(shortLived, {"--token-days", "0.00005"});
+    ASSERT_FALSE(lapsed.empty());
+    APIServices::Instance().Initialize(shortLived, lapsed, shortLived);
+    auto live = RunTask(APIServices::Instance().GetAsync<SimpleBaseModel>(APIEndpoints::verifyToken, {}, true));
+    ASSERT_TRUE(live && *live && (**live).success) << "the token holds at first";
+    std::this_thread::sleep_for(std::chrono::milliseconds(4600));
+    startsAtTheLogin(lapsed);
 
     // Revoked: the development server ends the token that signed out.
     UseServer(url);

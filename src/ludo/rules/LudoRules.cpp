@@ -242,8 +242,7 @@ void LudoRules::SendVerdict(const std::string& playerId, LudoVerdictReason reaso
 
 void LudoRules::OnNextTurn(const std::string& lastPlayerId) {
     if (ending_) return;
-    inbox_.Push({RelayInbox::Kind::NextTurn, lastPlayerId, 0});
-    Pump();
+    inbox_.ReceiveNextTurn(lastPlayerId);
 }
 
 void LudoRules::ApplyNextTurn(int last) {

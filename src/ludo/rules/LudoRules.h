@@ -14,11 +14,13 @@
 //
 // Relayed input: a Dice_Clicked counts only for the remote seat whose turn it is, not yet rolled, with a value of 1-6
 // (1-5 in Turbo); a MoveToken only after that seat's roll, for a token that may move, and only once per turn. Other
-// relays are dropped and logged. Server messages that arrive while this client is still finishing a move, or before
-// the match has started here, wait in the RelayInbox and are applied in order once it is ready, so a roll or a
-// move relayed before this client has started that seat's turn is applied when the turn starts, not lost. A NextTurn
-// waits for every roll and move still shown on this client, whether or not the seat earned an extra turn. The turn
-// flow is in LudoRules.cpp; the handling of what the server relays and settles in LudoRulesRelays.cpp.
+// relays are dropped and logged. Server messages enter through the RelayInbox, which reads them (unknown players,
+// values out of range and the echo of the local player's own move are dropped there) and holds them while this
+// client is still finishing a move, or before the match has started here; they are applied in order once it is
+// ready, so a roll or a move relayed before this client has started that seat's turn is applied when the turn
+// starts, not lost. A NextTurn waits for every roll and move still shown on this client, whether or not the seat
+// earned an extra turn. The turn flow is in LudoRules.cpp; what an applied server message does to it, in
+// LudoRulesRelays.cpp.
 //
 // What the rules send is a typed message (core/models/LudoMessages.h); the game-server connection names it on the
 // wire.
@@ -140,7 +142,7 @@ class LudoRules : private RelayInbox::Target {
     [[nodiscard]] const std::vector<SeatState>& Seats() const { return seats_; }
     [[nodiscard]] const SeatState& Seat(int seat) const { return seats_.at(static_cast<std::size_t>(seat)); }
     [[nodiscard]] int SeatCount() const { return static_cast<int>(seats_.size()); }
-    [[nodiscard]] std::optional<int> SeatOf(const std::string& playerId) const;
+    [[nodiscard]] std::optional<int> SeatOf(const std::string& playerId) const override;
     [[nodiscard]] std::optional<int> SeatOfSection(int section) const;
     // The seat in the Turn state, if any.
     [[nodiscard]] std::optional<int> TurnSeat() const;
@@ -149,10 +151,10 @@ class LudoRules : private RelayInbox::Target {
     [[nodiscard]] GameMode Mode() const { return config_.mode; }
     [[nodiscard]] bool IsStarted() const { return started_; }
     // The server ended the game or a disconnection ends it; no further turn is played.
-    [[nodiscard]] bool IsEnding() const { return ending_; }
+    [[nodiscard]] bool IsEnding() const override { return ending_; }
     // The server's verdict from its Game_Finished (empty members before it, or from an older server).
     [[nodiscard]] const ServerVerdict& Verdict() const { return verdict_; }
-    [[nodiscard]] bool ServerDice() const { return serverDice_; }
+    [[nodiscard]] bool ServerDice() const override { return serverDice_; }
     [[nodiscard]] bool LineDown() const { return lineDown_; }
     // The end-of-time decision has been made here (its verdict sent); no new turn starts.
     [[nodiscard]] bool TimeIsUp() const { return timeUp_; }
@@ -192,9 +194,12 @@ class LudoRules : private RelayInbox::Target {
     void EndTurnDisconnected(int seat);
 
     // The inbox of server messages (RelayInbox::Target), and applying what it holds.
+    [[nodiscard]] bool IsLocalSeat(int seat) const override;
+    [[nodiscard]] int HighestRoll() const override;
     [[nodiscard]] bool AcceptsRelays() const override;
     [[nodiscard]] bool ShowingRollOrMove() const override;
     void Apply(const RelayInbox::Entry& entry) override;
+    void LandLocalRoll(int seat, int value) override;
     void Pump();
     void ApplyRelayedRoll(const RelayInbox::Entry& entry);
     void ApplyRelayedMove(const RelayInbox::Entry& entry);
@@ -202,9 +207,10 @@ class LudoRules : private RelayInbox::Target {
     // Lays the board out as the server's; true when anything moved. Seats the board does not name keep theirs.
     bool AdoptBoard(const ServerBoard& board);
     // After a settled turn: takes the server's board if this client's differs (its own move never counted there).
-    void AdoptSettledBoard(const RelayInbox::Entry& entry, int seat, bool turnRanHere);
+    // EndedHere: the turn had already ended on this table with a move of its own, which the server never counted.
+    enum class SettledTurn { RanHere, EndedHere };
+    void AdoptSettledBoard(const RelayInbox::Entry& entry, int seat, SettledTurn turn);
     [[nodiscard]] bool BoardMatches(const ServerBoard& board) const;
-    void LandServerRoll(int seat, int value);
     void RunHeldRunouts();
     // While the line is down, and after it is back until the replay of what was missed has been applied: any of
     // the waiting messages may settle the turn the local seat would act on.
@@ -222,7 +228,7 @@ class LudoRules : private RelayInbox::Target {
     DiceDrawer drawer_;
     GameClock clock_;
     ServerVerdict verdict_;
-    RelayInbox inbox_;
+    RelayInbox inbox_{*this};
     std::vector<LudoEvent> events_;
     bool started_ = false;
     bool ending_ = false;

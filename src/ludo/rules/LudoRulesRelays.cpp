@@ -5,9 +5,9 @@
 
 #include "platform/log/Log.h"
 
-// The rules' side of what the game server relays and decides: the relayed rolls and moves, the turns the server
-// settles, the dice values and drawer it deals, and the state of the line. What arrives is checked against the
-// seat it names and queued in the inbox; the inbox applies it here when the table is ready for it.
+// The turn flow's side of what the game server relays and decides: what a relayed roll or move, a NextTurn and a
+// turn the server settled do to the game once the inbox (RelayInbox: reading, dropping, ordering) applies them, the
+// server's board taken after a settled turn, the dice values and drawer it deals, and the state of the line.
 
 namespace zt::ludo {
 namespace {
@@ -22,43 +22,19 @@ bool Contains(const std::vector<int>& list, int value) {
 // Relayed input and the inbox
 
 void LudoRules::OnRelayedDiceClicked(const std::string& playerId, std::string_view value) {
-    if (ending_) return;
-    const std::optional<int> seat = SeatOf(playerId);
-    if (!seat) {
-        Log::Warning("LudoRules: Dice_Clicked for an unknown player dropped: " + playerId);
-        return;
-    }
-    // The echo of the local player's own roll; with server dice, the value that roll lands on.
-    if (seats_[*seat].hasAuthority && !serverDice_) return;
-    const std::optional<int> number = RelayInbox::ParseInteger(value);
-    const int highest = config_.mode == GameMode::Turbo ? 5 : 6;
-    if (!number || *number < 1 || *number > highest) {
-        Log::Warning("LudoRules: Dice_Clicked with an invalid value dropped: \"" + std::string(value) + "\"");
-        return;
-    }
-    if (seats_[*seat].hasAuthority) {
-        LandServerRoll(*seat, *number);
-        return;
-    }
-    inbox_.Push({RelayInbox::Kind::Roll, playerId, *number});
-    Pump();
+    inbox_.ReceiveRoll(playerId, value);
 }
 
 void LudoRules::OnRelayedMoveToken(const std::string& playerId, std::string_view tokenId) {
-    if (ending_) return;
-    const std::optional<int> seat = SeatOf(playerId);
-    if (!seat) {
-        Log::Warning("LudoRules: MoveToken for an unknown player dropped: " + playerId);
-        return;
-    }
-    if (seats_[*seat].hasAuthority) return;  // the local player's own move
-    const std::optional<int> number = RelayInbox::ParseInteger(tokenId);
-    if (!number || *number < 0 || *number >= kTokensPerPlayer) {
-        Log::Warning("LudoRules: MoveToken with an invalid tokenId dropped: \"" + std::string(tokenId) + "\"");
-        return;
-    }
-    inbox_.Push({RelayInbox::Kind::Move, playerId, *number});
-    Pump();
+    inbox_.ReceiveMove(playerId, tokenId);
+}
+
+bool LudoRules::IsLocalSeat(int seat) const {
+    return ValidSeat(seat) && seats_[seat].hasAuthority;
+}
+
+int LudoRules::HighestRoll() const {
+    return config_.mode == GameMode::Turbo ? 5 : 6;
 }
 
 bool LudoRules::AcceptsRelays() const {
@@ -98,8 +74,7 @@ void LudoRules::Apply(const RelayInbox::Entry& entry) {
 }
 
 void LudoRules::Pump() {
-    inbox_.Pump(*this);
-    if (ending_) inbox_.Clear();
+    inbox_.Pump();
 }
 
 void LudoRules::ApplyRelayedRoll(const RelayInbox::Entry& entry) {
@@ -144,19 +119,7 @@ void LudoRules::ApplyRelayedMove(const RelayInbox::Entry& entry) {
 
 void LudoRules::OnTurnTimeout(const std::string& playerId, bool rolled, std::string_view tokenId,
                               std::string_view board) {
-    if (ending_) return;
-    if (!playerId.empty() && !SeatOf(playerId)) {
-        Log::Warning("LudoRules: Turn_Timeout for an unknown player dropped: " + playerId);
-        return;
-    }
-    RelayInbox::Entry entry{RelayInbox::Kind::Timeout, playerId, rolled ? 1 : 0};
-    if (const std::optional<int> token = RelayInbox::ParseInteger(tokenId);
-        token && *token >= 0 && *token < kTokensPerPlayer) {
-        entry.token = *token;
-    }
-    entry.board = std::string(board);
-    inbox_.Push(std::move(entry));
-    Pump();
+    inbox_.ReceiveTimeout(playerId, rolled, tokenId, board);
 }
 
 void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {
@@ -164,7 +127,7 @@ void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {
     if (!index || seats_[*index].currentState != LudoPlayerState::Turn) {
         Log::Warning("LudoRules: Turn_Timeout dropped; no turn of " +
                      (entry.playerId.empty() ? std::string("anyone") : entry.playerId) + " is running here");
-        if (index) AdoptSettledBoard(entry, *index, false);
+        if (index) AdoptSettledBoard(entry, *index, SettledTurn::EndedHere);
         return;
     }
     SeatState& seat = seats_[*index];
@@ -188,7 +151,7 @@ void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {
         if (entry.token >= 0 && Contains(seat.activeTokens, entry.token)) token = entry.token;
         if (token) {
             OnMoveToken(*index, *token, MoveChoice::Automatic);  // the server's decision: nothing to send
-            AdoptSettledBoard(entry, *index, true);
+            AdoptSettledBoard(entry, *index, SettledTurn::RanHere);
             return;
         }
     }
@@ -199,10 +162,10 @@ void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {
     Emit(LudoEventKind::DiceReset, *index);
     FinishPlayerTurn(*index);
     TurnFinished(*index);
-    AdoptSettledBoard(entry, *index, true);
+    AdoptSettledBoard(entry, *index, SettledTurn::RanHere);
 }
 
-void LudoRules::AdoptSettledBoard(const RelayInbox::Entry& entry, int index, bool turnRanHere) {
+void LudoRules::AdoptSettledBoard(const RelayInbox::Entry& entry, int index, SettledTurn turn) {
     if (entry.board.empty()) return;
     const std::optional<ServerBoard> board = ServerVerdict::ParseBoard(entry.board);
     if (!board) {
@@ -214,7 +177,7 @@ void LudoRules::AdoptSettledBoard(const RelayInbox::Entry& entry, int index, boo
                  " on another board than this one (a move it never counted); taking the server's board");
     AdoptBoard(*board);
     // The server counted a missed turn for a turn that had already ended here with a move of its own.
-    if (!turnRanHere) ReduceMisstry(index);
+    if (turn == SettledTurn::EndedHere) ReduceMisstry(index);
 }
 
 bool LudoRules::BoardMatches(const ServerBoard& board) const {
@@ -241,7 +204,7 @@ bool LudoRules::AdoptBoard(const ServerBoard& board) {
     return true;
 }
 
-void LudoRules::LandServerRoll(int index, int value) {
+void LudoRules::LandLocalRoll(int index, int value) {
     SeatState& seat = seats_[index];
     if (!seat.awaitingServerRoll) {
         Log::Warning("LudoRules: the server's roll for the local player came with no roll waiting for it");

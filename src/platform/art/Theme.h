@@ -31,7 +31,7 @@ struct Theme {
         static constexpr Color TextOnDark = Color::Hex(0xFFFFFF);     // text on the backdrop and on primary
         static constexpr Color TextMutedOnDark = Color::Hex(0xA9B6D3);
         static constexpr Color Divider = Color::Hex(0xDDE3EE);
-        static constexpr Color Scrim = Color(0, 0, 0, 0.7f);  // dimming behind sheets and alerts
+        static constexpr Color Scrim = Color(0, 0, 0, 0.7f);        // dimming behind sheets and alerts
         static constexpr Color ScrimLight = Color(0, 0, 0, 0.55f);  // behind the loader and the update offer
         static constexpr Color Clear = Color(1, 1, 1, 0);           // an invisible area that still takes taps
         static constexpr Color TrackOnDark = Color(1, 1, 1, 0.2f);  // the empty part of a bar on the backdrop

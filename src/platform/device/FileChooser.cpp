@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -215,7 +216,8 @@ void FileChooser::TryPortal() {
     portal->call = new Portal::Call{portal.get()};
     // The dialog stays up as long as the person needs; only the call that opens it has a time limit.
     g_dbus_connection_call(portal->bus, kPortalName, kPortalPath, kFileChooserInterface, "OpenFile",
-                           g_variant_new("(ss@a{sv})", "", request_.title.c_str(), g_variant_builder_end(&options)),
+                           g_variant_new("(ss@a{sv})", request_.parentWindow.c_str(), request_.title.c_str(),
+                                         g_variant_builder_end(&options)),
                            G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, 30000, portal->cancellable,
                            &Portal::OnCallDone, portal->call);
     g_main_context_pop_thread_default(portal->context);
@@ -273,13 +275,18 @@ void FileChooser::TryNextProgram() {
 
 bool FileChooser::StartProgram(const std::string& program) {
     std::vector<std::string> args{program};
+    // Both programs take the X11 window to stay above as a number.
+    std::string window = request_.parentWindow.rfind("x11:", 0) == 0 ? request_.parentWindow.substr(4) : "";
+    if (!window.empty()) window = std::to_string(std::strtoull(window.c_str(), nullptr, 16));
     if (std::filesystem::path(program).filename().string().find("kdialog") != std::string::npos) {
         const char* home = std::getenv("HOME");
+        if (!window.empty()) args.insert(args.end(), {"--attach", window});
         args.insert(args.end(), {"--title", request_.title, "--getopenfilename", home && *home ? home : ".",
                                  Joined(request_.patterns, " ") + "|" + request_.filterName});
     } else {
         args.insert(args.end(), {"--file-selection", "--title=" + request_.title,
                                  "--file-filter=" + request_.filterName + " | " + Joined(request_.patterns, " ")});
+        if (!window.empty()) args.push_back("--attach=" + window);
     }
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return false;

@@ -44,6 +44,9 @@ class FileChooser {
         std::string filterName = "Pictures";
         std::vector<std::string> patterns = {"*.png", "*.jpg", "*.jpeg", "*.PNG", "*.JPG", "*.JPEG"};
         std::vector<std::string> mimeTypes = {"image/png", "image/jpeg"};
+        // The window the dialog belongs to, as the portal names it ("x11:1a00007"); "" for none. The dialog
+        // programs are attached to the same X11 window.
+        std::string parentWindow;
     };
 
     FileChooser();
@@ -60,6 +63,10 @@ class FileChooser {
     [[nodiscard]] bool Busy() const { return busy_; }
     void SetBackends(Backends backends) { backends_ = std::move(backends); }
     [[nodiscard]] const Backends& GetBackends() const { return backends_; }
+
+    // The client's window with the keyboard focus, as the portal names a parent ("x11:<id>"); "" when there is
+    // none or it is not an X11 window (Wayland has no id to hand on without a portal of its own).
+    [[nodiscard]] static std::string FocusedWindow();
 
     // A file:// address as the portal gives it, as a local path; "" for anything else (another scheme, a host
     // other than this one, a bad escape, a path that is not absolute).

@@ -46,7 +46,7 @@ void PopoverView::SlideIn() {
     }
     node()->SetActive(true);
     if (!app) return;
-    RectTransformExtensions::MoveToPosition(moving, {0, 0}, Ease::OutQuad, kShowDuration);
+    slide_ = RectTransformExtensions::MoveToPosition(moving, {0, 0}, Ease::OutQuad, kShowDuration);
     if (backdrop) app->Tweens().Fade(backdrop, kBackdropAlpha, kShowDuration);
 }
 
@@ -65,11 +65,11 @@ void PopoverView::SlideOut(std::function<void()> onHidden) {
         app->Tweens().Kill(backdrop->node());
         app->Tweens().Fade(backdrop, 0, kHideDuration);
     }
-    RectTransformExtensions::MoveToPosition(moving, HideToPosition(), Ease::OutBack, kHideDuration,
-                                            [self, onHidden = std::move(onHidden)] {
-                                                self->SetActive(false);
-                                                if (onHidden) onHidden();
-                                            });
+    slide_ = RectTransformExtensions::MoveToPosition(moving, HideToPosition(), Ease::OutBack, kHideDuration,
+                                                     [self, onHidden = std::move(onHidden)] {
+                                                         self->SetActive(false);
+                                                         if (onHidden) onHidden();
+                                                     });
 }
 
 }  // namespace zt

@@ -12,8 +12,9 @@
 
 #include "core/Extentions.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Signal.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Tween.h"
 
 namespace zt {
 
@@ -53,6 +54,9 @@ class PopoverView : public Component {
     ConnectionBag frameConnections;
 
   protected:
+    // The panel's slide in or out, while it runs (ui::Finished waits for it).
+    [[nodiscard]] Tween Slide() const { return slide_; }
+
     // Show steps 3 to 5: at the off-screen position at once, active, slide to (0, 0), dim the backdrop.
     void SlideIn();
     // Slides out from where the panel is; at the end the popover is deactivated and then `onHidden` runs (inputs
@@ -61,6 +65,9 @@ class PopoverView : public Component {
 
     // First-show set-up done (subscriptions, first fill).
     bool isLoaded = false;
+
+  private:
+    Tween slide_;
 };
 
 }  // namespace zt

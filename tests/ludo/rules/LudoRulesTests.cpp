@@ -686,12 +686,5 @@ TEST(LudoRules, MessagesInAnyOrderKeepTheBoardConsistent) {
     EXPECT_GT(allMoves, 60);
 }
 
-TEST(RelayInbox, ParseInteger) {
-    EXPECT_EQ(RelayInbox::ParseInteger("6"), 6);
-    EXPECT_EQ(RelayInbox::ParseInteger("03"), 3);
-    EXPECT_EQ(RelayInbox::ParseInteger("-1"), -1);
-    for (const char* bad : {"", " 6", "6 ", "6.0", "x", "99999999999"}) EXPECT_FALSE(RelayInbox::ParseInteger(bad));
-}
-
 }  // namespace
 }  // namespace zt::ludo

@@ -169,14 +169,8 @@ TEST_F(ServerTurnTest, WhileTheLineIsDownTheSeatIsHeldAndTheReplayComesFirst) {
 }
 
 TEST_F(ServerTurnTest, WithHiddenHandsACardThatStoodInForTheOpponentIsSwappedOut) {
-    zt::PlayerCardsReponce deal = MakeDeal(kMine, "", kFirstDiscard);
-    deal.hiddenHands = true;
-    deal.settlesTimeouts = true;
-    (*deal.players)[1].cards = std::vector<zt::CardData>{};
-    (*deal.players)[1].cardCount = 13;
-    gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
-    ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
-    Settle();
+    hiddenHands = true;
+    Deal();
     gm->server().StartTurn("me");
     TakeSent();
     // The server's stock draw for this seat is a card that this table has face down in the opponent's hand.
