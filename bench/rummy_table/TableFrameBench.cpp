@@ -1,5 +1,6 @@
 // CPU time per frame of the Rummy table while cards move, headless: the frame's logic alone (state, layout,
-// tweens of 52 card nodes during a deal), and the logic plus a software-rendered 1920 x 1080 frame read back.
+// tweens of 52 card nodes during a deal), and the logic plus a software-rendered 1920 x 1080 frame, drawn only (as
+// the client draws it) and read back (as a screenshot does).
 // With --screenshots DIR it instead writes the table mid-turn, during a drag and at the round end as PNG files.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/log/Log.h"
+#include "platform/render/NodeRenderer.h"
 #include "platform/render/SdlPlatform.h"
 #include "platform/store/DataFolder.h"
 #include "rummy/CardView.h"
@@ -157,6 +159,37 @@ void BM_TableFrameWhileDealingDrawn(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_TableFrameWhileDealingDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same frames drawn as the client draws them, without reading the pixels back; with the share of the target
+// redrawn and the items left out because they lay hidden under others.
+void BM_TableFrameWhileDealingDrawnOnly(benchmark::State& state) {
+    Table table(true);
+    if (!table.platform) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    table.platform->DrawNow(table.app);
+    table.StartDeal();
+    int frames = 0;
+    double redrawn = 0, hidden = 0;
+    for (auto _ : state) {
+        table.app.Step(1.0 / 60);
+        table.platform->DrawNow(table.app);
+        const auto& stats = table.platform->Renderer()->LastStats();
+        redrawn += stats.damagedPixels;
+        hidden += stats.hiddenItems;
+        ++frames;
+        if (frames % 300 == 0) {
+            state.PauseTiming();
+            table.StartDeal();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["frames"] = frames;
+    state.counters["redrawn_%"] = frames ? 100.0 * redrawn / frames / (1920.0 * 1080.0) : 0;
+    state.counters["hidden_per_frame"] = frames ? hidden / frames : 0;
+}
+BENCHMARK(BM_TableFrameWhileDealingDrawnOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int WriteScreenshots(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);

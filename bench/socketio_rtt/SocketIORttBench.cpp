@@ -1,5 +1,8 @@
 // Event round trip and burst throughput of our SocketIOClient next to the official socket.io-client (node), both
 // against the same official socket.io server on loopback, in one run. Prints a table; never fails a build.
+#include <poll.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/PumpWait.h"
 #include "platform/log/Log.h"
 #include "platform/net/socketio/SocketIOClient.h"
 #include "support/NodeProcess.h"
@@ -25,7 +29,14 @@ struct Figures {
     double medianUs = 0;
     double p99Us = 0;
     double eventsPerSecond = 0;
+    double cpuMsPer10k = 0;  // the client's own CPU time (user and system) per 10,000 events of the bursts
 };
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double MedianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -33,13 +44,26 @@ double MedianOf(std::vector<double> values) {
 }
 
 Figures Median(const std::vector<Figures>& runs) {
-    std::vector<double> median, p99, rate;
+    std::vector<double> median, p99, rate, cpu;
     for (const auto& f : runs) {
         median.push_back(f.medianUs);
         p99.push_back(f.p99Us);
         rate.push_back(f.eventsPerSecond);
+        cpu.push_back(f.cpuMsPer10k);
     }
-    return {MedianOf(median), MedianOf(p99), MedianOf(rate)};
+    return {MedianOf(median), MedianOf(p99), MedianOf(rate), MedianOf(cpu)};
+}
+
+// Sleeps until the client's socket has something to read (or at once while a write is in flight), then polls.
+void WaitAndPoll(zt::SocketIOClient& client) {
+    zt::PumpWait wait;
+    client.AddWait(wait);
+    if (wait.known && !wait.fds.empty()) {
+        std::vector<pollfd> fds;
+        for (const auto& f : wait.fds) fds.push_back({f.fd, static_cast<short>(f.write ? POLLOUT : POLLIN), 0});
+        ::poll(fds.data(), fds.size(), 50);
+    }
+    client.Poll();
 }
 
 bool OurClient(const std::string& url, Figures* out) {
@@ -68,16 +92,20 @@ bool OurClient(const std::string& url, Figures* out) {
     out->medianUs = samples[samples.size() / 2];
     out->p99Us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 
-    std::vector<double> rates;
+    // The bursts: between polls the client sleeps on its socket as the frame loop does, so its CPU time is its own
+    // work (the official client's event loop sleeps the same way).
+    std::vector<double> rates, cpu;
     for (int b = 0; b < kBursts; ++b) {
         long target = pongs + kBurst;
         auto start = Clock::now();
+        double cpuStart = ProcessCpuMs();
         for (int i = 0; i < kBurst; ++i) client.Emit("ping", kPayload);
-        while (pongs < target) client.Poll();
+        while (pongs < target) WaitAndPoll(client);
+        cpu.push_back((ProcessCpuMs() - cpuStart) * 10000.0 / kBurst);
         rates.push_back(kBurst / std::chrono::duration<double>(Clock::now() - start).count());
     }
-    std::sort(rates.begin(), rates.end());
-    out->eventsPerSecond = rates[rates.size() / 2];
+    out->eventsPerSecond = MedianOf(rates);
+    out->cpuMsPer10k = MedianOf(cpu);
     return true;
 }
 
@@ -95,6 +123,7 @@ bool OfficialClient(const std::string& url, Figures* out, std::string* error) {
     out->medianUs = result["median_us"].get<double>();
     out->p99Us = result["p99_us"].get<double>();
     out->eventsPerSecond = result["events_per_s"].get<double>();
+    out->cpuMsPer10k = result.value("cpu_ms_per_10k", 0.0);
     return true;
 }
 
@@ -139,12 +168,14 @@ int main() {
     std::printf("payload %s; %d sequential round trips after %d warm-up; events/s: median of %d bursts of %d;\n",
                 kPayload, kRounds, kWarmup, kBursts, kBurst);
     std::printf("each figure the median of %d alternating turns per client\n\n", kTurns);
-    std::printf("%-26s %12s %12s %14s\n", "client", "median (us)", "p99 (us)", "events/s");
-    std::printf("%-26s %12.1f %12.1f %14.0f\n", "zentaro SocketIOClient", ours.medianUs, ours.p99Us,
-                ours.eventsPerSecond);
-    std::printf("%-26s %12.1f %12.1f %14.0f\n", "socket.io-client (node)", official.medianUs, official.p99Us,
-                official.eventsPerSecond);
-    std::printf("%-26s %11.2fx %11.2fx %13.2fx\n", "ratio (higher: ours wins)", official.medianUs / ours.medianUs,
-                official.p99Us / ours.p99Us, ours.eventsPerSecond / official.eventsPerSecond);
+    std::printf("%-26s %12s %12s %14s %18s\n", "client", "median (us)", "p99 (us)", "events/s", "CPU ms/10k events");
+    std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "zentaro SocketIOClient", ours.medianUs, ours.p99Us,
+                ours.eventsPerSecond, ours.cpuMsPer10k);
+    std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "socket.io-client (node)", official.medianUs, official.p99Us,
+                official.eventsPerSecond, official.cpuMsPer10k);
+    std::printf("%-26s %11.2fx %11.2fx %13.2fx %17.2fx\n", "ratio (higher: ours wins)",
+                official.medianUs / ours.medianUs, official.p99Us / ours.p99Us,
+                ours.eventsPerSecond / official.eventsPerSecond,
+                ours.cpuMsPer10k > 0 ? official.cpuMsPer10k / ours.cpuMsPer10k : 0.0);
     return 0;
 }

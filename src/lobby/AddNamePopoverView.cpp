@@ -37,6 +37,7 @@ AddNamePopoverView* AddNamePopoverView::Create(Node* canvas) {
 void AddNamePopoverView::Show() {
     SlideIn();
     saveButton->SetInteractable(true);
+    textInputField->Focus();  // the sheet's one field: the name can be typed at once
 }
 
 void AddNamePopoverView::OnSaveButtonPressed() {

@@ -6,6 +6,7 @@
 #include "core/Debug.h"
 #include "core/DeviceHooks.h"
 #include "core/Extentions.h"
+#include "core/MoneyFormat.h"
 #include "core/models/UserProfile.h"
 #include "lobby/EditProfilePopoverView.h"
 #include "lobby/GameHistoryPopoverView.h"
@@ -60,7 +61,7 @@ Task<void> ProfileController::FetchData() {
         co_return;
     }
     const UserProfileData& data = *answer->data;
-    totalEarning->text = lobby::Rupees(data.totalEarnings);
+    totalEarning->text = FormatRupees(data.totalEarnings);  // money won, written as every balance is
     gameWon->text = std::to_string(data.gamesWon);
     winRate->text = lobby::WinRateText(data.winRate);
     totalGamesPlayed->text = std::to_string(data.totalGamesPlayed);

@@ -69,6 +69,7 @@ void RummySocketServer::RegisterHandlers(SocketIOClient& client) {
     on(E::card_dropped, ModelHandler(E::card_dropped, OnCardDropped));
     on(E::card_taken_from_discard_confirm, ModelHandler(E::card_taken_from_discard_confirm, OnCardTakenFromDiscard));
     on(E::shuffle_pile, ModelHandler(E::shuffle_pile, OnShufflePile));
+    on(E::on_round_ended, ModelHandler(E::on_round_ended, OnRoundEnded));
     on(E::start_turn, MemberHandler(E::start_turn, "playerId", OnStartTurn));
     on(E::next_turn, MemberHandler(E::next_turn, "playerId", OnNextTurn));
     on(E::player_disconnected, MemberHandler(E::player_disconnected, "playerId", OnPlayerDisconnected));

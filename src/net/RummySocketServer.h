@@ -17,6 +17,7 @@
 #include "core/models/GameEndedData.h"
 #include "core/models/PileShuffled.h"
 #include "core/models/PlayerCardsReponce.h"
+#include "core/models/RoundEndedData.h"
 #include "net/RummySocketEvents.h"
 #include "net/SocketConnection.h"
 #include "net/SocketPayload.h"
@@ -52,6 +53,7 @@ class RummySocketServer : public Component, public SingletonWithGameobject<Rummy
     Signal<const CardDropped&> OnCardTakenFromDiscard;  // card_taken_from_discard_confirm
     Signal<> OnTurnPassed;                              // turn_passed
     Signal<const GameEndedData&> OnGameEnded;           // on_game_ended (an empty record from a bare event)
+    Signal<const RoundEndedData&> OnRoundEnded;         // on_round_ended
     Signal<const std::string&> OnPlayerDisconnected;    // player_disconnected: `playerId`
     Signal<const std::string&> OnStartTurn;             // start_turn: `playerId`
     Signal<const std::string&> OnNextTurn;              // next_turn: `playerId`

@@ -105,8 +105,15 @@ void GameManager::Update(float deltaTime) {
 void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, const zt::PlayerCardsReponce& cardsData,
                                zt::RummySocketServer* connection) {
     if (!IsClosed()) CloseThisGame();
+    server_->DropHeld();
     ++gameCounter_;
+    ++seatsCounter_;
     serverSettledTurns_ = 0;
+    pendingDeal_.reset();
+    matchEnd_.reset();
+    prize_.reset();
+    const std::optional<MatchDeal> matchDeal = ToMatchDeal(cardsData);
+    match_ = matchDeal ? std::make_unique<MatchState>(*matchDeal) : nullptr;
     roundEndLayout_ = false;
     handLocked_ = false;
     dragged_ = nullptr;
@@ -150,6 +157,7 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, co
     view_->Bind(table_->pool.GetCards());
 
     InitPlayers();
+    ShowMatchScores();
     server_->Unsubscribe();
     if (connection_ != nullptr) server_->Subscribe(*connection_);
     StartNewMatch(cardsData);
@@ -176,11 +184,11 @@ void GameManager::InitPlayers() {
         return;
     }
     const std::string id = playerList_[kOpponent].playerId;
-    const uint64_t game = gameCounter_;
+    const uint64_t game = seatsCounter_;
     node()->StartRoutine([](GameManager* self, std::string playerId, uint64_t forGame) -> zt::Task<void> {
         std::optional<zt::User> user = co_await zt::APIServices::Instance().GetAsync<zt::User>(
             std::string{zt::APIEndpoints::getUser} + playerId, std::nullopt, true);
-        if (forGame != self->gameCounter_) co_return;
+        if (forGame != self->seatsCounter_) co_return;
         if (!user || !user->success || !user->data) {
             zt::DeviceHooks::ShowToast(user && user->message ? *user->message : "Could not load the opponent");
             co_return;
@@ -240,11 +248,14 @@ zt::Task<void> GameManager::DealRoutine(DealResult deal) {
     if (nodes_.sortingButtonText != nullptr) nodes_.sortingButtonText->text = std::string{sortingBtn_->GetLabel()};
     round_->OnDealFinished();
     Pump();
+    // What the server said about this round while its deal was being laid out is taken now.
+    server_->ReleaseHeld();
 }
 
 void GameManager::CloseThisGame() {
     OnGameFinishedCB.Emit();
     node()->StopRoutine(dealRoutine_);
+    server_->DropHeld();
     node()->StopRoutine(automaticRoutine_);
     dealing_ = false;
     if (dragged_ != nullptr) dragged_->ForceStopDrag();
@@ -530,20 +541,84 @@ void GameManager::EndedEarly() {
 
 void GameManager::EndRound(const RoundEnd& end) {
     LeaveServer();
-    if (!round_ || !table_ || round_->IsOver()) return;
+    if (!round_ || !table_) return;
+    if (match_ && !match_->IsOver()) {
+        // The match's end: the round-end screen's standings turn into it.
+        MatchEnd result;
+        if (end.winnerId) result.winnerSeat = round_->SeatOf(*end.winnerId);
+        result.reason = end.reason;
+        result.prize = end.prize;
+        result.settlement = end.settlement;
+        matchEnd_ = result;
+        match_->EndMatch();
+        pendingDeal_.reset();
+    }
+    if (round_->IsOver()) return;
     prize_ = end.prize;
+    ShowRoundEnd(end.winnerId, end.reason, end.finishCode, end.hands);
+}
+
+void GameManager::ShowRoundEnd(const std::optional<std::string>& winnerId, EndReason reason,
+                               const std::string& finishCode, const std::vector<DealPlayer>& hands) {
     // Both tables lay out the same hands: the finish card the server names and, when it reveals them, its hands.
     std::vector<CardMove> swaps;
-    const std::vector<CardMove> moves = table_->ShowEnd(end.finishCode, end.hands, swaps);
+    const std::vector<CardMove> moves = table_->ShowEnd(finishCode, hands, swaps);
     view_->SnapIntoPlace(swaps);
     view_->SnapIntoPlace(moves);
     std::optional<int> winner;
-    if (end.winnerId) {
-        winner = round_->SeatOf(*end.winnerId);
-        if (!winner) zt::Log::Warning("Rummy on_game_ended names " + *end.winnerId + ", neither seat");
+    if (winnerId) {
+        winner = round_->SeatOf(*winnerId);
+        if (!winner) zt::Log::Warning("Rummy round end names " + *winnerId + ", neither seat");
     }
-    round_->GameEndged(winner, end.reason);
+    round_->GameEndged(winner, reason);
     Pump();
+}
+
+void GameManager::RoundEnded(const RoundResult& result) {
+    if (!round_ || !table_) return;
+    if (!match_) {
+        zt::Log::Warning("Rummy on_round_ended in a game of one round; ignored");
+        return;
+    }
+    if (!match_->EndRound(result)) return;
+    prize_.reset();
+    if (!round_->IsOver()) ShowRoundEnd(result.winnerId, result.reason, result.finishCode, result.hands);
+}
+
+void GameManager::DealNextRound(const zt::PlayerCardsReponce& deal) {
+    if (!round_ || !match_) return;  // a game of one round plays its one deal only
+    const std::optional<MatchDeal> next = ToMatchDeal(deal);
+    if (pendingDeal_ || !next || !match_->IsNextDeal(*next)) return;
+    pendingDeal_ = deal;
+}
+
+void GameManager::StartPendingRound() {
+    if (!pendingDeal_ || !round_ || !table_) return;
+    const zt::PlayerCardsReponce deal = std::move(*pendingDeal_);
+    pendingDeal_.reset();
+    const std::optional<MatchDeal> next = ToMatchDeal(deal);
+    if (!next || !match_ || !match_->AcceptDeal(*next)) return;
+    // What the last round left running (a landing, an automatic move, the pile locks) plays nothing in this one.
+    ++gameCounter_;
+    node()->StopRoutine(automaticRoutine_);
+    if (dragged_ != nullptr) dragged_->ForceStopDrag();
+    dragged_ = nullptr;
+    handLocked_ = false;
+    roundEndLayout_ = false;
+    prize_.reset();
+    if (nodes_.roundEndScreen != nullptr) nodes_.roundEndScreen->Hide();
+    StartNewMatch(deal);
+    ShowMatchScores();
+}
+
+void GameManager::ShowMatchScores() {
+    if (!match_) return;
+    for (const Player& player : playerList_) {
+        if (player.playerUI != nullptr) {
+            player.playerUI->SetScore(match_->MatchScoreOf(player.playerId),
+                                      match_->IsPool() ? match_->poolLimit() : 0);
+        }
+    }
 }
 
 void GameManager::EndThisGame() {

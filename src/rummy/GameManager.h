@@ -12,6 +12,11 @@
 // (RoundState::ServerSettlesTimeouts); the adapter takes its decided card_dropped to TakeServerTurn here, and the
 // rules hold the local seat while the line is down (RoundState::LocalSeatHeld).
 //
+// A match of several rounds (the deal says so): each round is played as one game is; a round end shows the round's
+// end and the standings (RoundEndScreen), the server's next deal waits until they have been shown and then starts
+// the next round on the same table, with the same seats and the same connection; only the match's end (the
+// server's on_game_ended) closes the game. MatchState keeps what the server said about the match.
+//
 // A scene-wide instance of the Rummy scene, on the table's node; the director starts it. Main thread only.
 #include <functional>
 #include <memory>
@@ -30,6 +35,7 @@
 #include "rummy/CardView.h"
 #include "rummy/rules/CardTable.h"
 #include "rummy/rules/GameData.h"
+#include "rummy/rules/MatchState.h"
 #include "rummy/rules/RoundState.h"
 
 namespace zt {
@@ -79,6 +85,16 @@ struct RoundEnd {
     std::string finishCode;         // the card the server put on the finish pile, when it names one
     std::vector<DealPlayer> hands;  // the hands the server reveals, when it does
     std::optional<double> prize;    // what the server says it paid the winner
+    // A match settled by points: what became of the entries it held.
+    std::optional<PointsSettlement> settlement;
+};
+
+// The end of a match of several rounds, as the server told it.
+struct MatchEnd {
+    std::optional<int> winnerSeat;
+    EndReason reason = EndReason::Declared;
+    std::optional<double> prize;
+    std::optional<PointsSettlement> settlement;
 };
 
 class GameManager : public zt::Component {
@@ -152,8 +168,20 @@ class GameManager : public zt::Component {
     void ShufflePile(const std::string& topCode);
     // `end_game`: the other player is gone and the game ends at once.
     void EndedEarly();
-    // `on_game_ended`: the round (and the game) is over.
+    // `on_game_ended`: the round (and the game; in a match of several rounds, the match) is over.
     void EndRound(const RoundEnd& end);
+    // `on_round_ended`: a round of a match of several rounds is over; the match goes on when `nextRound` says so.
+    void RoundEnded(const RoundResult& result);
+    // A later `deal_cards`: the next round's deal, held until the standings have been shown.
+    void DealNextRound(const zt::PlayerCardsReponce& deal);
+    // The standings have been shown: the held deal starts the next round.
+    void StartPendingRound();
+
+    // --- a match of several rounds ---
+    // None for a game of one round.
+    [[nodiscard]] const MatchState* match() const { return match_.get(); }
+    [[nodiscard]] bool HasPendingDeal() const { return pendingDeal_.has_value(); }
+    [[nodiscard]] const std::optional<MatchEnd>& matchEnd() const { return matchEnd_; }
 
     // --- input from the table's nodes ---
     void OnPileTapped(HolderKind pile);
@@ -242,6 +270,10 @@ class GameManager : public zt::Component {
     void RunLockCooldown();
     void EndThisGame();
     void ReturnDraggedCard(CardView& view);
+    // The table shows the server's end of the round: the finish card, the revealed hands, the winner.
+    void ShowRoundEnd(const std::optional<std::string>& winnerId, EndReason reason, const std::string& finishCode,
+                      const std::vector<DealPlayer>& hands);
+    void ShowMatchScores();
     [[nodiscard]] bool IsClosed() const { return !round_ || round_->gamePhase() == GamePhase::GameEnded; }
 
     Nodes nodes_;
@@ -262,10 +294,14 @@ class GameManager : public zt::Component {
     bool dealing_ = false;
     bool roundEndLayout_ = false;
     bool pumping_ = false;
-    uint64_t gameCounter_ = 0;
+    uint64_t gameCounter_ = 0;   // a new game or round: what the last one left running plays nothing
+    uint64_t seatsCounter_ = 0;  // a new game's seats: a late user record of the last one is dropped
     zt::RoutineHandle dealRoutine_;
     zt::RoutineHandle automaticRoutine_;
     std::optional<double> prize_;
+    std::unique_ptr<MatchState> match_;
+    std::optional<zt::PlayerCardsReponce> pendingDeal_;
+    std::optional<MatchEnd> matchEnd_;
     int serverSettledTurns_ = 0;
     // The open "declaring now loses" prompt, until one of its buttons or the table closes it.
     zt::AlertSlider* declarePrompt_ = nullptr;

@@ -77,7 +77,8 @@ void PlayerUI::SetAvatar(zt::SpritePtr picture, zt::Color backdropColor) {
 
 void PlayerUI::SetScore(int score, int pointsToWin) {
     score_ = score;
-    scoreLabel->text = std::to_string(score) + " / " + std::to_string(pointsToWin);
+    // A score without a target (every mode but the pools) is shown alone, never as "47 / 0".
+    scoreLabel->text = std::to_string(score) + (pointsToWin > 0 ? " / " + std::to_string(pointsToWin) : "");
     slider->fillAmount = pointsToWin > 0 ? static_cast<float>(score) / static_cast<float>(pointsToWin) : 0.0F;
 }
 

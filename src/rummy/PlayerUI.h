@@ -21,7 +21,7 @@ class PlayerUI : public zt::Component {
 
     void InitPlayerUI(const std::string& name);
     void SetAvatar(zt::SpritePtr picture, zt::Color backdrop);
-    // Score label: the score, " / ", and the bid's points to win.
+    // Score label: the score and, when there is one, " / " and the points it plays to (a pool's limit).
     void SetScore(int score, int pointsToWin);
     // The timer ring shows `fill` (0..1) while the timer runs; it fades out when it stops.
     void ShowTimer(bool running, float fill);

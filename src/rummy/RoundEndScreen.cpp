@@ -1,5 +1,7 @@
 #include "rummy/RoundEndScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/APIEndpoints.h"
@@ -23,6 +25,7 @@
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
+#include "rummy/rules/MatchState.h"
 #include "rummy/rules/RoundScore.h"
 #include "rummy/rules/TableConstants.h"
 #include "ui/Widgets.h"
@@ -126,6 +129,34 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
                                             zt::ui::TextStyle{zt::ui::Weight::Bold});
     screen->meetingBall = MakeBall(node, "PointsMeetTransformPoint", TableLayout::kMeetingPoint, 170);
     screen->meetingHome_ = TableLayout::kMeetingPoint;
+
+    // The standings, over everything else of the screen.
+    zt::Node* standings = node->CreateChildAt("Standings", TableLayout::kStandingsPanel, TableLayout::kStandingsSize);
+    zt::ui::AddRoundedPanel(standings, zt::Theme::CardTable::StandingsPanel, 48)->raycastTarget = false;
+    const float rowWidth = TableLayout::kStandingsSize.x - 160;
+    screen->standings = standings;
+    screen->standingsTitle =
+        zt::ui::MakeLabel(standings, "Title", "", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent,
+                          {0, TableLayout::kStandingsTitleY}, {rowWidth, 90}, zt::ui::TextStyle{zt::ui::Weight::Bold});
+    for (int seat = 0; seat < 2; ++seat) {
+        const float y = TableLayout::kStandingsRowY[seat];
+        screen->standingsNames[seat] =
+            zt::ui::MakeLabel(standings, seat == 0 ? "PlayerName" : "EnemyName", "", zt::Theme::Fonts::Heading,
+                              zt::Theme::Colors::TextOnDark, {-rowWidth / 4, y}, {rowWidth / 2, 80},
+                              zt::ui::TextStyle{.align = zt::TextAlign::Left, .shrinkToFit = true});
+        screen->standingsScores[seat] =
+            zt::ui::MakeLabel(standings, seat == 0 ? "PlayerScore" : "EnemyScore", "", zt::Theme::Fonts::Heading,
+                              zt::Theme::Colors::Accent, {rowWidth / 4, y}, {rowWidth / 2, 80},
+                              zt::ui::TextStyle{zt::ui::Weight::Bold, zt::TextAlign::Right});
+    }
+    screen->standingsLine =
+        zt::ui::MakeLabel(standings, "Line", "", zt::Theme::Fonts::Heading, zt::Theme::Colors::TextOnDark,
+                          {0, TableLayout::kStandingsLineY}, {rowWidth, 80},
+                          zt::ui::TextStyle{.weight = zt::ui::Weight::Bold, .shrinkToFit = true});
+    screen->standingsNote =
+        zt::ui::MakeLabel(standings, "Note", "", zt::Theme::Fonts::Caption, zt::Theme::Colors::TextMutedOnDark,
+                          {0, TableLayout::kStandingsNoteY}, {rowWidth, 60}, zt::ui::TextStyle{.shrinkToFit = true});
+    standings->SetActive(false);
     node->SetActive(false);
     return screen;
 }
@@ -149,8 +180,13 @@ bool RoundEndScreen::Showing() const {
     return node()->ActiveSelf();
 }
 
+bool RoundEndScreen::StandingsShown() const {
+    return Showing() && standings != nullptr && standings->ActiveSelf();
+}
+
 void RoundEndScreen::EndRound(GameManager& manager) {
     node()->SetActive(true);
+    if (standings != nullptr) standings->SetActive(false);
     detailText_.clear();
     if (detailLabel != nullptr) detailLabel->text.clear();
     // The cards are drawn above the screen's backdrop while it shows.
@@ -205,7 +241,7 @@ zt::Task<void> RoundEndScreen::LayRow(GameManager* manager, const std::vector<Ca
             view->MoveCard(CardPose{origin + Vec2{slot.x, 0}, scale, 0}, TableLayout::DEAL_ANIM_TIME, Facing::Up);
         }
         if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
-        co_await zt::Wait(0.1);
+        co_await zt::Wait(0.1 * pace_);
     }
 }
 
@@ -239,7 +275,7 @@ zt::Task<void> RoundEndScreen::CountDeadwood(GameManager* manager, int seat) {
                     bubble->Destroy();
                 });
             });
-        co_await zt::Wait(0.5);
+        co_await zt::Wait(0.5 * pace_);
     }
 }
 
@@ -249,14 +285,20 @@ void RoundEndScreen::FlyBall(ScoreBall& ball, Vec2 to, float time, std::function
 }
 
 zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
+    // In a match of several rounds the next deal follows within seconds: the round's end is shown briskly, and its
+    // winner is the one the server named in the round's end (the match's record names the match's winner).
+    const MatchState* match = manager->match();
+    pace_ = match != nullptr ? kMatchPace : 1.0;
     // Ask the server who won while the cards are laid out.
-    bool winnerLoaded = false;
+    bool winnerLoaded = match != nullptr;
     std::optional<std::string> recordedWinner;
-    node()->StartRoutine(
-        [](RoundEndScreen* self, std::string matchId, bool* done, std::optional<std::string>* out) -> zt::Task<void> {
+    if (!winnerLoaded) {
+        node()->StartRoutine([](RoundEndScreen* self, std::string matchId, bool* done,
+                                std::optional<std::string>* out) -> zt::Task<void> {
             if (self->loadRecordedWinner && !matchId.empty()) *out = co_await self->loadRecordedWinner(matchId);
             *done = true;
         }(this, manager->MatchID, &winnerLoaded, &recordedWinner));
+    }
 
     const CardTable& table = *manager->table();
     const std::vector<Player>& players = manager->playerList();
@@ -271,7 +313,7 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
         co_await LayRow(manager, hands[seat]->GetSequencedCards(), TableLayout::kMeldArea[seat], seat, 0);
         co_await LayRow(manager, hands[seat]->GetNotSequencedCards(), TableLayout::kDeadwoodArea[seat], seat, 1);
     }
-    co_await zt::Wait(0.5);
+    co_await zt::Wait(0.5 * pace_);
 
     // The winner: the server's record when it has one, else the seat whose turn it was.
     for (double waited = 0; !winnerLoaded && waited < 5.0; waited += 0.1) co_await zt::Wait(0.1);
@@ -293,13 +335,16 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
 
     co_await CountDeadwood(manager, winner);
     co_await CountDeadwood(manager, loser);
-    co_await zt::Wait(1.5);
+    co_await zt::Wait(1.5 * pace_);
 
     const int a = RoundScore::SumPoints(areaCards_[winner][1]);
     const int b = RoundScore::SumPoints(areaCards_[loser][1]);
     balls[winner].SetScore(a);
     balls[loser].SetScore(b);
     totalScore_ = RoundScore::CalculatePoints(a, b, manager->round()->winType());
+    // In a match the round's points are the server's: they are what the standings add up.
+    const bool serverScored = match != nullptr && match->BetweenRounds() && match->lastRound();
+    if (serverScored) totalScore_ = match->lastRound()->roundScore;
     const Player* winnerPlayer = winner < static_cast<int>(players.size()) ? &players[winner] : nullptr;
     std::string winnerName = winnerPlayer != nullptr && winnerPlayer->username && !winnerPlayer->username->empty()
                                  ? *winnerPlayer->username
@@ -315,12 +360,24 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
     outcome_.endReason = std::string{EndReasonWire(reason)};
     outcome_.prize = manager->prize().value_or(0);
     PlayerUI* winnerUI = winnerPlayer != nullptr ? winnerPlayer->playerUI : nullptr;
-    const int newScore = (winnerUI != nullptr ? winnerUI->score() : 0) + totalScore_;
-    if (winnerUI != nullptr) winnerUI->SetScore(newScore, manager->bid().pointsToWin);
+    int newScore = (winnerUI != nullptr ? winnerUI->score() : 0) + totalScore_;
     outcome_.totalScore = totalScore_;
-    for (int seat = 0; seat < 2; ++seat) {
-        const PlayerUI* ui = seat < static_cast<int>(players.size()) ? players[seat].playerUI : nullptr;
-        outcome_.scores[seat] = ui != nullptr ? ui->score() : (seat == winner ? newScore : 0);
+    if (serverScored) {
+        // Each seat's match score as the server keeps it (in a pool it is the loser's that grows).
+        for (int seat = 0; seat < 2 && seat < static_cast<int>(players.size()); ++seat) {
+            const Player& player = players[static_cast<std::size_t>(seat)];
+            outcome_.scores[seat] = match->MatchScoreOf(player.playerId);
+            if (player.playerUI != nullptr) {
+                player.playerUI->SetScore(outcome_.scores[seat], match->IsPool() ? match->poolLimit() : 0);
+            }
+        }
+        newScore = outcome_.scores[winner];
+    } else {
+        if (winnerUI != nullptr) winnerUI->SetScore(newScore, manager->bid().pointsToWin);
+        for (int seat = 0; seat < 2; ++seat) {
+            const PlayerUI* ui = seat < static_cast<int>(players.size()) ? players[seat].playerUI : nullptr;
+            outcome_.scores[seat] = ui != nullptr ? ui->score() : (seat == winner ? newScore : 0);
+        }
     }
     if (auto* sound = SoundManager::Instance()) sound->PlayGetMedalSound();
 
@@ -342,19 +399,106 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
     }
     co_await zt::Wait(3.0);
 
-    const int bonus = manager->bid().bonusPoints;
+    const int bonus = match != nullptr ? 0 : manager->bid().bonusPoints;
     if (bonus > 0) {
         if (winnerUI != nullptr) winnerUI->SetScore(winnerUI->score() + bonus, manager->bid().pointsToWin);
         outcome_.scores[winner] += bonus;
         if (fullscreenMessage != nullptr) fullscreenMessage->ShowText(RoundScore::BonusMessage(bonus), 2.0F);
     }
-    co_await zt::Wait(3.0);
+    if (match == nullptr) co_await zt::Wait(3.0);
 
+    if (manager->match() != nullptr) {
+        co_await Standings(manager);
+        co_return;
+    }
     onRoundScored.Emit(outcome_);
-    if (!returnToMainMenu) co_return;
+    LeaveTable(manager);
+}
+
+void RoundEndScreen::LeaveTable(GameManager* manager) {
+    if (!returnToMainMenu) return;
     Hide();
     manager->CloseThisGame();
     if (zt::App* app = zt::App::Current()) app->Scenes().LoadScene(static_cast<int>(zt::Scenes::MainMenu));
+}
+
+void RoundEndScreen::ShowStandings(const GameManager& manager) {
+    const MatchState& match = *manager.match();
+    const std::vector<Player>& players = manager.playerList();
+    standingsTitle->text = match.StandingsTitle();
+    for (int seat = 0; seat < 2 && seat < static_cast<int>(players.size()); ++seat) {
+        const Player& player = players[static_cast<std::size_t>(seat)];
+        standingsNames[seat]->text = player.name.empty() ? (seat == 0 ? "You" : "Opponent") : player.name;
+        standingsScores[seat]->text = match.ScoreText(player.playerId);
+        scores[seat]->text = std::to_string(match.MatchScoreOf(player.playerId));
+        if (player.playerUI != nullptr) {
+            player.playerUI->SetScore(match.MatchScoreOf(player.playerId), match.IsPool() ? match.poolLimit() : 0);
+        }
+    }
+    standingsNote->text.clear();
+    // The round's winner has been named; the standings say the rest.
+    if (fullscreenMessage != nullptr) fullscreenMessage->CloseWindow();
+    standings->SetActive(true);
+}
+
+void RoundEndScreen::ShowMatchEnd(const GameManager& manager) {
+    ShowStandings(manager);
+    const std::optional<MatchEnd>& end = manager.matchEnd();
+    const std::vector<Player>& players = manager.playerList();
+    const std::optional<int> winner = end ? end->winnerSeat : std::nullopt;
+    std::string line = "Match over";
+    if (winner && *winner < static_cast<int>(players.size())) {
+        const Player& player = players[static_cast<std::size_t>(*winner)];
+        line = (player.name.empty() ? (*winner == 0 ? "You" : "Opponent") : player.name) + " won the match";
+    }
+    standingsLine->text = line;
+    standingsNote->text = end ? MatchEndNote(end->reason, end->settlement, end->prize) : std::string{};
+    outcome_.matchOver = true;
+    outcome_.winnerSeat = winner ? winner : outcome_.winnerSeat;
+    outcome_.winnerSource = winner ? "match" : outcome_.winnerSource;
+    if (end) {
+        outcome_.endReason = std::string{EndReasonWire(end->reason)};
+        outcome_.prize = end->prize.value_or(0);
+    }
+    for (int seat = 0; seat < 2 && seat < static_cast<int>(players.size()); ++seat) {
+        outcome_.scores[seat] = manager.match()->MatchScoreOf(players[static_cast<std::size_t>(seat)].playerId);
+    }
+}
+
+zt::Task<void> RoundEndScreen::Standings(GameManager* manager) {
+    // A last round whose match end never comes still leaves the table after this long.
+    constexpr double kMatchEndWait = 15.0;
+    zt::App* app = zt::App::Current();
+    const double shownAt = app->Time();
+    ShowStandings(*manager);
+    outcome_.matchOver = false;
+    bool scored = false;
+    while (true) {
+        const MatchState& match = *manager->match();
+        if (!match.NextRoundExpected()) {
+            if (match.IsOver() || app->Time() - shownAt >= kMatchEndWait) break;
+            standingsLine->text = "Match over";
+        } else {
+            // The count runs from the standings' showing; the deal, held until then, starts when it is done (or,
+            // when the server's deal comes later, as soon as it is in).
+            const double left = match.nextDealSeconds() - (app->Time() - shownAt);
+            standingsLine->text = MatchState::NextDealText(static_cast<int>(std::ceil(std::max(0.0, left))));
+            if (!scored) {
+                scored = true;
+                onRoundScored.Emit(outcome_);
+            }
+            if (manager->HasPendingDeal() && left <= 0) {
+                // The server's next deal: the next round on this table.
+                manager->StartPendingRound();
+                co_return;
+            }
+        }
+        co_await zt::Wait(0.1);
+    }
+    ShowMatchEnd(*manager);
+    onRoundScored.Emit(outcome_);
+    co_await zt::Wait(5.0);
+    LeaveTable(manager);
 }
 
 }  // namespace Rummy

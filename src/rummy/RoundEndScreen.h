@@ -4,7 +4,11 @@
 // loser's deadwood minus the winner's, plus 25 for a gin), and then closes the game and returns to the main
 // menu. The winner is the first entry of the match's `winner` list when the server has recorded it (read again
 // with getMatch), otherwise the seat whose turn it was. The score shows this client's view of the hands; the
-// contest's result is the server's. A scene-wide screen of the Rummy scene. Main thread only.
+// contest's result is the server's. In a match of several rounds the screen then shows the standings (the coming
+// round, each seat's match score, the countdown to the server's next deal) instead of closing the game, and the
+// held deal starts the next round; the match's end shows the winner of the match, why it ended and the prize, and
+// only then does the table close and return to the main menu. A scene-wide screen of the Rummy scene. Main thread
+// only.
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,7 +60,9 @@ class RoundEndScreen : public zt::Component {
     // Whether to load the main menu at the end (the bot's report is written first either way).
     bool returnToMainMenu = true;
 
-    // Raised once the round is scored, with the outcome (the bot writes its report from it).
+    // Raised once the round is scored, with the outcome. In a match of several rounds: at each round end that
+    // another round follows (`matchOver` false), and once at the match's end (`matchOver` true; the bot writes its
+    // report from that one).
     zt::Signal<const RoundOutcome&> onRoundScored;
 
     [[nodiscard]] int totalScore() const { return totalScore_; }
@@ -70,6 +76,16 @@ class RoundEndScreen : public zt::Component {
     [[nodiscard]] const std::string& winnerText() const { return winnerText_; }
     // Why the round ended (when not by a declaration) and the prize, as shown under the title.
     [[nodiscard]] const std::string& detailText() const { return detailText_; }
+    // The standings panel, shown between the rounds of a match and at its end.
+    [[nodiscard]] bool StandingsShown() const;
+
+    // The standings' texts, as shown: the title, each seat's name and score, the line under them and the note.
+    zt::Node* standings = nullptr;
+    zt::Label* standingsTitle = nullptr;
+    zt::Label* standingsNames[2] = {nullptr, nullptr};
+    zt::Label* standingsScores[2] = {nullptr, nullptr};
+    zt::Label* standingsLine = nullptr;
+    zt::Label* standingsNote = nullptr;
 
     FullscreenTextMessage* fullscreenMessage = nullptr;
     zt::Label* detailLabel = nullptr;
@@ -84,7 +100,15 @@ class RoundEndScreen : public zt::Component {
     zt::Task<void> LayRow(GameManager* manager, const std::vector<Card*>& cards, zt::Vec2 origin, int seat, int row);
     zt::Task<void> CountDeadwood(GameManager* manager, int seat);
     void FlyBall(ScoreBall& ball, zt::Vec2 to, float time, std::function<void()> onArrived);
+    // Between the rounds of a match: the standings until the next deal (then the next round) or the match's end.
+    zt::Task<void> Standings(GameManager* manager);
+    void ShowStandings(const GameManager& manager);
+    void ShowMatchEnd(const GameManager& manager);
+    void LeaveTable(GameManager* manager);
 
+    // The round end's pauses are this much of their length (a match of several rounds shows it briskly).
+    static constexpr double kMatchPace = 0.5;
+    double pace_ = 1.0;
     zt::Node* savedLayerParent_ = nullptr;
     zt::Node* cardsLayer_ = nullptr;
     int totalScore_ = 0;

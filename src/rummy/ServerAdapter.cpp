@@ -18,6 +18,8 @@ constexpr int kOpponent = RoundState::kOpponentSeat;
 constexpr double kMaxPrize = 1e9;
 // The cards a hand holds between turns.
 constexpr std::size_t kHandSize = 13;
+// What may wait for a deal at most (see Held).
+constexpr std::size_t kMaxHeld = 256;
 
 // Decimal text of a sane amount; anything else is no prize.
 std::optional<double> ReadPrize(const std::optional<std::string>& text) {
@@ -45,17 +47,48 @@ void ServerAdapter::Subscribe(zt::RummySocketServer& connection) {
     subscriptions_ += connection.OnShufflePile.Connect([this](const zt::PileShuffled& d) { OnShufflePile(d); });
     subscriptions_ += connection.OnGameFinished.Connect([this](const zt::TextMap& d) { GameFinished(d); });
     subscriptions_ += connection.OnGameEnded.Connect([this](const zt::GameEndedData& d) { GameEndged(d); });
+    subscriptions_ += connection.OnRoundEnded.Connect([this](const zt::RoundEndedData& d) { RoundEnded(d); });
+    subscriptions_ += connection.OnDealCard.Connect([this](const zt::PlayerCardsReponce& d) { DealCards(d); });
+}
+
+bool ServerAdapter::Held(std::function<void()> later) {
+    if (!manager_.HasPendingDeal() && !manager_.IsDealing()) return false;
+    // A round's first turns are a handful of messages; a flood beyond this is no game's and is dropped.
+    if (held_.size() >= kMaxHeld) {
+        if (held_.size() == kMaxHeld) {
+            zt::Log::Warning("Rummy: too many messages before the deal is down; the rest are dropped");
+            held_.push_back(nullptr);  // a marker past the limit: the warning is logged once
+        }
+        return true;
+    }
+    held_.push_back(std::move(later));
+    return true;
+}
+
+void ServerAdapter::ReleaseHeld() {
+    if (releasing_) return;
+    releasing_ = true;
+    // A message taken may hold the rest again: the next round's deal, after this round's end.
+    while (!held_.empty() && !manager_.HasPendingDeal() && !manager_.IsDealing()) {
+        std::function<void()> next = std::move(held_.front());
+        held_.erase(held_.begin());
+        if (next) next();
+    }
+    releasing_ = false;
 }
 
 void ServerAdapter::StartTurn(const std::string& playerId) {
+    if (Held([this, playerId] { StartTurn(playerId); })) return;
     manager_.StartTurn(playerId);
 }
 
 void ServerAdapter::NextTurn(const std::string& playerId) {
+    if (Held([this, playerId] { NextTurn(playerId); })) return;
     manager_.NextTurn(playerId);
 }
 
 void ServerAdapter::CardFetched(const zt::FetchedCardData& data) {
+    if (Held([this, data] { CardFetched(data); })) return;
     if (manager_.round() == nullptr || !data.card || !data.card->code) {
         zt::Log::Warning("Rummy card_fetched without a card code; ignored");
         return;
@@ -64,6 +97,7 @@ void ServerAdapter::CardFetched(const zt::FetchedCardData& data) {
 }
 
 void ServerAdapter::CardTakenFromDeck(const zt::CardDropped& data) {
+    if (Held([this, data] { CardTakenFromDeck(data); })) return;
     const RoundState* round = manager_.round();
     if (round == nullptr || !round->AppliesOpponentMoves()) return;
     if (data.playerId && round->SeatOf(*data.playerId) != kOpponent) {
@@ -74,6 +108,7 @@ void ServerAdapter::CardTakenFromDeck(const zt::CardDropped& data) {
 }
 
 void ServerAdapter::CardDropped(const zt::CardDropped& data) {
+    if (Held([this, data] { CardDropped(data); })) return;
     if (data.decidedBy) {
         ServerPlayedLocalTurn(data);
         return;
@@ -108,17 +143,20 @@ void ServerAdapter::ServerPlayedLocalTurn(const zt::CardDropped& data) {
     manager_.TakeServerTurn(hand, discard, *data.cardCode);
 }
 
-void ServerAdapter::OnCardTakenFromPile(const zt::CardDropped& /*data*/) {
+void ServerAdapter::OnCardTakenFromPile(const zt::CardDropped& data) {
+    if (Held([this, data] { OnCardTakenFromPile(data); })) return;
     const RoundState* round = manager_.round();
     if (round == nullptr || !round->AppliesOpponentMoves()) return;
     manager_.OpponentTookFromDiscardPile();
 }
 
 void ServerAdapter::turn_passed() {
+    if (Held([this] { turn_passed(); })) return;
     manager_.TurnPassed();
 }
 
 void ServerAdapter::OnShufflePile(const zt::PileShuffled& data) {
+    if (Held([this, data] { OnShufflePile(data); })) return;
     manager_.ShufflePile(data.topCard && data.topCard->code ? *data.topCard->code : std::string{});
 }
 
@@ -133,7 +171,28 @@ void ServerAdapter::GameEndged(const zt::GameEndedData& data) {
     end.finishCode = data.cardCode.value_or("");
     end.hands = ToPlayers(data.hands);
     end.prize = ReadPrize(data.prize);
+    if (data.settlement) {
+        const zt::Settlement& wire = *data.settlement;
+        end.settlement = PointsSettlement{wire.held.value_or(""), wire.paid.value_or(""), wire.returned.value_or(""),
+                                          wire.prize.value_or("")};
+        if (!end.prize) end.prize = ReadRupees(end.settlement->prize);
+    }
     manager_.EndRound(end);
+}
+
+void ServerAdapter::RoundEnded(const zt::RoundEndedData& data) {
+    if (Held([this, data] { RoundEnded(data); })) return;
+    const RoundResult result = ToRoundResult(data);
+    if (result.round < 1) {
+        zt::Log::Warning("Rummy on_round_ended without its round; ignored");
+        return;
+    }
+    manager_.RoundEnded(result);
+}
+
+void ServerAdapter::DealCards(const zt::PlayerCardsReponce& data) {
+    if (Held([this, data] { DealCards(data); })) return;
+    manager_.DealNextRound(data);
 }
 
 }  // namespace Rummy

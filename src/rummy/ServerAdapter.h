@@ -5,13 +5,22 @@
 // table takes the server's decisions: a card_dropped marked as decided by the server is the turn the server played
 // for the silent local seat, accepted only from a server that announced in the deal that it settles timeouts.
 //
+// What the server says about a round while that round's deal is not yet on the table (the next round's deal held
+// until the standings have been shown, or any deal still being laid out) waits, in order, and is taken once the
+// deal is down: a recovered line or a server that did not wait for this table brings the deal and that round's
+// first turns together. The match's end (on_game_ended, end_game) is taken at once.
+//
 // Owned by the GameManager; its subscriptions to the connection end with it or with LeaveServer. Main thread only.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/models/CardDropped.h"
 #include "core/models/FetchedCardData.h"
 #include "core/models/GameEndedData.h"
 #include "core/models/PileShuffled.h"
+#include "core/models/PlayerCardsReponce.h"
+#include "core/models/RoundEndedData.h"
 #include "net/SocketPayload.h"
 #include "platform/engine/Signal.h"
 
@@ -30,6 +39,12 @@ class ServerAdapter {
     void Subscribe(zt::RummySocketServer& connection);
     void Unsubscribe() { subscriptions_.Clear(); }
 
+    // The deal is down: what waited for it is taken now, in order.
+    void ReleaseHeld();
+    // The game closed: what waited is dropped.
+    void DropHeld() { held_.clear(); }
+    [[nodiscard]] std::size_t HeldCount() const { return held_.size(); }
+
     // One per server message (public so that tests can play a server).
     void StartTurn(const std::string& playerId);
     void NextTurn(const std::string& playerId);
@@ -44,12 +59,20 @@ class ServerAdapter {
     void GameFinished(const zt::TextMap& data);
     // `on_game_ended`; a relaying server sends it bare (an empty record): the seat in turn then wins.
     void GameEndged(const zt::GameEndedData& data = {});
+    // `on_round_ended`: a round of a match of several rounds is over.
+    void RoundEnded(const zt::RoundEndedData& data);
+    // A `deal_cards` once the game has started: the next round's, in a match of several rounds.
+    void DealCards(const zt::PlayerCardsReponce& data);
 
   private:
     void ServerPlayedLocalTurn(const zt::CardDropped& data);
+    // True (and `later` kept) while a deal is not yet on the table.
+    bool Held(std::function<void()> later);
 
     GameManager& manager_;
     zt::ConnectionBag subscriptions_;
+    std::vector<std::function<void()>> held_;
+    bool releasing_ = false;
 };
 
 }  // namespace Rummy

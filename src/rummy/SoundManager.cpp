@@ -30,8 +30,8 @@ bool SoundManager::locked() const {
     return app != nullptr && app->Time() < lockedUntil_;
 }
 
-void SoundManager::PlaySound(const std::string& clip, bool isPrioritySound) {
-    if ((!isPrioritySound && locked()) || isMuted) return;
+void SoundManager::PlaySound(const std::string& clip, Priority priority) {
+    if ((priority == Priority::Normal && locked()) || isMuted) return;
     // Through the game's audio manager, so the effects switch of the settings applies here too.
     zt::AudioManager& audio = zt::AudioManager::Instance();
     if (audio.IsSFXMuted()) return;

@@ -24,13 +24,15 @@ class SoundManager : public zt::Component {
     void Awake() override;
     void OnDestroy() override;
 
-    // Plays `clip` when (priority or not locked) and not muted; then locks for SOUND_LOCK_TIME.
-    void PlaySound(const std::string& clip, bool isPrioritySound);
-    void PlayClickSound() { PlaySound(clickSound, true); }
-    void PlayPickCardSound() { PlaySound(pickCardSound, false); }
-    void PlayDropCardSound() { PlaySound(dropCardSound, false); }
-    void PlayReverseCardSound() { PlaySound(reverseCardSound, false); }
-    void PlayGetMedalSound() { PlaySound(obtainMedalSound, false); }
+    // Plays `clip` unless muted or, for a Normal one, inside another sound's lock time; then locks for
+    // SOUND_LOCK_TIME. A High one plays even inside the lock.
+    enum class Priority { Normal, High };
+    void PlaySound(const std::string& clip, Priority priority);
+    void PlayClickSound() { PlaySound(clickSound, Priority::High); }
+    void PlayPickCardSound() { PlaySound(pickCardSound, Priority::Normal); }
+    void PlayDropCardSound() { PlaySound(dropCardSound, Priority::Normal); }
+    void PlayReverseCardSound() { PlaySound(reverseCardSound, Priority::Normal); }
+    void PlayGetMedalSound() { PlaySound(obtainMedalSound, Priority::Normal); }
 
     [[nodiscard]] bool locked() const;
     bool isMuted = false;

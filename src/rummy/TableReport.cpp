@@ -56,6 +56,29 @@ std::string TableReport::Build(const GameManager& manager, const RoundOutcome& o
     report["discardPile"] = Codes(table->discardPile.GetCardsFromZone());
     report["stockCount"] = table->deck.Count();
     report["serverSettledTurns"] = manager.serverSettledTurns();
+    if (const MatchState* match = manager.match()) {
+        nlohmann::json rounds = nlohmann::json::array();
+        for (const RoundResult& result : match->rounds()) {
+            nlohmann::json scores = nlohmann::json::array();
+            for (const SeatScore& score : result.scores) {
+                scores.push_back(
+                    {{"playerId", score.playerId}, {"roundScore", score.roundScore}, {"matchScore", score.matchScore}});
+            }
+            rounds.push_back({{"round", result.round},
+                              {"winner", result.winnerId ? nlohmann::json(*result.winnerId) : nullptr},
+                              {"roundScore", result.roundScore},
+                              {"scores", std::move(scores)}});
+        }
+        nlohmann::json matchScores = nlohmann::json::array();
+        for (int seat : {RoundState::kLocalSeat, RoundState::kOpponentSeat}) {
+            const std::string& id = round->seat(seat).playerId;
+            matchScores.push_back({{"playerId", id}, {"matchScore", match->MatchScoreOf(id)}});
+        }
+        report["match"] = {{"round", match->round()},
+                           {"roundsTotal", match->roundsTotal()},
+                           {"rounds", std::move(rounds)},
+                           {"matchScores", std::move(matchScores)}};
+    }
     return report.dump(2);
 }
 

@@ -17,6 +17,9 @@ struct RoundOutcome {
     std::string reason;     // "round_end" or "end_game"
     std::string endReason;  // the server's: "declared", "invalid_declaration", "turn_limit", "player_left"
     double prize = 0;       // what the server said it paid the winner
+    // A match of several rounds: false at the end of a round that another follows (the standings show), true once
+    // the match (or a game of one round) is over.
+    bool matchOver = true;
 };
 
 class TableReport {

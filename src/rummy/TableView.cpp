@@ -78,6 +78,7 @@ void TableView::ShowAllAtRest() {
     for (CardView* view : views_) {
         if (view->card() == nullptr) continue;
         view->node()->SetActive(true);
+        view->ForceFaceUp(false);
         view->SnapTo(PoseOf(*view->card()), Facing::Down);
     }
 }

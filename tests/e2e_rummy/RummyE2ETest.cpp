@@ -22,9 +22,8 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
     char pattern[] = "/tmp/zt-e2e-rummy-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
     const std::string otp = Otp();
-    std::vector<Bot> bots{
-        StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "a", server, otp),
-        StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "b", server, otp)};
+    std::vector<Bot> bots{StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "a", server, otp),
+                          StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "b", server, otp)};
 
     // Both play to the round-end screen, write their reports and quit.
     WaitForBots(bots, std::chrono::seconds(420));

@@ -370,6 +370,10 @@ TEST_F(LobbyScreens, BackFromATableEveryBalanceShowsTheServersWallet) {
     }
     // The podium's names are written light on its navy, never dark.
     EXPECT_EQ(In("LeaderboardPage", "NameTag")->GetComponent<Label>()->color, Theme::Colors::TextOnDark);
+    // Money won is written as a balance is.
+    TapAndSettle("Profile");
+    ASSERT_TRUE(Pump([&] { return In("ProfilePage", "TotalEarning")->GetComponent<Label>()->text != "..."; }));
+    EXPECT_EQ(In("ProfilePage", "TotalEarning")->GetComponent<Label>()->text, FormatRupees(0));
 }
 
 // "Help and support" opens the mail program on the support address, or shows the address when none starts.

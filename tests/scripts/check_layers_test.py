@@ -37,7 +37,7 @@ BASE = {
 }
 
 
-def run(extra_files, allow=None):
+def run(extra_files, allow=None, arguments=()):
     with tempfile.TemporaryDirectory(prefix="zt-check-layers-") as root:
         files = dict(BASE)
         files.update(extra_files)
@@ -53,7 +53,7 @@ def run(extra_files, allow=None):
         if allow is not None:
             with open(os.path.join(root, "scripts", "layers.allow"), "w") as f:
                 f.write("# wrong-way uses still being removed\n" + allow)
-        done = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
+        done = subprocess.run([sys.executable, CHECK, "--root", root, *arguments], capture_output=True, text=True)
         return done.returncode, done.stdout + done.stderr
 
 
@@ -115,6 +115,20 @@ class CheckLayersTest(unittest.TestCase):
         code, out = run({}, allow="src/lobby/Side.h:   wallet/Money.h\n")
         self.assertEqual(code, 1, out)
         self.assertIn("scripts/layers.allow:2: src/lobby/Side.h: wallet/Money.h: matches nothing any more", out)
+
+    def test_the_graph_counts_uses_and_names_every_cycle(self):
+        code, out = run({}, arguments=["--graph"])
+        self.assertEqual(code, 0, out)
+        self.assertIn("bot -> ludo (1), wallet (1)", out)
+        self.assertIn("0 cycle(s)", out)
+        # lobby and wallet use each other, and so do net and ludo: two groups, named whatever the table allows.
+        code, out = run({"lobby/Side.h": '#include "wallet/Money.h"\n', "wallet/Back.h": '#include "lobby/Home.h"\n',
+                         "net/Up.h": '#include "ludo/Table.h"\n', "ludo/Down.h": '#include "net/Socket.h"\n'},
+                        arguments=["--graph"])
+        self.assertEqual(code, 0, out)
+        self.assertIn("cycle: lobby, wallet", out)
+        self.assertIn("cycle: ludo, net", out)
+        self.assertIn("2 cycle(s)", out)
 
     def test_a_broken_table_is_an_error_not_a_pass(self):
         for table, expected in [

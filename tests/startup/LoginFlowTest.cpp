@@ -111,7 +111,7 @@ TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
 
 // A desktop player gets through the login with the keyboard alone: a number pasted with a space in it keeps its
 // digits, select-all and cut empty the field into the clipboard, Tab brings the focus back to the only field, and
-// Enter presses "Get Started", "Verify" and the name prompt's "Save".
+// Enter presses "Get Started", "Verify" and the name prompt's "Save" (its field takes the typing at once).
 TEST_F(LoginFlow, TheKeyboardAloneLogsInAndNamesTheNewPlayer) {
     OpenLogin(url);
     const std::string phone = FreshPhone();
@@ -142,8 +142,7 @@ TEST_F(LoginFlow, TheKeyboardAloneLogsInAndNamesTheNewPlayer) {
     ASSERT_TRUE(WaitForScene("MainMenu"));
     Advance(0.6);
 
-    ASSERT_TRUE(Visible("AddNamePopover"));  // a new player is asked for a name first
-    PressKey(Key::Tab);
+    ASSERT_TRUE(Visible("AddNamePopover"));  // a new player is asked for a name first, in a field ready for it
     Type("Kavya");
     PressKey(Key::Enter);
     ASSERT_TRUE(Pump([&] { return !Visible("AddNamePopover"); }));

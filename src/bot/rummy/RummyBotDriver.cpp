@@ -11,6 +11,7 @@
 #include "rummy/GameManager.h"
 #include "rummy/RoundEndScreen.h"
 #include "rummy/TableLayout.h"
+#include "rummy/rules/BotChoice.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/MeldEvaluator.h"
 
@@ -19,11 +20,6 @@ namespace Rummy {
 namespace {
 
 using zt::Vec2;
-
-int PointsOfCode(const std::string& code) {
-    const auto identity = Card::ParseCardCode(code);
-    return identity ? Card::PointsOf(identity->value) : 0;
-}
 
 }  // namespace
 
@@ -52,7 +48,8 @@ void RummyBotDriver::Start() {
 }
 
 void RummyBotDriver::Report(const RoundOutcome& outcome) {
-    if (reported_ || manager == nullptr) return;
+    // A round of a match that another follows is no end: the bot plays on to the match's end.
+    if (reported_ || manager == nullptr || !outcome.matchOver) return;
     reported_ = true;
     const std::string report = TableReport::Build(*manager, outcome);
     zt::Log::Info("Rummy bot: game over after " + std::to_string(moves_) + " moves (" + outcome.reason + ")");
@@ -61,30 +58,12 @@ void RummyBotDriver::Report(const RoundOutcome& outcome) {
 }
 
 bool RummyBotDriver::WantsDiscardTop(const std::vector<std::string>& hand, const std::string& top) {
-    std::vector<std::string> with = hand;
-    with.push_back(top);
-    return MeldEvaluator::MeldedPoints(with) - MeldEvaluator::MeldedPoints(hand) >= PointsOfCode(top);
+    return BotChoice::WantsDiscardTop(hand, top);
 }
 
 RummyBotDriver::Choice RummyBotDriver::ChooseDiscard(const std::vector<std::string>& hand, const std::string& locked) {
-    // A complete hand declares; the bot never declares anything else.
-    if (const auto declaration = MeldEvaluator::DeclarationCard(hand, locked)) return Choice{*declaration, true};
-    Choice best;
-    int bestMelded = -1;
-    int bestPoints = -1;
-    for (std::size_t i = 0; i < hand.size(); ++i) {
-        if (hand[i] == locked) continue;
-        std::vector<std::string> rest = hand;
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-        const int melded = MeldEvaluator::MeldedPoints(rest);
-        const int points = PointsOfCode(hand[i]);
-        if (melded > bestMelded || (melded == bestMelded && points > bestPoints)) {
-            best = Choice{hand[i], false};
-            bestMelded = melded;
-            bestPoints = points;
-        }
-    }
-    return best;
+    const BotChoice::Discard choice = BotChoice::ChooseDiscard(hand, locked);
+    return Choice{choice.card, choice.declare};
 }
 
 Vec2 RummyBotDriver::TouchPoint(const CardView& view) {

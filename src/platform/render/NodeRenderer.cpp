@@ -15,27 +15,16 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/RectMask.h"
+#include "platform/log/Log.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
-#include "platform/log/Log.h"
 
 namespace zt {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kInvisible = 0.002f;
-// A pass over the frame's list per damaged rectangle costs little next to drawing pixels; past this many, they merge.
-constexpr size_t kMaxDamageRects = 48;
-// The still bottom of the frame is kept apart once it holds this many items, rebuilt at most every so many frames,
-// and grown when the first change has stood this many items higher for a while.
-constexpr size_t kMinBaseItems = 2;
-constexpr int kBaseRebuildFrames = 15;
-constexpr size_t kBaseGrowth = 4;
-// A base costs a texture of the target's size: it is made only once this many frames in a row were partly redrawn
-// (something keeps moving), not for a screen's one arrival animation.
-constexpr int kBaseAfterFrames = 20;
-
 uint32_t PackColor(Color c, float alpha) {
     auto byte = [](float v) {
         return std::isfinite(v) ? static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)) : 0u;
@@ -65,10 +54,6 @@ bool Finite(const Affine& m) {
 
 bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
-}
-
-bool SameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 float AxisScale(const Affine& m) {
@@ -113,7 +98,8 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, FontCache& fonts)
       textures_(std::make_unique<TextureCache>(renderer)),
       text_(std::make_unique<TextRenderer>(renderer, fonts)) {
     SDL_RendererInfo info{};
-    targetKeepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    targetKeepsPixels_ = software_;
 }
 
 NodeRenderer::~NodeRenderer() {
@@ -146,20 +132,10 @@ std::optional<size_t> NodeRenderer::CaretAt(const InputField& field, Vec2 point)
     return best;
 }
 
-NodeRenderer::Clip NodeRenderer::Clip::Intersect(const Clip& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-}
-
-NodeRenderer::Clip NodeRenderer::Clip::Union(const Clip& o) const {
-    if (Empty()) return o;
-    if (o.Empty()) return *this;
-    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-}
-
 bool NodeRenderer::EnsureKeptFrame(int width, int height) {
     if (kept_ && keptWidth_ == width && keptHeight_ == height) return true;
     if (kept_) SDL_DestroyTexture(kept_);
-    keptValid_ = false;
+    damage_.Forget();
     kept_ = nullptr;
     if (width <= 0 || height <= 0) return false;
     kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -182,15 +158,15 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     SDL_SetRenderTarget(renderer_, nullptr);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    Clip whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    target_ = whole;
+    PixelRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
 
     // 1. What this frame shows, in drawing order.
     Rect view = box.Viewport();
-    Clip viewClip{std::floor(view.x), std::floor(view.y), std::ceil(view.x + view.width),
-                  std::ceil(view.y + view.height)};
+    PixelRect viewClip{std::floor(view.x), std::floor(view.y), std::ceil(view.x + view.width),
+                       std::ceil(view.y + view.height)};
     canvasToWindow_ = box.CanvasToWindowTransform();
     items_.clear();
+    damage_.Begin(whole);
     for (Node* layer : app.Layers()) {
         Node* parent = layer->Parent();
         if (parent && !parent->ActiveInHierarchy()) continue;
@@ -203,37 +179,27 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     bool keep = false;
     if (targetKeepsPixels_) {
         // The software renderer draws into memory that holds the last frame: the damage goes straight there.
-        if (width != keptWidth_ || height != keptHeight_) keptValid_ = false;
+        if (width != keptWidth_ || height != keptHeight_) damage_.Forget();
         keptWidth_ = width;
         keptHeight_ = height;
         keep = width > 0 && height > 0;
     } else {
         keep = EnsureKeptFrame(width, height);
     }
-    bool full = !keep || !keptValid_ || !SameRect(view, keptViewport_) || !(barColor == keptBars_);
-    if (full) {
-        damage_.assign(1, whole);
-        drawing_.clear();
-        for (const Item& item : items_) drawing_[item.node] = drawing_[item.node].Union(item.bounds);
-    } else {
-        FindDamage(whole);
-    }
-    std::swap(drawn_, drawing_);
-    keptValid_ = keep;
-    keptStamp_ = app.ChangeStamp();
-    keptViewport_ = view;
-    keptBars_ = barColor;
+    bool full = damage_.Finish(keep, view, barColor, app.ChangeStamp());
 
-    // 3. The still bottom of the frame, kept apart when that pays (see ChooseBase).
+    // 3. The still bottom of the frame, kept apart when that pays (see DamageTracker).
     size_t first = 0;
-    if (keep && !full && !damage_.empty()) first = ChooseBase(whole, barColor);
-    if (full || damage_.empty()) partialFrames_ = 0;
-    if (full) baseValid_ = false;
+    if (keep && !full && !damage_.Damage().empty()) {
+        if (size_t build = damage_.BaseToBuild()) damage_.BaseBuilt(build, BuildBase(build, whole, barColor));
+        first = damage_.BaseInUse();
+    }
     stats_.cachedItems = static_cast<int>(first);
 
-    // 4. The damaged parts drawn again, into the kept frame, which then goes to the target.
+    // 4. The damaged parts drawn again, into the kept frame, which then goes to the target. An item hidden there
+    // under an opaque one drawn after it is left out.
     if (kept_ && keep && !targetKeepsPixels_) SDL_SetRenderTarget(renderer_, kept_);
-    for (const Clip& area : damage_) {
+    for (const PixelRect& area : damage_.Damage()) {
         ++stats_.damagedRects;
         stats_.damagedPixels += area.Area();
         currentClip_ = {-1, -1, -1, -1};
@@ -251,6 +217,10 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
         for (size_t i = first; i < items_.size(); ++i) {
             const Item& item = items_[i];
             if (!item.bounds.Overlaps(area)) continue;
+            if (damage_.Hidden(i, area)) {
+                ++stats_.hiddenItems;
+                continue;
+            }
             DrawItem(item, item.clip.Intersect(area));
         }
     }
@@ -265,29 +235,11 @@ void NodeRenderer::Draw(App& app, const Letterbox& box, Color barColor) {
     text_->EndFrame();
 }
 
-size_t NodeRenderer::ChooseBase(Clip whole, Color barColor) {
-    // The base is the frame's bottom items, drawn once into a texture of their own: a damaged rectangle then starts
-    // as a copy of the base instead of being drawn up from the background, board or felt. It stays valid while
-    // those items stay exactly as they were; it is built again (at most every so many frames, so a change low in
-    // the list does not rebuild it every frame) where the first change now is.
-    ++partialFrames_;
-    bool valid = baseValid_ && !baseBroken_ && firstChanged_ >= baseItems_.size() && baseItems_.size() <= items_.size();
-    for (size_t i = 0; valid && i < baseItems_.size(); ++i)
-        valid = baseItems_[i].first == items_[i].node && baseItems_[i].second == items_[i].bounds;
-    baseValid_ = valid;
-    ++framesSinceBase_;
-    bool grow = valid && firstChanged_ >= baseItems_.size() + kBaseGrowth && framesSinceBase_ > 4 * kBaseRebuildFrames;
-    if ((!valid || grow) && firstChanged_ >= kMinBaseItems && firstChanged_ < items_.size() &&
-        framesSinceBase_ > kBaseRebuildFrames && partialFrames_ > kBaseAfterFrames)
-        valid = BuildBase(firstChanged_, whole, barColor);
-    return valid ? baseItems_.size() : 0;
-}
-
-bool NodeRenderer::BuildBase(size_t count, Clip whole, Color barColor) {
-    baseValid_ = false;
+bool NodeRenderer::BuildBase(size_t count, PixelRect whole, Color barColor) {
     if (!base_ || baseWidth_ != keptWidth_ || baseHeight_ != keptHeight_) {
         if (base_) SDL_DestroyTexture(base_);
-        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, keptWidth_, keptHeight_);
+        base_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, keptWidth_, keptHeight_);
         if (!base_) return false;
         SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
         baseWidth_ = keptWidth_;
@@ -301,76 +253,13 @@ bool NodeRenderer::BuildBase(size_t count, Clip whole, Color barColor) {
     SDL_SetRenderDrawColor(renderer_, byte(barColor.r), byte(barColor.g), byte(barColor.b), 255);
     SDL_RenderFillRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    baseItems_.clear();
-    baseNodes_.clear();
-    for (size_t i = 0; i < count; ++i) {
-        DrawItem(items_[i], items_[i].clip);
-        baseItems_.emplace_back(items_[i].node, items_[i].bounds);
-        baseNodes_.insert(items_[i].node);
-    }
+    for (size_t i = 0; i < count && i < items_.size(); ++i) DrawItem(items_[i], items_[i].clip);
     SDL_SetRenderTarget(renderer_, nullptr);
     currentClip_ = {-1, -1, -1, -1};
-    framesSinceBase_ = 0;
-    baseValid_ = true;
-    baseBroken_ = false;
     return true;
 }
 
-void NodeRenderer::FindDamage(Clip whole) {
-    damage_.clear();
-    drawing_.clear();
-    firstChanged_ = items_.size();
-    for (const Item& item : items_) {
-        Clip& bounds = drawing_[item.node];
-        bounds = bounds.Union(item.bounds);
-    }
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item& item = items_[i];
-        auto before = drawn_.find(item.node);
-        if (before == drawn_.end()) {
-            AddDamage(item.bounds);  // newly shown
-            firstChanged_ = std::min(firstChanged_, i);
-        } else if (item.dirty || !(before->second == drawing_[item.node])) {
-            AddDamage(before->second);
-            AddDamage(item.bounds);
-            firstChanged_ = std::min(firstChanged_, i);
-        }
-    }
-    for (const auto& [node, bounds] : drawn_) {
-        if (drawing_.count(node)) continue;
-        AddDamage(bounds);  // gone, hidden or faded out
-        if (baseNodes_.count(node)) baseBroken_ = true;
-    }
-    // Past a point, one rectangle (or the whole target) is cheaper than many passes over the list.
-    double area = 0;
-    for (const Clip& d : damage_) area += d.Area();
-    if (damage_.size() > kMaxDamageRects || area > 0.6 * whole.Area()) {
-        Clip all{0, 0, 0, 0};
-        for (const Clip& d : damage_) all = all.Union(d);
-        damage_.assign(1, all.Area() > 0.6 * whole.Area() ? whole : all);
-    }
-}
-
-void NodeRenderer::AddDamage(Clip area) {
-    // Whole pixels, with two to spare: the rasteriser may touch the pixel past a triangle's edge.
-    area = {std::floor(area.x0) - 2, std::floor(area.y0) - 2, std::ceil(area.x1) + 2, std::ceil(area.y1) + 2};
-    // Within the target: a copy from the base past its edge would be stretched, not cut.
-    area = area.Intersect(target_);
-    if (area.Empty()) return;
-    // Overlapping rectangles merge, so no pixel is drawn twice in a frame.
-    for (size_t i = 0; i < damage_.size();) {
-        if (damage_[i].Overlaps(area)) {
-            area = area.Union(damage_[i]);
-            damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
-        } else {
-            ++i;
-        }
-    }
-    damage_.push_back(area);
-}
-
-void NodeRenderer::ApplyClip(const Clip& clip) {
+void NodeRenderer::ApplyClip(const PixelRect& clip) {
     if (clip.x0 == currentClip_.x0 && clip.y0 == currentClip_.y0 && clip.x1 == currentClip_.x1 &&
         clip.y1 == currentClip_.y1)
         return;
@@ -380,8 +269,8 @@ void NodeRenderer::ApplyClip(const Clip& clip) {
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-NodeRenderer::Clip NodeRenderer::LocalBounds(Rect local, const Affine& toWindow) const {
-    Clip out{1e9f, 1e9f, -1e9f, -1e9f};
+PixelRect NodeRenderer::LocalBounds(Rect local, const Affine& toWindow) const {
+    PixelRect out{1e9f, 1e9f, -1e9f, -1e9f};
     for (Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.x + local.width, local.y},
                         Vec2{local.x, local.y + local.height}, Vec2{local.x + local.width, local.y + local.height}}) {
         Vec2 w = toWindow.Apply(corner);
@@ -390,9 +279,10 @@ NodeRenderer::Clip NodeRenderer::LocalBounds(Rect local, const Affine& toWindow)
     return out;
 }
 
-NodeRenderer::Clip NodeRenderer::LabelBounds(const Label& label, Rect rect, const Affine& toWindow) {
-    Clip bounds{0, 0, 0, 0};
-    if (auto place = PlaceText(label, rect, toWindow)) bounds = LocalBounds({place->x, place->y, place->w, place->h}, toWindow);
+PixelRect NodeRenderer::LabelBounds(const Label& label, Rect rect, const Affine& toWindow) {
+    PixelRect bounds{0, 0, 0, 0};
+    if (auto place = PlaceText(label, rect, toWindow))
+        bounds = LocalBounds({place->x, place->y, place->w, place->h}, toWindow);
     if (focusedField_ && focusedField_->textLabel == &label) {
         // The caret sits within the text or the rectangle, and may stand taller than either.
         float caretHeight = label.fontSize * 1.15f, caretWidth = std::max(2.f, label.fontSize * 0.07f);
@@ -400,12 +290,14 @@ NodeRenderer::Clip NodeRenderer::LabelBounds(const Label& label, Rect rect, cons
                     caretHeight};
         bounds = bounds.Union(LocalBounds(around, toWindow));
         if (auto place = PlaceText(label, rect, toWindow))
-            bounds = bounds.Union(LocalBounds({place->x - caretWidth, around.y, place->w + 2 * caretWidth, caretHeight}, toWindow));
+            bounds = bounds.Union(
+                LocalBounds({place->x - caretWidth, around.y, place->w + 2 * caretWidth, caretHeight}, toWindow));
     }
     return bounds;
 }
 
-void NodeRenderer::Collect(Node& node, const Affine& parentToWindow, float parentAlpha, Clip clip, bool parentDirty) {
+void NodeRenderer::Collect(Node& node, const Affine& parentToWindow, float parentAlpha, PixelRect clip,
+                           bool parentDirty) {
     if (!node.ActiveSelf() || node.DestroyPending()) return;
     ++stats_.nodes;
     Affine toWindow = parentToWindow * node.LocalToParent();
@@ -417,31 +309,76 @@ void NodeRenderer::Collect(Node& node, const Affine& parentToWindow, float paren
     // A broken layout value (NaN or infinity from a bad calculation) hides the subtree instead of reaching SDL.
     if (!Finite(toWindow) || !Finite(rect)) return;
     alpha = std::min(alpha, 1.f);
-    bool dirty = parentDirty || node.LastVisualChange() > keptStamp_;
-    bool subtreeDirty = parentDirty || node.LastInheritedChange() > keptStamp_;
+    bool dirty = parentDirty || node.LastVisualChange() > damage_.KeptStamp();
+    bool subtreeDirty = parentDirty || node.LastInheritedChange() > damage_.KeptStamp();
 
-    Clip bounds{0, 0, 0, 0};
+    PixelRect bounds{0, 0, 0, 0}, opaque{0, 0, 0, 0};
     for (auto& component : node.Components()) {
         if (!component->Enabled()) continue;
-        if (dynamic_cast<const Image*>(component.get())) {
+        if (auto* image = dynamic_cast<const Image*>(component.get())) {
             bounds = bounds.Union(LocalBounds(rect, toWindow));
+            PixelRect covered = OpaqueBounds(*image, rect, toWindow, alpha);
+            if (covered.Area() > opaque.Area()) opaque = covered;
         } else if (auto* label = dynamic_cast<const Label*>(component.get())) {
             bounds = bounds.Union(LabelBounds(*label, rect, toWindow));
         }
     }
     bounds = bounds.Intersect(clip);
-    if (!bounds.Empty()) items_.push_back({&node, toWindow, alpha, rect, clip, bounds, dirty});
+    if (!bounds.Empty()) {
+        items_.push_back({&node, toWindow, alpha, rect, clip, bounds});
+        damage_.Add(&node, bounds, opaque.Intersect(clip), dirty);
+    }
 
-    Clip childClip = clip;
+    PixelRect childClip = clip;
     if (auto* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
-        Clip masked = LocalBounds(rect, toWindow);
-        childClip = clip.Intersect({std::floor(masked.x0), std::floor(masked.y0), std::ceil(masked.x1), std::ceil(masked.y1)});
+        PixelRect masked = LocalBounds(rect, toWindow);
+        childClip =
+            clip.Intersect({std::floor(masked.x0), std::floor(masked.y0), std::ceil(masked.x1), std::ceil(masked.y1)});
         if (childClip.Empty()) return;
     }
     for (auto& child : node.Children()) Collect(*child, toWindow, alpha, childClip, subtreeDirty);
 }
 
-void NodeRenderer::DrawItem(const Item& item, const Clip& clip) {
+PixelRect NodeRenderer::OpaqueBounds(const Image& image, Rect rect, const Affine& toWindow, float alpha) {
+    PixelRect none{0, 0, 0, 0};
+    // Only a picture drawn without transparency, neither turned nor mirrored, covers a window rectangle.
+    if (!((PackColor(image.color, alpha) >> 24) == 255u) || image.preserveAspect) return none;
+    if (std::fabs(toWindow.b) > 1e-6f || std::fabs(toWindow.c) > 1e-6f || !(toWindow.a > 0) || !(toWindow.d < 0))
+        return none;
+    if (image.type == ImageType::Filled && !(image.fillAmount >= 1.f)) return none;
+    float insetX = 0, insetY = 0;  // in the node's units
+    SpritePtr sprite = image.sprite;
+    bool sliced = image.type == ImageType::Sliced;
+    if (!sprite && image.cornerRadius > 0) {
+        sprite = ShapeArt::RoundedRect(
+            std::min({image.cornerRadius, std::fabs(rect.width) / 2, std::fabs(rect.height) / 2}));
+        sliced = image.type != ImageType::Filled;
+    }
+    if (sprite) {
+        // How far in from its edges the picture is solid, known once its texture is made.
+        std::optional<int> inset = textures_->OpaqueInset(sprite);
+        if (!inset) return none;
+        const float* border = sprite->border;
+        bool hasBorder = border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+        if (sliced && hasBorder) {
+            // The borders keep their size (or shrink), so the solid middle starts no further in than in the picture.
+            if (static_cast<float>(*inset) > std::min({border[0], border[1], border[2], border[3]})) return none;
+            insetX = insetY = static_cast<float>(*inset + 1);
+        } else {
+            // Stretched: one picture pixel more for the sampling at the edge.
+            insetX = static_cast<float>(*inset + 1) * std::fabs(rect.width) / static_cast<float>(sprite->width);
+            insetY = static_cast<float>(*inset + 1) * std::fabs(rect.height) / static_cast<float>(sprite->height);
+        }
+    }
+    if (!(2 * insetX < std::fabs(rect.width)) || !(2 * insetY < std::fabs(rect.height))) return none;
+    Rect inner{std::min(rect.x, rect.x + rect.width) + insetX, std::min(rect.y, rect.y + rect.height) + insetY,
+               std::fabs(rect.width) - 2 * insetX, std::fabs(rect.height) - 2 * insetY};
+    PixelRect window = LocalBounds(inner, toWindow);
+    // Whole pixels inside it, with one to spare for a filtered edge.
+    return {std::ceil(window.x0) + 1, std::ceil(window.y0) + 1, std::floor(window.x1) - 1, std::floor(window.y1) - 1};
+}
+
+void NodeRenderer::DrawItem(const Item& item, const PixelRect& clip) {
     if (clip.Empty()) return;
     ApplyClip(clip);
     for (auto& component : item.node->Components()) {
@@ -517,6 +454,9 @@ void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWind
             float k = h / (b + t);
             b *= k, t *= k;
         }
+        const float kept[4] = {l, b, r, t};
+        if (software_ && DrawSlicedUpright(sprite, {x0, y0, x1 - x0, y1 - y0}, kept, toWindow, image.color, alpha))
+            return;
         float tw = static_cast<float>(sprite->width), th = static_cast<float>(sprite->height);
         float xs[4] = {x0, x0 + l, x1 - r, x1};
         float ys[4] = {y0, y0 + b, y1 - t, y1};
@@ -612,8 +552,9 @@ bool NodeRenderer::DrawUpright(const SpritePtr& sprite, Rect rect, const Affine&
     SDL_Rect dst{left, top, static_cast<int>(std::lround(bottomRight.x)) - left,
                  static_cast<int>(std::lround(bottomRight.y)) - top};
     if (dst.w <= 0 || dst.h <= 0) return false;
-    SDL_Texture* texture = dst.w == sprite->width && dst.h == sprite->height ? textures_->Get(sprite)
-                                                                             : textures_->GetScaled(sprite, dst.w, dst.h);
+    SDL_Texture* texture = dst.w == sprite->width && dst.h == sprite->height
+                               ? textures_->Get(sprite)
+                               : textures_->GetScaled(sprite, dst.w, dst.h);
     if (!texture) return false;
     uint32_t packed = PackColor(color, alpha);
     SDL_SetTextureColorMod(texture, packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
@@ -622,6 +563,129 @@ bool NodeRenderer::DrawUpright(const SpritePtr& sprite, Rect rect, const Affine&
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     ++stats_.triangles;
+    return true;
+}
+
+bool NodeRenderer::DrawSlicedUpright(const SpritePtr& sprite, Rect rect, const float border[4], const Affine& toWindow,
+                                     Color color, float alpha) {
+    // Upright, the same scale both ways, and borders at their own size (not shrunk into a small rectangle).
+    const float scale = toWindow.a;
+    if (std::fabs(toWindow.b) > 1e-6f || std::fabs(toWindow.c) > 1e-6f || !(scale > 0) ||
+        !(std::fabs(-toWindow.d - scale) <= 1e-4f * scale) || !(rect.width > 0) || !(rect.height > 0))
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (border[k] != sprite->border[k]) return false;
+    const uint32_t packed = PackColor(color, alpha);
+    // The colour goes into the copy itself (drawn then without modulation, SDL's fast path), except while a group
+    // fades it: every step of a fade would be a copy of its own.
+    const uint32_t tint = alpha >= 1.f && packed != 0xFFFFFFFFu ? packed : 0u;
+    const TextureCache::Slices* slices = textures_->GetSliced(sprite, scale, tint);
+    if (!slices) return false;
+    const uint32_t mod = slices->tinted ? 0xFFFFFFFFu : packed;
+    // Window pixel edges, left to right and top to bottom (the node's y runs up): the outer ones rounded, the
+    // borders exactly as wide as in the picture drawn at this scale, so that corners and edges are copied 1:1.
+    Vec2 topLeft = toWindow.Apply({rect.x, rect.y + rect.height});
+    Vec2 bottomRight = toWindow.Apply({rect.x + rect.width, rect.y});
+    const int* b = slices->border;
+    int xs[4] = {static_cast<int>(std::lround(topLeft.x)), 0, 0, static_cast<int>(std::lround(bottomRight.x))};
+    int ys[4] = {static_cast<int>(std::lround(topLeft.y)), 0, 0, static_cast<int>(std::lround(bottomRight.y))};
+    xs[1] = xs[0] + b[0], xs[2] = xs[3] - b[2], ys[1] = ys[0] + b[3], ys[2] = ys[3] - b[1];
+    if (xs[2] < xs[1] || ys[2] < ys[1]) return false;
+    int us[4] = {0, b[0], slices->width - b[2], slices->width};
+    int vs[4] = {0, b[3], slices->height - b[1], slices->height};
+    const float tw = static_cast<float>(slices->width), th = static_cast<float>(slices->height);
+    SDL_Texture* texture = slices->texture;
+    SDL_SetTextureColorMod(texture, mod & 0xFF, (mod >> 8) & 0xFF, (mod >> 16) & 0xFF);
+    SDL_SetTextureAlphaMod(texture, (mod >> 24) & 0xFF);
+    // The part of `dst` inside the clip, in whole pixels; empty when none.
+    auto clipped = [&](SDL_Rect dst) {
+        const int x0 = std::max(dst.x, static_cast<int>(std::ceil(currentClip_.x0)));
+        const int y0 = std::max(dst.y, static_cast<int>(std::ceil(currentClip_.y0)));
+        const int x1 = std::min(dst.x + dst.w, static_cast<int>(std::floor(currentClip_.x1)));
+        const int y1 = std::min(dst.y + dst.h, static_cast<int>(std::floor(currentClip_.y1)));
+        return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    // `src` repeated 1:1 over `dst` (which it tiles along the axes where it is shorter), the copies outside the clip
+    // left out.
+    auto tile = [&](SDL_Rect src, SDL_Rect dst) {
+        const SDL_Rect visible = clipped(dst);
+        if (visible.w <= 0 || visible.h <= 0) return;
+        const int firstX = dst.x + (visible.x - dst.x) / src.w * src.w;
+        const int firstY = dst.y + (visible.y - dst.y) / src.h * src.h;
+        for (int y = firstY; y < visible.y + visible.h; y += src.h) {
+            for (int x = firstX; x < visible.x + visible.w; x += src.w) {
+                SDL_Rect piece{x, y, std::min(src.w, dst.x + dst.w - x), std::min(src.h, dst.y + dst.h - y)};
+                SDL_Rect from{src.x, src.y, piece.w, piece.h};
+                SDL_RenderCopy(renderer_, texture, &from, &piece);
+                ++stats_.triangles;
+            }
+        }
+    };
+    // Each cell is drawn so that a part of it drawn again inside a damaged rectangle gets exactly the pixels the
+    // whole draws: corners copied 1:1; edges and middle of one colour along their length laid as 1:1 copies (or
+    // stretched, cut here rather than by SDL, when their band is too short to lay); a solid middle filled; textured
+    // triangles, drawn pixel by pixel, for the rest.
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+            if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) continue;
+            const bool sameW = dst.w == src.w, sameH = dst.h == src.h;
+            const bool middle = i == 1 && j == 1, edge = (i == 1) != (j == 1);
+            const bool layable = std::min(src.w, src.h) >= 16 || (edge && (i == 1 ? src.w : src.h) >= 16);
+            if (middle && slices->facts.middle) {
+                const uint32_t m = *slices->facts.middle;
+                auto channel = [&](int shift) {
+                    return static_cast<Uint8>(((m >> shift) & 0xFF) * ((mod >> shift) & 0xFF) / 255);
+                };
+                const Uint8 a = channel(24);
+                if (a == 255 || !layable) {
+                    // A fill is many times cheaper than stretching; a solid one overwrites instead of blending.
+                    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer_, channel(0), channel(8), channel(16), a);
+                    SDL_RenderFillRect(renderer_, &dst);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                } else {
+                    tile(src, dst);  // a see-through middle blends faster as copies than as a fill
+                }
+                continue;
+            }
+            if (sameW && sameH) {
+                SDL_RenderCopy(renderer_, texture, &src, &dst);
+                ++stats_.triangles;
+                continue;
+            }
+            const bool along = edge && slices->facts.edgesUniform && (i == 1 ? sameH : sameW);
+            if (along && layable) {
+                tile(src, dst);
+                continue;
+            }
+            if (along) {
+                // SDL cuts a stretched copy at the clip by resampling a source rectangle of its own, which may reach
+                // a row past the edge; cut here instead, taking one row (or column) of the edge along its length.
+                const SDL_Rect visible = clipped(dst);
+                if (visible.w <= 0 || visible.h <= 0) continue;
+                SDL_Rect from = i == 1 ? SDL_Rect{src.x, src.y + (visible.y - dst.y), 1, visible.h}
+                                       : SDL_Rect{src.x + (visible.x - dst.x), src.y, visible.w, 1};
+                SDL_RenderCopy(renderer_, texture, &from, &visible);
+                ++stats_.triangles;
+                continue;
+            }
+            const Affine identity;
+            const float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
+            const float x1 = x0 + static_cast<float>(dst.w), y1 = y0 + static_cast<float>(dst.h);
+            const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
+            const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
+            AddVertex(identity, {x0, y0}, {u0, v0}, mod);
+            AddVertex(identity, {x1, y0}, {u1, v0}, mod);
+            AddVertex(identity, {x1, y1}, {u1, v1}, mod);
+            AddVertex(identity, {x0, y1}, {u0, v1}, mod);
+            AddQuadIndices(0);
+            Submit(texture);
+        }
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
     return true;
 }
 

@@ -12,16 +12,16 @@
 // which covers its ancestors' changes too) damages its old and new bounds. Only the damaged rectangles are cleared
 // and drawn again, by every listed node that overlaps them, in order and clipped to them, so the kept frame ends up
 // exactly as a full redraw would; then the kept frame is copied to the target. The board under a moving token, the
-// felt under a dealt card, panels and text that did not change cost nothing but that copy.
+// felt under a dealt card, panels and text that did not change cost nothing but that copy. What is drawn again is
+// decided by the DamageTracker; this class only draws.
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Sprite.h"
+#include "platform/render/DamageTracker.h"
 #include "platform/render/Letterbox.h"
 
 struct SDL_Renderer;
@@ -53,11 +53,11 @@ class NodeRenderer {
     // answers taps on text fields with it).
     std::optional<size_t> CaretAt(const InputField& field, Vec2 point);
     // Forgets the kept frame: the next Draw redraws everything.
-    void Invalidate() { keptValid_ = false; }
+    void Invalidate() { damage_.Forget(); }
     // Keeps the last frame in a texture even where the target would hold it (as with a GPU's target; tests).
     void KeepFramesInTexture() {
         targetKeepsPixels_ = false;
-        keptValid_ = false;
+        damage_.Forget();
     }
 
     // Counters of the last frame (for benchmarks and the verbose log).
@@ -69,28 +69,19 @@ class NodeRenderer {
         int damagedRects = 0;
         double damagedPixels = 0;  // redrawn this frame; the rest came from the kept frame
         int cachedItems = 0;       // bottom items whose pixels came from the base instead of being drawn
+        int hiddenItems = 0;       // items left out of a damaged rectangle, hidden there under an opaque one
     };
     [[nodiscard]] const Stats& LastStats() const { return stats_; }
 
   private:
-    struct Clip {
-        float x0, y0, x1, y1;  // window pixels
-        [[nodiscard]] bool Empty() const { return !(x1 > x0 && y1 > y0); }
-        [[nodiscard]] Clip Intersect(const Clip& o) const;
-        [[nodiscard]] Clip Union(const Clip& o) const;
-        [[nodiscard]] bool Overlaps(const Clip& o) const { return !Intersect(o).Empty(); }
-        [[nodiscard]] double Area() const { return Empty() ? 0.0 : double(x1 - x0) * double(y1 - y0); }
-        bool operator==(const Clip&) const = default;
-    };
     // One node to draw this frame, with everything its drawing needs.
     struct Item {
         Node* node;
         Affine toWindow;
         float alpha;
         Rect rect;
-        Clip clip;
-        Clip bounds;  // what its graphics may touch, in window pixels, within the clip
-        bool dirty;
+        PixelRect clip;
+        PixelRect bounds;  // what its graphics may touch, in window pixels, within the clip
     };
     // Where a label's text texture lands, in the node's local units.
     struct TextPlace {
@@ -99,26 +90,28 @@ class NodeRenderer {
         float pixelScale;
     };
     // Lists the visible nodes of a subtree in drawing order.
-    void Collect(Node& node, const Affine& parentToWindow, float parentAlpha, Clip clip, bool parentDirty);
-    [[nodiscard]] Clip LocalBounds(Rect local, const Affine& toWindow) const;
-    [[nodiscard]] Clip LabelBounds(const Label& label, Rect rect, const Affine& toWindow);
+    void Collect(Node& node, const Affine& parentToWindow, float parentAlpha, PixelRect clip, bool parentDirty);
+    [[nodiscard]] PixelRect LocalBounds(Rect local, const Affine& toWindow) const;
+    [[nodiscard]] PixelRect LabelBounds(const Label& label, Rect rect, const Affine& toWindow);
     std::optional<TextPlace> PlaceText(const Label& label, Rect rect, const Affine& toWindow);
-    // The damaged rectangles of this frame against the kept one (all of it when there is none).
-    void FindDamage(Clip whole);
-    void AddDamage(Clip area);
-    void DrawItem(const Item& item, const Clip& clip);
-    // How many bottom items the damaged rectangles take from the base (0: none), building it when that pays.
-    size_t ChooseBase(Clip whole, Color barColor);
-    bool BuildBase(size_t count, Clip whole, Color barColor);
+    void DrawItem(const Item& item, const PixelRect& clip);
+    // A part of an image its drawing covers completely, in window pixels (empty when there is none).
+    [[nodiscard]] PixelRect OpaqueBounds(const Image& image, Rect rect, const Affine& toWindow, float alpha);
+    // Draws the bottom `count` items into the base texture; false when there is none.
+    bool BuildBase(size_t count, PixelRect whole, Color barColor);
     bool EnsureKeptFrame(int width, int height);
     void DrawImage(const Image& image, Rect rect, const Affine& toWindow, float alpha);
     // A picture neither turned nor mirrored, as a copy of a texture resampled to its size in the window (much
     // cheaper than stretching it, above all for the software renderer); false when that does not apply.
     bool DrawUpright(const SpritePtr& sprite, Rect rect, const Affine& toWindow, Color color, float alpha);
+    // A nine-sliced picture neither turned nor mirrored, as copies of its parts at the window's scale (a middle of
+    // one colour as a fill); `border` is the border in the node's units. False when that does not apply.
+    bool DrawSlicedUpright(const SpritePtr& sprite, Rect rect, const float border[4], const Affine& toWindow,
+                           Color color, float alpha);
     void DrawLabel(const Label& label, Rect rect, const Affine& toWindow, float alpha);
     // The text cursor of the focused field: after the text (at `afterX`) or at the start of an empty one.
     void DrawCaret(const Label& label, Rect rect, const Affine& toWindow, float alpha, std::optional<float> afterX);
-    void ApplyClip(const Clip& clip);
+    void ApplyClip(const PixelRect& clip);
     // Adds the local point `p` with texture coordinate `uv` (v down) to the pending mesh.
     void AddVertex(const Affine& toWindow, Vec2 p, Vec2 uv, uint32_t color);
     void AddQuadIndices(int first);
@@ -133,26 +126,14 @@ class NodeRenderer {
     std::vector<int> indices_;
     Stats stats_;
     std::vector<Item> items_;
-    std::unordered_map<const Node*, Clip> drawn_, drawing_;  // bounds drawn by the kept frame / by this one
-    std::vector<Clip> damage_;
-    SDL_Texture* kept_ = nullptr;
+    DamageTracker damage_;
+    SDL_Texture* kept_ = nullptr;  // the kept frame, when the target does not hold it
     int keptWidth_ = 0, keptHeight_ = 0;
-    bool keptValid_ = false;
-    uint64_t keptStamp_ = 0;  // the change stamp the kept frame shows
-    Rect keptViewport_{0, 0, 0, 0};
-    Color keptBars_;
-    SDL_Texture* base_ = nullptr;
+    SDL_Texture* base_ = nullptr;  // the still bottom of the frame (see DamageTracker)
     int baseWidth_ = 0, baseHeight_ = 0;
-    std::vector<std::pair<const Node*, Clip>> baseItems_;  // the items drawn into the base, in order
-    std::unordered_set<const Node*> baseNodes_;
-    bool baseValid_ = false;
-    bool baseBroken_ = false;  // an item of the base went away
-    int framesSinceBase_ = 1 << 20;
-    int partialFrames_ = 0;          // drawn frames in a row with some, not all, of the target redrawn
+    bool software_ = false;           // drawn by SDL's software renderer
     bool targetKeepsPixels_ = false;  // the target holds the last frame (the software renderer's memory)
-    size_t firstChanged_ = 0;  // the lowest item that changed this frame
-    Clip target_{0, 0, 0, 0};  // the whole target, in pixels
-    Clip currentClip_{0, 0, 0, 0};
+    PixelRect currentClip_{0, 0, 0, 0};
     double time_ = 0;
     const InputField* focusedField_ = nullptr;
     Affine canvasToWindow_;

@@ -358,7 +358,7 @@ bool SdlPlatform::CaptureFrame(App& app, std::vector<uint32_t>& pixels) {
     app.ScanChanges();  // the caller may have changed nodes since the last Step
     DrawFrame(app);
     if (!renderer_ || width_ <= 0 || height_ <= 0) return false;
-    pixels.assign(static_cast<size_t>(width_) * height_, 0);
+    pixels.resize(static_cast<size_t>(width_) * height_);  // every pixel is written by the read
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width_ * 4) == 0;
 }
 

@@ -210,10 +210,6 @@ std::size_t Hand::GetNextAvailableSlot() const {
     return GetLastAvailableBeforeSequencesPosition();
 }
 
-void Hand::AddCardsPositionRefreshCallback(std::function<void()> callback) {
-    if (callback) OnCardsPositionRefreshCB_.push_back(std::move(callback));
-}
-
 void Hand::AssignNewChild(Card& card) {
     InsertChild(card, GetLastAvailableBeforeSequencesPosition());
     AutomaticFindSequences();
@@ -252,7 +248,6 @@ void Hand::SortDeckBySequences() {
 
 void Hand::ReorderChildren() {
     deadwood_.RefreshDeadwoodPoints(*this);
-    for (const auto& callback : OnCardsPositionRefreshCB_) callback();
 }
 
 }  // namespace Rummy

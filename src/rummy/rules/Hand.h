@@ -5,7 +5,6 @@
 // unmelded cards on one side and the melds on the other, and refreshes its deadwood. The player never declares melds;
 // moving cards only changes their order. Owned by the CardTable; the table lays the row out from its order and its
 // melds (HandRowLayout). Main thread only.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +66,6 @@ class Hand : public CardHolder {
     [[nodiscard]] bool takesPointerInput() const { return takesPointerInput_; }
     [[nodiscard]] HorizontalPosition sequenceHorizontalPosition() const { return sequenceHorizontalPosition_; }
     void SetSequenceHorizontalPosition(HorizontalPosition side) { sequenceHorizontalPosition_ = side; }
-    // Run after every relayout (the deadwood has already been refreshed).
-    void AddCardsPositionRefreshCallback(std::function<void()> callback);
 
   protected:
     Hand(std::string playerId, std::string name, bool isBot);
@@ -96,7 +93,6 @@ class Hand : public CardHolder {
     Deadwood deadwood_;
     bool gameIsStarted_ = false;
     HorizontalPosition sequenceHorizontalPosition_ = HorizontalPosition::Right;
-    std::vector<std::function<void()>> OnCardsPositionRefreshCB_;
 };
 
 }  // namespace Rummy

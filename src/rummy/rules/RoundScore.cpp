@@ -33,6 +33,10 @@ std::string RoundScore::EndReasonText(EndReason reason) {
             return "Turn limit reached";
         case EndReason::PlayerLeft:
             return "Opponent left";
+        case EndReason::PoolLimit:
+            return "Pool limit reached";
+        case EndReason::DealsDone:
+            return "All deals played";
     }
     return {};
 }

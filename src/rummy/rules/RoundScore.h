@@ -20,7 +20,7 @@ class RoundScore {
     // The message shown for a positive round bonus: "Round bonus  +" + bonus + " score"; empty otherwise.
     [[nodiscard]] static std::string BonusMessage(int bonusPoints);
     // Why the round ended, when it was not a declaration: "Declaration refused", "Turn limit reached",
-    // "Opponent left"; empty for a declaration.
+    // "Opponent left", "Pool limit reached", "All deals played"; empty for a declaration.
     [[nodiscard]] static std::string EndReasonText(EndReason reason);
     // "Prize ₹18" (paise only when there are some); empty for no prize.
     [[nodiscard]] static std::string PrizeText(double prize);

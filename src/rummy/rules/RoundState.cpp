@@ -13,11 +13,6 @@ namespace Rummy {
 RoundState::RoundState(std::string localPlayerId, std::string opponentId) {
     seats_[kLocalSeat].playerId = std::move(localPlayerId);
     seats_[kOpponentSeat].playerId = std::move(opponentId);
-    for (int index : {kLocalSeat, kOpponentSeat}) {
-        TurnTimer& timer = MutableSeat(index).turnTimer;
-        timer.OnTimerFinishedCB = [this, index] { PerformAction(index); };
-        timer.OnTimerIsEndingCB = [this] { ShakeValidDeck(); };
-    }
 }
 
 void RoundState::StartNewGame() {
@@ -77,14 +72,14 @@ std::optional<int> RoundState::SeatOf(std::string_view playerId) const {
 }
 
 bool RoundState::StartTurn(std::string_view playerId) {
-    return BeginTurn(playerId, false);
+    return BeginTurn(playerId, TurnOrder::First);
 }
 
 bool RoundState::NextTurn(std::string_view playerId) {
-    return BeginTurn(playerId, true);
+    return BeginTurn(playerId, TurnOrder::Later);
 }
 
-bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
+bool RoundState::BeginTurn(std::string_view playerId, TurnOrder order) {
     // A finished table stays finished: a turn message that comes after the end (or after leaving) starts nothing.
     if (IsOver()) {
         zt::Log::Info("Rummy turn for \"" + std::string{playerId} + "\" after the game ended; ignored");
@@ -107,7 +102,7 @@ bool RoundState::BeginTurn(std::string_view playerId, bool isNextTurn) {
     Seat& current = MutableSeat(*index);
     current.cardTakenFromDiscard.clear();
     current.turnTimer.StartTimer();
-    if (isNextTurn) turnPhases_ = {GamePhase::TakeCard, GamePhase::Discard};
+    if (order == TurnOrder::Later) turnPhases_ = {GamePhase::TakeCard, GamePhase::Discard};
     StartNextPhase();
     return true;
 }
@@ -153,7 +148,18 @@ void RoundState::TurnPassed() {
 }
 
 void RoundState::Update(float deltaTime) {
-    for (Seat& seat : seats_) seat.turnTimer.Update(deltaTime);
+    for (int index : {kLocalSeat, kOpponentSeat}) {
+        switch (MutableSeat(index).turnTimer.Update(deltaTime)) {
+            case TimerTick::Ending:
+                ShakeValidDeck();
+                break;
+            case TimerTick::Finished:
+                PerformAction(index);
+                break;
+            case TimerTick::None:
+                break;
+        }
+    }
 }
 
 bool RoundState::IsThisGamePlayerAndTimeIsNotOver() const {

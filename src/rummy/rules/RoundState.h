@@ -77,7 +77,7 @@ class RoundState {
     };
 
     RoundState(std::string localPlayerId, std::string opponentId);
-    RoundState(const RoundState&) = delete;  // the timers call back into this object
+    RoundState(const RoundState&) = delete;  // one table's round, never copied
     RoundState& operator=(const RoundState&) = delete;
 
     // What happened since the last call, in order.
@@ -166,7 +166,9 @@ class RoundState {
 
   private:
     Seat& MutableSeat(int index) { return seats_[static_cast<std::size_t>(index & 1)]; }
-    bool BeginTurn(std::string_view playerId, bool isNextTurn);
+    // The first turn of a round takes from the stock only; every later one may take either pile.
+    enum class TurnOrder { First, Later };
+    bool BeginTurn(std::string_view playerId, TurnOrder order);
     void SetPhase(GamePhase phase);
     void FinishTurn();
     void Send(RoundMessage event, std::string cardCode = {});

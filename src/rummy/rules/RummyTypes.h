@@ -55,13 +55,17 @@ enum class WinType : int32_t { Knock = 0, Gin = 1, BigGin = 2, Undercut = 3 };
 
 // Why the server ended the game (`reason` of on_game_ended). A bare on_game_ended, as a relaying server sends it,
 // is a declaration the server accepted.
-enum class EndReason { Declared, InvalidDeclaration, TurnLimit, PlayerLeft };
+// The last two end a match of several rounds: a seat reached the pool's limit, or every deal has been played.
+enum class EndReason { Declared, InvalidDeclaration, TurnLimit, PlayerLeft, PoolLimit, DealsDone };
 
-// "declared", "invalid_declaration", "turn_limit", "player_left"; anything else (or nothing) is a declaration.
+// "declared", "invalid_declaration", "turn_limit", "player_left", "pool_limit", "deals_done"; anything else (or
+// nothing) is a declaration.
 [[nodiscard]] constexpr EndReason EndReasonFromWire(std::string_view reason) {
     if (reason == "invalid_declaration") return EndReason::InvalidDeclaration;
     if (reason == "turn_limit") return EndReason::TurnLimit;
     if (reason == "player_left") return EndReason::PlayerLeft;
+    if (reason == "pool_limit") return EndReason::PoolLimit;
+    if (reason == "deals_done") return EndReason::DealsDone;
     return EndReason::Declared;
 }
 
@@ -75,6 +79,10 @@ enum class EndReason { Declared, InvalidDeclaration, TurnLimit, PlayerLeft };
             return "turn_limit";
         case EndReason::PlayerLeft:
             return "player_left";
+        case EndReason::PoolLimit:
+            return "pool_limit";
+        case EndReason::DealsDone:
+            return "deals_done";
     }
     return "declared";
 }

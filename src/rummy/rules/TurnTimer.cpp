@@ -15,25 +15,25 @@ void TurnTimer::StopTimer() {
     isTimerEnding_ = false;
 }
 
-void TurnTimer::Update(float deltaTime) {
-    if (!isTimerRunning_) return;
+TimerTick TurnTimer::Update(float deltaTime) {
+    if (!isTimerRunning_) return TimerTick::None;
     timer_ -= deltaTime;
     if (timer_ <= 0.0F) {
         timer_ = 0.0F;
         StopTimer();
-        if (OnTimerFinishedCB) OnTimerFinishedCB();
-        return;
+        return TimerTick::Finished;
     }
     if (isTimerEnding_) {
         endingWait_ -= deltaTime;
-        if (endingWait_ <= 0.0F) isTimerEnding_ = false;  // the next frame raises the ending action again
-        return;
+        if (endingWait_ <= 0.0F) isTimerEnding_ = false;  // the next frame says it is ending again
+        return TimerTick::None;
     }
     if (timer_ < kEndingBelow) {
         isTimerEnding_ = true;
         endingWait_ = Randomizer::GetRandomNumber(2.0F, 4.0F);
-        if (OnTimerIsEndingCB) OnTimerIsEndingCB();
+        return TimerTick::Ending;
     }
+    return TimerTick::None;
 }
 
 }  // namespace Rummy

@@ -3,21 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace zt {
 namespace {
 
 struct LogTest : ::testing::Test {
-    std::vector<std::string> lines;
-    void SetUp() override {
-        Log::SetSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-    }
+    test::LogCapture log;
     void TearDown() override {
         for (const char* secret : {"eyJtoken.part", "eyJtoken.part.longer", "482913", "ab"}) Log::ForgetSecret(secret);
-        Log::SetSink(nullptr);
     }
 };
 
@@ -34,13 +30,15 @@ TEST_F(LogTest, SecretsAndBearerCredentialsNeverLeaveALine) {
         {"OTP is now 6 Digit : 482913", "OTP is now 6 Digit : ***"},
         {"482913482913", "******"},
         {"token eyJtoken.part.longer and eyJtoken.part", "token *** and ***"},
-        {"{\"Authorization\":\"Bearer unregistered-credential\",\"x\":1}", "{\"Authorization\":\"Bearer ***\",\"x\":1}"},
+        {"{\"Authorization\":\"Bearer unregistered-credential\",\"x\":1}",
+         "{\"Authorization\":\"Bearer ***\",\"x\":1}"},
         {"Bearer a, Bearer b\nBearer c", "Bearer ***, Bearer ***\nBearer ***"},
         {"nothing secret here", "nothing secret here"},
     };
     for (const Case& c : cases) {
         Log::Warning(c.line);
-        EXPECT_EQ(lines.back(), c.logged);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back().text, c.logged);
         EXPECT_EQ(Log::Redact(c.line), c.logged);
     }
     Log::ForgetSecret("482913");

@@ -48,7 +48,8 @@ struct Recorder {
         for (const RoundEvent& e : round.TakeEvents()) {
             switch (e.kind) {
                 case RoundEventKind::Send:
-                    sent_.push_back(Name(e.message.event) + (e.message.cardCode.empty() ? "" : " " + e.message.cardCode));
+                    sent_.push_back(Name(e.message.event) +
+                                    (e.message.cardCode.empty() ? "" : " " + e.message.cardCode));
                     break;
                 case RoundEventKind::PhaseChanged:
                     phases_.push_back(e.phase);
@@ -153,7 +154,7 @@ TEST(RoundState, ExpiredTurnIsPlayedAutomatically) {
     ASSERT_EQ(r.shakes().size(), 1U);
     EXPECT_EQ(r.shakes()[0], std::make_pair(true, false));  // first turn: the stock shakes
     round.Update(0.5F);
-    EXPECT_EQ(r.shakes().size(), 1U);                   // the next shake waits 2 to 4 s
+    EXPECT_EQ(r.shakes().size(), 1U);                 // the next shake waits 2 to 4 s
     for (int i = 0; i < 45; ++i) round.Update(0.1F);  // past zero
     EXPECT_GE(r.shakes().size(), 2U);
     EXPECT_LE(r.shakes().size(), 3U);

@@ -3,8 +3,8 @@
 #include "TableHarness.h"
 #include "platform/engine/Button.h"
 #include "rummy/PopupMessage.h"
-#include "rummy/TableView.h"
 #include "rummy/SoundManager.h"
+#include "rummy/TableView.h"
 
 namespace Rummy::Testing {
 namespace {
@@ -94,9 +94,7 @@ TEST_F(TableTest, NonPrioritySoundsInsideTheLockAreSkipped) {
 }  // namespace Rummy::Testing
 
 namespace Rummy::Testing {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace Rummy::Testing
 
 namespace Rummy::Testing {

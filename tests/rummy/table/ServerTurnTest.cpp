@@ -76,7 +76,10 @@ TEST_F(ServerTurnTest, ArrivingAfterTheTimersOwnAutomaticMoveTheServersMoveRepla
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         Randomizer::SetUniformSeed(seed);
         LocalTurn();
-        app.RunFor(24);
+        // Nothing moves while the turn clock runs down: coarse frames up to just before it ends, then fine ones
+        // for the timer's own move and its landing.
+        app.RunFor(TableConstants::TIME_PER_TURN - 0.5, 0.25);
+        app.RunFor(4.5);
         Settle();
         const Sent own = TakeSent();
         ASSERT_GE(own.size(), 2U);
@@ -169,14 +172,8 @@ TEST_F(ServerTurnTest, WhileTheLineIsDownTheSeatIsHeldAndTheReplayComesFirst) {
 }
 
 TEST_F(ServerTurnTest, WithHiddenHandsACardThatStoodInForTheOpponentIsSwappedOut) {
-    zt::PlayerCardsReponce deal = MakeDeal(kMine, "", kFirstDiscard);
-    deal.hiddenHands = true;
-    deal.settlesTimeouts = true;
-    (*deal.players)[1].cards = std::vector<zt::CardData>{};
-    (*deal.players)[1].cardCount = 13;
-    gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
-    ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
-    Settle();
+    hiddenHands = true;
+    Deal();
     gm->server().StartTurn("me");
     TakeSent();
     // The server's stock draw for this seat is a card that this table has face down in the opponent's hand.

@@ -382,14 +382,8 @@ TEST_F(TableTest, LeavingStopsTheTableForGood) {
 }
 
 TEST_F(TableTest, AHiddenDealShowsTheOpponentFaceDownFromTheCountAndTheEndRevealsIt) {
-    zt::PlayerCardsReponce deal = MakeDeal(kMine, "", kFirstDiscard);
-    deal.hiddenHands = true;
-    (*deal.players)[1].cards = std::vector<zt::CardData>{};
-    (*deal.players)[1].cardCount = 13;
-    gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
-    ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
-    Settle();
-    TakeSent();
+    hiddenHands = true;
+    Deal();
     EXPECT_EQ(HandText().size(), std::string{kMine}.size());
     ASSERT_EQ(table().opponentHand.Count(), 13U);
     for (Card* card : table().opponentHand.GetCardsFromZone()) {
@@ -540,6 +534,48 @@ TEST_F(TableTest, TurnsNamingNoSeatAndEmptyPilesAreIgnored) {
     zt::FetchedCardData empty;
     gm->server().CardFetched(empty);  // no card: nothing is fetched
     EXPECT_FALSE(gm->round()->HasFetchedCard());
+}
+
+// The two tables that parted on one card: the stock's last card was fetched for (shown to) the local seat, which
+// took the discard pile's top instead; the opponent then drew that last card. This table must show that draw: the
+// server names the card (the local seat knows it already), and the named card goes from the stock to the opponent.
+TEST_F(TableTest, TheStocksLastCardShownHereAndDrawnByTheOpponentIsShownDrawn) {
+    hiddenHands = true;
+    serverSettlesTimeouts = true;
+    Deal();
+    // A stock worn down to two cards: the rest lies under the discard pile's top.
+    while (table().deck.Count() > 2) table().discardPile.Receive(*table().deck.GetCardsFromZone().front(), 0);
+    gm->server().StartTurn("them");
+    gm->server().CardTakenFromDeck(Dropped("them", ""));
+    Settle();
+    gm->server().CardDropped(Dropped("them", "KC"));
+    Settle();
+    ASSERT_EQ(table().deck.Count(), 1U);
+    const std::string last = table().deck.GetFirstAvailableCard()->cardCode();
+
+    // The last card is shown to the local seat, which takes the opponent's KC instead and lets KD go.
+    Fetched(last);
+    gm->server().NextTurn("me");
+    Settle();
+    app.Events().TapAt(TableLayout::kDiscardPile);
+    Settle();
+    ASSERT_TRUE(table().playerHand.GetCardFromHand("KC") != nullptr);
+    DragCard("KD", TableLayout::kDiscardPile);
+    Settle();
+    ASSERT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "KD");
+    EXPECT_EQ(table().deck.GetFirstAvailableCard()->cardCode(), last);
+
+    // The opponent draws the stock's last card; the server names it to this seat, which has seen it.
+    gm->server().NextTurn("them");
+    gm->server().CardTakenFromDeck(Dropped("them", last));
+    Settle();
+    EXPECT_EQ(table().deck.Count(), 0U);
+    EXPECT_EQ(table().FindCard(last)->GetHolder(), &table().opponentHand);
+    EXPECT_EQ(table().opponentHand.Count(), 14U);
+    EXPECT_FALSE(gm->round()->HasFetchedCard()) << "the shown card went with the opponent";
+    EXPECT_EQ(
+        table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() + table().discardPile.Count(),
+        52U);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@
 #include "rummy/CardView.h"
 #include "rummy/GameDirector.h"
 #include "rummy/GameManager.h"
-#include "rummy/ServerAdapter.h"
 #include "rummy/RoundEndScreen.h"
 #include "rummy/RummyScene.h"
+#include "rummy/ServerAdapter.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/TableConstants.h"
@@ -126,6 +126,12 @@ struct TableTest : ::testing::Test {
               const std::string& last = kFirstDiscard) {
         zt::PlayerCardsReponce deal = MakeDeal(mine, theirs, last);
         if (serverSettlesTimeouts) deal.settlesTimeouts = true;
+        if (hiddenHands) {
+            // The server keeps the opponent's cards: only their count comes.
+            deal.hiddenHands = true;
+            (*deal.players)[1].cards = std::vector<zt::CardData>{};
+            (*deal.players)[1].cardCount = 13;
+        }
         gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), deal, nullptr);
         ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
         Settle();
@@ -185,6 +191,8 @@ struct TableTest : ::testing::Test {
     std::optional<std::string> recordedWinner;
     // The deal says that the server settles a silent seat's turn.
     bool serverSettlesTimeouts = false;
+    // The deal keeps the opponent's hand from this table.
+    bool hiddenHands = false;
 };
 
 }  // namespace Rummy::Testing

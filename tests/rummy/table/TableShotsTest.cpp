@@ -1,5 +1,6 @@
 // The Rummy table drawn headless at the moments worth seeing: the declaration prompt, a refused declaration's
-// round end and the win of a player whose opponent left. Each frame is checked to show something (many colours,
+// round end, the win of a player whose opponent left, and for each match mode the standings between rounds and the
+// match's end (with a Hindi and a Tamil player name). Each frame is checked to show something (many colours,
 // none covering nearly all). With ZT_TABLE_SHOTS_DIR set the PNGs are kept there for a person to look over;
 // otherwise they go to a temporary folder that is removed.
 #include <cstdlib>
@@ -7,7 +8,7 @@
 #include <unordered_map>
 
 #include "FrameShots.h"
-#include "TableHarness.h"
+#include "MatchHarness.h"
 #include "platform/engine/Button.h"
 #include "platform/render/SdlPlatform.h"
 #include "ui/AlertSlider.h"
@@ -89,6 +90,69 @@ TEST_F(TableShots, TheOpponentLeftAndThePlayerWins) {
     Settle();
     EndAndShoot("me", "player_left", nullptr, "opponent-left-win");
     EXPECT_EQ(RoundEndScreen::Instance()->winnerText(), "Me Won");
+}
+
+struct MatchShotCase {
+    const char* name;
+    const char* mode;
+    int roundsTotal;
+    // Round 1's end: its winner, its score and the match scores after it (me, them); nextRound whether round 2
+    // follows (its standings are shot, then round 2 ends with the second scores).
+    const char* winner1;
+    int score1, mine1, theirs1;
+    bool nextRound;
+    const char* winner2;
+    int score2, mine2, theirs2;
+    const char* matchWinner;
+    const char* reason;
+    const char* prize;
+    bool pool;
+};
+
+TEST_F(TableShots, StandingsBetweenRoundsAndTheMatchEndOfEachMode) {
+    const MatchShotCase cases[] = {
+        {"points", "points", 1, "me", 34, 34, 0, false, "", 0, 0, 0, "me", "declared", "7.65", false},
+        {"pool101", "pool101", 0, "me", 45, 0, 45, true, "me", 62, 0, 107, "me", "pool_limit", "18", true},
+        {"pool201", "pool201", 0, "them", 88, 88, 0, true, "me", 205, 88, 205, "me", "pool_limit", "90", true},
+        {"deals", "deals", 2, "them", 40, 0, 40, true, "me", 25, 25, 40, "them", "deals_done", "18", false},
+    };
+    for (const MatchShotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt::UserData me = *zt::UserDataContext::Instance().UserData;
+        me.username = "अनीता शर्मा";
+        zt::UserDataContext::Instance().UserData = me;
+        gm->loadUserRecord = [this](int seat) { gm->SetPlayerRecord(seat, "தமிழ்செல்வி", 2); };
+        auto* screen = RoundEndScreen::Instance();
+        screen->returnToMainMenu = false;
+        gm->StartNewGame(GameType::Quick, Bid{}, GameData(7), MatchDeal(1, c.mode, c.roundsTotal, 0, 0), nullptr);
+        ASSERT_TRUE(app.RunUntil([&] { return !sent.empty() && sent.back() == "cards_received"; }, 10));
+        Settle();
+        gm->server().StartTurn(c.winner1 == std::string{"me"} ? "them" : "me");
+        gm->server().RoundEnded(
+            RoundEnd(1, c.roundsTotal, c.winner1, "declared", c.score1, c.mine1, c.theirs1, c.nextRound, c.pool));
+        ASSERT_TRUE(app.RunUntil([&] { return screen->StandingsShown(); }, 40));
+        if (c.nextRound) {
+            app.RunFor(1.0);
+            Shot(std::string{"standings-"} + c.name);
+            gm->server().DealCards(MatchDeal(2, c.mode, c.roundsTotal, c.mine1, c.theirs1, kMine2, kTheirs2, kFirst2));
+            ASSERT_TRUE(app.RunUntil([&] { return !screen->Showing() && !gm->IsDealing(); }, 20));
+            Settle();
+            gm->server().StartTurn(c.winner2 == std::string{"me"} ? "them" : "me");
+            gm->server().RoundEnded(
+                RoundEnd(2, c.roundsTotal, c.winner2, "declared", c.score2, c.mine2, c.theirs2, false, c.pool));
+        }
+        zt::GameEndedData end = MatchEnd(c.matchWinner, c.reason, c.prize);
+        if (std::string{c.mode} == "points") end.settlement = zt::Settlement{"20.00", "11.50", "8.50", "7.65"};
+        gm->server().GameEndged(end);
+        ASSERT_TRUE(app.RunUntil([&] { return screen->StandingsShown() && !screen->standingsNote->text.empty(); }, 40));
+        app.RunFor(1.0);
+        Shot(std::string{"match-end-"} + c.name);
+        EXPECT_NE(screen->standingsNames[0]->text.find("अनीता"), std::string::npos);
+        EXPECT_NE(screen->standingsLine->text.find(c.matchWinner == std::string{"me"} ? "अनीता" : "தமிழ்"),
+                  std::string::npos)
+            << screen->standingsLine->text;
+        sent.clear();
+    }
 }
 
 TEST_F(TableShots, TheServerCallsTheMatchOff) {

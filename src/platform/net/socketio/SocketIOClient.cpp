@@ -133,8 +133,18 @@ class SocketIOClient::Impl : public std::enable_shared_from_this<SocketIOClient:
         switch (state_) {
             case SocketIOState::Connected: {
                 int fd = transport_ ? transport_->QuietDescriptor() : -1;
+                if (fd < 0 && transport_) {
+                    // A write under way ends when the socket takes the rest (or was taken whole already, which a
+                    // writable socket shows at once).
+                    if (int writing = transport_->WritingDescriptor(); writing >= 0) {
+                        wait.fds.push_back({writing, true});
+                        wait.fds.push_back({writing, false});
+                        wait.Within(until(pingDeadline_));
+                        return;
+                    }
+                }
                 if (fd < 0) {
-                    wait.known = false;  // a write or a close in flight: asio's own completions
+                    wait.known = false;  // a close in flight: asio's own completions
                     return;
                 }
                 wait.fds.push_back({fd, false});

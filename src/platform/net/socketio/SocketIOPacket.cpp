@@ -11,56 +11,205 @@ void SetError(std::string* error, std::string_view text) {
     if (error) error->assign(text);
 }
 
-// Checks well-formedness and depth in one pass without building a tree, and notes the top-level kind.
-class ShapeCheck : public nlohmann::json_sax<json> {
+// Checks that a text is one JSON value (RFC 8259: strings of well-formed UTF-8, escapes and surrogate pairs
+// included) no deeper than kMaxJsonDepth, in one pass that builds and copies nothing, and notes its top-level kind.
+// Every incoming event and every emit passes here, so it is a scanner of its own rather than a parser's SAX pass.
+class JsonCheck {
   public:
+    explicit JsonCheck(std::string_view text)
+        : p_(reinterpret_cast<const unsigned char*>(text.data())), end_(p_ + text.size()) {}
+
     char kind = 0;  // 'o' object, 'a' array, 's' string, '#' number, 'b' boolean, 'n' null
     bool tooDeep = false;
 
-    bool null() override { return Scalar('n'); }
-    bool boolean(bool) override { return Scalar('b'); }
-    bool number_integer(number_integer_t) override { return Scalar('#'); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar('#'); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar('#'); }
-    bool string(string_t&) override { return Scalar('s'); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return Open('o'); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open('a'); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool Run() {
+        if (end_ - p_ >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF) p_ += 3;  // a byte order mark
+        Space();
+        if (!Value()) return false;
+        Space();
+        return p_ == end_;
+    }
 
   private:
-    int depth_ = 0;
-    bool Scalar(char k) {
+    void Space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+    }
+    bool Note(char k) {
         if (kind == 0) kind = k;
         return true;
     }
-    bool Open(char k) {
-        if (kind == 0) kind = k;
+    bool Literal(const char* word, char k) {
+        for (; *word; ++word, ++p_)
+            if (p_ >= end_ || *p_ != static_cast<unsigned char>(*word)) return false;
+        return Note(k);
+    }
+    bool Value() {
+        if (p_ >= end_) return false;
+        switch (*p_) {
+            case '{':
+                return Container('}', 'o');
+            case '[':
+                return Container(']', 'a');
+            case '"':
+                return String() && Note('s');
+            case 't':
+                return Literal("true", 'b');
+            case 'f':
+                return Literal("false", 'b');
+            case 'n':
+                return Literal("null", 'n');
+            default:
+                return Number() && Note('#');
+        }
+    }
+    bool Container(unsigned char close, char k) {
+        Note(k);
         if (++depth_ > kMaxJsonDepth) {
             tooDeep = true;
             return false;
         }
+        ++p_;
+        Space();
+        if (p_ < end_ && *p_ == close) {
+            ++p_;
+            --depth_;
+            return true;
+        }
+        for (;;) {
+            if (close == '}') {
+                if (p_ >= end_ || *p_ != '"' || !String()) return false;
+                Space();
+                if (p_ >= end_ || *p_ != ':') return false;
+                ++p_;
+                Space();
+            }
+            if (!Value()) return false;
+            Space();
+            if (p_ >= end_) return false;
+            if (*p_ == close) {
+                ++p_;
+                --depth_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            Space();
+        }
+    }
+    static int Hex(unsigned char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // Four hex digits after "\u"; -1 when they are not.
+    int Code() {
+        if (end_ - p_ < 4) return -1;
+        int code = 0;
+        for (int i = 0; i < 4; ++i) {
+            int digit = Hex(p_[i]);
+            if (digit < 0) return -1;
+            code = code * 16 + digit;
+        }
+        p_ += 4;
+        return code;
+    }
+    bool String() {
+        ++p_;  // the opening quote
+        while (p_ < end_) {
+            const unsigned char c = *p_;
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (++p_ >= end_) return false;
+                const unsigned char e = *p_++;
+                if (e == 'u') {
+                    int code = Code();
+                    if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        // A high surrogate stands only before a low one.
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        int low = Code();
+                        if (low < 0xDC00 || low > 0xDFFF) return false;
+                    }
+                } else if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' &&
+                           e != 't') {
+                    return false;
+                }
+                continue;
+            }
+            if (c < 0x80) {
+                ++p_;
+                continue;
+            }
+            if (!Utf8()) return false;
+        }
+        return false;
+    }
+    // One well-formed multi-byte UTF-8 sequence (RFC 3629's table: no overlong forms, surrogates or values past
+    // U+10FFFF).
+    bool Utf8() {
+        const unsigned char c = *p_;
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end_ - p_ <= more) return false;
+        if (p_[1] < low || p_[1] > high) return false;
+        for (int i = 2; i <= more; ++i)
+            if (p_[i] < 0x80 || p_[i] > 0xBF) return false;
+        p_ += more + 1;
         return true;
     }
-    bool Close() {
-        --depth_;
+    bool Digits() {
+        const unsigned char* start = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        return p_ > start;
+    }
+    bool Number() {
+        if (p_ < end_ && *p_ == '-') ++p_;
+        if (p_ >= end_) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (!Digits()) {
+            return false;
+        }
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (!Digits()) return false;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!Digits()) return false;
+        }
         return true;
     }
+
+    const unsigned char* p_;
+    const unsigned char* end_;
+    int depth_ = 0;
 };
 
 // The top-level kind of a well-formed JSON text, or 0 when it is not one acceptable value.
 char JsonKind(std::string_view text, std::string* error = nullptr) {
-    ShapeCheck check;
-    bool ok = false;
-    try {
-        ok = json::sax_parse(text.begin(), text.end(), &check, json::input_format_t::json, true);
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    if (!ok || check.kind == 0) {
+    JsonCheck check(text);
+    if (!check.Run() || check.kind == 0) {
         SetError(error, check.tooDeep ? "JSON nested too deeply" : "payload is not valid JSON");
         return 0;
     }
@@ -336,10 +485,19 @@ std::optional<std::string> EncodeEvent(std::string_view nsp, std::string_view na
     std::string_view argument = Trim(argumentJson);
     if (!IsJsonValue(argument)) return std::nullopt;
     std::string quotedName;
-    try {
-        quotedName = json(std::string(name)).dump(-1, ' ', false, json::error_handler_t::replace);
-    } catch (const std::exception&) {
-        return std::nullopt;
+    bool plain = true;  // printable ASCII with nothing to escape: quoted as it is
+    for (char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    if (plain) {
+        quotedName.reserve(name.size() + 2);
+        quotedName += '"';
+        quotedName += name;
+        quotedName += '"';
+    } else {
+        try {
+            quotedName = json(std::string(name)).dump(-1, ' ', false, json::error_handler_t::replace);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
     std::string out;
     out.reserve(6 + nsp.size() + quotedName.size() + argument.size());

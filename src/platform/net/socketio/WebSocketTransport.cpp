@@ -1,23 +1,31 @@
 #include "platform/net/socketio/WebSocketTransport.h"
 
 #include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/http/write.hpp>
 #include <deque>
-#include <limits>
+#include <optional>
+#include <random>
 #include <type_traits>
+#include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/net/socketio/WebSocketFrames.h"
 
 namespace zt::socketio {
 namespace {
@@ -25,7 +33,6 @@ namespace {
 namespace net = boost::asio;
 namespace ssl = boost::asio::ssl;
 namespace beast = boost::beast;
-namespace websocket = boost::beast::websocket;
 namespace http = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 using error_code = boost::system::error_code;
@@ -38,6 +45,40 @@ net::io_context& Io() {
 // How long a polite close may take before the socket is simply dropped.
 constexpr auto kCloseGrace = std::chrono::seconds(5);
 constexpr std::size_t kReadChunk = 64 * 1024;
+// Frames queued while a write is under way go out together in the next write, up to about this many bytes.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+// A declined handshake's answer is read up to this size (its body only explains the refusal).
+constexpr std::size_t kHandshakeBodyLimit = 64 * 1024;
+
+std::string Base64(const unsigned char* data, std::size_t size) {
+    std::string out(4 * ((size + 2) / 3) + 1, '\0');
+    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+    out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return out;
+}
+
+// The Sec-WebSocket-Accept a server must answer a key with.
+std::string AcceptFor(const std::string& key) {
+    std::string text = key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    return Base64(digest, sizeof digest);
+}
+
+bool HasToken(beast::string_view list, beast::string_view token) {
+    // A comma-separated header value holding `token`, compared without regard to case.
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == beast::string_view::npos) end = list.size();
+        beast::string_view item = list.substr(start, end - start);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        if (beast::iequals(item, token)) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 std::string Describe(std::string_view step, const error_code& ec) {
     std::string text(step);
@@ -63,15 +104,17 @@ class WebSocketTransport::Session {
     virtual void Close() = 0;
     virtual void Abort() = 0;
     [[nodiscard]] virtual int QuietDescriptor() const = 0;
+    [[nodiscard]] virtual int WritingDescriptor() const = 0;
 };
 
 namespace {
 
+// The WebSocket protocol is spoken here rather than through Beast's stream, so that frames queued while a write is
+// under way leave together in one write (one system call for many events) and every frame that arrives in one read
+// is handled in that read's completion. Beast's HTTP parts do the handshake.
 template <bool Secure>
 class SessionImpl final : public WebSocketTransport::Session, public std::enable_shared_from_this<SessionImpl<Secure>> {
-    using Lowest = tcp::socket;
-    using Next = std::conditional_t<Secure, ssl::stream<tcp::socket>, tcp::socket>;
-    using Ws = websocket::stream<Next>;
+    using Stream = std::conditional_t<Secure, ssl::stream<tcp::socket>, tcp::socket>;
 
   public:
     SessionImpl(TransportConfig config, WebSocketTransport::Callbacks callbacks, std::shared_ptr<ssl::context> tls)
@@ -80,7 +123,8 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
           tls_(std::move(tls)),
           resolver_(Io()),
           closeTimer_(Io()),
-          ws_(MakeStream()) {}
+          stream_(MakeStream()),
+          random_(std::random_device{}()) {}
 
     void Open() override {
         error_code ec;
@@ -118,7 +162,7 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
         closeTimer_.async_wait([self = this->shared_from_this()](const error_code& ec) {
             if (!ec) self->Abort();
         });
-        if (!writing_ && queue_.empty()) StartClose();
+        StartWrite();  // what is queued, then the close frame
     }
 
     void Abort() override {
@@ -128,16 +172,34 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
         resolver_.cancel();
         closeTimer_.cancel();
         error_code ignored;
-        beast::get_lowest_layer(ws_).close(ignored);
+        Lowest().close(ignored);
         FailQueued();
     }
 
+    [[nodiscard]] int QuietDescriptor() const override {
+        if (!open_ || writing_ || closing_ || !queue_.empty() || !control_.empty() || Stopped()) return -1;
+        return static_cast<int>(const_cast<SessionImpl*>(this)->Lowest().native_handle());
+    }
+
+    [[nodiscard]] int WritingDescriptor() const override {
+        if (!open_ || !writing_ || closing_ || Stopped()) return -1;
+        return static_cast<int>(const_cast<SessionImpl*>(this)->Lowest().native_handle());
+    }
+
   private:
-    Ws MakeStream() {
+    Stream MakeStream() {
         if constexpr (Secure) {
-            return Ws(Io(), *tls_);
+            return Stream(Io(), *tls_);
         } else {
-            return Ws(Io());
+            return Stream(Io());
+        }
+    }
+
+    tcp::socket& Lowest() {
+        if constexpr (Secure) {
+            return stream_.next_layer();
+        } else {
+            return stream_;
         }
     }
 
@@ -151,7 +213,7 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
             if (!last) last = net::error::host_not_found;
             return Fail("connect", last);
         }
-        auto& socket = beast::get_lowest_layer(ws_);
+        auto& socket = Lowest();
         error_code ec;
         socket.close(ec);
         socket.open(endpoints_[next].protocol(), ec);
@@ -161,14 +223,14 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
             if (self->Stopped()) return;
             if (ec) return self->Connect(next + 1, ec);
             error_code ignored;
-            beast::get_lowest_layer(self->ws_).set_option(tcp::no_delay(true), ignored);
+            self->Lowest().set_option(tcp::no_delay(true), ignored);
             self->SecureHandshake();
         });
     }
 
     void SecureHandshake() {
         if constexpr (Secure) {
-            SSL* ssl = ws_.next_layer().native_handle();
+            SSL* ssl = stream_.native_handle();
             const std::string& host = config_.url.host;
             bool named = false;
             if (isLiteral_) {
@@ -181,108 +243,227 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
                 return Fail("tls handshake",
                             error_code(static_cast<int>(::ERR_get_error()), net::error::get_ssl_category()));
             }
-            ws_.next_layer().set_verify_mode(ssl::verify_peer);
-            ws_.next_layer().async_handshake(ssl::stream_base::client,
-                                             [self = this->shared_from_this()](const error_code& ec) {
-                                                 if (self->Stopped()) return;
-                                                 if (ec) return self->Fail("tls handshake", ec);
-                                                 self->WebSocketHandshake();
-                                             });
+            stream_.set_verify_mode(ssl::verify_peer);
+            stream_.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](const error_code& ec) {
+                if (self->Stopped()) return;
+                if (ec) return self->Fail("tls handshake", ec);
+                self->WebSocketHandshake();
+            });
         } else {
             WebSocketHandshake();
         }
     }
 
     void WebSocketHandshake() {
-        ws_.set_option(websocket::stream_base::decorator(
-            [](websocket::request_type& req) { req.set(http::field::user_agent, "zentaro-socketio"); }));
-        ws_.auto_fragment(false);
-        // Size is policed per message in Read(); Beast's own limit would close the connection instead.
-        ws_.read_message_max(std::numeric_limits<std::size_t>::max());
-        ws_.async_handshake(response_, config_.url.HostHeader(), config_.target,
-                            [self = this->shared_from_this()](const error_code& ec) {
-                                if (self->Stopped()) return;
-                                if (ec) {
-                                    if (self->response_.result_int() != 0 && self->response_.result_int() != 101) {
-                                        return self->FailText("ws handshake: declined with HTTP " +
-                                                              std::to_string(self->response_.result_int()));
-                                    }
-                                    return self->Fail("ws handshake", ec);
-                                }
-                                self->response_ = {};
-                                self->open_ = true;
-                                if (self->callbacks_.opened) self->callbacks_.opened();
-                                if (self->Stopped()) return;
-                                self->Read();
-                                self->StartWrite();
-                            });
+        unsigned char nonce[16];
+        for (auto& byte : nonce) byte = static_cast<unsigned char>(random_());
+        key_ = Base64(nonce, sizeof nonce);
+        request_ = {http::verb::get, config_.target, 11};
+        request_.set(http::field::host, config_.url.HostHeader());
+        request_.set(http::field::upgrade, "websocket");
+        request_.set(http::field::connection, "Upgrade");
+        request_.set(http::field::sec_websocket_key, key_);
+        request_.set(http::field::sec_websocket_version, "13");
+        request_.set(http::field::user_agent, "zentaro-socketio");
+        http::async_write(stream_, request_, [self = this->shared_from_this()](const error_code& ec, std::size_t) {
+            if (self->Stopped()) return;
+            if (ec) return self->Fail("ws handshake", ec);
+            self->response_.emplace();
+            self->response_->body_limit(kHandshakeBodyLimit);
+            // Bytes past the answer (the server may speak first) stay in in_ for the frame reader.
+            http::async_read(self->stream_, self->in_, *self->response_,
+                             [self](const error_code& ec, std::size_t) { self->OnHandshake(ec); });
+        });
+    }
+
+    void OnHandshake(const error_code& ec) {
+        if (Stopped()) return;
+        if (ec) return Fail("ws handshake", ec);
+        const auto& answer = response_->get();
+        if (answer.result_int() != 101)
+            return FailText("ws handshake: declined with HTTP " + std::to_string(answer.result_int()));
+        if (!HasToken(answer[http::field::upgrade], "websocket") ||
+            !HasToken(answer[http::field::connection], "upgrade"))
+            return FailText("ws handshake: the answer is not an upgrade to a WebSocket");
+        if (std::string(answer[http::field::sec_websocket_accept]) != AcceptFor(key_))
+            return FailText("ws handshake: the answer does not accept our key");
+        if (!answer[http::field::sec_websocket_extensions].empty())
+            return FailText("ws handshake: the server turned on an extension nobody asked for");
+        response_.reset();
+        open_ = true;
+        if (callbacks_.opened) callbacks_.opened();
+        if (Stopped()) return;
+        if (!Parse()) return;
+        Read();
+        StartWrite();
     }
 
     void Read() {
-        ws_.async_read_some(buffer_, kReadChunk,
-                            [self = this->shared_from_this()](const error_code& ec, std::size_t) { self->OnRead(ec); });
+        stream_.async_read_some(in_.prepare(kReadChunk),
+                                [self = this->shared_from_this()](const error_code& ec, std::size_t n) {
+                                    self->in_.commit(n);
+                                    self->OnRead(ec);
+                                });
     }
 
     void OnRead(const error_code& ec) {
         if (Stopped()) return;
         if (ec) {
-            if (closing_) return;  // our own close completed or was cut short: nothing to report to anyone
-            if (ec == websocket::error::closed) {
-                return FailText("read: closed by the server (code " + std::to_string(ws_.reason().code) + ")");
-            }
+            if (closing_) return Finish();  // our own close completed or was cut short: nothing to report
             return Fail("read", ec);
         }
-        if (buffer_.size() > config_.maxMessageBytes) {
-            discarding_ = true;
-        }
-        if (discarding_) buffer_.consume(buffer_.size());
-        if (ws_.is_message_done()) {
-            if (discarding_) {
-                Log::Warning("socket.io: dropped an incoming message larger than " +
-                             std::to_string(config_.maxMessageBytes) + " bytes");
-            } else if (!ws_.got_text()) {
-                Log::Warning("socket.io: dropped a binary message (binary packets are not used here)");
-            } else if (!closing_ && callbacks_.message) {
-                std::string_view text(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-                callbacks_.message(text);
-                if (Stopped()) return;
-            }
-            discarding_ = false;
-            buffer_.consume(buffer_.size());
-        }
+        if (!Parse()) return;
         Read();
     }
 
-    [[nodiscard]] int QuietDescriptor() const override {
-        if (!open_ || writing_ || closing_ || !queue_.empty() || Stopped()) return -1;
-        return static_cast<int>(const_cast<Ws&>(ws_).next_layer().lowest_layer().native_handle());
+    // Handles every whole frame in in_ (and the start of a long one); false once the session stopped.
+    bool Parse() {
+        for (;;) {
+            std::string_view data(static_cast<const char*>(in_.data().data()), in_.size());
+            if (inPayload_) {
+                // The rest of a data frame, taken as it comes so that a long one is never held whole to be dropped.
+                const std::size_t take = static_cast<std::size_t>(std::min<uint64_t>(payloadLeft_, data.size()));
+                if (!discarding_) message_.append(data.data(), take);
+                in_.consume(take);
+                payloadLeft_ -= take;
+                if (payloadLeft_ > 0) return true;
+                inPayload_ = false;
+                if (frameFin_ && !Deliver(message_)) return false;
+                continue;
+            }
+            FrameHeader header;
+            std::string error;
+            const HeaderRead read = ReadServerFrameHeader(data, &header, &error);
+            if (read == HeaderRead::Incomplete) return true;
+            if (read == HeaderRead::Bad) {
+                FailText("read: " + error);
+                return false;
+            }
+            const bool whole = data.size() - header.headerBytes >= header.length;
+            if (static_cast<uint8_t>(header.opcode) >= 8) {
+                if (!whole) return true;  // control frames are short: wait for all of it
+                std::string payload(data.substr(header.headerBytes, static_cast<std::size_t>(header.length)));
+                in_.consume(header.headerBytes + payload.size());
+                if (!OnControl(header.opcode, payload)) return false;
+                continue;
+            }
+            if (header.opcode == Opcode::Continuation ? !inMessage_ : inMessage_) {
+                FailText(inMessage_ ? "read: a new message inside a fragmented one"
+                                    : "read: a continuation frame outside a message");
+                return false;
+            }
+            if (header.opcode != Opcode::Continuation) {
+                inMessage_ = true;
+                binary_ = header.opcode == Opcode::Binary;
+                discarding_ = false;
+                message_.clear();
+            }
+            if (header.length > config_.maxMessageBytes - std::min(config_.maxMessageBytes, message_.size())) {
+                discarding_ = true;
+                std::string().swap(message_);
+            }
+            if (header.fin && whole && message_.empty() && !discarding_) {
+                // The common case, a whole message in one frame: handed over where it lies.
+                std::string_view text = data.substr(header.headerBytes, static_cast<std::size_t>(header.length));
+                const std::size_t used = header.headerBytes + text.size();
+                const bool going = Deliver(text);
+                if (Stopped()) return false;
+                in_.consume(used);
+                if (!going) return false;
+                continue;
+            }
+            in_.consume(header.headerBytes);
+            inPayload_ = true;
+            payloadLeft_ = header.length;
+            frameFin_ = header.fin;
+        }
+    }
+
+    // A whole message arrived; false once the session stopped.
+    bool Deliver(std::string_view text) {
+        inMessage_ = false;
+        if (discarding_) {
+            Log::Warning("socket.io: dropped an incoming message larger than " +
+                         std::to_string(config_.maxMessageBytes) + " bytes");
+        } else if (binary_) {
+            Log::Warning("socket.io: dropped a binary message (binary packets are not used here)");
+        } else if (!closing_ && callbacks_.message) {
+            callbacks_.message(text);
+            if (Stopped()) return false;
+        }
+        discarding_ = false;
+        binary_ = false;
+        message_.clear();
+        return true;
+    }
+
+    bool OnControl(Opcode opcode, const std::string& payload) {
+        switch (opcode) {
+            case Opcode::Ping:
+                // Answered with the same bytes, ahead of any queued message.
+                AppendClientFrame(control_, Opcode::Pong, payload, random_());
+                StartWrite();
+                return true;
+            case Opcode::Close: {
+                if (closing_) {
+                    Finish();
+                    return false;
+                }
+                int code = payload.size() >= 2
+                               ? (static_cast<uint8_t>(payload[0]) << 8) | static_cast<uint8_t>(payload[1])
+                               : 1005;
+                FailText("read: closed by the server (code " + std::to_string(code) + ")");
+                return false;
+            }
+            default:
+                return true;  // a pong nobody asked for
+        }
     }
 
     void StartWrite() {
-        if (!open_ || writing_ || queue_.empty() || Stopped()) return;
+        if (!open_ || writing_ || Stopped()) return;
+        const bool closeNow = closing_ && !closeSent_;
+        if (queue_.empty() && control_.empty() && !closeNow) return;
+        // Everything queued goes out in one write: control frames first, then the messages in order, then (when
+        // closing) the close frame.
+        wire_.clear();
+        wire_.swap(control_);
+        inFlight_ = 0;
+        for (const Outgoing& message : queue_) {
+            if (inFlight_ > 0 && wire_.size() >= kBatchBytes) break;
+            AppendClientFrame(wire_, Opcode::Text, message.text, random_());
+            ++inFlight_;
+        }
+        if (closeNow && inFlight_ == queue_.size()) {
+            const char normal[2] = {0x03, static_cast<char>(0xE8)};  // 1000
+            AppendClientFrame(wire_, Opcode::Close, std::string_view(normal, 2), random_());
+            closeSent_ = true;
+        }
         writing_ = true;
-        ws_.text(true);
-        ws_.async_write(net::buffer(queue_.front().text),
-                        [self = this->shared_from_this()](const error_code& ec, std::size_t) { self->OnWrite(ec); });
+        net::async_write(stream_, net::buffer(wire_),
+                         [self = this->shared_from_this()](const error_code& ec, std::size_t) { self->OnWrite(ec); });
     }
 
     void OnWrite(const error_code& ec) {
         writing_ = false;
-        Outgoing done = std::move(queue_.front());
-        queue_.pop_front();
-        if (done.done) done.done(!ec && !aborted_);
+        std::vector<WebSocketTransport::Done> written;
+        for (std::size_t i = 0; i < inFlight_ && !queue_.empty(); ++i) {
+            written.push_back(std::move(queue_.front().done));
+            queue_.pop_front();
+        }
+        inFlight_ = 0;
+        for (auto& done : written)
+            if (done) done(!ec && !aborted_);
         if (Stopped()) return;
         if (ec) return Fail("write", ec);
-        if (closing_ && queue_.empty()) return StartClose();
         StartWrite();
     }
 
-    void StartClose() {
-        ws_.async_close(websocket::close_code::normal, [self = this->shared_from_this()](const error_code&) {
-            self->closeTimer_.cancel();
-            error_code ignored;
-            beast::get_lowest_layer(self->ws_).close(ignored);
-        });
+    // The closing handshake is over (or the server went): the socket closes.
+    void Finish() {
+        closeTimer_.cancel();
+        error_code ignored;
+        Lowest().close(ignored);
     }
 
     void Fail(std::string_view step, const error_code& ec) { FailText(Describe(step, ec)); }
@@ -293,22 +474,20 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
         error_code ignored;
         resolver_.cancel();
         closeTimer_.cancel();
-        beast::get_lowest_layer(ws_).close(ignored);
+        Lowest().close(ignored);
         FailQueued();
         auto failed = std::move(callbacks_.failed);
         callbacks_ = {};
         if (failed) failed(text);
     }
 
-    // Completes every message that was not handed to the socket yet; the one being written completes itself.
+    // Completes every message that was not handed to the socket yet; the ones being written complete themselves.
     void FailQueued() {
         std::deque<Outgoing> pending;
-        if (writing_ && !queue_.empty()) {
-            pending.assign(std::make_move_iterator(queue_.begin() + 1), std::make_move_iterator(queue_.end()));
-            queue_.erase(queue_.begin() + 1, queue_.end());
-        } else {
-            pending.swap(queue_);
-        }
+        const std::size_t keep = writing_ ? std::min(inFlight_, queue_.size()) : 0;
+        auto first = queue_.begin() + static_cast<std::ptrdiff_t>(keep);
+        pending.assign(std::make_move_iterator(first), std::make_move_iterator(queue_.end()));
+        queue_.erase(first, queue_.end());
         for (auto& item : pending) {
             if (item.done) item.done(false);
         }
@@ -316,18 +495,28 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
 
     TransportConfig config_;
     WebSocketTransport::Callbacks callbacks_;
-    std::shared_ptr<ssl::context> tls_;  // declared before ws_: the stream refers to it
+    std::shared_ptr<ssl::context> tls_;  // declared before stream_: the stream refers to it
     tcp::resolver resolver_;
     net::steady_timer closeTimer_;
-    Ws ws_;
-    websocket::response_type response_;
-    beast::flat_buffer buffer_;
+    Stream stream_;
+    std::minstd_rand random_;  // masks and the handshake key: a client's masks need only vary
+    std::string key_;
+    http::request<http::empty_body> request_;
+    std::optional<http::response_parser<http::string_body>> response_;
+    beast::flat_buffer in_;  // bytes read and not yet handled
+    std::string message_;    // a message arriving in several frames (or read in several parts)
+    uint64_t payloadLeft_ = 0;
+    bool inPayload_ = false, frameFin_ = false, inMessage_ = false, binary_ = false;
     std::vector<tcp::endpoint> endpoints_;
     std::deque<Outgoing> queue_;
+    std::string control_;       // framed control frames waiting to be written
+    std::string wire_;          // the bytes being written
+    std::size_t inFlight_ = 0;  // the messages at the front of queue_ that wire_ holds
     bool isLiteral_ = false;
     bool open_ = false;
     bool writing_ = false;
     bool closing_ = false;
+    bool closeSent_ = false;
     bool aborted_ = false;
     bool failed_ = false;
     bool discarding_ = false;
@@ -401,6 +590,10 @@ void WebSocketTransport::Abort() {
 
 int WebSocketTransport::QuietDescriptor() const {
     return session_ && !released_ ? session_->QuietDescriptor() : -1;
+}
+
+int WebSocketTransport::WritingDescriptor() const {
+    return session_ && !released_ ? session_->WritingDescriptor() : -1;
 }
 
 void WebSocketTransport::PollIo() {

@@ -1,9 +1,10 @@
 #pragma once
 // WebSocketTransport is one WebSocket connection (ws or wss) for the Socket.IO client: resolve, connect, TLS with the
-// server's certificate and host name verified, the WebSocket handshake, then text messages in and out. It knows
-// nothing of Engine.IO. Owned by SocketIOClient's internals; main thread only. Boost.Beast and OpenSSL stay inside
-// WebSocketTransport.cpp: every completion runs inside PollIo(), which the frame loop calls through
-// SocketIOClient::Poll().
+// server's certificate and host name verified, the WebSocket handshake (its answer's accept key checked), then text
+// messages in and out. Messages sent while a write is under way leave together in the next write, one system call
+// for many; every frame that one read brings is handled in that read's completion. It knows nothing of Engine.IO.
+// Owned by SocketIOClient's internals; main thread only. Asio, Beast and OpenSSL stay inside WebSocketTransport.cpp:
+// every completion runs inside PollIo(), which the frame loop calls through SocketIOClient::Poll().
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -49,6 +50,9 @@ class WebSocketTransport {
     // The socket's descriptor while the connection is open with nothing being written or closed (a wait for it to
     // become readable then covers everything the transport may do next), else -1.
     [[nodiscard]] int QuietDescriptor() const;
+    // The socket's descriptor while a write is under way on an open connection (it wakes a wait when it can take
+    // more or has something to read), else -1.
+    [[nodiscard]] int WritingDescriptor() const;
 
     // Runs the ready completions of every transport (the shared io_context); never blocks.
     static void PollIo();
