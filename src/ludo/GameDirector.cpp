@@ -236,7 +236,9 @@ Task<void> GameDirector::WaitForPlayersToJoin() {
         if (counter == kReadyAt) Send(LudoPlayerReady{});
         table_->SetLoadingText("Connecting Players\nPlease Wait : " + std::to_string(counter));
         --counter;
-        co_await Wait(1.0);
+        // Real seconds whatever the game's pace: the server's own start wait (shorter) decides whether the match
+        // is played, and this count must not run out before it.
+        co_await WaitRealtime(1.0);
     }
 }
 
