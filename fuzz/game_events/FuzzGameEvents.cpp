@@ -83,7 +83,8 @@ std::string Payload(Bytes& in, const std::vector<std::string>& ids) {
         json += "\"" + key + "\":" + value;
     };
     if (shape & 2) member("playerId", "\"" + ids[in.Next() % ids.size()] + "\"");
-    if (shape & 4) member("value", (shape & 16) ? std::to_string(in.Next() % 8) : "\"" + std::to_string(in.Next() % 8) + "\"");
+    if (shape & 4)
+        member("value", (shape & 16) ? std::to_string(in.Next() % 8) : "\"" + std::to_string(in.Next() % 8) + "\"");
     if (shape & 8) member("tokenId", "\"" + std::to_string(static_cast<int>(in.Next() % 6) - 1) + "\"");
     if (shape & 32) {
         std::uint8_t flags = in.Next();
@@ -308,7 +309,8 @@ class RummyRun {
                 if (auto deal = zt::ReadJson<zt::PlayerCardsReponce>(json)) Deal(*deal);
                 break;
             case 1:
-                if (auto data = zt::ReadJson<zt::FetchedCardData>(json); data && round_ && data->card && data->card->code) {
+                if (auto data = zt::ReadJson<zt::FetchedCardData>(json);
+                    data && round_ && data->card && data->card->code) {
                     std::vector<Rummy::CardMove> swaps;
                     table_->CardFetched(Rummy::ToWire(*data->card), &swaps);
                     round_->CardFetched();
@@ -341,7 +343,8 @@ class RummyRun {
             case 4:
                 if (auto data = zt::ReadJson<zt::CardDropped>(json); data && round_ && round_->AppliesOpponentMoves()) {
                     Rummy::Card* top = table_->discardPile.GetFirstAvailableCard();
-                    round_->TakeCard(kOpponent, false, top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
+                    round_->TakeCard(kOpponent, false,
+                                     top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
                     if (table_->OpponentTookFromDiscardPile()) round_->FinishMove(kOpponent);
                 }
                 break;

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     std::optional<zt::json::JsonDocument> document = zt::json::JsonDocument::Parse(body, error);
     bool reference = nlohmann::json::accept(body);
-    bool refusedOnPurpose = error.find("NUL byte") != std::string::npos || error.find("nesting deeper") != std::string::npos;
+    bool refusedOnPurpose =
+        error.find("NUL byte") != std::string::npos || error.find("nesting deeper") != std::string::npos;
     if (document.has_value() != reference && !(reference && refusedOnPurpose)) std::abort();
     if (document && nlohmann::json::parse(document->Root().Dump()) != nlohmann::json::parse(body)) std::abort();
 

@@ -105,6 +105,7 @@ void GameManager::Update(float deltaTime) {
 void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, const zt::PlayerCardsReponce& cardsData,
                                zt::RummySocketServer* connection) {
     if (!IsClosed()) CloseThisGame();
+    server_->DropHeld();
     ++gameCounter_;
     ++seatsCounter_;
     serverSettledTurns_ = 0;

@@ -18,6 +18,8 @@ constexpr int kOpponent = RoundState::kOpponentSeat;
 constexpr double kMaxPrize = 1e9;
 // The cards a hand holds between turns.
 constexpr std::size_t kHandSize = 13;
+// What may wait for a deal at most (see Held).
+constexpr std::size_t kMaxHeld = 256;
 
 // Decimal text of a sane amount; anything else is no prize.
 std::optional<double> ReadPrize(const std::optional<std::string>& text) {
@@ -51,6 +53,14 @@ void ServerAdapter::Subscribe(zt::RummySocketServer& connection) {
 
 bool ServerAdapter::Held(std::function<void()> later) {
     if (!manager_.HasPendingDeal() && !manager_.IsDealing()) return false;
+    // A round's first turns are a handful of messages; a flood beyond this is no game's and is dropped.
+    if (held_.size() >= kMaxHeld) {
+        if (held_.size() == kMaxHeld) {
+            zt::Log::Warning("Rummy: too many messages before the deal is down; the rest are dropped");
+            held_.push_back(nullptr);  // a marker past the limit: the warning is logged once
+        }
+        return true;
+    }
     held_.push_back(std::move(later));
     return true;
 }
@@ -62,7 +72,7 @@ void ServerAdapter::ReleaseHeld() {
     while (!held_.empty() && !manager_.HasPendingDeal() && !manager_.IsDealing()) {
         std::function<void()> next = std::move(held_.front());
         held_.erase(held_.begin());
-        next();
+        if (next) next();
     }
     releasing_ = false;
 }

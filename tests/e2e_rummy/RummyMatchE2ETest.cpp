@@ -1,12 +1,14 @@
-// End to end, a paid Rummy match of several rounds: a development server of its own (accounts open with an empty
+// End to end, a paid Rummy match by each mode: a development server of its own (accounts open with an empty
 // wallet, short rounds by a turn limit) and two headless bots (the real zentaro program with --bot) that each add
-// ₹50 through the store, queue through the lobby for a paid 101 Pool or Deals contest and play it to the end of
-// the match. Both tables must agree on every round (winner, round score, each seat's match score) and on the
-// match's winner by the mode's rule; each bot's wallet page and transactions page must agree with the server's
-// wallet and ledger, which holds one entry fee per player and one prize, for the winner, and nothing else for the
-// match. The money table is printed for the record.
+// ₹50 through the store, queue through the lobby for a paid Points, 101 Pool, 201 Pool (only with ZT_E2E_LONG: it
+// takes minutes) or Deals contest and play it to the end of the match. Both tables must agree on every round
+// (winner, round score, each seat's match score) and on the match's winner by the mode's rule; each bot's wallet page
+// and transactions page must agree with the server's wallet and ledger, the wallet must move by exactly the match's
+// ledger rows, and those must be the mode's: one entry from each and the prize to the winner, or in Points the entry
+// held and settled by the deal's points. The money table is printed for the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -28,12 +30,14 @@
 namespace zt::rummy_e2e {
 namespace {
 
-constexpr int kDeposit = 50;  // a store offer, and the entry of the paid contest
+constexpr int kDeposit = 50;  // a store offer, and at least the entry of each paid contest played
 
 struct ModeCase {
     const char* name;
     const char* gameMode;  // the contest's
     const char* wireMode;  // the deal's
+    double entry;          // the contest's bet: Points holds 80 points' worth
+    double pointValue;     // Points only
 };
 
 std::string ReadAll(const fs::path& file) {
@@ -57,6 +61,12 @@ std::string Login(const std::string& server, const std::string& phone) {
 
 long long Paise(double rupees) {
     return std::llround(rupees * 100);
+}
+
+std::string Figure(double rupees) {
+    std::ostringstream text;
+    text << rupees;
+    return text.str();
 }
 
 // The wallet page against the server's wallet, and the transactions page against the server's ledger.
@@ -89,6 +99,9 @@ class RummyMatchEndToEnd : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRoundAndTheMoney) {
     const ModeCase& mode = GetParam();
+    if (std::string(mode.name) == "Pool201" && Env("ZT_E2E_LONG").empty()) {
+        GTEST_SKIP() << "a 201 pool takes several minutes: set ZT_E2E_LONG to play it";
+    }
     if (const std::string missing = zt::test::NodeProcess::MissingPrerequisite(); !missing.empty())
         GTEST_SKIP() << missing;
     const std::string binary = BotBinary();
@@ -141,12 +154,12 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
     double prize = 0;
     for (const json& t : (*tables)["data"]) {
         if (t.value("game", "") == "Rummy" && t.value("gameMode", "") == mode.gameMode &&
-            t.value("gameType", "") == "2 Player" && t.value("bet", 0.0) == kDeposit && t.value("isActive", false)) {
+            t.value("gameType", "") == "2 Player" && t.value("bet", 0.0) == mode.entry && t.value("isActive", false)) {
             contest = t.value("_id", "");
             prize = t.value("wonCoin", 0.0);
         }
     }
-    ASSERT_FALSE(contest.empty()) << "no paid " << mode.gameMode << " contest of " << kDeposit;
+    ASSERT_FALSE(contest.empty()) << "no paid " << mode.gameMode << " contest of " << mode.entry;
 
     struct Seat {
         std::string phone;
@@ -215,10 +228,16 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
         finalScores[s.value("playerId", "")] = s.value("matchScore", -1);
     std::cout << mode.name << ": " << rounds.size() << " rounds\n";
     for (const json& r : rounds) std::cout << "  round " << r.dump() << "\n";
-    if (std::string(mode.wireMode) == "pool101") {
+    const std::string wire = mode.wireMode;
+    if (wire == "pool101" || wire == "pool201") {
         // The loser's pool score reached the limit; the winner stayed under it.
-        EXPECT_GE(finalScores[loser], 101) << reports[0]["match"].dump();
-        EXPECT_LT(finalScores[winner], 101) << reports[0]["match"].dump();
+        const int limit = wire == "pool101" ? 101 : 201;
+        EXPECT_GE(finalScores[loser], limit) << reports[0]["match"].dump();
+        EXPECT_LT(finalScores[winner], limit) << reports[0]["match"].dump();
+    } else if (wire == "points") {
+        // One deal, its score the winner's.
+        EXPECT_EQ(rounds.size(), 1U);
+        EXPECT_EQ(finalScores[loser], 0);
     } else {
         // Two deals at least (a tie adds a decider); the higher match score wins.
         EXPECT_GE(rounds.size(), 2U);
@@ -232,8 +251,15 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
     EXPECT_EQ(sums[winner], finalScores[winner]);
     EXPECT_EQ(sums[loser], finalScores[loser]);
 
-    // The money: the pages agree with the server; one fee from each, one prize to the winner.
-    std::cout << "money (" << mode.gameMode << ", entry " << kDeposit << ", prize " << prize << "):\n";
+    // The money. Every mode: the pages agree with the server, and each wallet moved by exactly the match's ledger
+    // rows (one entry from each). Pools and Deals: the contest's prize to the winner. Points: the loser gets back
+    // what its deal's points (times the point value, at most the entry) left of the entry, the winner its entry and
+    // the prize its table showed.
+    const bool points = wire == "points";
+    const long long entry = Paise(mode.entry);
+    const long long paid = std::min(Paise(rounds.back().value("roundScore", 0) * mode.pointValue), entry);
+    std::cout << "money (" << mode.gameMode << ", entry " << mode.entry << ", "
+              << (points ? std::string{"settled by points"} : "prize " + Figure(prize)) << "):\n";
     for (std::size_t i = 0; i < seats.size(); ++i) {
         SCOPED_TRACE("bot " + std::to_string(i));
         const json& wallet = wallets[i];
@@ -244,36 +270,44 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
         const double before = wallet["beforeGame"]["serverWallet"].value("totalBalance", -1.0);
         const double after = wallet["afterGame"]["serverWallet"].value("totalBalance", -1.0);
         EXPECT_EQ(Paise(before), Paise(kDeposit));
-        EXPECT_EQ(Paise(after), won ? Paise(prize) : 0);
-        int fees = 0;
-        int prizes = 0;
         std::cout << "  bot " << i << (won ? " (winner)" : " (loser)") << ": wallet " << before << " -> " << after
                   << "; ledger rows of the match:\n";
-        for (const json& entry : wallet["afterGame"]["serverLedger"]) {
+        std::map<std::string, std::vector<long long>> rows;  // by type
+        long long moved = 0;
+        for (const json& row : wallet["afterGame"]["serverLedger"]) {
             // The ledger after the match: the deposit before it, and what the match moved.
-            if (entry.value("transactionType", "") == "deposit") continue;
-            const std::string type = entry.value("transactionType", "");
-            std::cout << "    " << type << " " << entry.value("amount", 0.0) << " " << entry.value("title", "") << " ("
-                      << entry.value("status", "") << ")\n";
-            if (type == "fee") {
-                ++fees;
-                EXPECT_EQ(Paise(entry.value("amount", 0.0)), Paise(kDeposit));
-            } else if (type == "prize") {
-                ++prizes;
-                EXPECT_EQ(Paise(entry.value("amount", 0.0)), Paise(prize));
-            } else {
-                ADD_FAILURE() << "an entry of the match that is neither fee nor prize: " << entry.dump();
-            }
+            const std::string type = row.value("transactionType", "");
+            if (type == "deposit") continue;
+            const long long amount = Paise(row.value("amount", 0.0));
+            std::cout << "    " << type << " " << row.value("amount", 0.0) << " " << row.value("title", "") << " ("
+                      << row.value("status", "") << ")\n";
+            rows[type].push_back(amount);
+            moved += type == "fee" || type == "withdrawal" ? -amount : amount;
         }
-        EXPECT_EQ(fees, 1);
-        EXPECT_EQ(prizes, won ? 1 : 0);
+        EXPECT_EQ(Paise(after) - Paise(before), moved) << "the wallet moved by its ledger rows";
+        EXPECT_EQ(rows.size(), points || won ? 2U : 1U) << "no other kinds of rows";
+        EXPECT_EQ(rows["fee"], std::vector<long long>{entry});
+        if (points && won) {
+            const long long shown = Paise(reports[i].value("prize", -1.0));
+            EXPECT_EQ(rows["prize"], std::vector<long long>{entry + shown});
+            EXPECT_LE(shown, paid);
+            EXPECT_TRUE(rows["refund"].empty());
+        } else if (points) {
+            EXPECT_EQ(rows["refund"], std::vector<long long>{entry - paid});
+            EXPECT_TRUE(rows["prize"].empty());
+        } else {
+            EXPECT_EQ(rows["prize"], won ? std::vector<long long>{Paise(prize)} : std::vector<long long>{});
+            EXPECT_TRUE(rows["refund"].empty());
+        }
     }
     curl_global_cleanup();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RummyMatchEndToEnd,
-                         ::testing::Values(ModeCase{"Pool101", "101 Pool", "pool101"},
-                                           ModeCase{"Deals", "Deals", "deals"}),
+                         ::testing::Values(ModeCase{"Points", "Points", "points", 40, 0.5},
+                                           ModeCase{"Pool101", "101 Pool", "pool101", 50, 0},
+                                           ModeCase{"Pool201", "201 Pool", "pool201", 50, 0},
+                                           ModeCase{"Deals", "Deals", "deals", 50, 0}),
                          [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

@@ -248,7 +248,8 @@ SpritePtr PixelCanvas::ToSprite(std::string name, const float border[4]) const {
                 const int x0 = std::max(0, x - 1), x1 = std::min(width_ - 1, x + 1);
                 bool near = false;  // most bare pixels lie far from paint: a look at the mask settles them
                 for (int ny = y0; ny <= y1 && !near; ++ny)
-                    for (int nx = x0; nx <= x1 && !near; ++nx) near = painted[static_cast<size_t>(ny) * width_ + nx] != 0;
+                    for (int nx = x0; nx <= x1 && !near; ++nx)
+                        near = painted[static_cast<size_t>(ny) * width_ + nx] != 0;
                 if (!near) continue;
                 float r = 0, g = 0, b = 0, weight = 0;
                 for (int ny = y0; ny <= y1; ++ny) {

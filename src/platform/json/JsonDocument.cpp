@@ -136,7 +136,8 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     bool start_object(std::size_t) override { return Open(TreeKind::Object); }
     bool key(string_t& key) override {
         if (depth_ == 0 || key.size() > UINT32_MAX) return Fail("a key outside an object");
-        tree_.keys.push_back(TreeKey{static_cast<std::uint32_t>(tree_.arena.size()), static_cast<std::uint32_t>(key.size())});
+        tree_.keys.push_back(
+            TreeKey{static_cast<std::uint32_t>(tree_.arena.size()), static_cast<std::uint32_t>(key.size())});
         tree_.arena.append(key);
         frames_[depth_ - 1].pendingKey = static_cast<std::uint32_t>(tree_.keys.size() - 1);
         return true;

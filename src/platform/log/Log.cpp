@@ -24,9 +24,12 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -75,8 +78,12 @@ std::string Log::Redact(std::string_view text) {
     return out;
 }
 
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
 
-void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
+void Log::SetVerbose(bool verbose) {
+    State().verbose = verbose;
+}
 
 }  // namespace zt

@@ -12,7 +12,7 @@ namespace zt {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }

@@ -89,8 +89,9 @@ std::filesystem::path DataFolder::Resolve() {
 std::optional<std::filesystem::path> DataFolder::Ensure() {
     std::filesystem::path folder = Resolve();
     if (folder.empty()) {
-        Log::Warning("DataFolder: no --data-dir, ZENTARO_DATA_DIR, XDG_DATA_HOME or home folder; the data of this run "
-                     "is kept in a temporary folder and removed at its end");
+        Log::Warning(
+            "DataFolder: no --data-dir, ZENTARO_DATA_DIR, XDG_DATA_HOME or home folder; the data of this run "
+            "is kept in a temporary folder and removed at its end");
         return ProcessTemporary();
     }
     std::error_code ec;

@@ -112,8 +112,10 @@ std::optional<DeviceKey> DeviceKey::Obtain(const std::filesystem::path& keyFile,
         return file;
     }
     if (create == Create::No || status == LoadStatus::Failed) {
-        if (status == LoadStatus::Missing) *reason = "the key file " + keyFile.string() + " is missing";
-        else *reason = "the key file is unusable: " + *reason;
+        if (status == LoadStatus::Missing)
+            *reason = "the key file " + keyFile.string() + " is missing";
+        else
+            *reason = "the key file is unusable: " + *reason;
         return std::nullopt;
     }
     if (found == KeyVault::Result::Missing && status == LoadStatus::Missing) {

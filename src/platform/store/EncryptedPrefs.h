@@ -2,8 +2,9 @@
 // EncryptedPrefs is the key-value preference store for values that must not lie on disk in clear (the access token,
 // the current match, the last transaction, the update path). The whole store is one libsodium secretbox
 // (XSalsa20-Poly1305) in "prefs.enc", sealed with a fresh random nonce on every write under the device key, which
-// lives in the desktop's secret service when one runs and otherwise in "device.key" (see DeviceKey). Any change to the file, or a key that is not the one it was sealed with, fails the
-// authentication and the store starts empty (logged, never a value). Owned by whoever opens it; main thread only.
+// lives in the desktop's secret service when one runs and otherwise in "device.key" (see DeviceKey). Any change to the
+// file, or a key that is not the one it was sealed with, fails the authentication and the store starts empty (logged,
+// never a value). Owned by whoever opens it; main thread only.
 #include <memory>
 
 #include "platform/store/PrefsStore.h"

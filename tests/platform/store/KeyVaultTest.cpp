@@ -89,8 +89,8 @@ TEST_F(KeyVaultTest, AKeyFileLeftBesideTheSameKeyInTheServiceIsRemoved) {
 }
 
 TEST_F(KeyVaultTest, AMoveThatFailsAtAnyStepKeepsTheKeyFile) {
-    for (auto fault : {MemoryVault::Fault::Down, MemoryVault::Fault::RefusesToStore,
-                       MemoryVault::Fault::GivesBackOther}) {
+    for (auto fault :
+         {MemoryVault::Fault::Down, MemoryVault::Fault::RefusesToStore, MemoryVault::Fault::GivesBackOther}) {
         SCOPED_TRACE(static_cast<int>(fault));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directory(folder_);

@@ -126,6 +126,20 @@ TEST_F(MatchFlowTest, ALineLostBetweenRoundsCatchesUpFromTheReplay) {
     EXPECT_FALSE(OnMainMenu());
 }
 
+TEST_F(MatchFlowTest, AFloodOfMessagesBeforeTheNextDealIsCappedAndTheRoundStillPlays) {
+    DealFirst("deals", 2);
+    EndFirstRound();
+    DealSecond();
+    gm->server().StartTurn("me");
+    for (int i = 0; i < 5000; ++i) gm->server().NextTurn("stranger");
+    EXPECT_LE(gm->server().HeldCount(), 257U);
+    WaitForRoundTwo();
+    // The first message, the round's first turn, was kept and taken; the flood changed nothing.
+    EXPECT_EQ(gm->round()->indexOfCurrentPlayer(), RoundState::kLocalSeat);
+    EXPECT_EQ(gm->gamePhase(), GamePhase::TakeStockPile);
+    EXPECT_EQ(gm->server().HeldCount(), 0U);
+}
+
 struct LeaverCase {
     const char* name;
     bool inRoundTwo;  // else between the rounds, while the next deal waits

@@ -76,7 +76,10 @@ TEST_F(ServerTurnTest, ArrivingAfterTheTimersOwnAutomaticMoveTheServersMoveRepla
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         Randomizer::SetUniformSeed(seed);
         LocalTurn();
-        app.RunFor(24);
+        // Nothing moves while the turn clock runs down: coarse frames up to just before it ends, then fine ones
+        // for the timer's own move and its landing.
+        app.RunFor(TableConstants::TIME_PER_TURN - 0.5, 0.25);
+        app.RunFor(4.5);
         Settle();
         const Sent own = TakeSent();
         ASSERT_GE(own.size(), 2U);
