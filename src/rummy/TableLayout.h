@@ -68,10 +68,11 @@ struct TableLayout {
     // The round end's line along the bottom edge, under the cards: why the round ended and the prize.
     static constexpr zt::Vec2 kRoundEndDetail{960, 48};
 
-    // The standings between the rounds of a match (and its end): a panel beside the laid-out hands, a title, one row
-    // per seat (name left, match score right) and a line under them (the countdown, or the match's result).
-    static constexpr zt::Vec2 kStandingsPanel{1480, 540};
-    static constexpr zt::Vec2 kStandingsSize{760, 640};
+    // The standings between the rounds of a match (and its end): a panel over the middle of the laid-out hands (a
+    // hand's melds with their gaps can reach across most of the table), a title, one row per seat (name left, match
+    // score right) and a line under them (the countdown, or the match's result).
+    static constexpr zt::Vec2 kStandingsPanel{1010, 540};
+    static constexpr zt::Vec2 kStandingsSize{900, 640};
     static constexpr float kStandingsTitleY = 210;  // from the panel's centre
     static constexpr float kStandingsRowY[2] = {60, -50};
     static constexpr float kStandingsLineY = -170;

@@ -2,12 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "HttpTestSupport.h"
+#include "platform/engine/PumpWait.h"
 
 namespace zt {
 namespace {
@@ -291,6 +294,36 @@ TEST_F(HttpTest, AnAnswerOverTheMemoryBoundFailsInsteadOfGrowingWithoutEnd) {
             EXPECT_LE(transfer->Body().size(), 4096u);
         }
     }
+}
+
+// A loop that sleeps exactly as AddWait says (as the idle frame loop does) gets a request out at once and its answer
+// as soon as it arrives: no stall until a timer of curl's, and no spinning while the answer is on its way.
+TEST_F(HttpTest, ALoopThatWaitsAsToldSendsAtOnceAndWakesForTheAnswer) {
+    HttpRequest request;
+    request.url = Url("/status/404");
+    auto transfer = client_->Send(request);
+    PumpWait first;
+    client_->AddWait(first);
+    ASSERT_TRUE(first.within);
+    EXPECT_EQ(*first.within, 0) << "a request just added is sent by the next run, not at curl's next tick";
+    const auto start = std::chrono::steady_clock::now();
+    int rounds = 0;
+    while (!transfer->IsDone() && rounds < 1000) {
+        PumpWait wait;
+        client_->AddWait(wait);
+        ASSERT_TRUE(wait.known);
+        std::vector<pollfd> fds;
+        for (const WakeFd& w : wait.fds) fds.push_back({w.fd, static_cast<short>(w.write ? POLLOUT : POLLIN), 0});
+        const int ms = wait.within ? static_cast<int>(std::ceil(*wait.within * 1000)) : 5000;
+        if (ms > 0) ::poll(fds.data(), fds.size(), ms);
+        client_->Poll();
+        ++rounds;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(transfer->IsDone());
+    EXPECT_EQ(transfer->Status(), 404);
+    EXPECT_LT(rounds, 50) << "the loop spun instead of sleeping on the socket";
+    EXPECT_LT(seconds, 2.0) << "the loop slept past the answer";
 }
 
 TEST_F(HttpTest, ConcurrentRequestsRunSideBySide) {

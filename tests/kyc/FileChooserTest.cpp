@@ -76,6 +76,8 @@ struct PortalOnPrivateBus : ::testing::Test {
     std::string uri;
     std::string askedTitle;
     std::string askedParent;
+    // An older portal: the request lives on a path of its own, and the answer comes a little later.
+    bool ownRequestPath = false;
     std::string askedFilter;
 
     void SetUp() override {
@@ -157,7 +159,8 @@ struct PortalOnPrivateBus : ::testing::Test {
         std::string name = sender + 1;
         for (char& c : name)
             if (c == '.') c = '_';
-        std::string path = "/org/freedesktop/portal/desktop/request/" + name + "/" + token;
+        std::string path = self->ownRequestPath ? "/org/freedesktop/portal/desktop/request/older/7"
+                                                : "/org/freedesktop/portal/desktop/request/" + name + "/" + token;
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
         GVariantBuilder results;
         g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
@@ -165,10 +168,35 @@ struct PortalOnPrivateBus : ::testing::Test {
             const gchar* uris[] = {self->uri.c_str(), nullptr};
             g_variant_builder_add(&results, "{sv}", "uris", g_variant_new_strv(uris, -1));
         }
-        g_dbus_connection_emit_signal(connection, sender, path.c_str(), "org.freedesktop.portal.Request", "Response",
-                                      g_variant_new("(ua{sv})", self->response, &results), nullptr);
+        auto* answer = new PendingResponse{connection, sender, path,
+                                           g_variant_ref_sink(g_variant_new("(ua{sv})", self->response, &results))};
         g_variant_unref(options);
+        if (!self->ownRequestPath) return PendingResponse::Emit(answer), void();
+        // The answer comes after the person has used the dialog: here, a fifth of a second later.
+        GSource* later = g_timeout_source_new(200);
+        g_source_set_callback(
+            later,
+            [](gpointer data) -> gboolean {
+                PendingResponse::Emit(static_cast<PendingResponse*>(data));
+                return G_SOURCE_REMOVE;
+            },
+            answer, nullptr);
+        g_source_attach(later, self->context);
+        g_source_unref(later);
     }
+
+    struct PendingResponse {
+        GDBusConnection* connection;
+        std::string sender;
+        std::string path;
+        GVariant* parameters;
+        static void Emit(PendingResponse* r) {
+            g_dbus_connection_emit_signal(r->connection, r->sender.c_str(), r->path.c_str(),
+                                          "org.freedesktop.portal.Request", "Response", r->parameters, nullptr);
+            g_variant_unref(r->parameters);
+            delete r;
+        }
+    };
 };
 
 TEST_F(PortalOnPrivateBus, ThePortalShowsTheDialogAndGivesThePath) {
@@ -179,10 +207,13 @@ TEST_F(PortalOnPrivateBus, ThePortalShowsTheDialogAndGivesThePath) {
         std::string uri;
         FileChooser::Outcome outcome;
         std::string path;
+        bool ownRequestPath = false;
     };
     const Case cases[] = {
         {"a file is chosen", 0, "file:///home/asha/Pictures/pan%20card.jpg", FileChooser::Outcome::Chosen,
          "/home/asha/Pictures/pan card.jpg"},
+        {"an older portal answers later on a path of its own", 0, "file:///tmp/card.png", FileChooser::Outcome::Chosen,
+         "/tmp/card.png", true},
         {"the dialog is closed", 1, "", FileChooser::Outcome::Cancelled, ""},
         {"the dialog ended another way", 2, "", FileChooser::Outcome::Cancelled, ""},
         {"the portal names a remote file", 0, "file://elsewhere.example/card.png", FileChooser::Outcome::Cancelled, ""},
@@ -193,6 +224,7 @@ TEST_F(PortalOnPrivateBus, ThePortalShowsTheDialogAndGivesThePath) {
         SCOPED_TRACE(c.what);
         response = c.response;
         uri = c.uri;
+        ownRequestPath = c.ownRequestPath;
         std::optional<FileChooser::Answer> answer;
         FileChooser::Request request;
         request.title = "Upload PAN card: choose a picture";

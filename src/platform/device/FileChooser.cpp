@@ -95,9 +95,12 @@ struct FileChooser::Portal {
     void Subscribe(const std::string& path) {
         if (subscription) g_dbus_connection_signal_unsubscribe(bus, subscription);
         requestPath = path;
+        // A subscription delivers on the context that is the thread's default when it is made: ours, whoever calls.
+        g_main_context_push_thread_default(context);
         subscription =
             g_dbus_connection_signal_subscribe(bus, kPortalName, kRequestInterface, "Response", path.c_str(), nullptr,
                                                G_DBUS_SIGNAL_FLAGS_NONE, &Portal::OnResponse, this, nullptr);
+        g_main_context_pop_thread_default(context);
     }
 
     static void OnResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,

@@ -169,7 +169,7 @@ void App::Run() {
         double budget = 1.0 / std::max(1, targetFrameRate);
         double spent = platform_->Now() - frameStart;
         if (Moving()) {
-            if (spent < budget) platform_->Sleep(budget - spent);
+            if (spent < budget) WaitOutFrame(frameStart + budget);
             continue;
         }
         // Nothing moves: wake for the next input event, network packet, due timer or caret blink, whichever comes
@@ -188,6 +188,23 @@ void App::Run() {
             sleptOnPurpose_ = wait;
             platform_->WaitForEvents(wait, pumps.fds);
         }
+    }
+}
+
+void App::WaitOutFrame(double until) {
+    // The rest of a frame is waited out on the pumps' descriptors: a packet that arrives meanwhile is taken in at
+    // once, and its handlers may send the next request, so a flow of requests (start-up's token check, profile and
+    // lists) is not held to one step a frame. The frame itself still comes at its time.
+    constexpr int kMostRounds = 64;
+    constexpr double kShortest = 0.001;  // the platforms sleep in whole milliseconds
+    for (int round = 0; round < kMostRounds && !quitRequested_; ++round) {
+        double left = until - platform_->Now();
+        if (left < kShortest) return;
+        PumpWait pumps = PumpsWait();
+        if (!pumps.known || (pumps.fds.empty() && !pumps.within)) return platform_->Sleep(left);
+        double wait = pumps.within ? std::min(left, *pumps.within) : left;
+        if (wait >= kShortest) platform_->WaitForEvents(wait, pumps.fds);
+        pumps_.Emit(nullptr);
     }
 }
 

@@ -214,6 +214,8 @@ class App {
     std::unique_ptr<Node> persistentRoot_;
     std::unique_ptr<SceneManager> scenes_;
     Signal<PumpWait*> pumps_;  // null: run; else: say what you wait for
+    // Sleeps until `until` (platform time), running the pumps whenever one of their descriptors wakes it.
+    void WaitOutFrame(double until);
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> updating_;
     std::vector<std::pair<Node*, std::weak_ptr<void>>> pendingDestroy_;

@@ -287,6 +287,19 @@ const TextureCache::Slices* TextureCache::GetSliced(const SpritePtr& sprite, flo
         if (it->second.slices.texture) SDL_DestroyTexture(it->second.slices.texture);
         sliced_.erase(it);
     }
+    // A picture zoomed or pulsing asks for a new scale every frame: past a few dozen copies, those not drawn in the
+    // last frames go (a copy made again is the same copy).
+    constexpr size_t kMostCopies = 64;
+    if (sliced_.size() >= kMostCopies) {
+        for (auto old = sliced_.begin(); old != sliced_.end();) {
+            if (old->second.lastFrame + 2 < frame_) {
+                if (old->second.slices.texture) SDL_DestroyTexture(old->second.slices.texture);
+                old = sliced_.erase(old);
+            } else {
+                ++old;
+            }
+        }
+    }
     SlicedEntry& entry = sliced_[key] = SlicedEntry{sprite, sprite->version, {}, frame_};
     const int middleW = sprite->width - border[0] - border[2], middleH = sprite->height - border[1] - border[3];
     if (sprite->Empty() || middleW <= 0 || middleH <= 0 ||
