@@ -1,12 +1,12 @@
 #include "core/APIServices.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "core/Debug.h"
 #include "platform/engine/App.h"
 #include "platform/json/JsonDocument.h"
+#include "platform/json/JsonNode.h"
 #include "platform/net/http/HttpClient.h"
 
 namespace zt {
@@ -36,12 +36,11 @@ void APIServices::UpdateToken(std::string token) {
 }
 
 std::string APIServices::GetContentTypeByExtension(std::string_view extension) {
-    std::string lower(extension);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == ".txt") return "text/plain";
-    if (lower == ".png") return "image/png";
-    if (lower == ".jpg" || lower == ".jpeg") return "image/jpeg";
-    if (lower == ".gif") return "image/gif";
+    auto is = [extension](std::string_view name) { return json::EqualsIgnoringCase(extension, name); };
+    if (is(".txt")) return "text/plain";
+    if (is(".png")) return "image/png";
+    if (is(".jpg") || is(".jpeg")) return "image/jpeg";
+    if (is(".gif")) return "image/gif";
     return "application/octet-stream";
 }
 

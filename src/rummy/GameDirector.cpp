@@ -170,6 +170,8 @@ void GameDirector::OnMatchCalledOff(const zt::TextMap& data) {
 void GameDirector::onMatchStart(const zt::PlayerCardsReponce& data) {
     if (calledOff_) return;
     dealConnection_.Disconnect();
+    // A line that recovers at the deal brings the first turns with it: they wait for the deal at the table.
+    if (gameManager != nullptr && connection_ != nullptr) gameManager->AwaitFirstDeal(*connection_);
     node()->StopRoutine(waitingConnectionRoutine);
     node()->StartRoutine(StartMatch(data));
 }

@@ -104,8 +104,10 @@ void GameManager::Update(float deltaTime) {
 
 void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, const zt::PlayerCardsReponce& cardsData,
                                zt::RummySocketServer* connection) {
+    // What came after the first deal, before this start, is kept for the deal.
+    const bool keepHeld = awaitingFirstDeal_;
     if (!IsClosed()) CloseThisGame();
-    server_->DropHeld();
+    if (!keepHeld) server_->DropHeld();
     ++gameCounter_;
     ++seatsCounter_;
     serverSettledTurns_ = 0;
@@ -161,6 +163,13 @@ void GameManager::StartNewGame(GameType gameType, Bid bid, GameData gameData, co
     server_->Unsubscribe();
     if (connection_ != nullptr) server_->Subscribe(*connection_);
     StartNewMatch(cardsData);
+    awaitingFirstDeal_ = false;
+    server_->ReleaseHeld();  // nothing while the deal is being laid out; all of it when no deal could start
+}
+
+void GameManager::AwaitFirstDeal(zt::RummySocketServer& connection) {
+    awaitingFirstDeal_ = true;
+    server_->Subscribe(connection);
 }
 
 void GameManager::InitPlayers() {
@@ -255,6 +264,7 @@ zt::Task<void> GameManager::DealRoutine(DealResult deal) {
 void GameManager::CloseThisGame() {
     OnGameFinishedCB.Emit();
     node()->StopRoutine(dealRoutine_);
+    awaitingFirstDeal_ = false;
     server_->DropHeld();
     node()->StopRoutine(automaticRoutine_);
     dealing_ = false;

@@ -181,6 +181,11 @@ class GameManager : public zt::Component {
     // None for a game of one round.
     [[nodiscard]] const MatchState* match() const { return match_.get(); }
     [[nodiscard]] bool HasPendingDeal() const { return pendingDeal_.has_value(); }
+    // The first deal is in and the game starts in a moment (the director shows "All Player Connected" first): from
+    // now on the server's messages reach this table, and wait until the deal is down.
+    void AwaitFirstDeal(zt::RummySocketServer& connection);
+    // A deal is in and not yet down on the table (the first, the next round's held one, or one being laid out).
+    [[nodiscard]] bool WaitsForDeal() const { return awaitingFirstDeal_ || pendingDeal_.has_value() || dealing_; }
     [[nodiscard]] const std::optional<MatchEnd>& matchEnd() const { return matchEnd_; }
 
     // --- input from the table's nodes ---
@@ -292,6 +297,7 @@ class GameManager : public zt::Component {
     std::size_t placeHolderSiblingIndex_ = 0;
     bool handLocked_ = false;
     bool dealing_ = false;
+    bool awaitingFirstDeal_ = false;
     bool roundEndLayout_ = false;
     bool pumping_ = false;
     uint64_t gameCounter_ = 0;   // a new game or round: what the last one left running plays nothing

@@ -52,7 +52,7 @@ void ServerAdapter::Subscribe(zt::RummySocketServer& connection) {
 }
 
 bool ServerAdapter::Held(std::function<void()> later) {
-    if (!manager_.HasPendingDeal() && !manager_.IsDealing()) return false;
+    if (!manager_.WaitsForDeal()) return false;
     // A round's first turns are a handful of messages; a flood beyond this is no game's and is dropped.
     if (held_.size() >= kMaxHeld) {
         if (held_.size() == kMaxHeld) {
@@ -69,7 +69,7 @@ void ServerAdapter::ReleaseHeld() {
     if (releasing_) return;
     releasing_ = true;
     // A message taken may hold the rest again: the next round's deal, after this round's end.
-    while (!held_.empty() && !manager_.HasPendingDeal() && !manager_.IsDealing()) {
+    while (!held_.empty() && !manager_.WaitsForDeal()) {
         std::function<void()> next = std::move(held_.front());
         held_.erase(held_.begin());
         if (next) next();

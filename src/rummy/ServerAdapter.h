@@ -5,10 +5,11 @@
 // table takes the server's decisions: a card_dropped marked as decided by the server is the turn the server played
 // for the silent local seat, accepted only from a server that announced in the deal that it settles timeouts.
 //
-// What the server says about a round while that round's deal is not yet on the table (the next round's deal held
-// until the standings have been shown, or any deal still being laid out) waits, in order, and is taken once the
-// deal is down: a recovered line or a server that did not wait for this table brings the deal and that round's
-// first turns together. The match's end (on_game_ended, end_game) is taken at once.
+// What the server says about a round while that round's deal is not yet on the table (the first deal in and the
+// table not yet up, the next round's deal held until the standings have been shown, or any deal still being laid
+// out) waits, in order, and is taken once the deal is down: a recovered line or a server that did not wait for this
+// table brings the deal and that round's first turns together. The match's end (on_game_ended, end_game) is taken at
+// once.
 //
 // Owned by the GameManager; its subscriptions to the connection end with it or with LeaveServer. Main thread only.
 #include <functional>

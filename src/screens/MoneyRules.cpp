@@ -1,18 +1,11 @@
 #include "screens/MoneyRules.h"
 
-#include <cctype>
-
 #include "core/Extentions.h"
+#include "platform/json/JsonNode.h"
 
 namespace zt::screens {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool IsWhite(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -47,14 +40,16 @@ WithdrawVerdict Verdict(WithdrawVerdict::Kind kind, std::string message, Shown s
 }  // namespace
 
 double RequiredAmount(const TableData& contest) {
-    if (Lower(contest.game.value_or("")) == "rummy" && Lower(contest.gameMode.value_or("")) == "points")
+    if (json::EqualsIgnoringCase(contest.game.value_or(""), "rummy") &&
+        json::EqualsIgnoringCase(contest.gameMode.value_or(""), "points"))
         return contest.pointValue * 80;
     return contest.bet;
 }
 
 EntryVerdict CheckEntry(const TableData& contest, const std::optional<WalletData>& wallet) {
-    const std::string game = Lower(contest.game.value_or(""));
-    if (game != "ludo" && game != "rummy") return EntryVerdict::NotAGame;
+    const std::string game = contest.game.value_or("");
+    if (!json::EqualsIgnoringCase(game, "ludo") && !json::EqualsIgnoringCase(game, "rummy"))
+        return EntryVerdict::NotAGame;
     if (!wallet) return EntryVerdict::BalanceUnknown;
     const double need = RequiredAmount(contest);
     if (wallet->depositBalance >= need || wallet->winningBalance >= need) return EntryVerdict::Allowed;
@@ -92,10 +87,11 @@ DepositVerdict CheckDepositAmount(std::string_view text, int minimum) {
 
 WithdrawVerdict CheckWithdrawal(const WithdrawalForm& form) {
     using K = WithdrawVerdict::Kind;
-    const std::string kyc = Lower(form.kycState);
-    if (kyc == "pending")
+    const std::string& kyc = form.kycState;
+    if (json::EqualsIgnoringCase(kyc, "pending"))
         return Verdict(K::KycPending, "Your KYC is not Verified yet.\nPlease wait for sometime.", Shown::Alert);
-    if (kyc != "approved") return Verdict(K::KycMissing, "Please Verify KYC First", Shown::Alert);
+    if (!json::EqualsIgnoringCase(kyc, "approved"))
+        return Verdict(K::KycMissing, "Please Verify KYC First", Shown::Alert);
     if (form.accounts == 0) return Verdict(K::NoAccount, "Please Add Withdrawal Account.", Shown::Alert);
     if (!form.accountChosen) return Verdict(K::NoSelection, "Please Select Withdrawal Account", Shown::Alert);
     bool fraction = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "LudoBots.h"
+#include "support/NodeProcess.h"
 
 namespace {
 
@@ -73,35 +74,25 @@ TEST(LudoGame, TimerFourBots) {
 TEST(LudoGame, AMatchWhoseOpponentNeverComesIsCalledOffAtTheTable) {
     if (ServerUrl().empty()) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set: no development server to play on";
     if (BotBinary().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR to a build folder";
+    if (const std::string missing = zt::test::NodeMissing(); !missing.empty()) GTEST_SKIP() << missing;
     const std::string contest = FreeContest(ServerUrl(), "Classic", "2 Player");
     ASSERT_FALSE(contest.empty());
     const fs::path work = fs::temp_directory_path() / ("zt-e2e-ludo-absent-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
 
-    // The absent player queues first and leaves once matched; the bot that comes waits at the table.
-    const fs::path ghostLog = work / "absent.log";
-    pid_t ghost = -1;
-    {
-        const std::vector<std::string> argv = {"node", ZT_ABSENT_PLAYER_SCRIPT, ServerUrl(), contest, FreshPhone(1)};
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, ghostLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(posix_spawnp(&ghost, args[0], &actions, nullptr, args.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The bot queues, the absent player is matched with it and leaves at once; the bot waits at the table.
     const std::vector<Bot> bots = {StartBot(work, 0, contest, ServerUrl())};
     ASSERT_GT(bots[0].pid, 0);
+    std::string error;
+    const auto absent = zt::test::NodeProcess::Start(
+        "tests/e2e_ludo/absent_player.js", {ServerUrl(), contest, FreshPhone(1)}, &error, std::chrono::seconds(120));
+    if (!absent) {
+        WaitForBots(bots, std::chrono::seconds(1));
+        FAIL() << "the absent player was never matched: " << error;
+    }
+    const json matched = json::parse(absent->FirstLine(), nullptr, false);
     WaitForBots(bots, std::chrono::seconds(240));
-    int ghostStatus = 0;
-    waitpid(ghost, &ghostStatus, 0);
-    ASSERT_TRUE(WIFEXITED(ghostStatus) && WEXITSTATUS(ghostStatus) == 0) << Tail(ghostLog);
-    const json matched = json::parse(Tail(ghostLog), nullptr, false);
     if (::testing::Test::HasFailure()) return;
     const std::vector<json> reports = ReadReports(bots);
     ASSERT_EQ(reports.size(), 1u);
@@ -109,7 +100,8 @@ TEST(LudoGame, AMatchWhoseOpponentNeverComesIsCalledOffAtTheTable) {
     EXPECT_EQ(report.value("calledOff", false), true) << report.dump() << "\n" << Tail(bots[0].log);
     EXPECT_EQ(report.value("returnedToLobby", false), true) << "the notice's one way on is the main menu";
     EXPECT_TRUE(report["winners"].empty()) << "a match never played has no winner: " << report.dump();
-    if (matched.is_object()) EXPECT_EQ(report["matchId"], matched["matchId"]);
+    ASSERT_TRUE(matched.is_object()) << absent->FirstLine();
+    EXPECT_EQ(report["matchId"], matched["matchId"]);
     fs::remove_all(work);
 }
 

@@ -2,7 +2,8 @@
 // sheet, the table loads, the other players were matched but never come to the table, and the server's start wait
 // calls the match off. The table shows the called-off notice (the two-seat wording names the one opponent), every
 // fee is back, and "Main Menu" leads to a main menu whose header shows the refunded balance. Two players at the
-// Rummy table, four at the Ludo table, against the scripted development server with a start wait of two seconds.
+// Rummy table, four at the Ludo table, against the scripted development server with a start wait of two seconds. A
+// player who was matched and never came is refused its next match with the server's reason.
 // With ZT_TOUR_DIR set the notices are kept there as pictures for a person to look at.
 #include <chrono>
 #include <functional>
@@ -25,7 +26,8 @@ struct CalledOffMatch : LobbyScreens {
     FrameShots frames;
 
     [[nodiscard]] std::vector<std::string> ServerArguments() const override {
-        return {"--ludo-start-timeout-seconds", "2", "--rummy-start-timeout-seconds", "2"};
+        // One back-out is enough for a refusal here (the players who come to the table never back out).
+        return {"--ludo-start-timeout-seconds", "2", "--rummy-start-timeout-seconds", "2", "--backout-limit", "1"};
     }
     void SetUp() override {
         LobbyScreens::SetUp();
@@ -62,23 +64,28 @@ struct CalledOffMatch : LobbyScreens {
     std::string Header() { return In("Header", "Amount")->GetComponent<Label>()->text; }
 
     // Waits in `contest`'s queue through the match-finding sheet while `others` more players join it and never
-    // come to the table; returns the called-off notice the table shows then (nullptr if none came).
-    AlertSlider* MatchCalledOff(const std::string& contest, int others, const std::string& table) {
+    // come to the table; true once the match is found and the table `table` has loaded.
+    bool FindMatch(const std::string& contest, int others, const std::string& table) {
         EXPECT_FALSE(contest.empty());
         popovers->Show(popovers->ludoMatchFindingPopover(), {{Constants::KContestId, contest}});
         Advance(3.5);
         if (!Pump([&] { return Finder()->Manager() && Finder()->Manager()->IsConnected(); }))
-            return ADD_FAILURE() << "the match-finding sheet never reached the queue", nullptr;
+            return ADD_FAILURE() << "the match-finding sheet never reached the queue", false;
         for (int i = 0; i < others; ++i) {
             std::string error;
             auto player = ServerProcess::Start("tests/lobby/second_player.js", {server, contest, FreshPhone()}, &error);
             EXPECT_TRUE(player) << error;
-            if (!player) return nullptr;
+            if (!player) return false;
             servers.push_back(std::move(player));
         }
-        if (!Pump([&] { return Finder()->MatchFound(); })) return ADD_FAILURE() << "no match was found", nullptr;
+        if (!Pump([&] { return Finder()->MatchFound(); })) return ADD_FAILURE() << "no match was found", false;
         if (!Pump([&] { return ActiveScene() == table; }))
-            return ADD_FAILURE() << "the table " << table << " never loaded: " << ActiveScene(), nullptr;
+            return ADD_FAILURE() << "the table " << table << " never loaded: " << ActiveScene(), false;
+        return true;
+    }
+    // FindMatch, then the called-off notice the table shows (nullptr if none came).
+    AlertSlider* MatchCalledOff(const std::string& contest, int others, const std::string& table) {
+        if (!FindMatch(contest, others, table)) return nullptr;
         // The table's own wait for the others runs on game time, the server's start wait on real time: here game
         // time goes as fast as real time, as in the program, so the server's shorter wait ends first.
         AlertSlider* notice = nullptr;
@@ -119,6 +126,30 @@ TEST_F(CalledOffMatch, ThreePlayersWhoNeverComeToTheLudoTableCallTheFourSeatMatc
     EXPECT_EQ(notice->label->text, "Some players did not join. Your entry fee has been refunded.");
     frames.Save(app, "called-off-ludo-four-players.png");
     BackToTheMainMenu(notice, FormatRupees(100));
+}
+
+// A player who was matched and never came to the table (here a table that never opens its line) has backed out:
+// the next time the match-finding sheet asks for a match, the server refuses it and the sheet shows why.
+TEST_F(CalledOffMatch, APlayerWhoBackedOutIsRefusedTheNextMatchWithTheServersReason) {
+    app.Scenes().Register(static_cast<int>(Scenes::GameScene), "GameScene",
+                          [] { return std::make_unique<EmptyScene>(); });
+    OpenLobby();
+    SetBalances(100, 0);
+    const std::string contest = Contest("Ludo", "Classic", "2 Player", 10);
+    ASSERT_TRUE(FindMatch(contest, 1, "GameScene"));
+    const auto calledOff = std::chrono::steady_clock::now() + std::chrono::seconds(3);  // the start wait is 2 s
+    PumpInRealTime([&] { return std::chrono::steady_clock::now() > calledOff; });
+    ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::MainMenu)));
+    Advance(0.5);
+    popovers = PopoverViewController::Instance();
+    ASSERT_TRUE(Pump([&] { return Header() == FormatRupees(100); })) << "the fee of the called-off match is back";
+
+    popovers->Show(popovers->ludoMatchFindingPopover(), {{Constants::KContestId, contest}});
+    Advance(3.5);
+    ASSERT_TRUE(WaitForAlert("You left 1 matched games in"));
+    EXPECT_NE(TopAlert()->label->text.find("You can play again in"), std::string::npos) << TopAlert()->label->text;
+    EXPECT_EQ(Finder()->Manager(), nullptr) << "no wait goes on after the refusal";
+    EXPECT_FALSE(Finder()->MatchFound());
 }
 
 }  // namespace

@@ -241,14 +241,18 @@ class Table {
     this.lineLost(userId);
   }
 
-  /** Takes `userId` out of the game for good (its connection stays, out of the table's room). */
+  /**
+   * Takes `userId` out of the game for good. Its connection stays: before the start out of the table's room
+   * (the call-off reaches it on its own); during the game in it, so that a player put out while its line is up
+   * (its turns ran out) hears the rest of the game, its end included.
+   */
   eliminate(userId, why) {
     if (this.finished || !this.inGame(userId)) return;
     this.left.push(userId);
     clearTimeout(this.graceTimers.get(userId));
     this.graceTimers.delete(userId);
     const socket = this.sockets.get(userId);
-    if (socket) socket.leave(this.room);
+    if (socket && this.phase === 'waiting') socket.leave(this.room);
     this.log(`${userId} is out of the game: ${why}`);
     // Before the start a seat that goes means the match cannot be played as formed: it is called off, and the
     // one who went has backed out of it.

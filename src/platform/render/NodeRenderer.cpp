@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "platform/art/ShapeArt.h"
 #include "platform/engine/App.h"

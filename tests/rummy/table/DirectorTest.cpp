@@ -78,6 +78,25 @@ TEST_F(DirectorTest, DealStartsTheGameAboutASecondLater) {
     EXPECT_NE(table().playerHand.GetCardFromHand("AS"), nullptr);
 }
 
+TEST_F(DirectorTest, TurnsThatComeWithTheFirstDealWaitForItAtTheTable) {
+    // A line that recovers at the deal: the replay brings the deal and the turns the server played meanwhile.
+    director->node()->StartRoutine(director->Run());
+    app.RunFor(3.0);
+    auto& socket = zt::RummySocketServer::Instance();
+    socket.OnDealCard.Emit(MakeDeal(kMine, kTheirs, kFirstDiscard));
+    socket.OnStartTurn.Emit("them");
+    socket.OnCardTakenFromDeck.Emit(Dropped("them", ""));
+    socket.OnCardDropped.Emit(Dropped("them", "6C"));
+    socket.OnNextTurn.Emit("me");
+    ASSERT_TRUE(app.RunUntil([&] { return gm->gamePhase() == GamePhase::TakeCard && !gm->IsDealing(); }, 15));
+    Settle();
+    EXPECT_EQ(table().discardPile.GetFirstAvailableCard()->cardCode(), "6C");
+    EXPECT_EQ(table().opponentHand.Count(), 13U);
+    EXPECT_EQ(table().playerHand.Count(), 13U);
+    EXPECT_EQ(gm->round()->indexOfCurrentPlayer(), RoundState::kLocalSeat);
+    EXPECT_EQ(gm->server().HeldCount(), 0U);
+}
+
 TEST_F(DirectorTest, MatchThatCannotBeLoadedSaysSoAndOffersTheMenu) {
     serveMatch = false;
     director->node()->StartRoutine(director->Run());
