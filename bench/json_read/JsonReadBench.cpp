@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../tests/json/ContestTableAnswer.h"
+#include "../../tests/platform/json/ContestTableAnswer.h"
 #include "core/models/ContestTable.h"
 #include "core/models/User.h"
 #include "platform/json/JsonRead.h"

@@ -1,4 +1,4 @@
-// SocketIOClient against a server that breaks the protocol (tests/socketio/hostile_server.js).
+// SocketIOClient against a server that breaks the protocol (tests/platform/net/socketio/hostile_server.js).
 #include "SocketIOTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -12,7 +12,7 @@ class HostileServerTest : public ServerTest {
     void SetUp() override {
         ServerTest::SetUp();
         if (IsSkipped()) return;
-        server_ = StartNode("tests/socketio/hostile_server.js");
+        server_ = StartNode("tests/platform/net/socketio/hostile_server.js");
         ASSERT_TRUE(server_);
     }
 

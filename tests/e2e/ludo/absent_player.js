@@ -3,7 +3,7 @@
 // match it was put in ({"matchId": ...}) and leaves without ever connecting to the game.
 // Usage: node absent_player.js SERVER CONTEST PHONE   (socket.io-client from the development server's packages)
 const path = require('node:path');
-const { io } = require(path.join(__dirname, '../../devserver/node_modules/socket.io-client'));
+const { io } = require(path.join(__dirname, '../../../devserver/node_modules/socket.io-client'));
 
 const [server, contest, phone] = process.argv.slice(2);
 

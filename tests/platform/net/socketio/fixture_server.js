@@ -8,7 +8,7 @@ const fs = require('fs');
 const http = require('http');
 const https = require('https');
 const { execFileSync } = require('child_process');
-const { Server } = require(path.join(__dirname, '../../devserver/node_modules/socket.io'));
+const { Server } = require(path.join(__dirname, '../../../../devserver/node_modules/socket.io'));
 
 function flag(name, fallback) {
   const i = process.argv.indexOf(name);

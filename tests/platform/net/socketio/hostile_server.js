@@ -6,7 +6,7 @@
 //   badopen  an open packet without a usable sid or heartbeat
 //   silent   valid open (100 ms heartbeat) and join, then no ping ever
 const path = require('path');
-const { WebSocketServer } = require(path.join(__dirname, '../../devserver/node_modules/ws'));
+const { WebSocketServer } = require(path.join(__dirname, '../../../../devserver/node_modules/ws'));
 
 const wss = new WebSocketServer({ host: '127.0.0.1', port: 0, maxPayload: 64 * 1024 * 1024 });
 let connections = 0;

@@ -13,7 +13,7 @@ class SecureSocketTest : public ServerTest {
         if (IsSkipped()) return;
         if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "the openssl tool is missing";
         dir_ = std::filesystem::temp_directory_path() / ("zt-sio-tls-" + std::to_string(::getpid()));
-        server_ = StartNode("tests/socketio/fixture_server.js", {"--tls", dir_.string()});
+        server_ = StartNode("tests/platform/net/socketio/fixture_server.js", {"--tls", dir_.string()});
         ASSERT_TRUE(server_);
     }
     void TearDown() override {

@@ -86,7 +86,7 @@ TEST(LudoGame, AMatchWhoseOpponentNeverComesIsCalledOffAtTheTable) {
     ASSERT_GT(bots[0].pid, 0);
     std::string error;
     const auto absent = zt::test::NodeProcess::Start(
-        "tests/e2e_ludo/absent_player.js", {ServerUrl(), contest, FreshPhone(1)}, &error, std::chrono::seconds(120));
+        "tests/e2e/ludo/absent_player.js", {ServerUrl(), contest, FreshPhone(1)}, &error, std::chrono::seconds(120));
     if (!absent) {
         WaitForBots(bots, std::chrono::seconds(1));
         FAIL() << "the absent player was never matched: " << error;

@@ -15,7 +15,7 @@ class RecoveryTest : public ServerTest {
     void SetUp() override {
         ServerTest::SetUp();
         if (IsSkipped()) return;
-        server_ = StartNode("tests/socketio/fixture_server.js", {"--recovery", "60000"});
+        server_ = StartNode("tests/platform/net/socketio/fixture_server.js", {"--recovery", "60000"});
         ASSERT_TRUE(server_);
     }
     [[nodiscard]] std::string Url(const std::string& nsp) const { return ServerTest::Url(server_->Port(), nsp); }

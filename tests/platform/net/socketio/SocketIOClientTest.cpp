@@ -1,4 +1,4 @@
-// SocketIOClient against the official socket.io server (tests/socketio/fixture_server.js) on loopback.
+// SocketIOClient against the official socket.io server (tests/platform/net/socketio/fixture_server.js) on loopback.
 #include <fcntl.h>
 
 #include <filesystem>
@@ -17,7 +17,7 @@ class SocketIOClientTest : public ServerTest {
     void SetUp() override {
         ServerTest::SetUp();
         if (IsSkipped()) return;
-        server_ = StartNode("tests/socketio/fixture_server.js");
+        server_ = StartNode("tests/platform/net/socketio/fixture_server.js");
         ASSERT_TRUE(server_);
     }
     [[nodiscard]] std::string Url(const std::string& nsp = "/") const { return ServerTest::Url(server_->Port(), nsp); }
@@ -193,7 +193,7 @@ TEST_F(SocketIOClientTest, ReconnectsAndRejoinsAfterTheServerRestarts) {
 
     bool written = false;
     client.Emit("echo", R"({"while":"away"})", [&](bool ok) { written = ok; });  // buffered until re-joined
-    server_ = StartNode("tests/socketio/fixture_server.js", {"--port", std::to_string(port)});
+    server_ = StartNode("tests/platform/net/socketio/fixture_server.js", {"--port", std::to_string(port)});
     ASSERT_TRUE(server_);
     ASSERT_TRUE(PollUntil([&] { return rec.Count("hello") == 2 && rec.Count("echo") == 1; }, 20s))
         << ::testing::PrintToString(rec.errors);
@@ -286,7 +286,7 @@ TEST_F(SocketIOClientTest, DestroyingOrDisconnectingWhileConnectingIsSafe) {
 }
 
 TEST_F(SocketIOClientTest, AnswersPingsAndStaysConnected) {
-    auto fast = StartNode("tests/socketio/fixture_server.js", {"--ping-interval", "100", "--ping-timeout", "400"});
+    auto fast = StartNode("tests/platform/net/socketio/fixture_server.js", {"--ping-interval", "100", "--ping-timeout", "400"});
     ASSERT_TRUE(fast);
     SocketIOClient client(ServerTest::Url(fast->Port()));
     Recorder rec;

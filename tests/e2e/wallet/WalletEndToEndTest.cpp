@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "../startup/ServerProcess.h"
+#include "../../startup/ServerProcess.h"
 #include "platform/net/http/HttpClient.h"
 
 extern char** environ;
