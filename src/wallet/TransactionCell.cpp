@@ -32,21 +32,24 @@ TransactionCell* TransactionCell::Create(Node* parent, int index) {
     Node* node = row->node();
     auto* cell = node->AddComponent<TransactionCell>();
     cell->icons = {
-        {Type::Pending, Icon::Info, C::Warning},      {Type::Failed, Icon::Cross, C::Danger},
-        {Type::Deposit, Icon::Rupee, C::Success},     {Type::Withdrawal, Icon::Bank, C::Primary},
+        {Type::Pending, Icon::Info, C::Warning},       {Type::Failed, Icon::Cross, C::Danger},
+        {Type::Deposit, Icon::Rupee, C::Success},      {Type::Withdrawal, Icon::Bank, C::Primary},
         {Type::Winnings, Icon::Trophy, C::AccentDark}, {Type::Fees, Icon::Coin, C::TextSecondary},
-        {Type::Refund, Icon::Rupee, C::Primary},      {Type::Bonus, Icon::Coin, C::AccentDark},
+        {Type::Refund, Icon::Rupee, C::Primary},       {Type::Bonus, Icon::Coin, C::AccentDark},
     };
     cell->iconBack = ui::MakePanel(node, "IconBack", C::SurfaceAlt, {-410, 0}, {110, 110}, 50, ui::Hits::PassThrough);
     cell->icon = ui::MakeIcon(node, "Icon", Icon::Info, {-410, 0}, 64, C::Warning);
     ui::TextStyle left{.align = TextAlign::Left, .shrinkToFit = true, .wrap = false};
     ui::TextStyle right{.align = TextAlign::Right, .shrinkToFit = true, .wrap = false};
-    cell->title = ui::MakeLabel(node, "Title", "", Theme::Fonts::Body, C::TextPrimary, {-40, 30}, {520, 56},
-                                {.weight = ui::Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true, .wrap = false});
+    cell->title =
+        ui::MakeLabel(node, "Title", "", Theme::Fonts::Body, C::TextPrimary, {-40, 30}, {520, 56},
+                      {.weight = ui::Weight::Bold, .align = TextAlign::Left, .shrinkToFit = true, .wrap = false});
     cell->date = ui::MakeLabel(node, "Date", "", Theme::Fonts::Caption, C::TextSecondary, {-40, -30}, {520, 46}, left);
-    cell->amount = ui::MakeLabel(node, "Amount", "", Theme::Fonts::Body, C::TextPrimary, {340, 30}, {260, 56},
-                                 {.weight = ui::Weight::Bold, .align = TextAlign::Right, .shrinkToFit = true, .wrap = false});
-    cell->status = ui::MakeLabel(node, "Status", "", Theme::Fonts::Caption, C::TextSecondary, {340, -30}, {260, 46}, right);
+    cell->amount =
+        ui::MakeLabel(node, "Amount", "", Theme::Fonts::Body, C::TextPrimary, {340, 30}, {260, 56},
+                      {.weight = ui::Weight::Bold, .align = TextAlign::Right, .shrinkToFit = true, .wrap = false});
+    cell->status =
+        ui::MakeLabel(node, "Status", "", Theme::Fonts::Caption, C::TextSecondary, {340, -30}, {260, 46}, right);
     return cell;
 }
 
@@ -57,7 +60,10 @@ TransactionCell::Look TransactionCell::LookOf(const TransactionData& data) {
     auto is = [&](const char* name) { return json::EqualsIgnoringCase(type, name); };
     if (is("game") || is("prize"))
         look = {"+ " + value, Type::Winnings};
-    else if (is("fee") || is("withdrawal"))
+    else if (is("fee"))
+        // An entry fee (or a Points entry held) is money into a game, not a payout to the bank: its own picture.
+        look = {"- " + value, Type::Fees};
+    else if (is("withdrawal"))
         look = {"- " + value, Type::Withdrawal};
     else if (is("deposit"))
         look = {"+ " + value, Type::Deposit};
@@ -91,8 +97,9 @@ void TransactionCell::UpdateUI() {
     date->text = LocalDate(data);
     Look look = LookOf(data);
     amount->text = look.amount;
-    amount->color = look.amount.rfind("+", 0) == 0 ? C::Success : look.amount.rfind("-", 0) == 0 ? C::Danger
-                                                                                                    : C::TextPrimary;
+    amount->color = look.amount.rfind("+", 0) == 0   ? C::Success
+                    : look.amount.rfind("-", 0) == 0 ? C::Danger
+                                                     : C::TextPrimary;
     shownType = look.picture;
     for (const TransactionIcon& entry : icons)
         if (entry.type == look.picture) {

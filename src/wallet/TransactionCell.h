@@ -1,7 +1,7 @@
 #pragma once
 // TransactionCell is one row of the transactions page: title, local date and time, the amount with the sign of
 // its direction, the status, and a picture by type and status. Refunds and bonuses are money coming in and read
-// so. Owned by its node in the list; main thread only.
+// so; an entry fee has its own picture (not the withdrawal's bank). Owned by its node in the list; main thread only.
 #include <string>
 #include <vector>
 
@@ -18,8 +18,16 @@ class Node;
 
 class TransactionCell : public Component {
   public:
-    enum class TransactionType { Pending = 0, Failed = 1, Deposit = 2, Withdrawal = 3, Winnings = 4, Fees = 5,
-                                 Refund = 6, Bonus = 7 };
+    enum class TransactionType {
+        Pending = 0,
+        Failed = 1,
+        Deposit = 2,
+        Withdrawal = 3,
+        Winnings = 4,
+        Fees = 5,
+        Refund = 6,
+        Bonus = 7
+    };
     struct TransactionIcon {
         TransactionType type;
         Icon icon;

@@ -294,7 +294,13 @@ TEST_F(KycFlow, ThePictureComesFromTheDesktopsDialogOrADrop) {
     EXPECT_TRUE(upload->imagePath.empty());
     Shot("12d-upload-dialog-file-refused");
 
+    // The drop needs only SDL's events, and no display: with one set and no session bus, SDL's D-Bus start would
+    // try to launch a bus on it (and leave what it allocated for that behind).
+    unsetenv("DISPLAY");
+
     // A picture dropped onto the window is taken, and closes the typed chooser.
+    // SDL was started here unless the frame shots run: then it is only the events that this test adds and takes away.
+    const bool sdlRunning = SDL_WasInit(0) != 0;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     auto drop = [&](const std::filesystem::path& path) {
         Advance(0.05);  // the screen hears drops from the frame after SDL's events started
@@ -319,9 +325,11 @@ TEST_F(KycFlow, ThePictureComesFromTheDesktopsDialogOrADrop) {
     Advance(0.6);
     drop(card);
     EXPECT_TRUE(upload->imagePath.empty());
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    setenv("DISPLAY", savedDisplay.c_str(), 1);
-    if (!oldDisplay) unsetenv("DISPLAY");
+    if (sdlRunning)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    else
+        SDL_Quit();  // all of it, with the D-Bus connection SDL opens as it starts
+    if (oldDisplay) setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 }  // namespace

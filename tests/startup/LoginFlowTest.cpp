@@ -109,9 +109,9 @@ TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
     EXPECT_TRUE(WaitForScene("MainMenu"));
 }
 
-// A desktop player gets through the login with the keyboard alone: a number pasted with a space in it keeps its
-// digits, select-all and cut empty the field into the clipboard, Tab brings the focus back to the only field, and
-// Enter presses "Get Started", "Verify" and the name prompt's "Save" (its field takes the typing at once).
+// A desktop player gets through the login with the keyboard alone: a number or a code pasted with a space in it
+// keeps its digits, select-all and cut empty the field into the clipboard, Tab brings the focus back to the only field,
+// and Enter presses "Get Started", "Verify" and the name prompt's "Save" (its field takes the typing at once).
 TEST_F(LoginFlow, TheKeyboardAloneLogsInAndNamesTheNewPlayer) {
     OpenLogin(url);
     const std::string phone = FreshPhone();
@@ -135,8 +135,10 @@ TEST_F(LoginFlow, TheKeyboardAloneLogsInAndNamesTheNewPlayer) {
     PressKey(Key::Enter);
     ASSERT_TRUE(Arrives("OTP"));
     EXPECT_EQ(login->phNoLabel->text, phone);
-    Type("123456");
+    app.Events().CopyToClipboard("123 456");  // the code as a message writes it
+    PressKey(Key::Paste);
     Frame();
+    EXPECT_EQ(Boxes(), "123456");
     PressKey(Key::Enter);
     ASSERT_TRUE(Pump([&] { return View() == "Done"; })) << OtpError();
     ASSERT_TRUE(WaitForScene("MainMenu"));

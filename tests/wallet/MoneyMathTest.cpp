@@ -177,7 +177,7 @@ TEST(TransactionCell, SignsAndPicturesByTypeAndStatus) {
         Type picture;
     };
     const Case cases[] = {
-        {"fee", "Success", 10, "- 10.00", Type::Withdrawal}, {"Withdrawal", "Pending", 200, "- 200.00", Type::Pending},
+        {"fee", "Success", 10, "- 10.00", Type::Fees},       {"Withdrawal", "Pending", 200, "- 200.00", Type::Pending},
         {"deposit", "Failed", 50, "+ 50.00", Type::Failed},  {"deposit", "FAILED", 50, "+ 50.00", Type::Failed},
         {"deposit", "failed", 50, "+ 50.00", Type::Deposit},  // the status is compared exactly
         {"prize", "Success", 90, "+ 90.00", Type::Winnings}, {"GAME", "Success", 12.5, "+ 12.50", Type::Winnings},
