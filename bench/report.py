@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Runs every benchmark of a Release build and prints one table of the figures with their targets, then the
-Socket.IO side-by-side table. Started by scripts/bench; benchmarks print figures and never fail a build.
+"""Runs every benchmark of a Release build and prints one table of the figures with their targets (the window
+figures from bench/idle_cpu, the Socket.IO ratios from bench/socketio_rtt included) and the load average, then the
+threads seen in a window and the Socket.IO side-by-side table. Started by scripts/bench; benchmarks print figures
+and never fail a build.
 
 usage: report.py BUILD_DIR [--quick]
 """

@@ -300,5 +300,34 @@ TEST_F(LabelTest, TheCaretIsDrawnWhereTheFieldsCaretStands) {
     }
 }
 
+// Amounts at the right of a row (the wallet's figures) are drawn at every window size the client opens in,
+// the laptop's small portrait window included, where the software renderer's textured triangles once lost them.
+TEST_F(RendererTest, RightAlignedTextIsDrawnAtEveryWindowSize) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{388, 691}, Size{540, 960}, Size{1080, 1920}}) {
+        for (const char* text : {"₹ 200", "₹200", "Rs 200", "₹1250.50"}) {
+            for (TextAlign align : {TextAlign::Right, TextAlign::Center, TextAlign::Left}) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " '" + text + "' align " +
+                             std::to_string(static_cast<int>(align)));
+                Start(size.width, size.height);
+                layer->AddComponent<Image>(Color(1, 1, 1));
+                Node* row = Box(layer, {760, 1000}, {444, 60}, Color::Clear());
+                auto* label = row->AddComponent<Label>(text, 38, Color::Black());
+                label->alignment = align;
+                Capture();
+                Vec2 low = platform->CurrentLetterbox(*app).CanvasToWindow({538, 1030});
+                Vec2 high = platform->CurrentLetterbox(*app).CanvasToWindow({982, 970});
+                int ink = 0;
+                for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); ++y)
+                    for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); ++x)
+                        if (AtPixel(x, y).r < 128) ++ink;
+                EXPECT_GT(ink, size.width / 50);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zt::test

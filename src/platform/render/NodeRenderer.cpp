@@ -717,9 +717,19 @@ void NodeRenderer::DrawLabel(const Label& label, Rect rect, const Affine& toWind
     }
     Rect quad{x, y, w, h};
     Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
-    for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);
-    AddQuadIndices(0);
-    Submit(place->text->texture);
+    if (std::fabs(toWindow.b) < 1e-6f && std::fabs(toWindow.c) < 1e-6f && toWindow.a > 0 && toWindow.d < 0) {
+        // Upright text is copied as a rectangle: the software renderer's textured triangles dropped some labels
+        // whole (right-aligned amounts in the 388 x 691 window), and a copy is the cheaper path anyway.
+        Vec2 topLeft = toWindow.Apply(corners[0]), bottomRight = toWindow.Apply(corners[2]);
+        SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+        SDL_SetTextureColorMod(place->text->texture, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        SDL_SetTextureAlphaMod(place->text->texture, (color >> 24) & 0xFF);
+        SDL_RenderCopyF(renderer_, place->text->texture, nullptr, &dst);
+    } else {
+        for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(quad, p), color);
+        AddQuadIndices(0);
+        Submit(place->text->texture);
+    }
     if (caret) {
         float along = text_->PrefixFraction(label, focusedField_->CaretIndex(), pixelScale);
         DrawCaret(label, rect, toWindow, alpha, x + w * along - (along >= 1 ? 1 / pixelScale : 0));
