@@ -50,7 +50,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://zentaro.in)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The typefaces are found at run time: DejaVu for Latin text, Noto for the Indian scripts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-desktop-portal")
+# Without a desktop portal the verification pictures are chosen in one of these dialogs.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | kdialog")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Ludo and Rummy contests")
 set(CPACK_PACKAGE_DESCRIPTION "Zentaro plays Ludo for two or four players and Rummy against other players
 in contests, with phone-number login, a lobby, matchmaking and a wallet.")

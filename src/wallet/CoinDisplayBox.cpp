@@ -1,6 +1,7 @@
 #include "wallet/CoinDisplayBox.h"
 
 #include "core/DataContexts.h"
+#include "core/MoneyFormat.h"
 #include "platform/engine/Label.h"
 #include "wallet/MoneyMath.h"
 
@@ -13,7 +14,7 @@ void CoinDisplayBox::Start() {
 }
 
 void CoinDisplayBox::Show(const WalletData& data) {
-    if (label) label->text = MoneyText::Balance(data.totalBalance) + (rupeeSymbol ? "₹" : "");
+    if (label) label->text = FormatRupees(data.totalBalance);
 }
 
 }  // namespace zt

@@ -1,6 +1,6 @@
 #pragma once
-// CoinDisplayBox shows the total balance wherever a screen places it: without decimals when whole, else with two,
-// followed by "₹" when `rupeeSymbol` is set. It follows the wallet context. Owned by its node; main thread only.
+// CoinDisplayBox shows the total balance wherever a screen places it, in the client's one money format ("₹600.00").
+// It follows the wallet context. Owned by its node; main thread only.
 #include "platform/engine/Component.h"
 #include "platform/engine/Signal.h"
 
@@ -15,7 +15,6 @@ class CoinDisplayBox : public Component {
     void Show(const WalletData& data);
 
     Label* label = nullptr;
-    bool rupeeSymbol = false;
 
   private:
     Connection changed_;

@@ -6,6 +6,7 @@
 #include "core/DataContexts.h"
 #include "core/Debug.h"
 #include "core/DeviceHooks.h"
+#include "core/MoneyFormat.h"
 #include "core/Preferences.h"
 #include "core/models/PayPage2.h"
 #include "platform/art/Theme.h"
@@ -153,17 +154,17 @@ void DepositCalcPopover::ComputeLabels() {
     settings.cgst = cgstPerc;
     settings.bonus = bonusPerc;
     DepositBreakdown d = DepositBreakdown::Compute(amountToDeposit, settings);
-    cashToAddValLabel->text = MoneyText::Rupees(d.amount);
-    exlTaxValLabel->text = MoneyText::Rupees(d.exclTax);
-    sgstValLabel->text = "-" + MoneyText::Rupees(d.sgst);
-    cgstValLabel->text = "-" + MoneyText::Rupees(d.cgst);
-    totalGstValLabel->text = "-" + MoneyText::Rupees(d.totalGst);
+    cashToAddValLabel->text = FormatRupees(d.amount);
+    exlTaxValLabel->text = FormatRupees(d.exclTax);
+    sgstValLabel->text = "-" + FormatRupees(d.sgst);
+    cgstValLabel->text = "-" + FormatRupees(d.cgst);
+    totalGstValLabel->text = "-" + FormatRupees(d.totalGst);
     if (!d.consistent)
         Debug::LogError("Amount Mismatch : " + MoneyText::Shortest(d.exclTax + d.sgst + d.cgst) + " " +
                         std::to_string(amountToDeposit));
-    discountBonusValLabel->text = "+" + MoneyText::Rupees(d.discountBonus);
-    AdditionalBonusValLabel->text = "+" + MoneyText::Rupees(d.additionalBonus);
-    AddCashValLabel->text = MoneyText::Rupees(d.credited);
+    discountBonusValLabel->text = "+" + FormatRupees(d.discountBonus);
+    AdditionalBonusValLabel->text = "+" + FormatRupees(d.additionalBonus);
+    AddCashValLabel->text = FormatRupees(d.credited);
     if (bonusPerc <= 0) AdditionalBonusGO->SetActive(false);
     if (!OrderOutstanding()) SetButtons(true);
 }

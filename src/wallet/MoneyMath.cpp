@@ -84,14 +84,6 @@ double RoundToPaisa(double rupees) {
     return std::round(rupees * 100) / 100;
 }
 
-std::string Rupees(double rupees) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", RoundToPaisa(rupees));
-    std::string text = buffer;
-    if (text == "-0.00") text = "0.00";
-    return "₹" + text;
-}
-
 std::string Shortest(double value) {
     if (!std::isfinite(value)) return "0";
     if (value == 0) return "0";
@@ -111,14 +103,6 @@ std::string WithPercent(std::string caption, double percent) {
     size_t at = caption.find('#');
     if (at == std::string::npos) return caption;
     return caption.replace(at, 1, "(" + Shortest(percent) + " %)");
-}
-
-std::string Balance(double rupees) {
-    return Extentions::ToTwoDecimalString(rupees, false);
-}
-
-std::string WalletFigure(double rupees) {
-    return "₹ " + Shortest(Extentions::ToTwoDecimals(rupees));
 }
 
 }  // namespace MoneyText

@@ -1,9 +1,11 @@
 #pragma once
-// The money arithmetic of the deposit and withdrawal sheets and the money texts of the wallet screens, as plain
-// functions a test drives without a window. Every figure a sheet shows is rounded to the paisa here, halves away
-// from zero, exactly as the development server rounds what it credits and pays, so a sheet's promise is what the
-// ledger records. Where a sheet shows a total and its parts, the parts add up to the total to the paisa: one part
-// is rounded on its own and the other takes what is left. Amounts the user enters are whole rupees.
+// The money arithmetic of the deposit and withdrawal sheets and the sheets' own texts (percent captions, the
+// shortest form of a credited amount), as plain functions a test drives without a window; amounts of money are
+// written with FormatRupees ("₹600.00") like every other screen's. Every figure a sheet shows is rounded to the
+// paisa here, halves away from zero, exactly as the development server rounds what it credits and pays, so a
+// sheet's promise is what the ledger records. Where a sheet shows a total and its parts, the parts add up to the total
+// to the paisa: one part is rounded on its own and the other takes what is left. Amounts the user enters are whole
+// rupees.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,16 +48,10 @@ namespace MoneyText {
 
 // Rounds to the paisa, halves away from zero (the "F2" of the sheets).
 [[nodiscard]] double RoundToPaisa(double rupees);
-// "₹" and the amount with two decimals: "₹84.75".
-[[nodiscard]] std::string Rupees(double rupees);
 // The shortest decimal form that reads back as the same number: 9 -> "9", 12.5 -> "12.5".
 [[nodiscard]] std::string Shortest(double value);
 // A caption's "#" replaced by "(9 %)"; a caption without the placeholder is returned as it is.
 [[nodiscard]] std::string WithPercent(std::string caption, double percent);
-// A balance without decimals when whole, else with two: 250 -> "250", 12.5 -> "12.50".
-[[nodiscard]] std::string Balance(double rupees);
-// A wallet-page figure: "₹ " and the value rounded to two decimals (halves to even), shortest: "₹ 12.5".
-[[nodiscard]] std::string WalletFigure(double rupees);
 
 }  // namespace MoneyText
 

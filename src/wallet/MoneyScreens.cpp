@@ -163,7 +163,6 @@ WalletController* BuildWalletPage(Node* page, TabGroup* tabs) {
     // The same figure as a balance box, the way the header and other screens carry it.
     Image* pill = ui::MakePanel(card, "BalanceBox", C::SurfaceDark, {kWidth / 2 - 190, 90}, {300, 76}, 38);
     auto* box = pill->node()->AddComponent<CoinDisplayBox>();
-    box->rupeeSymbol = true;
     box->label = ui::MakeLabel(pill->node(), "Amount", "", Theme::Fonts::Caption, C::Accent, {0, 0}, {270, 60},
                                {.weight = ui::Weight::Bold, .shrinkToFit = true});
     ui::MakeLabel(card, "Hint", "Winnings can be withdrawn; deposits and bonus are for playing", Theme::Fonts::Small,

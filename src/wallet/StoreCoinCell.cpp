@@ -16,8 +16,8 @@ namespace zt {
 using C = Theme::Colors;
 
 StoreCoinCell* StoreCoinCell::Create(Node* parent, int index, Vec2 size) {
-    Image* card = ui::MakePanel(parent, "StoreCoinCell" + std::to_string(index), C::Surface, {0, 0}, size,
-                                Theme::Radius::Medium);
+    Image* card =
+        ui::MakePanel(parent, "StoreCoinCell" + std::to_string(index), C::Surface, {0, 0}, size, Theme::Radius::Medium);
     Node* node = card->node();
     Button* button = ui::MakeTappable(node);  // before the cell, whose Awake connects to it
     auto* cell = node->AddComponent<StoreCoinCell>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DataContexts.h"
+#include "core/MoneyFormat.h"
 #include "platform/engine/Label.h"
 #include "screens/MoneyRefresh.h"
 #include "wallet/MoneyMath.h"
@@ -22,11 +23,11 @@ void WalletController::OnShown() {
 }
 
 void WalletController::Fill(const WalletData& data) {
-    if (totalBalance) totalBalance->text = MoneyText::WalletFigure(data.totalBalance);
-    if (deposits) deposits->text = MoneyText::WalletFigure(data.depositBalance);
-    if (winning) winning->text = MoneyText::WalletFigure(data.winningBalance);
-    if (cashback) cashback->text = MoneyText::WalletFigure(data.cashBonus);
-    if (bonus) bonus->text = MoneyText::WalletFigure(data.bonus);
+    if (totalBalance) totalBalance->text = FormatRupees(data.totalBalance);
+    if (deposits) deposits->text = FormatRupees(data.depositBalance);
+    if (winning) winning->text = FormatRupees(data.winningBalance);
+    if (cashback) cashback->text = FormatRupees(data.cashBonus);
+    if (bonus) bonus->text = FormatRupees(data.bonus);
 }
 
 }  // namespace zt

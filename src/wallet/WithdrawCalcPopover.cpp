@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "core/DataContexts.h"
 #include "core/Debug.h"
+#include "core/MoneyFormat.h"
 #include "core/models/SimpleBaseModel.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/Button.h"
@@ -87,7 +88,7 @@ void WithdrawCalcPopover::TakeSettings(const PaymentSettingsData& settings) {
 }
 
 void WithdrawCalcPopover::ComputeLabels() {
-    amountToWithdrawValLabel->text = MoneyText::Rupees(amountToWithdraw);
+    amountToWithdrawValLabel->text = FormatRupees(amountToWithdraw);
     if (!settings_.Have()) {
         for (Label* label : {tdsValLabel, withdrawalChargeValLabel, recievableValLabel}) label->text = "...";
         SetButtons(true);
@@ -99,9 +100,9 @@ void WithdrawCalcPopover::ComputeLabels() {
     settings.tds = tdsPerc;
     settings.withdrawCharge = withdrawPerc;
     WithdrawBreakdown w = WithdrawBreakdown::Compute(amountToWithdraw, settings);
-    recievableValLabel->text = MoneyText::Rupees(w.receivable);
-    tdsValLabel->text = "-" + MoneyText::Rupees(w.tds);
-    withdrawalChargeValLabel->text = "-" + MoneyText::Rupees(w.charge);
+    recievableValLabel->text = FormatRupees(w.receivable);
+    tdsValLabel->text = "-" + FormatRupees(w.tds);
+    withdrawalChargeValLabel->text = "-" + FormatRupees(w.charge);
     if (!w.consistent)
         Debug::LogError("Amount Mismatch : " + MoneyText::Shortest(w.receivable + w.tds + w.charge) + " " +
                         std::to_string(amountToWithdraw));

@@ -6,6 +6,7 @@
 #include "core/APIServices.h"
 #include "core/Constants.h"
 #include "core/DataContexts.h"
+#include "core/MoneyFormat.h"
 #include "core/SceneComponents.h"
 #include "core/models/PaymentAccounts.h"
 #include "platform/art/Theme.h"
@@ -119,8 +120,8 @@ void WithdrawPopoverView::Show() {
 }
 
 void WithdrawPopoverView::UpdateLabels(const WalletData& data) {
-    winningsLabel->text = MoneyText::Balance(data.winningBalance);
-    minWithdrawLabel->text = "Minimum Withdrawal " + MoneyText::Shortest(data.minimumWithdraw) + "₹";
+    winningsLabel->text = FormatRupees(data.winningBalance);
+    minWithdrawLabel->text = "Minimum Withdrawal " + FormatRupees(data.minimumWithdraw);
 }
 
 void WithdrawPopoverView::ClearCells() {

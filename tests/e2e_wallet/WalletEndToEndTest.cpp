@@ -70,7 +70,8 @@ json Call(const std::string& url, HttpMethod method = HttpMethod::Get, const std
 }
 
 std::string Phone(int seat) {
-    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     long long n = (now.count() * 7 + seat * 131 + getpid()) % 1000000000LL;
     std::string digits = std::to_string(n);
     while (digits.size() < 9) digits = "0" + digits;
@@ -90,10 +91,10 @@ Bot Start(const fs::path& work, int seat, const std::string& server, const std::
     fs::create_directories(data);
     bot.report = work / ("report" + std::to_string(seat) + ".json");
     bot.log = work / ("bot" + std::to_string(seat) + ".log");
-    std::vector<std::string> argv = {BotBinary(), "--bot",       "--contest", contest,       "--phone", bot.phone,
-                                     "--data-dir", data.string(), "--report",  bot.report.string(), "--headless",
-                                     "--time-scale", "8",         "--server",  server,        "--probe", server,
-                                     "--verbose"};
+    std::vector<std::string> argv = {BotBinary(),  "--bot",        "--contest",   contest,    "--phone",
+                                     bot.phone,    "--data-dir",   data.string(), "--report", bot.report.string(),
+                                     "--headless", "--time-scale", "8",           "--server", server,
+                                     "--probe",    server,         "--verbose"};
     std::vector<std::string> env = {"ZT_BOT_OTP=123456", "ZT_BOT_WALLET=deposit=" + std::to_string(kDeposit),
                                     "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e; ++e) {
@@ -122,15 +123,15 @@ std::string Tail(const fs::path& file) {
     return all.size() > 4000 ? all.substr(all.size() - 4000) : all;
 }
 
-// The shortest decimal form that reads back as the same number, as the wallet page writes its figures.
-std::string Shortest(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc{} ? std::string(buffer, end) : "?";
-}
-
 double RoundToPaisa(double rupees) {
     return std::round(rupees * 100) / 100;
+}
+
+// A balance as every page writes it: the rupee sign and two decimals ("₹600.00").
+std::string Rupees(double rupees) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", RoundToPaisa(rupees));
+    return std::string("₹") + buffer;
 }
 
 // What the transactions page shows for a ledger entry's amount.
@@ -171,8 +172,7 @@ void CheckReading(const json& reading, const std::string& what) {
                                                            {"Winning", "winningBalance"},
                                                            {"Cashback", "cashBonus"},
                                                            {"Bonus", "bonus"}};
-    for (auto [label, key] : figures)
-        EXPECT_EQ(page.value(label, ""), "₹ " + Shortest(RoundToPaisa(server.value(key, -1.0)))) << label;
+    for (auto [label, key] : figures) EXPECT_EQ(page.value(label, ""), Rupees(server.value(key, -1.0))) << label;
     json shownLedger = json::array();
     for (const json& entry : reading["serverLedger"])
         if (entry.value("amount", 0.0) != 0) shownLedger.push_back(entry);
@@ -196,8 +196,8 @@ TEST(WalletEndToEnd, DepositPlayAPaidLudoGameAndWithdrawAgreeToThePaisa) {
     if (BotBinary().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR";
     std::string error;
     auto server = ServerProcess::Start("devserver/src/main.js",
-                                       {"--port", "0", "--db", ":memory:", "--fixed-otp", "123456",
-                                        "--welcome-deposit", "0", "--bot-fill-after", "3600"},
+                                       {"--port", "0", "--db", ":memory:", "--fixed-otp", "123456", "--welcome-deposit",
+                                        "0", "--bot-fill-after", "3600"},
                                        &error);
     ASSERT_TRUE(server) << error;
     std::string url = server->Url();
@@ -205,14 +205,15 @@ TEST(WalletEndToEnd, DepositPlayAPaidLudoGameAndWithdrawAgreeToThePaisa) {
     // The paid two-player Turbo contest whose entry is the deposit.
     std::string probePhone = Phone(9);
     Call(url + "user/sendOtp", HttpMethod::Post, json{{"mobileNumber", probePhone}}.dump());
-    json login = Call(url + "user/signup", HttpMethod::Post, "{\"mobileNumber\":\"" + probePhone + "\",\"otp\":123456}");
+    json login =
+        Call(url + "user/signup", HttpMethod::Post, "{\"mobileNumber\":\"" + probePhone + "\",\"otp\":123456}");
     ASSERT_TRUE(login.contains("data")) << login.dump();
     json tables = Call(url + "user/allTables", HttpMethod::Get, "", login["data"].value("accessToken", ""));
     std::string contest;
     double prize = 0;
     for (const json& t : tables["data"])
-        if (t.value("game", "") == "Ludo" && t.value("gameMode", "") == "Turbo" && t.value("gameType", "") == "2 Player" &&
-            t.value("bet", 0.0) == kDeposit && t.value("isActive", false)) {
+        if (t.value("game", "") == "Ludo" && t.value("gameMode", "") == "Turbo" &&
+            t.value("gameType", "") == "2 Player" && t.value("bet", 0.0) == kDeposit && t.value("isActive", false)) {
             contest = t.value("_id", "");
             prize = t.value("wonCoin", 0.0);
         }

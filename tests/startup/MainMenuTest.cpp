@@ -180,11 +180,11 @@ TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     };
     EXPECT_EQ(text("Header", "Name"), "Hi, Asha");
     EXPECT_EQ(text("Header", "Amount"), "₹1250.50");
-    EXPECT_EQ(text("WalletPage", "TotalBalance"), "₹ 1250.5");
-    EXPECT_EQ(text("Winning", "Amount"), "₹ 1000");
-    EXPECT_EQ(text("Deposits", "Amount"), "₹ 200.5");
-    EXPECT_EQ(text("Cashback", "Amount"), "₹ 10");
-    EXPECT_EQ(text("Bonus", "Amount"), "₹ 40");
+    EXPECT_EQ(text("WalletPage", "TotalBalance"), "₹1250.50");
+    EXPECT_EQ(text("Winning", "Amount"), "₹1000.00");
+    EXPECT_EQ(text("Deposits", "Amount"), "₹200.50");
+    EXPECT_EQ(text("Cashback", "Amount"), "₹10.00");
+    EXPECT_EQ(text("Bonus", "Amount"), "₹40.00");
     ASSERT_TRUE(Tap("Profile"));  // a page not yet shown picks the data up as it first appears
     Advance(0.3);
     EXPECT_EQ(text("ProfilePage", "Name"), "Asha");

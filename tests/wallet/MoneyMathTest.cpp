@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/MoneyFormat.h"
 #include "wallet/AccountPatterns.h"
 #include "wallet/MoneyMath.h"
 #include "wallet/TransactionCell.h"
@@ -41,21 +42,21 @@ TEST(DepositBreakdown, ShowsTheSplitToThePaisa) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         auto d = DepositBreakdown::Compute(c.amount, Settings(c.sgst, c.cgst, c.bonus));
-        EXPECT_EQ(MoneyText::Rupees(d.amount), "₹" + std::to_string(c.amount) + ".00");
-        EXPECT_EQ(MoneyText::Rupees(d.exclTax), c.exclTax);
-        EXPECT_EQ(MoneyText::Rupees(d.sgst), c.sgstText);
-        EXPECT_EQ(MoneyText::Rupees(d.cgst), c.cgstText);
-        EXPECT_EQ(MoneyText::Rupees(d.totalGst), c.gst);
-        EXPECT_EQ(MoneyText::Rupees(d.discountBonus), c.gst);
-        EXPECT_EQ(MoneyText::Rupees(d.additionalBonus), c.bonusText);
-        EXPECT_EQ(MoneyText::Rupees(d.credited), c.credited);
+        EXPECT_EQ(FormatRupees(d.amount), "₹" + std::to_string(c.amount) + ".00");
+        EXPECT_EQ(FormatRupees(d.exclTax), c.exclTax);
+        EXPECT_EQ(FormatRupees(d.sgst), c.sgstText);
+        EXPECT_EQ(FormatRupees(d.cgst), c.cgstText);
+        EXPECT_EQ(FormatRupees(d.totalGst), c.gst);
+        EXPECT_EQ(FormatRupees(d.discountBonus), c.gst);
+        EXPECT_EQ(FormatRupees(d.additionalBonus), c.bonusText);
+        EXPECT_EQ(FormatRupees(d.credited), c.credited);
         EXPECT_TRUE(d.consistent);
     }
 }
 
 // The figures a sheet shows, read back as paise.
 int64_t Shown(double rupees) {
-    std::string text = MoneyText::Rupees(rupees).substr(std::string("₹").size());
+    std::string text = FormatRupees(rupees).substr(std::string("₹").size());
     return std::llround(std::stod(text) * 100);
 }
 
@@ -107,9 +108,9 @@ TEST(WithdrawBreakdown, ShowsReceivableTdsAndCharge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         auto w = WithdrawBreakdown::Compute(c.amount, Settings(9, 9, 0, c.tds, c.charge));
-        EXPECT_EQ(MoneyText::Rupees(w.receivable), c.receivable);
-        EXPECT_EQ(MoneyText::Rupees(w.tds), c.tdsText);
-        EXPECT_EQ(MoneyText::Rupees(w.charge), c.chargeText);
+        EXPECT_EQ(FormatRupees(w.receivable), c.receivable);
+        EXPECT_EQ(FormatRupees(w.tds), c.tdsText);
+        EXPECT_EQ(FormatRupees(w.charge), c.chargeText);
         EXPECT_TRUE(w.consistent);
     }
 }
@@ -121,12 +122,12 @@ TEST(MoneyText, FormatsAsTheScreensDo) {
     EXPECT_EQ(MoneyText::WithPercent("SGST #", 9), "SGST (9 %)");
     EXPECT_EQ(MoneyText::WithPercent("SGST (9 %)", 12), "SGST (9 %)");
     EXPECT_EQ(MoneyText::WithPercent("TDS #", 30.5), "TDS (30.5 %)");
-    EXPECT_EQ(MoneyText::Balance(250), "250");
-    EXPECT_EQ(MoneyText::Balance(12.5), "12.50");
-    EXPECT_EQ(MoneyText::WalletFigure(12.5), "₹ 12.5");
-    EXPECT_EQ(MoneyText::WalletFigure(112.875), "₹ 112.88");
-    EXPECT_EQ(MoneyText::WalletFigure(0), "₹ 0");
-    EXPECT_EQ(MoneyText::Rupees(-0.001), "₹0.00");
+    // Balances on the wallet screens are written the one way the header writes them.
+    EXPECT_EQ(FormatRupees(250), "₹250.00");
+    EXPECT_EQ(FormatRupees(12.5), "₹12.50");
+    EXPECT_EQ(FormatRupees(112.875), "₹112.88");
+    EXPECT_EQ(FormatRupees(0), "₹0.00");
+    EXPECT_EQ(FormatRupees(-0.001), "₹0.00");
 }
 
 TEST(AccountPatterns, AcceptWhatTheSheetsAccept) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "WalletHarness.h"
+#include "core/MoneyFormat.h"
 #include "platform/device/DesktopPhonePePlatform.h"
 #include "wallet/DepositCalcPopover.h"
 #include "wallet/MoneyMath.h"
@@ -80,10 +81,10 @@ TEST_F(StoreFlow, ActiveOffersInOrderAndTheSheetShowsThePaidDeposit) {
 
     // The wallet tab and the transactions page show the same money as the server.
     OpenTab("Wallet");
-    ASSERT_TRUE(Pump([&] { return TextOf("TotalBalance") == "₹ " + MoneyText::Shortest(before + 100); }));
+    ASSERT_TRUE(Pump([&] { return TextOf("TotalBalance") == FormatRupees(before + 100); }));
     Node* box = Find("BalanceBox");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->FindDeep("Amount")->GetComponent<Label>()->text, MoneyText::Balance(before + 100) + "₹");
+    EXPECT_EQ(box->FindDeep("Amount")->GetComponent<Label>()->text, FormatRupees(before + 100));
     Shot("03-wallet");
     ASSERT_TRUE(Tap("AddCashButton"));
     Advance(0.5);
