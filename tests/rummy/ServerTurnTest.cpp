@@ -192,6 +192,31 @@ TEST_F(ServerTurnTest, WithHiddenHandsACardThatStoodInForTheOpponentIsSwappedOut
     for (const Card* card : table().opponentHand.GetCardsFromZone()) EXPECT_TRUE(gm->ViewOf(card)->ShownReversed());
 }
 
+// A card the opponent took from the discard pile and let go, back in the stock after a reshuffle and standing in
+// for the opponent's unseen draw, is no card the opponent is known to hold: the server's turn for this seat that
+// draws it is taken over like any other.
+TEST_F(ServerTurnTest, WithHiddenHandsACardTheOpponentLetGoIsNoLongerKnownToBeInItsHand) {
+    hiddenHands = true;
+    Deal();
+    const SeenCardStandingIn setup = LetASeenCardStandIn();
+    ASSERT_EQ(table().FindCard(setup.seen)->GetHolder(), &table().opponentHand);
+    Fetched(setup.seen);
+    gm->server().NextTurn("me");
+    Settle();
+    TakeSent();
+    std::vector<std::string> hand = Codes(kMine);
+    hand.push_back(setup.seen);
+    std::erase(hand, std::string{"KD"});
+    zt::CardDropped decided = Dropped("me", "KD");
+    decided.decidedBy = "server";
+    decided.hand = hand;
+    decided.discard = std::vector<std::string>{setup.drawn, setup.away, "KD"};
+    gm->server().CardDropped(decided);
+    Settle();
+    ExpectServersTable(decided);
+    EXPECT_EQ(table().opponentHand.GetCardFromHand(setup.seen), nullptr);
+}
+
 TEST_F(ServerTurnTest, ADecisionAgainstWhatTheServerAnnouncedOrKnowsIsDropped) {
     struct Case {
         const char* what;

@@ -5,6 +5,7 @@
 #include "TableHarness.h"
 #include "platform/engine/Button.h"
 #include "rummy/rules/Randomizer.h"
+#include "support/LogCapture.h"
 #include "ui/AlertSlider.h"
 
 namespace Rummy::Testing {
@@ -573,6 +574,60 @@ TEST_F(TableTest, TheStocksLastCardShownHereAndDrawnByTheOpponentIsShownDrawn) {
     EXPECT_EQ(table().FindCard(last)->GetHolder(), &table().opponentHand);
     EXPECT_EQ(table().opponentHand.Count(), 14U);
     EXPECT_FALSE(gm->round()->HasFetchedCard()) << "the shown card went with the opponent";
+    EXPECT_EQ(
+        table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() + table().discardPile.Count(),
+        52U);
+}
+
+// The two tables that parted after a reshuffle: a card the opponent took from the discard pile and let go again is
+// an unknown card once it is back in the stock. When this table lets it stand in for an unseen draw and the server
+// then fetches that very card for the local seat, the stand-in gives way: the local seat draws the fetched card
+// and the reveal lays out the opponent's hand as the server has it.
+TEST_F(TableTest, ACardTheOpponentLetGoStandsInOnlyUntilTheServerNamesIt) {
+    hiddenHands = true;
+    Deal();
+    zt::test::LogCapture log;
+    const SeenCardStandingIn setup = LetASeenCardStandIn();
+    const std::string& seen = setup.seen;
+    ASSERT_EQ(table().FindCard(seen)->GetHolder(), &table().opponentHand);
+
+    // The server fetches exactly that card for the local seat, which draws it.
+    Fetched(seen);
+    gm->server().NextTurn("me");
+    Settle();
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    std::vector<std::string> mine = Codes(HandText());
+    std::sort(mine.begin(), mine.end());
+    std::vector<std::string> serverMine = Codes(std::string{kMine} + " " + seen);
+    std::sort(serverMine.begin(), serverMine.end());
+    EXPECT_EQ(mine, serverMine);
+    EXPECT_EQ(table().opponentHand.Count(), 13U);
+    EXPECT_TRUE(log.Texts(zt::LogLevel::Warning).empty()) << log.Texts(zt::LogLevel::Warning).front();
+
+    // The reveal: thirteen cards outside the local hand and the discard pile, wherever this table has them.
+    std::vector<std::string> theirs;
+    for (const Card* card : table().pool.GetCards()) {
+        const std::string code = card->cardCode();
+        if (theirs.size() < 13 && code != setup.drawn && code != setup.away &&
+            std::find(serverMine.begin(), serverMine.end(), code) == serverMine.end()) {
+            theirs.push_back(code);
+        }
+    }
+    zt::GameEndedData ended;
+    ended.playerId = "me";
+    ended.reason = "turn_limit";
+    zt::PlayersData revealed;
+    revealed.playerId = "them";
+    std::vector<zt::CardData> cards;
+    for (const std::string& code : theirs) cards.push_back(Data(code));
+    revealed.cards = cards;
+    ended.hands = std::vector<zt::PlayersData>{revealed};
+    gm->server().GameEndged(ended);
+    std::vector<std::string> held = Codes(Joined(table().opponentHand.GetCardsFromZone()));
+    std::sort(held.begin(), held.end());
+    std::sort(theirs.begin(), theirs.end());
+    EXPECT_EQ(held, theirs);
     EXPECT_EQ(
         table().deck.Count() + table().opponentHand.Count() + table().playerHand.Count() + table().discardPile.Count(),
         52U);

@@ -180,6 +180,52 @@ struct TableTest : ::testing::Test {
         DragCard(card, TableLayout::kFinishPile);
         Settle();
     }
+    // With hidden hands, from the deal: the opponent takes the first discard (`seen`, which everyone sees) and lets
+    // it go; the local seat draws `drawn` from the stock and lets it go; the stock runs out and the server shuffles
+    // the pile back with `seen` on the new stock's top; the opponent's unseen draw is that card, and it lets
+    // another card of its hand go (`away`). The discard pile ends `drawn away`, `seen` lying face down in the
+    // opponent's hand of thirteen.
+    struct SeenCardStandingIn {
+        std::string seen;
+        std::string drawn;
+        std::string away;
+    };
+    SeenCardStandingIn LetASeenCardStandIn() {
+        SeenCardStandingIn cards{kFirstDiscard, {}, {}};
+        gm->server().StartTurn("them");
+        gm->server().OnCardTakenFromPile(Dropped("them", cards.seen));
+        Settle();
+        EXPECT_EQ(table().FindCard(cards.seen)->GetHolder(), &table().opponentHand);
+        gm->server().CardDropped(Dropped("them", cards.seen));
+        Settle();
+
+        cards.drawn = table().deck.GetFirstAvailableCard()->cardCode();
+        Fetched(cards.drawn);
+        gm->server().NextTurn("me");
+        Settle();
+        app.Events().TapAt(TableLayout::kStock);
+        Settle();
+        DragCard(cards.drawn, TableLayout::kDiscardPile);
+        Settle();
+        EXPECT_EQ(Joined(table().discardPile.GetCardsFromZone()), cards.seen + " " + cards.drawn);
+
+        // What was left of the stock lies under the pile by now.
+        while (!table().deck.IsEmpty()) table().discardPile.Receive(*table().deck.GetCardsFromZone().back(), 0);
+        zt::PileShuffled shuffled;
+        shuffled.topCard = Data(cards.drawn);
+        gm->server().OnShufflePile(shuffled);
+        Settle();
+        EXPECT_EQ(table().deck.GetFirstAvailableCard()->cardCode(), cards.seen);
+        gm->server().NextTurn("them");
+        gm->server().CardTakenFromDeck(Dropped("them", ""));
+        Settle();
+        for (const Card* card : table().opponentHand.GetCardsFromZone()) {
+            if (card->cardCode() != cards.seen) cards.away = card->cardCode();
+        }
+        gm->server().CardDropped(Dropped("them", cards.away));
+        Settle();
+        return cards;
+    }
     static zt::CardDropped Dropped(const std::string& player, const std::string& code) {
         zt::CardDropped data;
         data.playerId = player;

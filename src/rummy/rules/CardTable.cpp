@@ -34,6 +34,7 @@ void CardTable::OnDealFinished() {
 }
 
 void CardTable::CardFetched(const WireCard& card, std::vector<CardMove>* swaps) {
+    ForgetCardsThatLeft();
     deck.cachedCard = card;
     // With hidden hands the fetched card may be standing in for an opponent's card: a stock card takes its place.
     Card* named = Deck::GetCardFromData(card, opponentHand.GetCardsFromZone());
@@ -89,6 +90,7 @@ std::optional<CardMove> CardTable::DiscardFromHand(Hand& hand, std::string_view 
 }
 
 std::optional<CardMove> CardTable::OpponentTookFromDeck(std::string_view cardCode) {
+    ForgetCardsThatLeft();
     if (cardCode.empty() && hiddenHands) {
         // The server does not say which card: any stock card but the one it fetched for the local player.
         const auto& stock = deck.GetCardsFromZone();
@@ -129,9 +131,14 @@ CardMove CardTable::Declare(Card& card) {
 }
 
 std::optional<CardMove> CardTable::OpponentTookFromDiscardPile() {
+    ForgetCardsThatLeft();
     auto move = discardPile.TakeCard(opponentHand);
     if (move) shownOpponentCards_.push_back(move->card);
     return move;
+}
+
+void CardTable::ForgetCardsThatLeft() {
+    std::erase_if(shownOpponentCards_, [&](const Card* card) { return card->GetHolder() != &opponentHand; });
 }
 
 bool CardTable::IsStandIn(const Card* card) const {
@@ -140,6 +147,7 @@ bool CardTable::IsStandIn(const Card* card) const {
 }
 
 Card* CardTable::BringIntoHand(Hand& hand, std::string_view cardCode, std::vector<CardMove>& swaps) {
+    ForgetCardsThatLeft();
     Card* card = FindCard(cardCode);
     if (card == nullptr || card->GetHolder() == &hand) return card;
     if (!hiddenHands || &hand != &opponentHand || card->GetHolder() != &deck) return nullptr;
@@ -157,6 +165,7 @@ Card* CardTable::BringIntoHand(Hand& hand, std::string_view cardCode, std::vecto
 
 std::vector<CardMove> CardTable::ShowEnd(std::string_view finishCode, const std::vector<DealPlayer>& revealed,
                                          std::vector<CardMove>& swaps) {
+    ForgetCardsThatLeft();
     std::vector<CardMove> moves;
     if (!finishCode.empty()) {
         Card* card = BringIntoHand(opponentHand, finishCode, swaps);
@@ -199,6 +208,7 @@ std::vector<CardMove> CardTable::ShowEnd(std::string_view finishCode, const std:
 
 std::optional<std::vector<CardMove>> CardTable::TakeServerTurn(const std::vector<std::string>& handCodes,
                                                                const std::vector<std::string>& discardCodes) {
+    ForgetCardsThatLeft();
     std::vector<Card*> named;
     for (const auto* codes : {&handCodes, &discardCodes}) {
         for (const std::string& code : *codes) {

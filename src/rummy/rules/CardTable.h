@@ -90,7 +90,12 @@ class CardTable {
 
   private:
     [[nodiscard]] bool IsStandIn(const Card* card) const;
-    // The opponent's cards that every player has seen (taken from the discard pile): never stand-ins.
+    // A seen card that has left the opponent's hand (a discard, the finish pile, back into the stock) is unknown
+    // again: should it come back as a stand-in for an unseen draw, it must give way like any other. Every
+    // operation that can put a card into the opponent's hand forgets those cards first.
+    void ForgetCardsThatLeft();
+    // The opponent's cards that every player has seen since they last came into its hand (taken from the discard
+    // pile, named by the server): never stand-ins.
     std::vector<const Card*> shownOpponentCards_;
 
   public:
