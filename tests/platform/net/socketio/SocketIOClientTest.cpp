@@ -286,7 +286,8 @@ TEST_F(SocketIOClientTest, DestroyingOrDisconnectingWhileConnectingIsSafe) {
 }
 
 TEST_F(SocketIOClientTest, AnswersPingsAndStaysConnected) {
-    auto fast = StartNode("tests/platform/net/socketio/fixture_server.js", {"--ping-interval", "100", "--ping-timeout", "400"});
+    auto fast =
+        StartNode("tests/platform/net/socketio/fixture_server.js", {"--ping-interval", "100", "--ping-timeout", "400"});
     ASSERT_TRUE(fast);
     SocketIOClient client(ServerTest::Url(fast->Port()));
     Recorder rec;
