@@ -8,10 +8,21 @@ namespace zt {
 
 FileDrop::FileDrop(App& app) {
     Listen();
-    pump_ = app.AddPump([this] {
-        Listen();
-        Deliver();
-    });
+    // Drops arrive as window events, which wake the idle loop themselves; until SDL's events start the pump looks
+    // again twice a second, and a drop not yet handed on is handed on at once.
+    pump_ = app.AddPump(
+        [this] {
+            Listen();
+            Deliver();
+        },
+        [this](PumpWait& wait) {
+            if (!watching_) {
+                wait.Within(0.5);
+                return;
+            }
+            std::lock_guard lock(mutex_);
+            if (!dropped_.empty()) wait.Within(0);
+        });
 }
 
 void FileDrop::Listen() {

@@ -312,6 +312,8 @@ void SdlPlatform::PumpEvents(App& app) {
             (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             placeChanged_ = true;
         input_->Handle(event, app, box, pointScale);
+        // A dropped file's name is SDL's to allocate and ours to free (a watcher took its copy as it was queued).
+        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
     }
     if (placeChanged_) RememberPlace(app);
     UpdateTextInput(app);
