@@ -64,8 +64,7 @@ std::optional<CheckoutOrder> CheckoutOrder::Read(std::string_view base64Payload,
     return CheckoutOrder{*id, *page};
 }
 
-Task<std::shared_ptr<HttpTransfer>> CheckoutOrder::Call(HttpClient& http, HttpMethod method,
-                                                       std::string suffix) const {
+Task<std::shared_ptr<HttpTransfer>> CheckoutOrder::Call(HttpClient& http, HttpMethod method, std::string suffix) const {
     HttpRequest request;
     request.method = method;
     request.url = checkoutUrl + suffix;

@@ -195,7 +195,8 @@ bool Node::ActiveInHierarchy() const {
 }
 
 bool Node::HasComponent(const Component* component) const {
-    return std::any_of(components_.begin(), components_.end(), [component](const auto& c) { return c.get() == component; });
+    return std::any_of(components_.begin(), components_.end(),
+                       [component](const auto& c) { return c.get() == component; });
 }
 
 void Node::NotifyActiveChanged(bool nowActive) {
@@ -285,7 +286,8 @@ void Node::RemoveComponent(Component* component) {
     if (App* app = App::Current()) app->ForgetComponent(component);
     (*it)->OnDestroy();
     // OnDestroy may itself have added or removed components: find it again.
-    it = std::find_if(components_.begin(), components_.end(), [component](const auto& c) { return c.get() == component; });
+    it = std::find_if(components_.begin(), components_.end(),
+                      [component](const auto& c) { return c.get() == component; });
     if (it != components_.end()) components_.erase(it);
     RequestRedraw();
 }

@@ -104,7 +104,10 @@ TEST_F(ChangeTracking, EveryKindOfVisibleChangeDrawsOneFrame) {
         {"sprite", [](Screen& s, App&) { s.picture->sprite = std::make_shared<Sprite>(); }},
         {"alpha", [](Screen& s, App&) { s.group->alpha = 1.f; }},
         {"position", [](Screen& s, App&) { s.panel->anchoredPosition.x += 3; }},
-        {"scale", [](Screen& s, App&) { s.panel->localScale = {1.1f, 1.1f, 1}; }},
+        {"scale",
+         [](Screen& s, App&) {
+             s.panel->localScale = {1.1f, 1.1f, 1};
+         }},
         {"activity", [](Screen& s, App&) { s.spare->SetActive(false); }},
         {"component switched off", [](Screen& s, App&) { s.spare->GetComponent<Image>()->SetEnabled(false); }},
         {"child added", [](Screen& s, App&) { s.panel->CreateChild("New"); }},
@@ -211,9 +214,9 @@ TEST(Scheduler, TellsHowLongTheLoopMaySleepForItsTimers) {
     root.StartRoutine(waiter(2.0, false));
     root.StartRoutine(waiter(1.5, true));
     for (int i = 0; i < 5; ++i) app.Step(0.1);
-    EXPECT_NEAR(*app.GetScheduler().SecondsToNextTimer(1.0), 1.0, 1e-6);  // the real-time wait, 1.5 - 0.5
+    EXPECT_NEAR(*app.GetScheduler().SecondsToNextTimer(1.0), 1.0, 1e-6);    // the real-time wait, 1.5 - 0.5
     EXPECT_NEAR(*app.GetScheduler().SecondsToNextTimer(4.0), 0.375, 1e-6);  // game time runs four times faster
-    EXPECT_NEAR(*app.GetScheduler().SecondsToNextTimer(0.0), 1.0, 1e-6);  // paused game time: only the real one
+    EXPECT_NEAR(*app.GetScheduler().SecondsToNextTimer(0.0), 1.0, 1e-6);    // paused game time: only the real one
     root.StopAllRoutines();
     EXPECT_FALSE(app.GetScheduler().SecondsToNextTimer(1.0).has_value());
 }

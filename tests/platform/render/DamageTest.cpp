@@ -92,8 +92,14 @@ TEST_P(DamageBothWays, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
     };
     Node* extra = nullptr;
     const Step steps[] = {
-        {"token moved inside the board", [&] { token->anchoredPosition = {700, 640}; }},
-        {"token rotated and scaled", [&] { token->localEulerAngles.z = 30, token->localScale = {1.5f, 1.5f, 1}; }},
+        {"token moved inside the board",
+         [&] {
+             token->anchoredPosition = {700, 640};
+         }},
+        {"token rotated and scaled",
+         [&] {
+             token->localEulerAngles.z = 30, token->localScale = {1.5f, 1.5f, 1};
+         }},
         {"timer ring sweeps", [&] { ringImage->fillAmount = 0.3f; }},
         {"text changes to a longer one", [&] { label->text = "Ludo and Rummy, the longer title"; }},
         {"text shortens again", [&] { label->text = "Hi"; }},
@@ -101,10 +107,14 @@ TEST_P(DamageBothWays, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
         {"group fades", [&] { group->alpha = 0.9f; }},
         {"node hidden", [&] { faded->SetActive(false); }},
         {"node shown again", [&] { faded->SetActive(true); }},
-        {"node added", [&] { extra = Box(layer, {100, 100}, {150, 150}, Color(1, 1, 1)); }},
+        {"node added",
+         [&] {
+             extra = Box(layer, {100, 100}, {150, 150}, Color(1, 1, 1));
+         }},
         {"node destroyed", [&] { extra->Destroy(); }},
         {"board moves with its token", [&] { board->anchoredPosition.y -= 40; }},
-        {"field focused and typed into", [&] {
+        {"field focused and typed into",
+         [&] {
              field->ActivateInputField();
              field->SetText("98765");
          }},
@@ -123,7 +133,7 @@ TEST_P(DamageBothWays, EveryChangeLeavesTheFrameAWholeRedrawWouldDraw) {
             }
         }
     }
-    EXPECT_GT(cachedItemsSeen, 0);  // the still backdrop came from the base in some frames
+    EXPECT_GT(cachedItemsSeen, 0);                               // the still backdrop came from the base in some frames
     backdrop->GetComponent<Image>()->color = Color(0.3f, 0, 0);  // and the base notices when it changes
     ExpectSameAsWholeRedraw("backdrop recoloured");
 }

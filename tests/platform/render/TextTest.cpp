@@ -20,7 +20,7 @@ TEST(RichText, ParsesBoldRunsAndLineBreaks) {
         {"<b>x\ny</b>z", false, {{{"x", true}}, {{"y", true}, {"z", false}}}},
         {"<b>a<b>b</b>c</b>d", false, {{{"abc", true}, {"d", false}}}},  // nested
         {"stray</b> close", false, {{{"stray close", false}}}},
-        {"<i>kept</i> <B>", false, {{{"<i>kept</i> <B>", false}}}},  // other tags are text
+        {"<i>kept</i> <B>", false, {{{"<i>kept</i> <B>", false}}}},                       // other tags are text
         {"Read the <link=\"tnc\">Terms</link>.", false, {{{"Read the Terms.", false}}}},  // link tags are not shown
         {"<link=\"x\"><b>T</b></link>", false, {{{"T", true}}}},
         {"a <link= no end", false, {{{"a <link= no end", false}}}},

@@ -22,12 +22,9 @@ TEST(WindowPlacement, ANewWindowFitsTheUsableAreaOfCommonScreensInItsShape) {
         int borderTop;
     };
     const Case cases[] = {
-        {"1366x768 laptop with a 28 px panel", {0, 28, 1366, 740}, 30},
-        {"1280x800", {0, 0, 1280, 800}, 0},
-        {"1920x1080 with a bottom panel", {0, 0, 1920, 1032}, 37},
-        {"2560x1440", {0, 0, 2560, 1440}, 0},
-        {"a second monitor to the right", {1920, 0, 1280, 1024}, 24},
-        {"1024x600 netbook", {0, 0, 1024, 600}, 0},
+        {"1366x768 laptop with a 28 px panel", {0, 28, 1366, 740}, 30}, {"1280x800", {0, 0, 1280, 800}, 0},
+        {"1920x1080 with a bottom panel", {0, 0, 1920, 1032}, 37},      {"2560x1440", {0, 0, 2560, 1440}, 0},
+        {"a second monitor to the right", {1920, 0, 1280, 1024}, 24},   {"1024x600 netbook", {0, 0, 1024, 600}, 0},
     };
     for (const Case& c : cases) {
         for (bool portrait : {true, false}) {
@@ -52,8 +49,8 @@ TEST(WindowPlacement, TurningToLandscapeStaysOnTheScreen) {
     WindowRect usable{0, 0, 1280, 800};
     WindowRect portrait = WindowPlacement::Fit(usable, true);
     WindowRect landscape = WindowPlacement::Turn(portrait, usable);
-    EXPECT_TRUE(Inside(landscape, usable)) << landscape.x << "," << landscape.y << " " << landscape.w << "x"
-                                           << landscape.h;
+    EXPECT_TRUE(Inside(landscape, usable))
+        << landscape.x << "," << landscape.y << " " << landscape.w << "x" << landscape.h;
     EXPECT_GT(landscape.w, landscape.h);
     // A window near the right edge turns inside the edge, not 50 px past it.
     WindowRect nearEdge{1280 - portrait.w, 0, portrait.w, portrait.h};
