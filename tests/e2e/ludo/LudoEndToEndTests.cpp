@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "LudoBots.h"
+#include "ServerProcess.h"
 #include "support/NodeProcess.h"
 
 namespace {
@@ -75,18 +76,26 @@ TEST(LudoGame, AMatchWhoseOpponentNeverComesIsCalledOffAtTheTable) {
     if (ServerUrl().empty()) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set: no development server to play on";
     if (BotBinary().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR to a build folder";
     if (const std::string missing = zt::test::NodeMissing(); !missing.empty()) GTEST_SKIP() << missing;
-    const std::string contest = FreeContest(ServerUrl(), "Classic", "2 Player");
-    ASSERT_FALSE(contest.empty());
+    // A server of its own: on the shared one the absent player could be matched with a bot of a game played beside
+    // this test in the same free contest, and both tests would fail.
+    std::string error;
+    auto server = zt::test::ServerProcess::Start(
+        "devserver/src/main.js",
+        {"--port", "0", "--db", ":memory:", "--fixed-otp", "123456", "--bot-fill-after", "3600"}, &error);
+    ASSERT_TRUE(server) << error;
+    std::string url = server->Url();
+    if (!url.empty() && url.back() == '/') url.pop_back();  // the helpers add the slash before a path
+    const std::string contest = FreeContest(url, "Classic", "2 Player");
+    ASSERT_FALSE(contest.empty()) << "no free Classic two-player contest on " << url;
     const fs::path work = fs::temp_directory_path() / ("zt-e2e-ludo-absent-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
 
     // The bot queues, the absent player is matched with it and leaves at once; the bot waits at the table.
-    const std::vector<Bot> bots = {StartBot(work, 0, contest, ServerUrl())};
+    const std::vector<Bot> bots = {StartBot(work, 0, contest, url)};
     ASSERT_GT(bots[0].pid, 0);
-    std::string error;
-    const auto absent = zt::test::NodeProcess::Start(
-        "tests/e2e/ludo/absent_player.js", {ServerUrl(), contest, FreshPhone(1)}, &error, std::chrono::seconds(120));
+    const auto absent = zt::test::NodeProcess::Start("tests/e2e/ludo/absent_player.js", {url, contest, FreshPhone(1)},
+                                                     &error, std::chrono::seconds(120));
     if (!absent) {
         WaitForBots(bots, std::chrono::seconds(1));
         FAIL() << "the absent player was never matched: " << error;
