@@ -311,6 +311,8 @@ TEST_F(RendererTest, RightAlignedTextIsDrawnAtEveryWindowSize) {
             for (TextAlign align : {TextAlign::Right, TextAlign::Center, TextAlign::Left}) {
                 SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " '" + text + "' align " +
                              std::to_string(static_cast<int>(align)));
+                platform.reset();  // the platform goes before the app it draws
+                app.reset();
                 Start(size.width, size.height);
                 layer->AddComponent<Image>(Color(1, 1, 1));
                 Node* row = Box(layer, {760, 1000}, {444, 60}, Color::Clear());
