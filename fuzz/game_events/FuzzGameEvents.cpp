@@ -129,7 +129,8 @@ class LudoRun {
         const auto colors = zt::ludo::TableSetup::SectionColors(zt::ludo::BoardColors::Blue, players);
         ids_ = {"me", "p1", "p2", "p3", "stranger"};
         for (int seat = 0; seat < static_cast<int>(sections.size()); ++seat)
-            rules_->AddSeat(ids_[seat], colors[sections[seat]], sections[seat], seat == 0);
+            rules_->AddSeat(ids_[seat], colors[sections[seat]], sections[seat],
+                            seat == 0 ? zt::ludo::SeatOwner::Local : zt::ludo::SeatOwner::Remote);
         rules_->CompleteSetup();
         seats_ = rules_->SeatCount();
     }
@@ -187,7 +188,8 @@ class LudoRun {
                     break;
             }
         } else if (kind == 10) {
-            rules_->SetLineDown((in.Next() & 1) != 0);  // the connection's line down and back
+            rules_->SetLine((in.Next() & 1) != 0 ? zt::ludo::Line::Down
+                                                 : zt::ludo::Line::Up);  // the line down and back
         } else if (kind == 11) {
             rules_->OnLocalDicePressed();
         } else if (kind == 12) {
@@ -320,7 +322,7 @@ class RummyRun {
                 if (auto data = zt::ReadJson<zt::CardDropped>(json); data && round_ && round_->AppliesOpponentMoves()) {
                     if (data->playerId && round_->SeatOf(*data->playerId) != kOpponent) break;
                     if (auto move = table_->OpponentTookFromDeck(data->cardCode.value_or(""))) {
-                        round_->TakeCard(kOpponent, true, move->card->cardCode());
+                        round_->TakeCard(kOpponent, Rummy::Pile::Stock, move->card->cardCode());
                         if (table_->deck.cachedCard && table_->deck.cachedCard->code == move->card->cardCode()) {
                             table_->deck.cachedCard.reset();
                             round_->ForgetFetchedCard();
@@ -343,7 +345,7 @@ class RummyRun {
             case 4:
                 if (auto data = zt::ReadJson<zt::CardDropped>(json); data && round_ && round_->AppliesOpponentMoves()) {
                     Rummy::Card* top = table_->discardPile.GetFirstAvailableCard();
-                    round_->TakeCard(kOpponent, false,
+                    round_->TakeCard(kOpponent, Rummy::Pile::DiscardPile,
                                      top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
                     if (table_->OpponentTookFromDiscardPile()) round_->FinishMove(kOpponent);
                 }
@@ -399,7 +401,8 @@ class RummyRun {
         if (fromStock ? round_->CanTakeFromStock() : round_->CanTakeFromDiscardPile()) {
             Rummy::CardHolder& pile = fromStock ? static_cast<Rummy::CardHolder&>(table_->deck) : table_->discardPile;
             Rummy::Card* top = pile.GetFirstAvailableCard();
-            round_->TakeCard(kLocal, fromStock, top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
+            round_->TakeCard(kLocal, fromStock ? Rummy::Pile::Stock : Rummy::Pile::DiscardPile,
+                             top ? std::optional<std::string>{top->cardCode()} : std::nullopt);
             if (top == nullptr) return;
             auto move = fromStock ? table_->deck.TakeCard(table_->playerHand)
                                   : table_->discardPile.TakeCard(table_->playerHand);
@@ -419,7 +422,6 @@ class RummyRun {
         round_.reset();
         table_ = std::make_unique<Rummy::CardTable>("me", "op");
         round_ = std::make_unique<Rummy::RoundState>("me", "op");
-        round_->onAutomaticAction = [](int, Rummy::AutomaticAction) {};
         round_->StartNewGame();
         if (round_->gamePhase() == Rummy::GamePhase::GameEnded) return;
         table_->StartRound(gameData_);
