@@ -116,4 +116,16 @@ inline int Count(const std::vector<WireMessage>& sent, const std::string& name) 
     return n;
 }
 
+// Answers every roll and move the rules start as the scene would once its animation ends, until nothing is shown.
+inline void ShowEverything(Table& t) {
+    for (int round = 0; round < 100; ++round) {
+        bool reported = false;
+        for (const LudoEvent& e : t.Events()) {
+            if (e.kind == K::RollStarted) t.rules.RollFinished(e.seat), reported = true;
+            if (e.kind == K::MoveStarted) t.rules.MoveFinished(e.seat), reported = true;
+        }
+        if (!reported) return;
+    }
+}
+
 }  // namespace zt::ludo

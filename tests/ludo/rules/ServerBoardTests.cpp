@@ -11,17 +11,6 @@
 namespace zt::ludo {
 namespace {
 
-void ShowEverything(Table& t) {
-    for (int round = 0; round < 100; ++round) {
-        bool reported = false;
-        for (const LudoEvent& e : t.Events()) {
-            if (e.kind == K::RollStarted) t.rules.RollFinished(e.seat), reported = true;
-            if (e.kind == K::MoveStarted) t.rules.MoveFinished(e.seat), reported = true;
-        }
-        if (!reported) return;
-    }
-}
-
 std::array<int, 4> Positions(const Table& t, int seat) {
     std::array<int, 4> out{};
     for (int id = 0; id < 4; ++id) out[id] = t.rules.Board().Token(t.rules.Seat(seat).section, id)->index;

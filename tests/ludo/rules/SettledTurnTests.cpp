@@ -11,18 +11,6 @@
 namespace zt::ludo {
 namespace {
 
-// Answers every roll and move the rules start as the scene would once its animation ends, until nothing is shown.
-void ShowEverything(Table& t) {
-    for (int round = 0; round < 100; ++round) {
-        bool reported = false;
-        for (const LudoEvent& e : t.Events()) {
-            if (e.kind == K::RollStarted) t.rules.RollFinished(e.seat), reported = true;
-            if (e.kind == K::MoveStarted) t.rules.MoveFinished(e.seat), reported = true;
-        }
-        if (!reported) return;
-    }
-}
-
 std::vector<int> Positions(const Table& t, int seat) {
     std::vector<int> out;
     for (int id = 0; id < 4; ++id) out.push_back(t.rules.Board().Token(t.rules.Seat(seat).section, id)->index);
