@@ -75,7 +75,7 @@ Task<void> AddAccountPopover::Send() {
         AlertSlider::Instance()->Show(kNoAnswer, "OK", "");
         co_return;
     }
-    if (answer->success) {
+    if (Accepted(answer)) {
         DeviceHooks::ShowToast(SuccessToast());
         if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(true);
         co_return;

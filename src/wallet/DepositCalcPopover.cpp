@@ -190,11 +190,11 @@ void DepositCalcPopover::OnDepositButtonPressed() {
 Task<void> DepositCalcPopover::RequestOrder() {
     std::string body = JsonObjectWriter().Add("amount", amountToDeposit).Str();
     auto answer = co_await APIServices::Instance().PostAsync<PayPage2>(APIEndpoints::requestDeposit, body, true);
-    const PayPageData2* order = answer && answer->success && answer->data ? &*answer->data : nullptr;
+    const PayPageData2* order = Succeeded(answer) ? &*answer->data : nullptr;
     if (!order || !order->transactionId || order->transactionId->empty() || !order->base64Payload || !order->checksum) {
         SetButtons(true);
         // A refusal says why (a limit, an inactive account); only a missing answer is "try again later".
-        std::string message = answer && !answer->success && answer->message && !answer->message->empty()
+        std::string message = answer && !Accepted(answer) && answer->message && !answer->message->empty()
                                   ? *answer->message
                                   : kOrderRefused;
         Alert(message, "OK");
@@ -304,7 +304,7 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
         co_return;
     }
     Loader::Instance().Show("Status : " + answer->message.value_or(""));
-    if (answer->success && json::EqualsIgnoringCase(answer->message.value_or(""), "Success")) {
+    if (Accepted(answer) && json::EqualsIgnoringCase(answer->message.value_or(""), "Success")) {
         MoneyRefresh::UserAndWallet();
         double credited = 0;
         if (answer->data) {
@@ -318,7 +318,7 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
     } else if (cancelled_) {
         // The player stopped waiting and the money has not come: the sheet is ready for another try.
         Alert(kCancelled, "OK");
-    } else if (answer->success) {
+    } else if (Accepted(answer)) {
         Alert("Payment Failed.\nPlease Try again!", "OK");
     } else {
         MoneyRefresh::UserAndWallet();
