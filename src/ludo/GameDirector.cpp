@@ -58,7 +58,7 @@ Task<void> GameDirector::Run() {
     }
     std::optional<Match> match = co_await APIServices::Instance().GetAsync<Match>(
         std::string(APIEndpoints::getMatch) + matchId_, std::nullopt, true);
-    if (!match || !match->success || !match->data || !match->data->tableId) {
+    if (!Succeeded(match) || !match->data->tableId) {
         const std::string why = match && match->message ? "\n" + *match->message : std::string();
         table.ShowSetupError("The match could not be loaded." + why);
         co_return;
@@ -130,7 +130,7 @@ Task<void> GameDirector::Run() {
     for (int seat = 1; seat < seatCount; ++seat) {
         std::optional<User> profile = co_await APIServices::Instance().GetAsync<User>(
             std::string(APIEndpoints::getUser) + (*seatIds)[seat], std::nullopt, true);
-        if (profile && profile->success && profile->data) {
+        if (Succeeded(profile)) {
             const std::string name = profile->data->username.value_or("");
             table.SetSeatProfile(seat, name.empty() ? "Player " + std::to_string(seat + 1) : name,
                                  photoOf(*profile->data), backdropOf(*profile->data));

@@ -373,6 +373,8 @@ void LudoTable::ShowCalledOff(int players) {
     ending_ = true;
     quitSheet_->onNoPressed();
     Log::Info("Ludo table: the match was called off; every fee is refunded");
+    // The notice stands alone: no "Connecting Players" count behind it for a match nobody waits for any more.
+    loadingLabel_->node()->SetActive(false);
     onQuit.Emit();  // nothing of this match comes back: leave the game server
     ShowCalledOffNotice(*root_, players > 0 ? players : config_.playerCount, [this, life = node()->LifeToken()] {
         if (!life.expired()) EndGameAndLoad(kMainMenuScene);
