@@ -52,15 +52,16 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
     ui::Present(view, frame, view->wiring_, [view] { view->OnCancelButtonPressed(); });
     Node* card = frame.panel;
     float y = kSheetHeight / 2 - 210;
-    auto row = [&](const char* name, const char* caption, Label** caption_out, Label** value, bool strong = false) {
-        auto made = MoneySheet::MakeValueRow(card, name, caption, y,
-                                             strong ? MoneySheet::Emphasis::Strong : MoneySheet::Emphasis::Plain);
+    using MoneySheet::Emphasis;
+    auto row = [&](const char* name, const char* caption, Label** caption_out, Label** value,
+                   Emphasis emphasis = Emphasis::Plain) {
+        auto made = MoneySheet::MakeValueRow(card, name, caption, y, emphasis);
         if (caption_out) *caption_out = made.caption;
         *value = made.value;
-        y -= strong ? 100 : 80;
+        y -= emphasis == Emphasis::Strong ? 100 : 80;
         return made;
     };
-    row("CashToAdd", "Cash to add", nullptr, &view->cashToAddValLabel, true);
+    row("CashToAdd", "Cash to add", nullptr, &view->cashToAddValLabel, Emphasis::Strong);
     ui::MakeDivider(card, "Rule1", {0, y + 35}, ui::kContentWidth);
     y -= 20;
     row("ExclTax", "Value excluding tax", nullptr, &view->exlTaxValLabel);
@@ -72,7 +73,7 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
     view->AdditionalBonusGO = bonus.caption->node()->Parent();
     ui::MakeDivider(card, "Rule2", {0, y + 35}, ui::kContentWidth);
     y -= 20;
-    row("AddCash", "Amount credited", nullptr, &view->AddCashValLabel, true);
+    row("AddCash", "Amount credited", nullptr, &view->AddCashValLabel, Emphasis::Strong);
     view->AddCashValLabel->color = C::Success;
 
     auto buttons = ui::MakeSheetButtons(
@@ -177,7 +178,6 @@ void DepositCalcPopover::SetButtons(bool interactable) {
 
 AlertSlider* DepositCalcPopover::Alert(const std::string& message, const std::string& primary,
                                        const std::string& secondary) {
-    lastMessage_ = message;
     return AlertSlider::Instance()->Show(message, primary, secondary);
 }
 
