@@ -95,7 +95,7 @@ struct Table {
         director->autoStart = false;
         director->loadingScreen->SetActive(false);
         gm = GameManager::Instance();
-        gm->sendEvent = [](zt::RummySocketEvents, std::optional<zt::TextMap>) {};
+        gm->server().sendEvent = [](zt::RummySocketEvents, std::optional<zt::TextMap>) {};
         gm->loadUserRecord = [this](int seat) { gm->SetPlayerRecord(seat, "Ravi", 3); };
         gm->MatchID = "m1";
         zt::MatchData match;

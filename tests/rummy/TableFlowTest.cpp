@@ -262,7 +262,7 @@ TEST_F(TableTest, AnIncompleteDeclarationAsksFirstACompleteOneDeclaresAtOnce) {
     // The prompt: Cancel keeps the card; Declare sends it, named, and the turn ends once it has landed.
     Deal();
     DrawThenDropOnFinish("6D", "KD");
-    EXPECT_EQ(gm->DeclarationHint(), nullptr);  // nothing to hint in an incomplete hand
+    EXPECT_EQ(gm->turns().DeclarationHint(), nullptr);  // nothing to hint in an incomplete hand
     zt::AlertSlider* alert = OpenAlert(app);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->label->text, "Your hand is not complete: declaring now loses the game.");
@@ -307,8 +307,8 @@ TEST_F(TableTest, ACompleteHandDeclaresAtOnceAndTheTableHintsTheCard) {
     TakeSent();
     app.Events().TapAt(TableLayout::kStock);
     Settle();
-    ASSERT_NE(gm->DeclarationHint(), nullptr);
-    EXPECT_EQ(gm->DeclarationHint()->cardCode(), "KC");
+    ASSERT_NE(gm->turns().DeclarationHint(), nullptr);
+    EXPECT_EQ(gm->turns().DeclarationHint()->cardCode(), "KC");
     EXPECT_EQ(table().playerHand.deadwood().deadwoodPoints(), 10);
     DragCard("KC", TableLayout::kFinishPile);
     app.RunFor(0.05);
