@@ -31,16 +31,24 @@ function depositBonus(amount, percent) {
   return percent > 0 ? roundToPaisa((percent / 100) * amount) : 0;
 }
 
+/** Whole paise of a rupee figure, halves away from zero (as the client's sheets round). */
+function paiseOf(rupees) {
+  return Math.sign(rupees) * Math.round(Math.abs(rupees) * 100);
+}
+
 /**
- * How a withdrawal of `amount` splits: what the account receives, the TDS and the charge, each rounded to the
- * paisa from the same unrounded figures the confirmation sheet rounds, so the account is paid what the sheet
- * promised.
+ * How a withdrawal of `amount` splits, exactly as the confirmation sheet shows it: what the account receives is
+ * the unrounded receivable taken to the paisa; the TDS is its own figure to the paisa; the charge is what is left,
+ * so the three add up to the amount to the paisa (each figure rounded on its own could miss it by one). With no
+ * charge the TDS is all that is left. No part goes below nothing.
  */
 function withdrawalSplit(amount, tdsPercent, chargePercent) {
+  const amountPaise = Math.max(toPaise(amount), 0);
   const receivable = amount / ((tdsPercent + chargePercent) / 100 + 1);
-  const tds = roundToPaisa((receivable * tdsPercent) / 100);
-  const charge = roundToPaisa((receivable * chargePercent) / 100);
-  return { receivable: roundToPaisa(receivable), tds, charge };
+  const receivablePaise = Math.min(Math.max(paiseOf(receivable), 0), amountPaise);
+  const rest = amountPaise - receivablePaise;
+  const tdsPaise = chargePercent > 0 ? Math.min(Math.max(paiseOf((receivable * tdsPercent) / 100), 0), rest) : rest;
+  return { receivable: receivablePaise / 100, tds: tdsPaise / 100, charge: (rest - tdsPaise) / 100 };
 }
 
 /**

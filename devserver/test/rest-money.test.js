@@ -39,6 +39,47 @@ const pay = (srv, id, action = 'pay') =>
 
 const PNG_1X1 = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944415408d763f8cfc000000301010018dd8db00000000049454e44ae426082', 'hex');
 
+test('a withdrawal splits into receivable, TDS and charge that add up to the amount to the paisa', () => {
+  const { withdrawalSplit } = require('../src/money');
+  // Amounts whose three figures, each rounded on its own, missed the amount by a paisa (57, 24, 1, 100.01 at the
+  // seeded 30 % and 2 %), and the rates' edges: no charge (TDS takes the rest), no TDS, neither.
+  const cases = [
+    [1000, 30, 2, 757.58, 227.27, 15.15],
+    [57, 30, 2, 43.18, 12.95, 0.87],
+    [24, 30, 2, 18.18, 5.45, 0.37],
+    [1, 30, 2, 0.76, 0.23, 0.01],
+    [100.01, 30, 2, 75.77, 22.73, 1.51],
+    [333.33, 30, 2, 252.52, 75.76, 5.05],
+    [999.99, 30, 2, 757.57, 227.27, 15.15],
+    [10000, 30, 2, 7575.76, 2272.73, 151.51],
+    [250, 31.2, 1.75, 188.04, 58.67, 3.29],
+    [100, 30, 0, 76.92, 23.08, 0],
+    [100, 0, 2, 98.04, 0, 1.96],
+    [100, 0, 0, 100, 0, 0],
+    [0.01, 30, 2, 0.01, 0, 0],
+  ];
+  for (const [amount, tds, charge, ...expected] of cases) {
+    const split = withdrawalSplit(amount, tds, charge);
+    assert.deepEqual([split.receivable, split.tds, split.charge], expected, `${amount} at ${tds}/${charge}`);
+  }
+  // Every amount in paise up to ₹2000 and a stride beyond, at rates an operator may set: the parts add up, the
+  // account gets the receivable rounded on its own, and no part is below nothing or more than a paisa off its figure.
+  const rates = [[30, 2], [31.2, 1.75], [12.5, 0.5], [30, 0], [0, 2], [18, 18]];
+  for (const [tds, charge] of rates) {
+    for (let paise = 1; paise <= 1000000; paise += paise < 200000 ? 1 : 97) {
+      const amount = paise / 100;
+      const s = withdrawalSplit(amount, tds, charge);
+      const [r, t, c] = [s.receivable, s.tds, s.charge].map((x) => Math.round(x * 100));
+      const exact = amount / ((tds + charge) / 100 + 1);
+      const where = `${amount} at ${tds}/${charge}: ${JSON.stringify(s)}`;
+      if (r + t + c !== paise) assert.fail(`the parts miss the amount: ${where}`);
+      if (r !== Math.round(exact * 100)) assert.fail(`the receivable is not its own figure rounded: ${where}`);
+      if (t < 0 || c < 0) assert.fail(`a part below nothing: ${where}`);
+      if (Math.abs(t - exact * tds) > 1 + 1e-6 || Math.abs(c - exact * charge) > 1 + 1e-6) assert.fail(`a part off its figure: ${where}`);
+    }
+  }
+});
+
 test('money', { timeout: 30000 }, async (t) => {
   const srv = await startServer();
   t.after(() => srv.close());
@@ -117,6 +158,12 @@ test('money', { timeout: 30000 }, async (t) => {
     assert.equal(tx.amount, 1000);
     assert.match(tx.description, /receivable 757\.58, TDS 227\.27, charge 15\.15/);
     assert.equal((await wallet(srv, u)).winningBalance, 0);
+    // The ledger's three figures make its amount even where each rounded on its own would not (₹57: 0.86).
+    srv.ctx.admin.addBalance(u.userId, 'winningBalance', 57);
+    assert.equal((await post(srv, u, 'user/requestWithdrawalManual', { amount: 57, fundAccountId: acc._id, accountType: 'vpa' })).body.success, true);
+    const small = (await request(srv.url, 'GET', 'user/transactions', { token: u.token })).body.data[0];
+    assert.equal(small.amount, 57);
+    assert.match(small.description, /receivable 43\.18, TDS 12\.95, charge 0\.87/);
 
     const { depositBonus, withdrawalSplit } = require('../src/money');
     assert.deepEqual([depositBonus(100, 0), depositBonus(500, 10), depositBonus(105, 2.5), depositBonus(1, 0.5)], [0, 50, 2.63, 0.01]);

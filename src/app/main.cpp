@@ -24,7 +24,7 @@
 #include "platform/art/AvatarArt.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/audio/SdlMixerBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/Toast.h"
 #include "platform/engine/App.h"
@@ -130,9 +130,14 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<zt::IAudioBackend> backend;
-    if (!config.headless) backend = zt::SdlMixerBackend::Create();
+    if (!config.headless) backend = zt::SdlAudioBackend::Create();
     if (!backend) backend = std::make_unique<zt::NullAudioBackend>();
     zt::AudioPlayer audio(std::move(backend));
+    // The sound device opens with the first sound and closes after a quiet while; the frame loop lets it check.
+    zt::Connection audioIdle = app.AddPump([&audio] { audio.Backend().CloseIfIdle(); },
+                                           [&audio](zt::PumpWait& wait) {
+                                               if (auto due = audio.Backend().CloseIfIdle()) wait.Within(*due);
+                                           });
 
     zt::LinkOpener links;
     zt::LinkOpener mail("xdg-email");

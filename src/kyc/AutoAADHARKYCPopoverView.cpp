@@ -119,7 +119,7 @@ Task<void> AutoAADHARKYCPopoverView::SendOtp() {
     auto answer = co_await APIServices::Instance().PostAsync<aadharOTP>(
         APIEndpoints::generateAadharOTP, JsonObjectWriter().Add("aadhaar_number", number).Str(), true);
     auto ready = [this] { primaryButton->SetInteractable(true); };
-    if (answer && answer->success && answer->data && answer->data->ref_id) {
+    if (Succeeded(answer) && answer->data->ref_id) {
         refId = *answer->data->ref_id;
         otpSent = true;
         EnableOtp(true);
@@ -137,7 +137,7 @@ Task<void> AutoAADHARKYCPopoverView::VerifyOtp() {
     std::string body = JsonObjectWriter().Add("ref_id", refId).Add("otp", otpInputField->text()).Str();
     auto answer =
         co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::verifyAadharOTP, body, true);
-    bool refused = answer && !answer->success;
+    bool refused = answer && !Accepted(answer);
     if (KycAlerts::NotifyFailure(
             answer, "KYC Verification Failed.\n",
             [this, refused] {

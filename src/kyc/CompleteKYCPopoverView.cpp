@@ -26,8 +26,11 @@ struct Way {
     Label* approved;
 };
 
+// Whether a way of verifying also offers to upload a photo instead of the instant check.
+enum class PhotoUpload { Offered, None };
+
 Way MakeWay(Node* parent, const std::string& name, const std::string& title, const std::string& caption, Icon icon,
-            float y, bool withUpload) {
+            float y, PhotoUpload photo) {
     Image* card = ui::MakePanel(parent, name, C::Surface, {0, y}, {kW, 230}, Theme::Radius::Large);
     Node* node = card->node();
     ui::MakePanel(node, "IconBack", C::Primary.WithAlpha(0.12f), {-kW / 2 + 100, 20}, {120, 120}, 54,
@@ -43,7 +46,7 @@ Way MakeWay(Node* parent, const std::string& name, const std::string& title, con
     way.approved = ui::MakeLabel(node, name + "Approved", "✓ Approved", Theme::Fonts::Body, C::Success,
                                  {kW / 2 - 175, 20}, {310, 100}, {.weight = ui::Weight::Bold, .shrinkToFit = true});
     way.approved->node()->SetActive(false);
-    if (withUpload) {
+    if (photo == PhotoUpload::Offered) {
         way.upload = ui::MakeButton(node, name + "UploadButton", "Upload a photo instead", {-60, -70}, {520, 60},
                                     C::Surface, C::Primary);
         if (Label* label = way.upload->node()->FindDeep("Label")->GetComponent<Label>()) {
@@ -69,10 +72,12 @@ CompleteKYCPopoverView* CompleteKYCPopoverView::Create(Node* canvas) {
                   C::TextMutedOnDark, {60, 45}, {kW - 260, 50}, {.align = TextAlign::Left, .shrinkToFit = true});
     view->stateLabel = ui::MakeLabel(banner->node(), "KycState", "", Theme::Fonts::Heading, C::TextOnDark, {60, -25},
                                      {kW - 260, 70}, {.weight = ui::Weight::Bold, .align = TextAlign::Left});
-    Way aadhaar = MakeWay(content, "Aadhaar", "Aadhaar", "Instant check with an OTP", Icon::Info, top - 430, true);
-    Way pan = MakeWay(content, "Pan", "PAN card", "Instant check of your PAN", Icon::Bank, top - 690, true);
+    Way aadhaar = MakeWay(content, "Aadhaar", "Aadhaar", "Instant check with an OTP", Icon::Info, top - 430,
+                          PhotoUpload::Offered);
+    Way pan =
+        MakeWay(content, "Pan", "PAN card", "Instant check of your PAN", Icon::Bank, top - 690, PhotoUpload::Offered);
     Way dl = MakeWay(content, "DrivingLicence", "Driving licence", "Upload a photo for review", Icon::Profile,
-                     top - 950, false);
+                     top - 950, PhotoUpload::None);
     view->aadharButton = aadhaar.button;
     view->aadharUploadButton = aadhaar.upload;
     view->panButton = pan.button;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/APIServices.h"
 #include "screens/FormAlerts.h"
 
 namespace zt::KycAlerts {
@@ -14,7 +15,7 @@ namespace zt::KycAlerts {
 template <class Answer>
 bool NotifyFailure(const std::optional<Answer>& answer, const std::string& head, std::function<void()> onClose,
                    Connection& keep) {
-    if (answer && answer->success) return false;
+    if (Accepted(answer)) return false;
     std::string text = answer ? head + answer->message.value_or("") : head + "Try Again later.";
     screens::Notify(text, std::move(onClose), keep);
     return true;

@@ -145,7 +145,7 @@ Task<void> GameoverViewController::Run() {
         match = co_await APIServices::Instance().GetAsync<Match>(std::string(APIEndpoints::getMatch) + matchId,
                                                                  std::nullopt, true);
     }
-    if (!match || !match->success || !match->data) {
+    if (!Succeeded(match)) {
         ShowFailure("The result of this match could not be loaded.");
         co_return;
     }
@@ -186,7 +186,7 @@ Task<void> GameoverViewController::Run() {
         std::optional<User> profile = co_await APIServices::Instance().GetAsync<User>(
             std::string(APIEndpoints::getUser) + id, std::nullopt, true);
         zt::UserData row;
-        if (profile && profile->success && profile->data) {
+        if (Succeeded(profile)) {
             row = *profile->data;
         } else {
             DeviceHooks::ShowToast(profile ? profile->message.value_or("") : "");

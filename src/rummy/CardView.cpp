@@ -11,7 +11,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "rummy/CardArt.h"
-#include "rummy/GameManager.h"
+#include "rummy/HandInput.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
 
@@ -92,9 +92,9 @@ void CardView::Awake() {
     }
 }
 
-void CardView::Bind(Card* card, GameManager* manager) {
+void CardView::Bind(Card* card, HandInput* input) {
     card_ = card;
-    manager_ = manager;
+    input_ = input;
     if (card_ != nullptr) {
         node()->SetName("Card_" + card_->cardCode());
         const zt::Color ink = CardArt::SuitColor(card_->cardColor());
@@ -328,11 +328,11 @@ void CardView::SetZoomed(bool zoomed) {
 }
 
 void CardView::OnPointerClick(zt::PointerEvent& /*event*/) {
-    if (manager_ != nullptr && !isOnDrag_) manager_->OnCardTapped(*this);
+    if (input_ != nullptr && !isOnDrag_) input_->OnCardTapped(*this);
 }
 
 void CardView::OnBeginDrag(zt::PointerEvent& event) {
-    canDrag_ = manager_ != nullptr && !moving_ && manager_->OnCardBeginDrag(*this);
+    canDrag_ = input_ != nullptr && !moving_ && input_->OnCardBeginDrag(*this);
     if (!canDrag_) return;
     isOnDrag_ = true;
     zt::App* app = zt::App::Current();
@@ -368,7 +368,7 @@ void CardView::OnDrag(zt::PointerEvent& event) {
     const Vec3 tilt{std::clamp(maxAngle * velocity_.y, -maxAngle, maxAngle),
                     std::clamp(-maxAngle * velocity_.x, -maxAngle, maxAngle), 0};
     app->Tweens().Rotate(node(), tilt, TableLayout::QUICK_ANIM_TIME);
-    if (manager_ != nullptr) manager_->OnCardDrag(*this);
+    if (input_ != nullptr) input_->OnCardDrag(*this);
 }
 
 void CardView::OnEndDrag(zt::PointerEvent& /*event*/) {
@@ -376,7 +376,7 @@ void CardView::OnEndDrag(zt::PointerEvent& /*event*/) {
     isOnDrag_ = false;
     canDrag_ = false;
     // The controller moves the card on (back to its slot or onto a pile); the move shrinks it back.
-    if (manager_ != nullptr) manager_->OnCardEndDrag(*this);
+    if (input_ != nullptr) input_->OnCardEndDrag(*this);
 }
 
 void CardView::ForceStopDrag() {

@@ -3,7 +3,7 @@
 // the meld stripe, the grey tint) and animates it: the card move with its lift toward the viewer, the flip
 // edge-on between back and face, and the drop shadow that lengthens and fades while the card is lifted; the
 // slide to a new place in a row; the rise and growth of a selected card; and the drag that follows the pointer
-// with a tilt. It forwards taps and drags to the round controller, which decides what they mean.
+// with a tilt. It forwards taps and drags to the table's hand input, which turns them into moves.
 // Owned by its node (a child of the table's card layer); the Card belongs to the controller's pool. Main thread.
 #include <cstdint>
 #include <functional>
@@ -22,7 +22,7 @@ class Node;
 namespace Rummy {
 
 class Card;
-class GameManager;
+class HandInput;
 
 // The side a card shows.
 enum class Facing { Up, Down };
@@ -51,7 +51,7 @@ class CardView : public zt::Component {
     void OnDrag(zt::PointerEvent& event) override;
     void OnEndDrag(zt::PointerEvent& event) override;
 
-    void Bind(Card* card, GameManager* manager);
+    void Bind(Card* card, HandInput* input);
     [[nodiscard]] Card* card() const { return card_; }
 
     // The card move: lift, flip when the facing must change, travel to `pose` in `time`; `onLanded` runs on the
@@ -104,7 +104,7 @@ class CardView : public zt::Component {
     zt::Tween TweenPosition(zt::Vec2 to, float time);
 
     Card* card_ = nullptr;
-    GameManager* manager_ = nullptr;
+    HandInput* input_ = nullptr;
     CardPose target_;
     zt::Vec2 basePosition_{0, 0};
     float poseScale_ = 1.0F;

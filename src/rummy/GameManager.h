@@ -1,23 +1,23 @@
 #pragma once
-// GameManager is the round controller of the Rummy table. It owns the table's plain state (CardTable: the pack,
-// piles and hands; RoundState: phases, turns, timers and the take/discard rules), starts and closes the game,
-// carries out what the round asks for (RoundState's events, drained in one place: Pump/Apply), turns the local
-// player's taps and drags into moves, plays an expired turn automatically, applies the opponent's moves and the
-// server's decisions that the server adapter hands it, and opens the round-end screen. It decides nothing about
-// legality or winning: the server does, and the rules in rummy/rules answer the table's questions.
+// GameManager is the round controller of the Rummy table: the thin table that owns the table's plain state
+// (CardTable: the pack, piles and hands; RoundState: phases, turns, timers and the take/discard rules; MatchState:
+// what the server said about a match of several rounds) and the helpers that do the table's jobs, and that starts
+// and closes games and rounds: it seats the players, has the stock deal the server's cards, and opens the round-end
+// screen's next round or closes the game.
 //
-// Its two helpers do the other jobs: TableView lays the 52 card nodes out from the state and animates each move;
-// ServerAdapter is the table's side of the game server (one handler per message, reading and checking each
-// payload before it reaches this class). Who settles a silent seat's turn: the server, when the deal says so
-// (RoundState::ServerSettlesTimeouts); the adapter takes its decided card_dropped to TakeServerTurn here, and the
-// rules hold the local seat while the line is down (RoundState::LocalSeatHeld).
+// Its helpers: TurnController plays the round, turn by turn (the round's events, the local seat's moves and its
+// automatic turn, the opponent's and the server's moves); HandInput turns the local player's taps and drags into
+// those moves; TableView lays the 52 card nodes out from the state and animates each move; ServerAdapter is the
+// table's side of the game server (what goes to the wire and what comes from it, each payload read and checked).
+// None of them decides legality or winning: the server does, and the rules in rummy/rules answer their questions.
 //
 // A match of several rounds (the deal says so): each round is played as one game is; a round end shows the round's
 // end and the standings (RoundEndScreen), the server's next deal waits until they have been shown and then starts
 // the next round on the same table, with the same seats and the same connection; only the match's end (the
-// server's on_game_ended) closes the game. MatchState keeps what the server said about the match.
+// server's on_game_ended) closes the game.
 //
 // A scene-wide instance of the Rummy scene, on the table's node; the director starts it. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +27,6 @@
 #include "core/models/MatchData.h"
 #include "core/models/PlayerCardsReponce.h"
 #include "core/models/TableData.h"
-#include "net/RummySocketEvents.h"
-#include "net/SocketPayload.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
@@ -52,9 +50,11 @@ class PlayerUI;
 class RoundEndScreen;
 class DecisionPopup;
 class FullscreenTextMessage;
+class HandInput;
 class ServerAdapter;
 class SortingBtn;
 class TableView;
+class TurnController;
 
 // Stake parameters of a game; the table plays with an all-zero default.
 struct Bid {
@@ -146,26 +146,16 @@ class GameManager : public zt::Component {
     // Leaves the game server for good: no message of this game reaches the table any more.
     void LeaveServer();
 
-    // The table's side of the game server; tests play a server through it.
+    // The table's helpers. Tests play a server through the adapter.
     [[nodiscard]] ServerAdapter& server() { return *server_; }
+    [[nodiscard]] TurnController& turns() { return *turns_; }
+    [[nodiscard]] const TurnController& turns() const { return *turns_; }
+    [[nodiscard]] HandInput& input() { return *input_; }
+    [[nodiscard]] const HandInput& input() const { return *input_; }
     [[nodiscard]] TableView& view() { return *view_; }
     [[nodiscard]] const TableView& view() const { return *view_; }
 
-    // --- the server's word, read and checked by the adapter ---
-    void StartTurn(const std::string& playerId);
-    void NextTurn(const std::string& playerId);
-    // The card the server fetched for the local player's next stock draw.
-    void CardFetched(const WireCard& card);
-    void TurnPassed();
-    // The opponent drew `cardCode` from the stock ("" when the server names none).
-    void OpponentTookFromStock(const std::string& cardCode);
-    void OpponentTookFromDiscardPile();
-    void OpponentDiscarded(const std::string& cardCode);
-    // The server played the local seat's turn (its time ran out there): the local hand becomes `hand` and the
-    // discard pile `discard`, whatever this table played meanwhile.
-    void TakeServerTurn(const std::vector<std::string>& hand, const std::vector<std::string>& discard,
-                        const std::string& cardCode);
-    void ShufflePile(const std::string& topCode);
+    // --- the server's word about the game, read and checked by the adapter ---
     // `end_game`: the other player is gone and the game ends at once.
     void EndedEarly();
     // `on_game_ended`: the round (and the game; in a match of several rounds, the match) is over.
@@ -188,57 +178,32 @@ class GameManager : public zt::Component {
     [[nodiscard]] bool WaitsForDeal() const { return awaitingFirstDeal_ || pendingDeal_.has_value() || dealing_; }
     [[nodiscard]] const std::optional<MatchEnd>& matchEnd() const { return matchEnd_; }
 
-    // --- input from the table's nodes ---
-    void OnPileTapped(HolderKind pile);
-    void OnDropOnPile(HolderKind pile, CardView& view);
-    void OnCardTapped(CardView& view);
-    bool OnCardBeginDrag(CardView& view);
-    void OnCardDrag(CardView& view);
-    void OnCardEndDrag(CardView& view);
-    void OnSortingButton();
-    // The discard button: discards the selected card.
-    void DiscardCard();
-
     // --- queries of the table ---
-    [[nodiscard]] bool IsThisGamePlayerAndTimeIsNotOver() const;
-    [[nodiscard]] bool IsValidTimeToDiscard() const;
-    [[nodiscard]] bool IsValidDiscard(const Card& card) const;
-    void TryDiscardCard(Card& card);
-    // Records `view` as the local seat's selected card (and raises it).
-    void TryAddThisCardAsThisPlayerZoomedCard(CardView* view);
-    // The card of the local 14-card hand that would declare now, when there is one (the table hints it).
-    [[nodiscard]] const Card* DeclarationHint() const;
-
     [[nodiscard]] GamePhase gamePhase() const { return round_ ? round_->gamePhase() : GamePhase::GameEnded; }
     [[nodiscard]] CardTable* table() const { return table_.get(); }
     [[nodiscard]] RoundState* round() const { return round_.get(); }
+    // No game runs (none started, or the last one closed).
+    [[nodiscard]] bool IsClosed() const { return !round_ || round_->gamePhase() == GamePhase::GameEnded; }
+    // Counts the games and rounds started: what the last one left running checks it and plays nothing.
+    [[nodiscard]] uint64_t gameCounter() const { return gameCounter_; }
     [[nodiscard]] CardView* ViewOf(const Card* card) const;
     [[nodiscard]] const std::vector<CardView*>& cardViews() const;
     [[nodiscard]] const std::vector<Player>& playerList() const { return playerList_; }
-    [[nodiscard]] CardView* selectedCard() const;
-    [[nodiscard]] CardView* draggedCard() const { return dragged_; }
-    // The row slot a dragged card would drop into.
-    [[nodiscard]] std::size_t placeholderSlot() const { return placeHolderSiblingIndex_; }
+    // The local seat (the table has one while a game is set up).
+    [[nodiscard]] Player& localPlayer() { return playerList_[RoundState::kLocalSeat]; }
+    [[nodiscard]] SortingBtn* sortingBtn() const { return sortingBtn_.get(); }
+    // The sorting button shows what a press does next.
+    void ShowSortingLabel();
     // True while any card is moving or being dragged, or a local move is under way.
     [[nodiscard]] bool IsBusy() const;
     [[nodiscard]] bool IsDealing() const { return dealing_; }
-    // The hand takes no taps now (a move of the local seat is under way).
-    [[nodiscard]] bool HandLocked() const { return handLocked_; }
-    // The round-end screen has the cards.
-    [[nodiscard]] bool ShowsRoundEnd() const { return roundEndLayout_; }
     [[nodiscard]] const Bid& bid() const { return bid_; }
-    // How many of the local seat's turns the server played this game (its time ran out there).
-    [[nodiscard]] int serverSettledTurns() const { return serverSettledTurns_; }
     [[nodiscard]] std::optional<int> roundWinner() const { return round_ ? round_->roundWinner() : std::nullopt; }
     // The prize the server says it paid the winner, when it says.
     [[nodiscard]] std::optional<double> prize() const { return prize_; }
 
-    // Outgoing events. The default sends through the connection given to StartNewGame; tests replace it.
-    std::function<void(zt::RummySocketEvents, std::optional<zt::TextMap>)> sendEvent;
     // Loads the seat's user record; the default asks the REST server. Tests replace it.
     std::function<void(int seat)> loadUserRecord;
-    // Whether the line to the game server is down now; the default asks the connection. Tests replace it.
-    std::function<bool()> lineIsDown;
     void SetPlayerRecord(int seat, const std::string& username, int avatarIndex);
 
     // The table's own buttons, connected by the scene.
@@ -252,65 +217,34 @@ class GameManager : public zt::Component {
 
   private:
     void InitPlayers();
+    void LoadOpponentRecord();
+    // Seats the game's two players: the local user, and the other seat of the match record (or of the deal).
+    void SeatPlayers(const DealMessage& deal);
     void StartNewMatch(const zt::PlayerCardsReponce& cardsData);
     zt::Task<void> DealRoutine(DealResult deal);
-    void Send(zt::RummySocketEvents event, std::optional<zt::TextMap> data = std::nullopt);
-    // Carries out everything the round has asked for since the last call, in order.
-    void Pump();
-    void Apply(const RoundEvent& event);
-    void SendRoundMessage(const OutgoingMessage& message);
-    void OnPhaseChanged(GamePhase phase);
-    void OnAutomaticAction(AutomaticAction action);
-    zt::Task<void> AutomaticRoutine(AutomaticAction action);
-    void SyncLine();
-    void TakeCard(Pile pile);
-    void DiscardSelectedCard(Card& card);
-    void DeclareLocal(Card& card);
-    // A card dropped on the finish pile while the rest would hold deadwood: ask first.
-    void AskBeforeDeclaring(CardView& view);
-    void ClosePromptWhenTooLate();
-    // Animates `move`; once it has landed (and the game is still the same), `seat`'s move is finished.
-    void AnimateMoveOf(int seat, const CardMove& move, float time);
-    void UnzoomAll();
-    void RunLockCooldown();
-    void EndThisGame();
-    void ReturnDraggedCard(CardView& view);
-    // The table shows the server's end of the round: the finish card, the revealed hands, the winner.
-    void ShowRoundEnd(const std::optional<std::string>& winnerId, EndReason reason, const std::string& finishCode,
-                      const std::vector<DealPlayer>& hands);
     void ShowMatchScores();
-    [[nodiscard]] bool IsClosed() const { return !round_ || round_->gamePhase() == GamePhase::GameEnded; }
 
     Nodes nodes_;
     std::unique_ptr<TableView> view_;
     std::unique_ptr<ServerAdapter> server_;
+    std::unique_ptr<TurnController> turns_;
+    std::unique_ptr<HandInput> input_;
     std::unique_ptr<CardTable> table_;
     std::unique_ptr<RoundState> round_;
     std::unique_ptr<SortingBtn> sortingBtn_;
-    std::unique_ptr<CardHolder> dragHolder_;  // "CardHolder": where a dragged card lies while it is out of the hand
     std::vector<Player> playerList_;
     GameType gameType_ = GameType::Quick;
     Bid bid_;
     GameData gameData_;
-    zt::RummySocketServer* connection_ = nullptr;
-    CardView* dragged_ = nullptr;
-    std::size_t placeHolderSiblingIndex_ = 0;
-    bool handLocked_ = false;
     bool dealing_ = false;
     bool awaitingFirstDeal_ = false;
-    bool roundEndLayout_ = false;
-    bool pumping_ = false;
     uint64_t gameCounter_ = 0;   // a new game or round: what the last one left running plays nothing
     uint64_t seatsCounter_ = 0;  // a new game's seats: a late user record of the last one is dropped
     zt::RoutineHandle dealRoutine_;
-    zt::RoutineHandle automaticRoutine_;
     std::optional<double> prize_;
     std::unique_ptr<MatchState> match_;
     std::optional<zt::PlayerCardsReponce> pendingDeal_;
     std::optional<MatchEnd> matchEnd_;
-    int serverSettledTurns_ = 0;
-    // The open "declaring now loses" prompt, until one of its buttons or the table closes it.
-    zt::AlertSlider* declarePrompt_ = nullptr;
 };
 
 }  // namespace Rummy

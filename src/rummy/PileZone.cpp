@@ -2,17 +2,17 @@
 
 #include "platform/engine/Node.h"
 #include "rummy/CardView.h"
-#include "rummy/GameManager.h"
+#include "rummy/HandInput.h"
 
 namespace Rummy {
 
 void PileZone::OnPointerDown(zt::PointerEvent& /*event*/) {
-    if (manager_ != nullptr) manager_->OnPileTapped(kind_);
+    if (input_ != nullptr) input_->OnPileTapped(kind_);
 }
 
 void PileZone::OnDrop(zt::PointerEvent& event) {
-    if (manager_ == nullptr || event.pointerDrag == nullptr) return;
-    if (auto* view = event.pointerDrag->GetComponent<CardView>()) manager_->OnDropOnPile(kind_, *view);
+    if (input_ == nullptr || event.pointerDrag == nullptr) return;
+    if (auto* view = event.pointerDrag->GetComponent<CardView>()) input_->OnDropOnPile(kind_, *view);
 }
 
 }  // namespace Rummy

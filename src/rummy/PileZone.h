@@ -1,17 +1,17 @@
 #pragma once
 // PileZone is the touch area of a pile on the table: the stock and the discard pile take taps (a press), and the
-// discard and finish piles take dropped cards. It only forwards to the round controller, which decides. Owned by
-// the pile's node. Main thread only.
+// discard and finish piles take dropped cards. It only forwards to the table's hand input, which turns them into
+// moves. Owned by the pile's node. Main thread only.
 #include "platform/engine/Component.h"
 #include "rummy/rules/CardHolder.h"
 
 namespace Rummy {
 
-class GameManager;
+class HandInput;
 
 class PileZone : public zt::Component {
   public:
-    PileZone(HolderKind kind, GameManager* manager) : kind_(kind), manager_(manager) {}
+    PileZone(HolderKind kind, HandInput* input) : kind_(kind), input_(input) {}
 
     bool HandlesPointerDown() const override { return true; }
     bool HandlesDrop() const override { return kind_ != HolderKind::Stock; }
@@ -22,7 +22,7 @@ class PileZone : public zt::Component {
 
   private:
     HolderKind kind_;
-    GameManager* manager_;
+    HandInput* input_;
 };
 
 }  // namespace Rummy

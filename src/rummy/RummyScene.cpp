@@ -14,6 +14,7 @@
 #include "rummy/FullscreenTextMessage.h"
 #include "rummy/GameDirector.h"
 #include "rummy/GameManager.h"
+#include "rummy/HandInput.h"
 #include "rummy/PileZone.h"
 #include "rummy/PlayerUI.h"
 #include "rummy/PopupMessage.h"
@@ -49,13 +50,13 @@ zt::Button* AddButton(Node* parent, const char* name, const std::string& text, V
     return button;
 }
 
-Node* AddPile(Node* table, const char* name, Vec2 at, HolderKind kind, GameManager* manager, const char* caption) {
+Node* AddPile(Node* table, const char* name, Vec2 at, HolderKind kind, HandInput* input, const char* caption) {
     const Vec2 size{TableLayout::CARD_WIDTH * TableLayout::kPileScale,
                     TableLayout::CARD_HEIGHT * TableLayout::kPileScale};
     Node* pile = table->CreateChildAt(name, at, size);
     auto* slot = pile->AddComponent<zt::Image>(zt::ShapeArt::RoundedOutline(18, 5), zt::Theme::CardTable::PileOutline);
     slot->type = zt::ImageType::Sliced;
-    pile->AddComponent<PileZone>(kind, manager);
+    pile->AddComponent<PileZone>(kind, input);
     if (caption != nullptr) {
         zt::ui::AddLabel(zt::ui::MakeStretched(pile, "Caption"), caption, 30.0F, zt::Theme::CardTable::PileCaption,
                          zt::ui::TextStyle{zt::ui::Weight::Bold});
@@ -79,15 +80,15 @@ void RummyScene::Build(Node& root) {
     auto* manager = table->AddComponent<GameManager>();
 
     GameManager::Nodes nodes;
-    nodes.stock = AddPile(table, "Deck", TableLayout::kStock, HolderKind::Stock, manager, nullptr);
+    nodes.stock = AddPile(table, "Deck", TableLayout::kStock, HolderKind::Stock, &manager->input(), nullptr);
     nodes.cardsOnDeckText = AddText(table, "CardsCount", "", 34.0F, zt::Theme::Colors::TextOnDark,
                                     TableLayout::kStock + Vec2{0, 160}, {200, 50});
     nodes.discardPile =
-        AddPile(table, "DiscardPile", TableLayout::kDiscardPile, HolderKind::DiscardPile, manager, "DISCARD");
+        AddPile(table, "DiscardPile", TableLayout::kDiscardPile, HolderKind::DiscardPile, &manager->input(), "DISCARD");
     nodes.discardCountText = AddText(table, "DiscardCount", "", 34.0F, zt::Theme::Colors::TextOnDark,
                                      TableLayout::kDiscardPile + Vec2{0, 160}, {200, 50});
     nodes.finishPile =
-        AddPile(table, "FinishPile", TableLayout::kFinishPile, HolderKind::FinishPile, manager, "FINISH");
+        AddPile(table, "FinishPile", TableLayout::kFinishPile, HolderKind::FinishPile, &manager->input(), "FINISH");
     nodes.declarationHint = AddText(table, "DeclarationHint", "", 30.0F, zt::Theme::Colors::Accent,
                                     TableLayout::kFinishPile + Vec2{0, 160}, {360, 50});
     nodes.playerUI = PlayerUI::Create(table, "PlayerUI", TableLayout::kPlayerPanel);
@@ -124,8 +125,8 @@ void RummyScene::Build(Node& root) {
     nodes.decisionPopup = DecisionPopup::Create(ui);
     manager->SetNodes(nodes);
 
-    manager->uiConnections += nodes.sortingButton->onClick.Connect([manager] { manager->OnSortingButton(); });
-    manager->uiConnections += nodes.discardButton->onClick.Connect([manager] { manager->DiscardCard(); });
+    manager->uiConnections += nodes.sortingButton->onClick.Connect([manager] { manager->input().OnSortingButton(); });
+    manager->uiConnections += nodes.discardButton->onClick.Connect([manager] { manager->input().DiscardCard(); });
     manager->uiConnections += leave->onClick.Connect([manager] { manager->OnLeaveGame(); });
 
     // --- the loading cover ---

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "rummy/GameManager.h"
 #include "rummy/PayloadRecords.h"
+#include "rummy/TurnController.h"
 
 namespace Rummy {
 
@@ -32,6 +33,54 @@ std::optional<double> ReadPrize(const std::optional<std::string>& text) {
 }
 
 }  // namespace
+
+ServerAdapter::ServerAdapter(GameManager& manager) : manager_(manager) {
+    lineIsDown = [this] { return connection_ != nullptr && !connection_->IsConnected(); };
+}
+
+void ServerAdapter::Leave() {
+    // The server, seeing the line closed on purpose, counts the player out.
+    Unsubscribe();
+    if (connection_ != nullptr) connection_->Disconnect();
+    connection_ = nullptr;
+}
+
+void ServerAdapter::Send(zt::RummySocketEvents event, std::optional<zt::TextMap> data) {
+    if (sendEvent) {
+        sendEvent(event, std::move(data));
+        return;
+    }
+    if (connection_ == nullptr) return;
+    manager_.node()->StartRoutine([](zt::RummySocketServer* socket, zt::RummySocketEvents name,
+                                     std::optional<zt::TextMap> payload) -> zt::Task<void> {
+        co_await socket->SendEvent(name, std::move(payload));
+    }(connection_, event, std::move(data)));
+}
+
+void ServerAdapter::Send(const OutgoingMessage& message) {
+    using zt::RummySocketEvents;
+    const auto withCode = [&] { return zt::TextMap{{"cardCode", message.cardCode}}; };
+    switch (message.event) {
+        case RoundMessage::cards_received:
+            Send(RummySocketEvents::cards_received);
+            break;
+        case RoundMessage::request_card:
+            Send(RummySocketEvents::request_card);
+            break;
+        case RoundMessage::card_taken_from_discard:
+            Send(RummySocketEvents::card_taken_from_discard, withCode());
+            break;
+        case RoundMessage::drop_card:
+            Send(RummySocketEvents::drop_card, withCode());
+            break;
+        case RoundMessage::end_turn:
+            Send(RummySocketEvents::end_turn);
+            break;
+        case RoundMessage::game_ended:
+            Send(RummySocketEvents::game_ended, withCode());
+            break;
+    }
+}
 
 void ServerAdapter::Subscribe(zt::RummySocketServer& connection) {
     subscriptions_.Clear();
@@ -79,12 +128,12 @@ void ServerAdapter::ReleaseHeld() {
 
 void ServerAdapter::StartTurn(const std::string& playerId) {
     if (Held([this, playerId] { StartTurn(playerId); })) return;
-    manager_.StartTurn(playerId);
+    manager_.turns().StartTurn(playerId);
 }
 
 void ServerAdapter::NextTurn(const std::string& playerId) {
     if (Held([this, playerId] { NextTurn(playerId); })) return;
-    manager_.NextTurn(playerId);
+    manager_.turns().NextTurn(playerId);
 }
 
 void ServerAdapter::CardFetched(const zt::FetchedCardData& data) {
@@ -93,7 +142,7 @@ void ServerAdapter::CardFetched(const zt::FetchedCardData& data) {
         zt::Log::Warning("Rummy card_fetched without a card code; ignored");
         return;
     }
-    manager_.CardFetched(ToWire(*data.card));
+    manager_.turns().CardFetched(ToWire(*data.card));
 }
 
 void ServerAdapter::CardTakenFromDeck(const zt::CardDropped& data) {
@@ -104,7 +153,7 @@ void ServerAdapter::CardTakenFromDeck(const zt::CardDropped& data) {
         zt::Log::Warning("Rummy card_taken_from_deck names no opponent seat; ignored");
         return;
     }
-    manager_.OpponentTookFromStock(data.cardCode.value_or(""));
+    manager_.turns().OpponentTookFromStock(data.cardCode.value_or(""));
 }
 
 void ServerAdapter::CardDropped(const zt::CardDropped& data) {
@@ -120,7 +169,7 @@ void ServerAdapter::CardDropped(const zt::CardDropped& data) {
         zt::Log::Warning("Rummy card_dropped without the opponent's id or a card code; ignored");
         return;
     }
-    manager_.OpponentDiscarded(*data.cardCode);
+    manager_.turns().OpponentDiscarded(*data.cardCode);
 }
 
 void ServerAdapter::ServerPlayedLocalTurn(const zt::CardDropped& data) {
@@ -140,24 +189,24 @@ void ServerAdapter::ServerPlayedLocalTurn(const zt::CardDropped& data) {
             "on top of the pile; ignored");
         return;
     }
-    manager_.TakeServerTurn(hand, discard, *data.cardCode);
+    manager_.turns().TakeServerTurn(hand, discard, *data.cardCode);
 }
 
 void ServerAdapter::OnCardTakenFromPile(const zt::CardDropped& data) {
     if (Held([this, data] { OnCardTakenFromPile(data); })) return;
     const RoundState* round = manager_.round();
     if (round == nullptr || !round->AppliesOpponentMoves()) return;
-    manager_.OpponentTookFromDiscardPile();
+    manager_.turns().OpponentTookFromDiscardPile();
 }
 
 void ServerAdapter::turn_passed() {
     if (Held([this] { turn_passed(); })) return;
-    manager_.TurnPassed();
+    manager_.turns().TurnPassed();
 }
 
 void ServerAdapter::OnShufflePile(const zt::PileShuffled& data) {
     if (Held([this, data] { OnShufflePile(data); })) return;
-    manager_.ShufflePile(data.topCard && data.topCard->code ? *data.topCard->code : std::string{});
+    manager_.turns().ShufflePile(data.topCard && data.topCard->code ? *data.topCard->code : std::string{});
 }
 
 void ServerAdapter::GameFinished(const zt::TextMap& /*data*/) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "rummy/GameManager.h"
+#include "rummy/TurnController.h"
 #include "rummy/rules/Card.h"
 
 namespace Rummy {
@@ -55,7 +56,7 @@ std::string TableReport::Build(const GameManager& manager, const RoundOutcome& o
     report["finishPile"] = Codes(table->finishPile.GetCardsFromZone());
     report["discardPile"] = Codes(table->discardPile.GetCardsFromZone());
     report["stockCount"] = table->deck.Count();
-    report["serverSettledTurns"] = manager.serverSettledTurns();
+    report["serverSettledTurns"] = manager.turns().serverSettledTurns();
     if (const MatchState* match = manager.match()) {
         nlohmann::json rounds = nlohmann::json::array();
         for (const RoundResult& result : match->rounds()) {

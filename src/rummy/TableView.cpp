@@ -11,9 +11,11 @@
 #include "platform/engine/Tween.h"
 #include "rummy/CardArt.h"
 #include "rummy/GameManager.h"
+#include "rummy/HandInput.h"
 #include "rummy/PlayerUI.h"
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
+#include "rummy/TurnController.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/CardPool.h"
 
@@ -69,7 +71,7 @@ void TableView::Bind(const std::vector<Card*>& cards) {
     lastOrder_.clear();
     for (std::size_t i = 0; i < views_.size(); ++i) {
         Card* card = i < cards.size() ? cards[i] : nullptr;
-        views_[i]->Bind(card, card != nullptr ? &manager_ : nullptr);
+        views_[i]->Bind(card, card != nullptr ? &manager_.input() : nullptr);
         if (card != nullptr) viewOf_[card] = views_[i];
     }
 }
@@ -150,6 +152,24 @@ void TableView::Animate(const CardMove& move, float time, std::function<void()> 
     });
 }
 
+zt::Task<void> TableView::PlayDeal(std::vector<CardMove> moves) {
+    // Every dealt card waits on the stock until its turn to fly.
+    for (const CardMove& move : moves) {
+        if (CardView* view = ViewOf(move.card)) {
+            view->SnapTo(CardPose{TableLayout::kStock, TableLayout::kPileScale, 0}, Facing::Down);
+        }
+    }
+    co_await zt::Wait(TableLayout::TIME_BETWEEN_DEAL_CARD);
+    for (const CardMove& move : moves) {
+        CardView* view = ViewOf(move.card);
+        if (view == nullptr) continue;
+        if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
+        view->MoveCard(PoseOf(*move.card), TableLayout::DEAL_ANIM_TIME, FacingOf(*move.card));
+        co_await zt::Wait(TableLayout::TIME_BETWEEN_DEAL_CARD);
+    }
+    co_await zt::Wait(TableLayout::DEAL_ANIM_TIME);
+}
+
 void TableView::SnapIntoPlace(const std::vector<CardMove>& moves) {
     for (const CardMove& move : moves) {
         if (CardView* view = ViewOf(move.card)) view->SnapTo(PoseOf(*move.card), FacingOf(*move.card));
@@ -205,9 +225,9 @@ CardPose TableView::PoseOf(const Card& card) const {
         // the seventh slot in the middle.
         constexpr float kDealStep = 0.7F * TableLayout::CARD_WIDTH;
         float x = hand.gameIsStarted() ? HandRowPositions(hand)[index] : kDealStep * i - kDealStep * 6.0F;
-        if (manager_.draggedCard() != nullptr) {
+        if (manager_.input().draggedCard() != nullptr) {
             // The placeholder keeps an empty slot where the dragged card would go.
-            x += (index >= manager_.placeholderSlot() ? 1.0F : 0.0F) * TableLayout::CARD_WIDTH / 2.0F -
+            x += (index >= manager_.input().placeholderSlot() ? 1.0F : 0.0F) * TableLayout::CARD_WIDTH / 2.0F -
                  TableLayout::CARD_WIDTH / 4.0F;
         }
         float scale = TableLayout::kPlayerHandScale;
@@ -220,9 +240,9 @@ CardPose TableView::PoseOf(const Card& card) const {
 
 void TableView::Relayout() {
     const CardTable* table = manager_.table();
-    if (table == nullptr || manager_.ShowsRoundEnd()) return;
+    if (table == nullptr || manager_.turns().ShowsRoundEnd()) return;
     const bool dealing = manager_.IsDealing();
-    const bool handInput = table->playerHand.takesPointerInput() && !manager_.HandLocked() && !dealing;
+    const bool handInput = table->playerHand.takesPointerInput() && !manager_.turns().HandLocked() && !dealing;
     const GameManager::Nodes& nodes = manager_.nodes();
     for (CardView* view : views_) {
         const Card* card = view->card();
@@ -272,7 +292,7 @@ void TableView::Relayout() {
 void TableView::UpdateDiscardButton() {
     zt::Button* button = manager_.nodes().discardButton;
     if (button == nullptr) return;
-    button->node()->SetActive(manager_.IsValidTimeToDiscard() && !manager_.ShowsRoundEnd());
+    button->node()->SetActive(manager_.turns().IsValidTimeToDiscard() && !manager_.turns().ShowsRoundEnd());
 }
 
 void TableView::RefreshPanels() {
@@ -297,7 +317,7 @@ void TableView::RefreshPanels() {
         nodes.deadwoodStatusTxt->text = table->playerHand.deadwood().deadwoodStatusTxt();
     }
     if (nodes.declarationHint != nullptr) {
-        const Card* hint = manager_.ShowsRoundEnd() ? nullptr : manager_.DeclarationHint();
+        const Card* hint = manager_.turns().ShowsRoundEnd() ? nullptr : manager_.turns().DeclarationHint();
         nodes.declarationHint->text = hint != nullptr ? std::string{"Drop "} + CardArt::RankText(hint->cardValue()) +
                                                             SuitMark(hint->cardColor()) + " here to win"
                                                       : std::string{};

@@ -2,13 +2,14 @@
 // TableView is the drawing half of the Rummy table: it owns the 52 card nodes, binds them to the pack's cards,
 // works out where each card rests (the piles, the local row with its melds and the drag placeholder, the
 // opponent's fan), slides resting cards there every frame, keeps the drawing order (piles, then hands, moving cards
-// on top), animates the moves the round controller reports, shakes the piles and refreshes the panels and labels.
-// It decides nothing: it reads the round controller's state. Owned by the GameManager. Main thread only.
+// on top), plays the deal, animates the moves the turn controller reports, shakes the piles and refreshes the panels
+// and labels. It decides nothing: it reads the table's state. Owned by the GameManager. Main thread only.
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "platform/engine/Routine.h"
 #include "rummy/CardView.h"
 #include "rummy/rules/CardMove.h"
 
@@ -52,6 +53,9 @@ class TableView {
 
     // The card flies to its rest pose in `time`; `onLanded` runs once it is there.
     void Animate(const CardMove& move, float time, std::function<void()> onLanded = {});
+    // The deal: each card of `moves` waits on the stock, then flies to its place in turn; done once the last has
+    // landed.
+    zt::Task<void> PlayDeal(std::vector<CardMove> moves);
     // Puts the cards of these moves straight into place (hidden-hand swaps, the end's reveal).
     void SnapIntoPlace(const std::vector<CardMove>& moves);
     // A scale shake of the pile's node: 1 s, strength 0.12 with three swings, fading out.

@@ -23,10 +23,27 @@ namespace {
 
 constexpr float kW = ui::kContentWidth;
 
-// Shows `error` under the field when `failed`; whether the field passed.
-bool Check(AdvancedInputField* field, bool failed, const char* error) {
-    if (failed) field->ShowError(error);
-    return !failed;
+// Shows `error` under the field, if there is one; whether the field passed (no error).
+bool Check(AdvancedInputField* field, const char* error) {
+    if (error) field->ShowError(error);
+    return error == nullptr;
+}
+
+// What is wrong with a typed name, account number, IFSC or UPI id; nullptr when nothing is.
+const char* NameError(const std::string& name) {
+    return name.empty() ? "Enter your Name" : nullptr;
+}
+const char* AccountNumberError(const std::string& number) {
+    if (number.empty()) return "Enter Bank Account Number";
+    return AccountPatterns::IsBankAccountNumber(number) ? nullptr : "Enter A Valid Bank Account Number";
+}
+const char* IfscError(const std::string& ifsc) {
+    if (ifsc.empty()) return "Enter IFSC Code";
+    return AccountPatterns::IsIfsc(ifsc) ? nullptr : "Enter Valid IFSC Code";
+}
+const char* UpiError(const std::string& upi) {
+    if (upi.empty()) return "Enter UPI Id";
+    return AccountPatterns::IsUpiAddress(upi) ? nullptr : "Enter A UPI Id";
 }
 
 }  // namespace
@@ -75,7 +92,7 @@ Task<void> AddAccountPopover::Send() {
         AlertSlider::Instance()->Show(kNoAnswer, "OK", "");
         co_return;
     }
-    if (answer->success) {
+    if (Accepted(answer)) {
         DeviceHooks::ShowToast(SuccessToast());
         if (auto* popovers = PopoverViewController::Instance()) popovers->GoBack(true);
         co_return;
@@ -117,19 +134,11 @@ AddBankAccPopoverView* AddBankAccPopoverView::Create(Node* canvas) {
 bool AddBankAccPopoverView::Validate() {
     const std::string name = nameInputField->text(), number = bankaccountInputField->text(),
                       again = confirmBankaccountInputField->text(), ifsc = ifscInputField->text();
-    bool ok = Check(nameInputField, name.empty(), "Enter your Name");
-    if (number.empty())
-        ok = Check(bankaccountInputField, true, "Enter Bank Account Number") && ok;
-    else
-        ok = Check(bankaccountInputField, !AccountPatterns::IsBankAccountNumber(number),
-                   "Enter A Valid Bank Account Number") &&
-             ok;
+    bool ok = Check(nameInputField, NameError(name));
+    ok = Check(bankaccountInputField, AccountNumberError(number)) && ok;
     // The number typed twice must agree: one slipped digit would send the winnings to a stranger's account.
-    ok = Check(confirmBankaccountInputField, again != number, "Account numbers do not match") && ok;
-    if (ifsc.empty())
-        ok = Check(ifscInputField, true, "Enter IFSC Code") && ok;
-    else
-        ok = Check(ifscInputField, !AccountPatterns::IsIfsc(ifsc), "Enter Valid IFSC Code") && ok;
+    ok = Check(confirmBankaccountInputField, again != number ? "Account numbers do not match" : nullptr) && ok;
+    ok = Check(ifscInputField, IfscError(ifsc)) && ok;
     return ok;
 }
 
@@ -161,11 +170,8 @@ AddUPIAccPopoverView* AddUPIAccPopoverView::Create(Node* canvas) {
 
 bool AddUPIAccPopoverView::Validate() {
     const std::string name = nameInputField->text(), upi = upiInputField->text();
-    bool ok = Check(nameInputField, name.empty(), "Enter your Name");
-    if (upi.empty())
-        ok = Check(upiInputField, true, "Enter UPI Id") && ok;
-    else
-        ok = Check(upiInputField, !AccountPatterns::IsUpiAddress(upi), "Enter A UPI Id") && ok;
+    bool ok = Check(nameInputField, NameError(name));
+    ok = Check(upiInputField, UpiError(upi)) && ok;
     return ok;
 }
 

@@ -52,15 +52,16 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
     ui::Present(view, frame, view->wiring_, [view] { view->OnCancelButtonPressed(); });
     Node* card = frame.panel;
     float y = kSheetHeight / 2 - 210;
-    auto row = [&](const char* name, const char* caption, Label** caption_out, Label** value, bool strong = false) {
-        auto made = MoneySheet::MakeValueRow(card, name, caption, y,
-                                             strong ? MoneySheet::Emphasis::Strong : MoneySheet::Emphasis::Plain);
+    using MoneySheet::Emphasis;
+    auto row = [&](const char* name, const char* caption, Label** caption_out, Label** value,
+                   Emphasis emphasis = Emphasis::Plain) {
+        auto made = MoneySheet::MakeValueRow(card, name, caption, y, emphasis);
         if (caption_out) *caption_out = made.caption;
         *value = made.value;
-        y -= strong ? 100 : 80;
+        y -= emphasis == Emphasis::Strong ? 100 : 80;
         return made;
     };
-    row("CashToAdd", "Cash to add", nullptr, &view->cashToAddValLabel, true);
+    row("CashToAdd", "Cash to add", nullptr, &view->cashToAddValLabel, Emphasis::Strong);
     ui::MakeDivider(card, "Rule1", {0, y + 35}, ui::kContentWidth);
     y -= 20;
     row("ExclTax", "Value excluding tax", nullptr, &view->exlTaxValLabel);
@@ -72,7 +73,7 @@ DepositCalcPopover* DepositCalcPopover::Create(Node* canvas) {
     view->AdditionalBonusGO = bonus.caption->node()->Parent();
     ui::MakeDivider(card, "Rule2", {0, y + 35}, ui::kContentWidth);
     y -= 20;
-    row("AddCash", "Amount credited", nullptr, &view->AddCashValLabel, true);
+    row("AddCash", "Amount credited", nullptr, &view->AddCashValLabel, Emphasis::Strong);
     view->AddCashValLabel->color = C::Success;
 
     auto buttons = ui::MakeSheetButtons(
@@ -177,7 +178,6 @@ void DepositCalcPopover::SetButtons(bool interactable) {
 
 AlertSlider* DepositCalcPopover::Alert(const std::string& message, const std::string& primary,
                                        const std::string& secondary) {
-    lastMessage_ = message;
     return AlertSlider::Instance()->Show(message, primary, secondary);
 }
 
@@ -190,11 +190,11 @@ void DepositCalcPopover::OnDepositButtonPressed() {
 Task<void> DepositCalcPopover::RequestOrder() {
     std::string body = JsonObjectWriter().Add("amount", amountToDeposit).Str();
     auto answer = co_await APIServices::Instance().PostAsync<PayPage2>(APIEndpoints::requestDeposit, body, true);
-    const PayPageData2* order = answer && answer->success && answer->data ? &*answer->data : nullptr;
+    const PayPageData2* order = Succeeded(answer) ? &*answer->data : nullptr;
     if (!order || !order->transactionId || order->transactionId->empty() || !order->base64Payload || !order->checksum) {
         SetButtons(true);
         // A refusal says why (a limit, an inactive account); only a missing answer is "try again later".
-        std::string message = answer && !answer->success && answer->message && !answer->message->empty()
+        std::string message = answer && !Accepted(answer) && answer->message && !answer->message->empty()
                                   ? *answer->message
                                   : kOrderRefused;
         Alert(message, "OK");
@@ -304,7 +304,7 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
         co_return;
     }
     Loader::Instance().Show("Status : " + answer->message.value_or(""));
-    if (answer->success && json::EqualsIgnoringCase(answer->message.value_or(""), "Success")) {
+    if (Accepted(answer) && json::EqualsIgnoringCase(answer->message.value_or(""), "Success")) {
         MoneyRefresh::UserAndWallet();
         double credited = 0;
         if (answer->data) {
@@ -318,7 +318,7 @@ Task<void> DepositCalcPopover::CheckStatus(std::string status, std::string id) {
     } else if (cancelled_) {
         // The player stopped waiting and the money has not come: the sheet is ready for another try.
         Alert(kCancelled, "OK");
-    } else if (answer->success) {
+    } else if (Accepted(answer)) {
         Alert("Payment Failed.\nPlease Try again!", "OK");
     } else {
         MoneyRefresh::UserAndWallet();

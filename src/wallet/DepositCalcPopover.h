@@ -53,8 +53,6 @@ class DepositCalcPopover : public PopoverView {
     void ProcessCallBack(const std::string& status);
 
     [[nodiscard]] bool OrderOutstanding() const { return !pendingTransactionId_.empty(); }
-    // The outcome alert last shown (tests read it).
-    [[nodiscard]] const std::string& LastMessage() const { return lastMessage_; }
 
     Label* sgstLabel = nullptr;
     Label* cgstLabel = nullptr;
@@ -106,7 +104,6 @@ class DepositCalcPopover : public PopoverView {
     std::string pendingTransactionId_;
     bool cancelled_ = false;
     Connection handOff_;
-    std::string lastMessage_;
     PaymentSettingsWatch settings_;
     ConnectionBag wiring_;
 };

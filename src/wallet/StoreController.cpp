@@ -44,7 +44,7 @@ Task<void> StoreController::Fetch(bool loaded) {
     if (!loaded) Loader::Instance().Show("");
     auto answer = co_await APIServices::Instance().GetAsync<CoinList>(APIEndpoints::getCoins, std::nullopt, true);
     fetching_ = false;
-    if (answer && answer->success && answer->data) {
+    if (Succeeded(answer)) {
         coins.clear();
         for (const CoinItem& item : *answer->data)
             if (item.isActive) coins.push_back(item);

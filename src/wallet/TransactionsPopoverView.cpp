@@ -45,7 +45,7 @@ Task<void> TransactionsPopoverView::Fetch() {
         co_await APIServices::Instance().GetAsync<Transactions>(APIEndpoints::getTransactions, std::nullopt, true);
     ++fetches_;
     std::vector<TransactionData> entries;
-    if (answer && answer->success && answer->data)
+    if (Succeeded(answer))
         for (const TransactionData& entry : *answer->data)
             if (entry.amount != 0) entries.push_back(entry);
     UpdateUI(entries);

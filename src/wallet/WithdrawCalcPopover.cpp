@@ -148,7 +148,7 @@ Task<void> WithdrawCalcPopover::Request() {
     // The buttons stay busy while the outcome shows: its "OK" leaves the withdrawal screens, and a tap that
     // reaches the sheet meanwhile must not start a second request. Closed beside it, the sheet is usable again.
     std::string text;
-    bool succeeded = answer && answer->success;
+    bool succeeded = Accepted(answer);
     if (!answer)
         text = kNoAnswer;
     else if (succeeded)

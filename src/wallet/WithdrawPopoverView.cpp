@@ -114,7 +114,7 @@ void WithdrawPopoverView::Show() {
     MoneyRefresh::UserAndWallet();
     SlideIn();
     node()->StartRoutine([](WithdrawPopoverView* self) -> Task<void> {
-        co_await Wait(kShowDuration);
+        co_await self->Slide();  // the accounts come in once the page is in place
         co_await self->UpdateView();
     }(this));
 }
@@ -134,7 +134,7 @@ void WithdrawPopoverView::ClearCells() {
 Task<std::vector<PaymentAccount>> WithdrawPopoverView::GetBankAccounts() {
     auto answer =
         co_await APIServices::Instance().GetAsync<PaymentAccounts>(APIEndpoints::getFunAccounts, std::nullopt, true);
-    if (!answer || !answer->success || !answer->data) co_return std::vector<PaymentAccount>{};
+    if (!Succeeded(answer)) co_return std::vector<PaymentAccount>{};
     co_return *answer->data;
 }
 

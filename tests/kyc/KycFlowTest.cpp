@@ -14,28 +14,22 @@
 #include "lobby/SettingsPopoverView.h"
 #include "platform/art/PixelCanvas.h"
 #include "platform/art/Theme.h"
-#include "platform/log/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace zt::test {
 namespace {
 
 struct KycFlow : WalletTest {
-    std::filesystem::path folder;
+    TempFolder folder{"zt-kyc-files"};
     void SetUp() override {
         WalletTest::SetUp();
         if (IsSkipped()) return;
-        char pattern[] = "/tmp/zt-kyc-files-XXXXXX";
-        folder = mkdtemp(pattern);
         // No desktop dialog pops up from a test: the typed path unless a test gives a stand-in.
         for (DocumentUploadPopover* upload : Uploads()) upload->DesktopChooser().SetBackends({false, {}});
     }
     std::vector<DocumentUploadPopover*> Uploads() {
         return {Kyc().aadharKYCPopoverView, Kyc().panCardKYCPopover, Kyc().dLKYCPopoverView};
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-        WalletTest::TearDown();
     }
     void OpenKycPage() {
         OpenTab("Wallet");
@@ -96,8 +90,7 @@ TEST_F(KycFlow, TheAadhaarAndPanSheetsFromTheKeyboard) {
 }
 
 TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
-    std::vector<std::string> logged;
-    Log::SetSink([&](LogLevel, const std::string& line) { logged.push_back(line); });
+    LogCapture logged;
     OpenKycPage();
     ASSERT_TRUE(Tap("AadhaarButton"));
     Advance(0.4);
@@ -157,9 +150,8 @@ TEST_F(KycFlow, AadhaarByOtpInTwoStepsWithANewOtp) {
     ASSERT_TRUE(Tap(sheet->primaryButton->node()));
     EXPECT_EQ(WaitAlert(), "KYC Submission Failed.\nTry Again later.");
     APIServices::Instance().Initialize(url, token, url);
-    Log::SetSink(nullptr);
-    ASSERT_FALSE(logged.empty());
-    for (const std::string& line : logged) EXPECT_EQ(line.find("234567890123"), std::string::npos) << line;
+    ASSERT_FALSE(logged.lines.empty());
+    EXPECT_FALSE(logged.Contains("234567890123")) << logged.Text();
 }
 
 TEST_F(KycFlow, PanNeedsTheRegistersNameToBeTheUsers) {
@@ -231,7 +223,7 @@ TEST_F(KycFlow, AnUploadRefusesANonPictureBeforeSendingAndSendsAPicture) {
     EXPECT_TRUE(upload->PickerBusy());
     const std::pair<std::string, std::string> refused[] = {
         {(folder / "missing.jpg").string(), "There is no file at this path"},
-        {folder.string(), "This is not a file"},
+        {folder.Path().string(), "This is not a file"},
         {script.string(), "This file is not a picture (PNG or JPEG)"},
         {huge.string(), "This picture is larger than 5 MB"}};
     for (const auto& [path, error] : refused) {

@@ -73,7 +73,8 @@ TEST(LudoTableScreens, ACalledOffMatchShowsTheNoticeIgnoresTheGameAndGoesBackToT
         ScreenTable t(GameMode::Classic, c.players);
         t.table->RevealBoard();
         t.table->PlaceTokens();
-        t.table->SetLoadingText("Connecting Players");
+        t.table->SetLoadingText("Connecting Players\nPlease Wait : 41");
+        ASSERT_TRUE(t.table->LoadingLabel()->node()->ActiveInHierarchy());
         int quits = 0;
         Connection quit = t.table->onQuit.Connect([&quits] { ++quits; });
         t.app.RunFor(0.5);
@@ -88,6 +89,7 @@ TEST(LudoTableScreens, ACalledOffMatchShowsTheNoticeIgnoresTheGameAndGoesBackToT
         EXPECT_TRUE(t.app.Events().IsReachable(alert->primaryButton->node()));
         EXPECT_EQ(alert->primaryButtonLabel->text, "Main Menu");
         EXPECT_EQ(quits, 1) << "the table leaves the game server";
+        EXPECT_FALSE(t.table->LoadingLabel()->node()->ActiveInHierarchy()) << "the notice stands alone";
         t.shots.Save(t.app, "called_off_" + std::to_string(c.players) + ".png");
 
         // Nothing of the match is played or shown afterwards.

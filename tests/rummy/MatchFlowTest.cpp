@@ -102,7 +102,7 @@ TEST_F(MatchFlowTest, StandingsBetweenRoundsThenTheNextDealOnTheSameTable) {
 TEST_F(MatchFlowTest, ALineLostBetweenRoundsCatchesUpFromTheReplay) {
     DealFirst("deals", 2);
     bool down = true;
-    gm->lineIsDown = [&down] { return down; };
+    gm->server().lineIsDown = [&down] { return down; };
     // The line was down over the round's end; the replay brings it, the next deal and the turns the server played
     // meanwhile, all at once.
     gm->server().RoundEnded(RoundEnd(1, 2, "me", "declared", 40, 40, 0, true));
@@ -144,6 +144,10 @@ struct LeaverCase {
     const char* name;
     bool inRoundTwo;  // else between the rounds, while the next deal waits
 };
+
+void PrintTo(const LeaverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MatchLeaver : public MatchFlowTest, public ::testing::WithParamInterface<LeaverCase> {};
 

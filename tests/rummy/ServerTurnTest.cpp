@@ -117,7 +117,7 @@ TEST_F(ServerTurnTest, ArrivingBeforeTheTimerRunsOutItIsTheTurnAndTheTimerPlaysN
     Settle();
     ExpectServersTable(decided);
     ExpectTurnOver();
-    EXPECT_EQ(gm->serverSettledTurns(), 1);  // the bot's report says so
+    EXPECT_EQ(gm->turns().serverSettledTurns(), 1);  // the bot's report says so
 }
 
 TEST_F(ServerTurnTest, ALateTakeOfTheTableIsUndoneAndItsCardGoesBackUnderTheServersDiscard) {
@@ -136,7 +136,7 @@ TEST_F(ServerTurnTest, ALateTakeOfTheTableIsUndoneAndItsCardGoesBackUnderTheServ
 
 TEST_F(ServerTurnTest, WhileTheLineIsDownTheSeatIsHeldAndTheReplayComesFirst) {
     bool down = false;
-    gm->lineIsDown = [&down] { return down; };
+    gm->server().lineIsDown = [&down] { return down; };
     LocalTurn();
     down = true;
     // Taps are refused and the timer's automatic move waits: anything played now would reach the server late.

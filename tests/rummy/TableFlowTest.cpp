@@ -262,7 +262,7 @@ TEST_F(TableTest, AnIncompleteDeclarationAsksFirstACompleteOneDeclaresAtOnce) {
     // The prompt: Cancel keeps the card; Declare sends it, named, and the turn ends once it has landed.
     Deal();
     DrawThenDropOnFinish("6D", "KD");
-    EXPECT_EQ(gm->DeclarationHint(), nullptr);  // nothing to hint in an incomplete hand
+    EXPECT_EQ(gm->turns().DeclarationHint(), nullptr);  // nothing to hint in an incomplete hand
     zt::AlertSlider* alert = OpenAlert(app);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->label->text, "Your hand is not complete: declaring now loses the game.");
@@ -307,8 +307,8 @@ TEST_F(TableTest, ACompleteHandDeclaresAtOnceAndTheTableHintsTheCard) {
     TakeSent();
     app.Events().TapAt(TableLayout::kStock);
     Settle();
-    ASSERT_NE(gm->DeclarationHint(), nullptr);
-    EXPECT_EQ(gm->DeclarationHint()->cardCode(), "KC");
+    ASSERT_NE(gm->turns().DeclarationHint(), nullptr);
+    EXPECT_EQ(gm->turns().DeclarationHint()->cardCode(), "KC");
     EXPECT_EQ(table().playerHand.deadwood().deadwoodPoints(), 10);
     DragCard("KC", TableLayout::kFinishPile);
     app.RunFor(0.05);
@@ -444,6 +444,10 @@ struct EndReasonCase {
     bool gin;
 };
 
+void PrintTo(const EndReasonCase& c, std::ostream* os) {
+    *os << c.reason;
+}
+
 class RoundEndReasons : public TableTest, public ::testing::WithParamInterface<EndReasonCase> {};
 
 // Each reason the server gives is told on the round end, with the prize; only a declaration scores the gin bonus
@@ -482,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndReasonCase{"invalid_declaration", "me", "Declaration refused  ·  Prize ₹18", false},
                       EndReasonCase{"turn_limit", "them", "Turn limit reached  ·  Prize ₹18", false},
                       // The player left alone at the table is the winner.
-                      EndReasonCase{"player_left", "me", "Opponent left  ·  Prize ₹18", false}));
+                      EndReasonCase{"player_left", "me", "Opponent left  ·  Prize ₹18", false}),
+    [](const auto& info) { return std::string{info.param.reason}; });
 
 TEST_F(TableTest, ServerEndingTheGameEarlyShowsTheAlert) {
     Deal();

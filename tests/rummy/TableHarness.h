@@ -24,6 +24,7 @@
 #include "rummy/RummyScene.h"
 #include "rummy/ServerAdapter.h"
 #include "rummy/TableLayout.h"
+#include "rummy/TurnController.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/TableConstants.h"
 #include "rummy/rules/WireCard.h"
@@ -97,7 +98,7 @@ struct TableTest : ::testing::Test {
         director->autoStart = false;
         director->loadingScreen->SetActive(false);
         gm = GameManager::Instance();
-        gm->sendEvent = [this](zt::RummySocketEvents event, std::optional<zt::TextMap> data) {
+        gm->server().sendEvent = [this](zt::RummySocketEvents event, std::optional<zt::TextMap> data) {
             std::string text{zt::ToString(event)};
             if (data && data->count("cardCode")) text += " " + data->at("cardCode");
             sent.push_back(text);

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/MoneyFormat.h"
+#include "support/ChildProcess.h"
 #include "wallet/AccountPatterns.h"
 #include "wallet/MoneyMath.h"
 #include "wallet/TransactionCell.h"
@@ -103,6 +107,8 @@ TEST(WithdrawBreakdown, ShowsReceivableTdsAndCharge) {
     const Case cases[] = {
         {1000, 30, 2, "₹757.58", "₹227.27", "₹15.15"},
         {200, 30, 2, "₹151.52", "₹45.45", "₹3.03"},
+        // Each rounded on its own, 43.18 + 12.95 + 0.86 would miss ₹57 by a paisa: the charge is what is left.
+        {57, 30, 2, "₹43.18", "₹12.95", "₹0.87"},
         {100, 0, 0, "₹100.00", "₹0.00", "₹0.00"},
     };
     for (const Case& c : cases) {
@@ -113,6 +119,55 @@ TEST(WithdrawBreakdown, ShowsReceivableTdsAndCharge) {
         EXPECT_EQ(FormatRupees(w.charge), c.chargeText);
         EXPECT_TRUE(w.consistent);
     }
+}
+
+// The sheet's three figures are the ones the development server records in the ledger for the same withdrawal:
+// its own split (devserver/src/money.js), run by node over the same amounts and rates, gives the same paise.
+TEST(WithdrawBreakdown, ShowsWhatTheServerRecords) {
+    if (std::string missing = test::NodeMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    struct Rates {
+        double tds, charge;
+    };
+    const Rates rates[] = {{30, 2}, {31.2, 1.75}, {12.5, 0.5}, {30, 0}, {0, 2}, {18, 18}, {0, 0}};
+    std::vector<int> amounts;
+    for (int amount = 1; amount <= 10000; amount += amount < 300 ? 1 : 29) amounts.push_back(amount);
+    std::string list;
+    for (const Rates& r : rates) {
+        char pair[80];
+        std::snprintf(pair, sizeof pair, "%s[%.17g,%.17g]", list.empty() ? "" : ",", r.tds, r.charge);
+        list += pair;
+    }
+    std::string amountList;
+    for (int amount : amounts) amountList += (amountList.empty() ? "" : ",") + std::to_string(amount);
+    // One line of paise: receivable, TDS and charge for each rate pair and amount, in that order.
+    const std::string script =
+        "const { withdrawalSplit } = require(process.argv[1]); const out = [];"
+        "for (const [t, c] of [" +
+        list + "]) for (const a of [" + amountList +
+        "]) { const s = withdrawalSplit(a, t, c);"
+        "out.push(...[s.receivable, s.tds, s.charge].map((x) => Math.round(x * 100))); }"
+        "console.log(out.join(' '));";
+    test::ChildOptions options;
+    options.output = test::ChildOptions::Output::FirstLine;
+    std::string error;
+    auto node =
+        test::ChildProcess::Start({"node", "-e", script, test::SourcePath("devserver/src/money.js")}, options, &error);
+    ASSERT_TRUE(node) << error;
+    auto line = node->ReadFirstLine(std::chrono::seconds(30));
+    ASSERT_TRUE(line) << "node printed no split";
+    std::istringstream server(*line);
+    for (const Rates& r : rates) {
+        for (int amount : amounts) {
+            SCOPED_TRACE(std::to_string(amount) + " at " + std::to_string(r.tds) + "/" + std::to_string(r.charge));
+            long long receivable = -1, tds = -1, charge = -1;
+            ASSERT_TRUE(server >> receivable >> tds >> charge) << "the server's line ended early";
+            auto w = WithdrawBreakdown::Compute(amount, Settings(9, 9, 0, r.tds, r.charge));
+            ASSERT_EQ(Shown(w.receivable), receivable);
+            ASSERT_EQ(Shown(w.tds), tds);
+            ASSERT_EQ(Shown(w.charge), charge);
+        }
+    }
+    EXPECT_EQ(node->Wait(std::chrono::seconds(10)), 0);
 }
 
 TEST(MoneyText, FormatsAsTheScreensDo) {

@@ -125,6 +125,23 @@ TEST(CheckoutOrder, TakesOnlyAPageOnTheClientsServer) {
     ASSERT_TRUE(order);
     EXPECT_EQ(order->transactionId, "ZT1");
     EXPECT_EQ(order->checkoutUrl, "http://127.0.0.1:8080/sandbox/checkout/ZT1");
+    // Scheme and host name carry no case: the page is taken, as written, whichever way either side spells them.
+    struct Same {
+        const char* page;
+        const char* server;
+        const char* kept;
+    };
+    const Same same[] = {
+        {"HTTP://LocalHost:8080/sandbox/checkout/ZT1/", "http://localhost:8080",
+         "HTTP://LocalHost:8080/sandbox/checkout/ZT1"},
+        {"https://pay.example/sandbox/checkout/ZT1", "HTTPS://PAY.Example/api/",
+         "https://pay.example/sandbox/checkout/ZT1"},
+    };
+    for (const Same& s : same) {
+        auto taken = CheckoutOrder::Read(payload(s.page), s.server);
+        ASSERT_TRUE(taken) << s.page;
+        EXPECT_EQ(taken->checkoutUrl, s.kept);
+    }
     const char* refused[] = {
         "http://evil.example/sandbox/checkout/ZT1",
         "http://127.0.0.1:8081/x",

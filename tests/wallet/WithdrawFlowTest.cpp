@@ -95,9 +95,15 @@ TEST_F(WithdrawFlow, AccountsAmountChecksTheSheetAndOneRequestForTwelveTaps) {
     EXPECT_EQ(WaitAlert(), "Please Add Withdrawal Account.");
     TapAlertPrimary();
 
-    // A bank account typed wrong shows every field's error and sends nothing.
+    // A bank account left empty, then typed wrong, shows every field's error and sends nothing (two empty
+    // numbers agree: only the first says what is missing).
     ASSERT_TRUE(Tap("AddBankAccount"));
     Advance(0.4);
+    ASSERT_TRUE(Tap(Money().addBankAccPopover->addAccountButton->node()));
+    EXPECT_EQ(ErrorOf("BankNameField"), "Enter your Name");
+    EXPECT_EQ(ErrorOf("BankAccountField"), "Enter Bank Account Number");
+    EXPECT_EQ(ErrorOf("ConfirmBankAccountField"), "");
+    EXPECT_EQ(ErrorOf("IfscField"), "Enter IFSC Code");
     Type("BankAccountField", "12345678");
     Type("ConfirmBankAccountField", "12345679");
     Type("IfscField", "ABCD1123456");
@@ -111,6 +117,11 @@ TEST_F(WithdrawFlow, AccountsAmountChecksTheSheetAndOneRequestForTwelveTaps) {
     Popovers().GoBack(false);
     Advance(0.6);
 
+    AddUpi("");
+    EXPECT_EQ(ErrorOf("UpiField"), "Enter UPI Id");
+    EXPECT_EQ(ErrorOf("UpiNameField"), "");
+    Popovers().GoBack(false);
+    Advance(0.6);
     AddUpi("a@upi");
     EXPECT_EQ(ErrorOf("UpiField"), "Enter A UPI Id");
     Type("UpiField", "rahul.k@okaxis");

@@ -11,6 +11,7 @@
 #include "rummy/GameManager.h"
 #include "rummy/RoundEndScreen.h"
 #include "rummy/TableLayout.h"
+#include "rummy/TurnController.h"
 #include "rummy/rules/BotChoice.h"
 #include "rummy/rules/Card.h"
 #include "rummy/rules/MeldEvaluator.h"
@@ -89,7 +90,8 @@ zt::Task<void> RummyBotDriver::WaitForChange(int phaseBefore, double limit) {
     const double start = zt::App::Current()->Time();
     while (zt::App::Current()->Time() - start < limit) {
         co_await zt::NextFrame();
-        if (static_cast<int>(manager->gamePhase()) != phaseBefore || !manager->IsThisGamePlayerAndTimeIsNotOver()) {
+        if (static_cast<int>(manager->gamePhase()) != phaseBefore ||
+            !manager->turns().IsThisGamePlayerAndTimeIsNotOver()) {
             co_return;
         }
     }
@@ -104,13 +106,13 @@ zt::Task<void> RummyBotDriver::Play() {
 
 zt::Task<void> RummyBotDriver::TakeTurnStep() {
     if (manager == nullptr || manager->round() == nullptr || manager->IsBusy()) co_return;
-    if (!manager->IsThisGamePlayerAndTimeIsNotOver()) co_return;
+    if (!manager->turns().IsThisGamePlayerAndTimeIsNotOver()) co_return;
     const GamePhase phase = manager->gamePhase();
     if (phase != GamePhase::TakeStockPile && phase != GamePhase::TakeCard && phase != GamePhase::Discard) co_return;
 
     co_await zt::BotMode::Think();
     if (manager->round() == nullptr || manager->IsBusy() || manager->gamePhase() != phase ||
-        !manager->IsThisGamePlayerAndTimeIsNotOver()) {
+        !manager->turns().IsThisGamePlayerAndTimeIsNotOver()) {
         co_return;
     }
     CardTable& table = *manager->table();

@@ -3,6 +3,7 @@
 // player (for effects that repeat and must stop after a set time) and any number of one-shot effects layered
 // over each other. Muting silences a channel without stopping it. Implemented on SDL_mixer, and by a null backend
 // (headless runs and tests). Main thread only.
+#include <optional>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -31,6 +32,10 @@ class IAudioBackend {
 
     virtual void SetMusicMuted(bool muted) = 0;
     virtual void SetEffectsMuted(bool muted) = 0;
+
+    // Called on the main thread every frame: a backend that holds a sound device closes it once nothing has played
+    // for a while. The seconds until it wants to be called again at the latest, or nothing when it waits for no time.
+    virtual std::optional<double> CloseIfIdle() { return std::nullopt; }
 };
 
 }  // namespace zt

@@ -2,11 +2,10 @@
 
 #include <sodium.h>
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "platform/json/JsonDocument.h"
+#include "platform/json/JsonNode.h"
 #include "platform/net/http/HttpClient.h"
 
 namespace zt {
@@ -31,16 +30,14 @@ std::nullopt_t Fail(std::string* error, const char* why) {
 }  // namespace
 
 std::string CheckoutOrder::Origin(std::string_view url) {
-    std::string lower(url);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    size_t scheme = lower.find("://");
-    if (scheme == std::string::npos) return "";
-    std::string_view name = std::string_view(lower).substr(0, scheme);
-    if (name != "http" && name != "https") return "";
-    size_t end = lower.find_first_of("/?#", scheme + 3);
-    std::string origin = lower.substr(0, end);
-    if (origin.size() == scheme + 3 || origin.find('@') != std::string::npos) return "";
-    return origin;
+    size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return "";
+    std::string_view name = url.substr(0, scheme);
+    if (!json::EqualsIgnoringCase(name, "http") && !json::EqualsIgnoringCase(name, "https")) return "";
+    size_t end = url.find_first_of("/?#", scheme + 3);
+    std::string_view origin = url.substr(0, end);
+    if (origin.size() == scheme + 3 || origin.find('@') != std::string_view::npos) return "";
+    return std::string(origin);
 }
 
 std::optional<CheckoutOrder> CheckoutOrder::Read(std::string_view base64Payload, std::string_view serverBase,
@@ -56,7 +53,7 @@ std::optional<CheckoutOrder> CheckoutOrder::Read(std::string_view base64Payload,
     if (!page) page = root.Member("redirectUrl").AsText();
     if (!id || id->empty() || !page) return Fail(error, "the payload names no order or page");
     std::string origin = Origin(*page);
-    if (origin.empty() || origin != Origin(serverBase))
+    if (origin.empty() || !json::EqualsIgnoringCase(origin, Origin(serverBase)))
         return Fail(error, "the checkout page is not on the client's server");
     for (unsigned char c : *page)
         if (c <= ' ' || c >= 0x7f) return Fail(error, "the checkout address has characters no link may hold");

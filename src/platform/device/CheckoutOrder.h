@@ -23,7 +23,8 @@ struct CheckoutOrder {
     // The order in `base64Payload`, if it decodes, holds a checkout address on `serverBase`'s origin and an id.
     [[nodiscard]] static std::optional<CheckoutOrder> Read(std::string_view base64Payload, std::string_view serverBase,
                                                            std::string* error = nullptr);
-    // "scheme://host[:port]" of an http(s) address, lower-cased; empty when it is not one.
+    // "scheme://host[:port]" of an http(s) address, as written (scheme and host compare without case); empty when
+    // it is not one.
     [[nodiscard]] static std::string Origin(std::string_view url);
     // Sends one small JSON request to a checkout route (`suffix` after the page's address: "/state", "/pay") and
     // waits for it to end; the finished transfer.

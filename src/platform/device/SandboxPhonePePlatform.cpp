@@ -10,12 +10,9 @@ namespace zt {
 SandboxPhonePePlatform::SandboxPhonePePlatform(HttpClient& http, ServerBase serverBase)
     : http_(http), serverBase_(std::move(serverBase)) {}
 
-void SandboxPhonePePlatform::InitializePhonePe(const std::string& environment, const std::string& merchantId,
-                                               const std::string& appSchema) {
-    (void)merchantId;
-    (void)appSchema;
-    environment_ = environment;
-}
+// The sandbox settles through the server's own routes: it needs none of the gateway's settings.
+void SandboxPhonePePlatform::InitializePhonePe(const std::string& /*environment*/, const std::string& /*merchantId*/,
+                                               const std::string& /*appSchema*/) {}
 
 void SandboxPhonePePlatform::StartTransaction(const std::string& base64Payload, const std::string& checksum) {
     (void)checksum;

@@ -27,14 +27,12 @@ class SandboxPhonePePlatform : public IPhonePePlatform, public RoutineOwner {
 
     SandboxOutcome outcome = SandboxOutcome::Pay;
     [[nodiscard]] int Started() const { return started_; }
-    [[nodiscard]] const std::string& LastEnvironment() const { return environment_; }
 
   private:
     Task<void> Settle(std::string base64Payload, SandboxOutcome outcome);
 
     HttpClient& http_;
     ServerBase serverBase_;
-    std::string environment_;
     int started_ = 0;
 };
 

@@ -4,14 +4,10 @@
 // reports what its wallet page and transactions page showed and what the server's records said, before the game,
 // after it and after the withdrawal; all of them must agree to the paisa, and the history must add up to the
 // balance. The figures are printed for the record.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,16 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "../../startup/ServerProcess.h"
 #include "platform/net/http/HttpClient.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace zt::test {
 namespace {
@@ -79,7 +74,8 @@ std::string Phone(int seat) {
 }
 
 struct Bot {
-    pid_t pid = -1;
+    std::unique_ptr<ChildProcess> process;
+    std::string error;  // why it could not start
     fs::path report, log;
     std::string phone;
 };
@@ -95,23 +91,12 @@ Bot Start(const fs::path& work, int seat, const std::string& server, const std::
                                      bot.phone,    "--data-dir",   data.string(), "--report", bot.report.string(),
                                      "--headless", "--time-scale", "8",           "--server", server,
                                      "--probe",    server,         "--verbose"};
-    std::vector<std::string> env = {"ZT_BOT_OTP=123456", "ZT_BOT_WALLET=deposit=" + std::to_string(kDeposit),
-                                    "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("ZT_BOT_", 0) != 0) env.push_back(entry);
-    }
-    std::vector<char*> args, envp;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, bot.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&bot.pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) bot.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    ChildOptions options;
+    options.output = ChildOptions::Output::File;
+    options.outputFile = bot.log;
+    options.environment = {"ZT_BOT_OTP=123456", "ZT_BOT_WALLET=deposit=" + std::to_string(kDeposit),
+                           "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    bot.process = ChildProcess::Start(argv, options, &bot.error);
     return bot;
 }
 
@@ -194,13 +179,22 @@ void PrintReading(const std::string& who, const std::string& when, const json& r
 
 TEST(WalletEndToEnd, DepositPlayAPaidLudoGameAndWithdrawAgreeToThePaisa) {
     if (BotBinary().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR";
+    if (std::string missing = NodeMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    // The bots' logs, their reports and the server's log stay for a look when the test failed (or ZT_E2E_KEEP is
+    // set).
+    TempFolder work("zt-e2e-wallet", TempFolder::Keep::OnFailure);
+    ASSERT_FALSE(work.Path().empty());
+    ChildOptions serverOptions;
+    serverOptions.output = ChildOptions::Output::File;
+    serverOptions.outputFile = work / "devserver.log";
     std::string error;
-    auto server = ServerProcess::Start("devserver/src/main.js",
-                                       {"--port", "0", "--db", ":memory:", "--fixed-otp", "123456", "--welcome-deposit",
-                                        "0", "--bot-fill-after", "3600"},
-                                       &error);
+    auto server = ChildProcess::Start({"node", SourcePath("devserver/src/main.js"), "--host", "127.0.0.1", "--port",
+                                       "0", "--db", ":memory:", "--ready-file", (work / "url").string(), "--fixed-otp",
+                                       "123456", "--welcome-deposit", "0", "--bot-fill-after", "3600"},
+                                      serverOptions, &error);
     ASSERT_TRUE(server) << error;
-    std::string url = server->Url();
+    std::string url = WaitForReadyFile(*server, work / "url").value_or("");
+    ASSERT_FALSE(url.empty()) << "the development server did not start:\n" << Tail(work / "devserver.log");
 
     // The paid two-player Turbo contest whose entry is the deposit.
     std::string probePhone = Phone(9);
@@ -219,27 +213,17 @@ TEST(WalletEndToEnd, DepositPlayAPaidLudoGameAndWithdrawAgreeToThePaisa) {
         }
     ASSERT_FALSE(contest.empty());
 
-    fs::path work = fs::temp_directory_path() / ("zt-e2e-wallet-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    std::vector<Bot> bots = {Start(work, 0, url, contest), Start(work, 1, url, contest)};
-    for (const Bot& bot : bots) ASSERT_GT(bot.pid, 0);
+    std::vector<Bot> bots;
+    for (int seat : {0, 1}) bots.push_back(Start(work.Path(), seat, url, contest));
+    for (const Bot& bot : bots) ASSERT_TRUE(bot.process) << bot.error;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kGameLimitSeconds);
-    std::vector<bool> done(bots.size(), false);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (size_t i = 0; i < bots.size(); ++i) {
-            int status = 0;
-            if (!done[i] && waitpid(bots[i].pid, &status, WNOHANG) == bots[i].pid) done[i] = true;
-        }
-        if (done[0] && done[1]) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    for (size_t i = 0; i < bots.size(); ++i)
-        if (!done[i]) {
-            kill(bots[i].pid, SIGKILL);
-            waitpid(bots[i].pid, nullptr, 0);
+    for (size_t i = 0; i < bots.size(); ++i) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!bots[i].process->Wait(std::max(left, std::chrono::milliseconds(0)))) {
+            bots[i].process->Kill();
             ADD_FAILURE() << "bot " << i << " did not finish:\n" << Tail(bots[i].log);
         }
+    }
 
     int winners = 0;
     for (size_t i = 0; i < bots.size(); ++i) {
@@ -272,9 +256,12 @@ TEST(WalletEndToEnd, DepositPlayAPaidLudoGameAndWithdrawAgreeToThePaisa) {
         }
     }
     EXPECT_EQ(winners, 1);
-    // The bots' logs and reports stay for a look when the test failed or ZT_E2E_KEEP is set.
-    std::error_code ec;
-    if (!HasFailure() && Env("ZT_E2E_KEEP").empty()) fs::remove_all(work, ec);
+    if (!HasFailure() && !Env("ZT_E2E_KEEP").empty()) {  // kept after a pass too, when asked
+        fs::path kept = fs::temp_directory_path() / ("zt-e2e-wallet-kept-" + std::to_string(getpid()));
+        std::error_code ec;
+        fs::copy(work.Path(), kept, fs::copy_options::recursive, ec);
+        std::cout << "kept " << kept.string() << "\n";
+    }
 }
 
 }  // namespace
