@@ -24,7 +24,6 @@
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
 #include "ui/ProfilePhoto.h"
-#include "ui/TweenWait.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 
@@ -138,7 +137,7 @@ void LudoMatchFindingPopoverView::StartSearch() {
 }
 
 Task<void> LudoMatchFindingPopoverView::Intro() {
-    co_await ui::Finished(Slide());
+    co_await Slide();
     co_await Wait(0.1);
     App::Current()->Tweens().Scale(photo, 1.0f, 0.3f).SetEase(Ease::OutBack);
     cycle_ = node()->StartRoutine(Cycle());
@@ -151,9 +150,9 @@ Task<void> LudoMatchFindingPopoverView::Cycle() {
     auto& tweens = App::Current()->Tweens();
     for (size_t i = 0;; i = (i + 1) % photos.size()) {
         Image* placeholder = photos[i];
-        co_await ui::Finished(tweens.Fade(placeholder, 1, 2.0f));
+        co_await tweens.Fade(placeholder, 1, 2.0f);
         co_await Wait(2.5);
-        co_await ui::Finished(tweens.Fade(placeholder, 0, 1.5f));
+        co_await tweens.Fade(placeholder, 0, 1.5f);
         co_await Wait(0.5);
     }
 }
@@ -256,7 +255,7 @@ Task<void> LudoMatchFindingPopoverView::OnMatchFound(std::string matchId) {
     }
     vs->SetActive(true);
     vs->localScale = {100, 100, 1};
-    co_await ui::Finished(tweens.Scale(vs, 1.0f, 0.2f));
+    co_await tweens.Scale(vs, 1.0f, 0.2f);
     co_await Wait(0.5);
 
     typing_ = node()->StartRoutine(TypeStatus("Starting Game in"));

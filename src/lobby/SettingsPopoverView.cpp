@@ -14,11 +14,11 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Tween.h"
 #include "screens/AppInfo.h"
 #include "screens/Session.h"
 #include "ui/AlertSlider.h"
 #include "ui/PopoverFrame.h"
-#include "ui/TweenWait.h"
 #include "ui/Widgets.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/ToggleButton.h"
@@ -214,9 +214,9 @@ void ChangeLanguagePopoverView::onLanguageTap() {
 
 Task<void> ChangeLanguagePopoverView::HintSequence() {
     auto& tweens = App::Current()->Tweens();
-    co_await ui::Finished(tweens.Fade(errorLabel, errorColor.a, 0.2f));
+    co_await tweens.Fade(errorLabel, errorColor.a, 0.2f);
     co_await Wait(0.5);
-    co_await ui::Finished(tweens.Fade(errorLabel, 0, 0.2f));
+    co_await tweens.Fade(errorLabel, 0, 0.2f);
 }
 
 void ChangeLanguagePopoverView::onSaveButtonPressed() {

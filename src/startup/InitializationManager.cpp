@@ -273,14 +273,17 @@ void InitializationManager::HideUpdatePanel() {
     if (!AppUpdateView) return;
     App* app = App::Current();
     if (auto* group = AppUpdateView->GetComponent<CanvasGroup>()) group->interactable = false;
-    if (appUpdateContent) {
-        app->Tweens().Kill(appUpdateContent);
-        app->Tweens()
-            .MoveAnchored(appUpdateContent, {appUpdateContent->anchoredPosition.x, -app->CanvasSize().y}, 0.5f)
-            .SetEase(Ease::InBack);
-    }
     Node* panel = AppUpdateView;
-    app->Tweens().Delay(panel, 0.5f).OnComplete([panel] { panel->SetActive(false); });
+    if (!appUpdateContent) {
+        panel->SetActive(false);
+        return;
+    }
+    // The panel goes when its content has slid out (showing it again kills the slide, and with it the hiding).
+    app->Tweens().Kill(appUpdateContent);
+    app->Tweens()
+        .MoveAnchored(appUpdateContent, {appUpdateContent->anchoredPosition.x, -app->CanvasSize().y}, 0.5f)
+        .SetEase(Ease::InBack)
+        .OnComplete([panel] { panel->SetActive(false); });
 }
 
 void InitializationManager::onUpdateAppButtonPressed() {

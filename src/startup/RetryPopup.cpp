@@ -99,9 +99,11 @@ void RetryPopup::HidePopup() {
     app->Tweens().Kill(Popup);
     app->Tweens().Kill(overlay->node());
     app->Tweens().Color(overlay, Theme::Colors::Scrim.WithAlpha(0), 0.2f);
-    app->Tweens().MoveAnchored(Popup, {popupPosition.x, popupPosition.y - screenHeight}, 0.5f).SetEase(Ease::InBack);
     Node* self = node();
-    app->Tweens().Delay(self, 0.6f).OnComplete([self] { self->Destroy(); });
+    app->Tweens()
+        .MoveAnchored(Popup, {popupPosition.x, popupPosition.y - screenHeight}, 0.5f)
+        .SetEase(Ease::InBack)
+        .OnComplete([self] { self->Destroy(); });
 }
 
 }  // namespace zt

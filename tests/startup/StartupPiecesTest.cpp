@@ -162,7 +162,7 @@ TEST(RetryPopup, OnePressRaisesRetryOnceAfterASecondAndHidingDestroysIt) {
     EXPECT_EQ(retries, 2);
     EXPECT_TRUE(popup->Spinner->ActiveSelf());
     popup->HidePopup();
-    app.RunFor(0.5);
+    app.RunFor(0.4);  // it goes when its half-second slide out has ended
     EXPECT_NE(app.PersistentRoot().Find("NoInternetPopup"), nullptr);
     app.RunFor(0.2);
     EXPECT_EQ(app.PersistentRoot().Find("NoInternetPopup"), nullptr);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/App.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/log/Log.h"
 #include "tweeny/easing.h"
 
@@ -25,6 +27,7 @@ struct TweenState {
     bool unscaled = false;
     bool started = false;
     bool finished = false;
+    bool awaited = false;
     std::function<void()> capture;
     std::function<void(float)> apply;
     std::function<void()> onComplete;
@@ -35,6 +38,10 @@ struct TweenState {
     void Finish(bool runCallback) {
         if (finished) return;
         finished = true;
+        // A routine waits for this end on the next frame. Make sure one comes: an end that draws nothing new (a
+        // pure delay, a kill) would otherwise let the idle loop sleep with the routine still waiting.
+        if (awaited)
+            if (App* app = App::Current()) app->RequestRedraw();
         auto callback = std::move(onComplete);
         onComplete = nullptr;
         if (runCallback && callback && !TargetGone()) callback();
@@ -125,6 +132,14 @@ bool Tween::IsActive() const {
 }
 float Tween::Duration() const {
     return state_ ? state_->duration : 0.f;
+}
+
+bool Tween::await_suspend(std::coroutine_handle<> handle) const {
+    Scheduler* scheduler = Scheduler::Current();
+    if (!scheduler || !state_) return false;
+    state_->awaited = true;
+    scheduler->AddPredicate(handle, [state = state_] { return state->finished || state->TargetGone(); });
+    return true;
 }
 
 // --- manager ---

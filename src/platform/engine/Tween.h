@@ -3,7 +3,12 @@
 // any float through a setter. A tween belongs to a target node and dies with it; it starts after its delay, reads
 // its start value when it starts (so chained tweens compose), may loop (restart or yoyo; -1 loops forever), and
 // calls its completion callback once when it ends normally (Kill(true) completes it at once; Kill() drops it).
+// A coroutine can wait for a tween: `co_await tweens.Fade(image, 1, 2.0f);` resumes on the first frame after the
+// tween has ended, however it ended (run its course, killed, or gone with its node), and at once when it already
+// has; so a flow that waits for an animation names it instead of restating its duration in a Wait beside it. A
+// tween that loops for ever ends only when killed: wait for one only with a limit of your own.
 // The TweenManager owned by the App advances every tween once per frame. Main thread only.
+#include <coroutine>
 #include <functional>
 #include <memory>
 
@@ -54,6 +59,12 @@ class Tween {
     void Kill(bool complete = false);
     [[nodiscard]] bool IsActive() const;
     [[nodiscard]] float Duration() const;
+
+    // Awaiting: see the top of this file. The waiting routine is resumed by the scheduler, so a routine stopped
+    // meanwhile never resumes.
+    [[nodiscard]] bool await_ready() const { return !IsActive(); }
+    bool await_suspend(std::coroutine_handle<> handle) const;
+    void await_resume() const noexcept {}
 
   private:
     std::shared_ptr<TweenState> state_;

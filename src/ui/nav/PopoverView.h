@@ -54,7 +54,7 @@ class PopoverView : public Component {
     ConnectionBag frameConnections;
 
   protected:
-    // The panel's slide in or out, while it runs (ui::Finished waits for it).
+    // The panel's slide in or out, while it runs (a flow can co_await it).
     [[nodiscard]] Tween Slide() const { return slide_; }
 
     // Show steps 3 to 5: at the off-screen position at once, active, slide to (0, 0), dim the backdrop.
