@@ -3,10 +3,10 @@
 //
 // Bursts are measured twice. Over one connection to one server process, the server (node, one thread) is the
 // bottleneck for both clients: events a second there are the server's, and a client that keeps up with it reads
-// its events nearly one by one, so its CPU time is mostly the kernel's cost per read and per wakeup. Spread over kServers connections to kServers
-// server processes, the servers have room to spare and the clients' own costs show: that is the throughput and CPU
-// line the ratio row carries. Both clients send the same payload, the same number of events per burst, in the same
-// order over the same connections.
+// its events nearly one by one, so its CPU time is mostly the kernel's cost per read and per wakeup. Spread over
+// kServers connections to kServers server processes, the servers have room to spare and the clients' own costs show:
+// that is the throughput and CPU line the ratio row carries. Both clients send the same payload, the same number of
+// events per burst, in the same order over the same connections.
 #include <poll.h>
 #include <sys/resource.h>
 #include <time.h>
