@@ -48,20 +48,49 @@ void GameDirector::Start() {
     node()->StartRoutine(Run());
 }
 
+// What the table is set up with: the match as the server gave it, its contest and the local user.
+struct GameDirector::MatchSetup {
+    LudoTableConfig config;
+    std::vector<std::string> seatIds;  // seat 0 the local user, then the others in turn order
+    UserData localUser;
+    double wonCoin = 0;
+};
+
 Task<void> GameDirector::Run() {
     LudoTable& table = *table_;
     // 1 - the match.
+    std::optional<MatchSetup> setup = co_await LoadMatch();
+    if (!setup) co_return;
+
+    // 2, 3 - seats, the local seat, the board.
+    table.SetupTable(setup->config);
+    table.SetMatchOrder(players_);
+    table.SetPrize(PrizeText(setup->wonCoin));
+
+    // 4 - the players' names and photos, then the board shows.
+    co_await ShowPlayers(setup->localUser, setup->seatIds);
+    table.RevealBoard();
+
+    // 5 - tokens.
+    table.PlaceTokens();
+
+    // 6 - the game server.
+    co_await JoinGameServer();
+}
+
+Task<std::optional<GameDirector::MatchSetup>> GameDirector::LoadMatch() {
+    LudoTable& table = *table_;
     matchId_ = Preferences::Encrypted().GetString(Constants::KMatchId, "");
     if (matchId_.empty()) {
         table.ShowSetupError("There is no match to join.");
-        co_return;
+        co_return std::nullopt;
     }
     std::optional<Match> match = co_await APIServices::Instance().GetAsync<Match>(
         std::string(APIEndpoints::getMatch) + matchId_, std::nullopt, true);
     if (!Succeeded(match) || !match->data->tableId) {
         const std::string why = match && match->message ? "\n" + *match->message : std::string();
         table.ShowSetupError("The match could not be loaded." + why);
-        co_return;
+        co_return std::nullopt;
     }
     const MatchData data = *match->data;
     players_ = data.players.value_or(std::vector<std::string>{});
@@ -82,34 +111,35 @@ Task<void> GameDirector::Run() {
     }
     if (!contest) {
         table.ShowSetupError("The contest of this match is not available.");
-        co_return;
+        co_return std::nullopt;
     }
     const auto* user = UserDataContext::Existing();
     if (!user || !user->UserData || !user->UserData->_id || user->UserData->_id->empty()) {
         table.ShowSetupError("You are not logged in.");
-        co_return;
+        co_return std::nullopt;
     }
-    const UserData localUser = *user->UserData;
-    const std::string localId = *localUser._id;
-
-    LudoTableConfig config;
+    MatchSetup setup;
+    setup.localUser = *user->UserData;
+    setup.wonCoin = contest->wonCoin;
+    LudoTableConfig& config = setup.config;
     config.matchId = matchId_;
-    config.localId = localId;
+    config.localId = *setup.localUser._id;
     config.localColor =
         TableSetup::ParseSelectedColor(Preferences::Plain().GetString(Constants::KPlayerColorSelect, "Blue"));
     config.playerCount = TableSetup::PlayerCountsFromGameType(contest->gameType.value_or(""));
     config.mode = TableSetup::ParseGameMode(contest->gameMode.value_or(""));
 
-    const std::optional<std::vector<std::string>> seatIds = TableSetup::SeatIds(players_, localId, config.playerCount);
+    std::optional<std::vector<std::string>> seatIds = TableSetup::SeatIds(players_, config.localId, config.playerCount);
     if (!seatIds) {
         table.ShowSetupError("You are not a player of this match.");
-        co_return;
+        co_return std::nullopt;
     }
+    setup.seatIds = std::move(*seatIds);
+    co_return setup;
+}
 
-    // 2, 3 - seats, the local seat, the board.
-    table.SetupTable(config);
-    table.SetMatchOrder(players_);
-    table.SetPrize(PrizeText(contest->wonCoin));
+Task<void> GameDirector::ShowPlayers(UserData localUser, std::vector<std::string> seatIds) {
+    LudoTable& table = *table_;
     ProfilePhotoHelper& photos = ProfilePhotoHelper::Instance();
     auto photoOf = [&photos](const UserData& u) {
         return photos.sprites.empty() ? SpritePtr{} : photos.GetProfileSprite(u.profilePhotoIndex);
@@ -121,15 +151,15 @@ Task<void> GameDirector::Run() {
     const std::string localName = localUser.username.value_or("");
     table.SetSeatProfile(0, localName.empty() ? "You" : localName, photoOf(localUser), backdropOf(localUser));
 
-    // 4 - the other seats' real ids and profiles, then the board shows.
+    // The other seats' real ids and provisional names at once, then each one's profile as it comes.
     const int seatCount = table.Rules()->SeatCount();
     for (int seat = 1; seat < seatCount; ++seat) {
-        table.SetSeatId(seat, (*seatIds)[seat]);
+        table.SetSeatId(seat, seatIds[seat]);
         table.SetSeatProfile(seat, "Player " + std::to_string(seat + 1), nullptr, std::nullopt);
     }
     for (int seat = 1; seat < seatCount; ++seat) {
         std::optional<User> profile = co_await APIServices::Instance().GetAsync<User>(
-            std::string(APIEndpoints::getUser) + (*seatIds)[seat], std::nullopt, true);
+            std::string(APIEndpoints::getUser) + seatIds[seat], std::nullopt, true);
         if (Succeeded(profile)) {
             const std::string name = profile->data->username.value_or("");
             table.SetSeatProfile(seat, name.empty() ? "Player " + std::to_string(seat + 1) : name,
@@ -138,12 +168,10 @@ Task<void> GameDirector::Run() {
             DeviceHooks::ShowToast(profile ? profile->message.value_or("") : "");
         }
     }
-    table.RevealBoard();
+}
 
-    // 5 - tokens.
-    table.PlaceTokens();
-
-    // 6 - the game server.
+Task<void> GameDirector::JoinGameServer() {
+    LudoTable& table = *table_;
     SocketServer& server = SocketServer::Instance();
     server.Initialize(APIServices::Instance().GetSocketUrl() + "/gameserver");
     startMatch_ = server.onStartMatch.Connect([this](const std::string& playerId) { onMatchStart(playerId); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/models/LudoMessages.h"
+#include "core/models/UserData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
@@ -37,7 +38,14 @@ class GameDirector : public Component {
     [[nodiscard]] bool Started() const { return started_; }
 
   private:
+    struct MatchSetup;
+
+    // The set-up in its steps: the match, its contest and the local user (a message and nothing when one cannot be
+    // had), the players' names and photos on their seats, then the game server and the wait for the others.
     Task<void> Run();
+    Task<std::optional<MatchSetup>> LoadMatch();
+    Task<void> ShowPlayers(UserData localUser, std::vector<std::string> seatIds);
+    Task<void> JoinGameServer();
     Task<void> WaitForPlayersToJoin();
     void CancelMatchView();
     // match_called_off: the server gave the match up before it started (`players`: its seat count, 0 unknown).

@@ -14,15 +14,9 @@
 #include "ludo/PlayerSeatView.h"
 #include "ludo/QuitConfirmation.h"
 #include "ludo/TableLayout.h"
-#include "ludo/rules/BoardColorsUtils.h"
 #include "ludo/rules/TableSetup.h"
-#include "platform/art/IconArt.h"
-#include "platform/art/ShapeArt.h"
-#include "platform/art/Theme.h"
 #include "platform/engine/App.h"
-#include "platform/engine/Button.h"
 #include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
@@ -32,30 +26,13 @@
 #include "table/CalledOffNotice.h"
 #include "table/ConnectionOverlay.h"
 #include "ui/AlertSlider.h"
-#include "ui/Widgets.h"
 
 namespace zt::ludo {
 namespace {
 
-constexpr ui::TextStyle kBold{.weight = ui::Weight::Bold};
-
 using L = TableLayout;
 constexpr int kGameOverScene = static_cast<int>(Scenes::GameOver);
 constexpr int kMainMenuScene = static_cast<int>(Scenes::MainMenu);
-
-// A full-screen panel with a message and a big number or text line, hidden and transparent until shown.
-Node* MakePanel(Node* parent, const std::string& name, const std::string& title, Label** line) {
-    Node* panel = ui::MakeScrim(parent, name, Theme::Ludo::PanelScrim)->node();
-    panel->AddComponent<CanvasGroup>(0.0f);
-    Node* card = ui::MakeNode(panel, "Card", {0, 0}, L::kPanelCardSize);
-    ui::AddRoundedPanel(card, Theme::Colors::Surface, Theme::Radius::Large);
-    ui::MakeLabel(card, "Title", title, Theme::Fonts::Heading, Theme::Colors::TextPrimary, L::kPanelTitle,
-                  L::kPanelTitleSize, kBold);
-    *line = ui::MakeLabel(card, "Label", "", Theme::Fonts::Display, Theme::Colors::Primary, L::kPanelLine,
-                          L::kPanelLineSize, kBold);
-    panel->SetActive(false);
-    return panel;
-}
 
 }  // namespace
 
@@ -77,135 +54,12 @@ bool LudoTable::IsLocal(int seat) const {
 }
 
 // ------------------------------------------------------------------------------------------------------------
-// Building
-
-void LudoTable::Build(Node& root) {
-    root_ = &root;
-    Node* backdrop = root.CreateChild("Backdrop");
-    backdrop->Stretch();
-    Image* backdropImage = backdrop->AddComponent<Image>(
-        ShapeArt::VerticalGradient(Theme::Colors::BackgroundTop, Theme::Colors::Background));
-    backdropImage->raycastTarget = false;
-
-    boardNode_ = root.CreateChildAt("Board", L::kBoardCentre, {L::kBoardSize, L::kBoardSize});
-    boardGroup_ = boardNode_->AddComponent<CanvasGroup>(0.0f);
-    board_ = boardNode_->AddComponent<LudoBoardView>();
-    connections_ += board_->onTokenClicked.Connect([this](int section, int id) { OnTokenClicked(section, id); });
-    connections_ += board_->onHomeReached.Connect([this](int section) {
-        if (rules_ && config_.mode != GameMode::Classic && section == rules_->Seat(0).section) ShowDoublePointsNotice();
-    });
-
-    for (int s = 0; s < kSectionCount; ++s) {
-        Node* panel = root.CreateChildAt("PlayerControls" + std::to_string(s), L::kPanelCentre[s], L::kPanelSize);
-        seatViews_[s] = panel->AddComponent<PlayerSeatView>();
-    }
-
-    // Header: back, mode, prize, game timer, reactions.
-    Node* back = root.CreateChildAt("BackButton", L::kBackButton, L::kBackButtonSize);
-    back->AddComponent<Image>(IconArt::Get(Icon::BackArrow), Color::White());
-    backButton_ = back->AddComponent<Button>();
-    connections_ += backButton_->onClick.Connect([this] { BackButtonPressed(); });
-    gameModeLabel_ = ui::AddLabel(root.CreateChildAt("GameModeLabel", L::kGameModeLabel, L::kHeaderLabelSize), "",
-                                  Theme::Fonts::Heading, Color::White(), kBold);
-    winningLabel_ = ui::AddLabel(root.CreateChildAt("WinningLabel", L::kWinningLabel, L::kHeaderLabelSize), "",
-                                 Theme::Fonts::Body, Theme::Colors::Accent, kBold);
-    Node* timer = root.CreateChildAt("GameTimer", L::kGameTimer, L::kGameTimerSize);
-    gameTimerLabel_ = ui::AddLabel(timer, "", Theme::Fonts::Heading, Color::White(), kBold);
-    timer->SetActive(false);
-    timeLeftNoti_ = root.CreateChildAt("TimeLeftNoti", L::kTimeLeftNotice, L::kTimeLeftNoticeSize);
-    ui::AddLabel(timeLeftNoti_, "1 minute left!", Theme::Fonts::Heading, Theme::Colors::Danger, kBold);
-    timeLeftNoti_->AddComponent<CanvasGroup>(0.0f);
-    timeLeftNoti_->SetActive(false);
-
-    // Music and sound switches: "on" while not muted; a press flips the mute.
-    Node* music = root.CreateChildAt("MusicToggle", L::kMusicToggle, L::kToggleSize);
-    musicToggle_ = music->AddComponent<Image>(IconArt::Get(Icon::MusicOn), Color::White());
-    connections_ += music->AddComponent<Button>()->onClick.Connect([this] {
-        AudioManager::Instance().ToggleMusic();
-        RefreshAudioToggles();
-    });
-    Node* sound = root.CreateChildAt("SoundToggle", L::kSoundToggle, L::kToggleSize);
-    soundToggle_ = sound->AddComponent<Image>(IconArt::Get(Icon::SoundOn), Color::White());
-    connections_ += sound->AddComponent<Button>()->onClick.Connect([this] {
-        AudioManager::Instance().ToggleSFX();
-        RefreshAudioToggles();
-    });
-    RefreshAudioToggles();
-
-    doubleXpNoti_ = root.CreateChildAt("DoubleXpNoti", L::kBoardCentre, L::kDoublePointsSize);
-    ui::AddLabel(doubleXpNoti_, "Double Points!", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
-    doubleXpNoti_->AddComponent<CanvasGroup>(0.0f);
-    doubleXpNoti_->SetActive(false);
-
-    Node* drawer = root.CreateChildAt("DiceDrawer", L::kDrawer, L::kDrawerSize);
-    drawer_ = drawer->AddComponent<DiceDrawerView>();
-    drawer->SetActive(false);
-
-    Node* effect = root.CreateChildAt("GameFinishedEffect", L::kBoardCentre, L::kGameFinishedSize);
-    ui::AddLabel(effect, "Game Over", Theme::Fonts::Display, Theme::Colors::Accent, kBold);
-    effect->SetActive(false);
-    gameFinished_ = effect;
-    Node* verdict = root.CreateChildAt("Verdict", L::kVerdict, L::kVerdictSize);
-    ui::AddImage(verdict, ShapeArt::RoundedRect(Theme::Radius::Medium), Theme::Colors::SurfaceDark.WithAlpha(0.92f))
-        ->type = ImageType::Sliced;
-    verdictLabel_ = ui::AddLabel(verdict->CreateChildAt("Text", L::kVerdictSize * 0.5f, L::kVerdictSize), "",
-                                 Theme::Fonts::Body, Theme::Colors::TextOnDark, kBold);
-    verdict->SetActive(false);
-
-    overlay_ = root.CreateChild("Overlay");
-    overlay_->Stretch();
-
-    Node* emoji = root.CreateChildAt("EmojiButton", L::kEmojiButton, L::kEmojiButtonSize);
-    reactions_ = emoji->AddComponent<EmojiReactionManager>();
-    reactions_->Build(
-        overlay_,
-        [this](int value) {
-            onSend.Emit(LudoOutgoing{LudoEmojiSent{config_.localId, value}});
-        },
-        [this](const std::string& id) { return SeatPosition(id); });
-    emoji->SetActive(false);
-
-    Node* quit = overlay_->CreateChild("QuitConfirmation");
-    quitSheet_ = quit->AddComponent<QuitConfirmation>();
-    quitSheet_->Build([this] {
-        onQuit.Emit();
-        EndGameAndLoad(kMainMenuScene);
-    });
-    connections_ += App::Current()->onBackKey.Connect([this] {
-        if (!ending_ && !quitSheet_->Showing()) quitSheet_->Show();
-    });
-
-    failToStart_ = MakePanel(overlay_, "FailToStart", "Players could not be connected.\nThe match is cancelled.",
-                             &failToStartLabel_);
-    disconnected_ = MakePanel(overlay_, "PlayerDisconnected", "A player has left the game.", &disconnectionLabel_);
-
-    cover_ = overlay_->CreateChild("LoadingScreen");
-    cover_->Stretch();
-    cover_->AddComponent<Image>(Theme::Colors::Background);
-    coverGroup_ = cover_->AddComponent<CanvasGroup>(1.0f);
-    loadingLabel_ = ui::AddLabel(cover_->CreateChildAt("LoadingLabel", L::kLoadingLabel, L::kLoadingLabelSize),
-                                 "Loading", Theme::Fonts::Heading, Color::White(), kBold);
-
-    errorPanel_ = overlay_->CreateChild("SetupError");
-    errorPanel_->Stretch();
-    errorPanel_->AddComponent<Image>(Theme::Colors::Background);
-    errorLabel_ = ui::AddLabel(errorPanel_->CreateChildAt("Message", L::kErrorMessage, L::kErrorMessageSize), "",
-                               Theme::Fonts::Heading, Color::White(), kBold);
-    Button* menuButton = ui::MakeButton(errorPanel_, "MainMenuButton", "Back to Main Menu", L::kErrorButton,
-                                        {L::kErrorButtonWidth, Theme::Sizes::ButtonHeight});
-    connections_ += menuButton->onClick.Connect([this] { EndGameAndLoad(kMainMenuScene); });
-    errorPanel_->SetActive(false);
-
-    SetUpdateEnabled(true);
-}
-
-// ------------------------------------------------------------------------------------------------------------
 // Set-up
 
 void LudoTable::SetupTable(const LudoTableConfig& config, std::unique_ptr<IUniformRandom> random) {
     config_ = config;
     random_ = random ? std::move(random) : std::make_unique<SodiumRandom>();
-    rules_ = std::make_unique<LudoRules>(LudoRulesConfig{config.mode, config.devMode, TotalNumberMoved}, *random_);
+    rules_ = std::make_unique<LudoRules>(LudoRulesConfig{.mode = config.mode, .devMode = config.devMode}, *random_);
     const std::vector<int> sections = TableSetup::SeatSections(config.playerCount);
     const auto colors = TableSetup::SectionColors(config.localColor, config.playerCount);
     for (int seat = 0; seat < static_cast<int>(sections.size()); ++seat) {
@@ -403,173 +257,6 @@ void LudoTable::Update(float deltaTime) {
         if (state.timer.IsRunning()) seatViews_[state.section]->ShowTimer(state.timer.Fill());
     }
     if (config_.mode == GameMode::Timer) gameTimerLabel_->text = rules_->Clock().LabelText();
-}
-
-void LudoTable::Pump() {
-    if (!rules_) return;
-    // Showing an event may call back into the rules (a roll or move that ends at once), which queues more.
-    for (int round = 0; round < 64; ++round) {
-        std::vector<LudoEvent> events = rules_->TakeEvents();
-        if (events.empty()) return;
-        for (const LudoEvent& event : events) Apply(event);
-    }
-}
-
-void LudoTable::Apply(const LudoEvent& event) {
-    PlayerSeatView* seat = event.seat >= 0 ? SeatView(event.seat) : nullptr;
-    const int section = SectionOf(event.seat);
-    switch (event.kind) {
-        case LudoEventKind::TurnStarted:
-            board_->HighlightSection(section);
-            seat->ShowHand();
-            seat->ResetDice();
-            seat->SetDicePressable(IsLocal(event.seat) && config_.mode != GameMode::Turbo);
-            break;
-        case LudoEventKind::TurnEnded:
-            board_->StopHighlight(section);
-            seat->HideHand();
-            seat->SetDicePressable(false);
-            break;
-        case LudoEventKind::TimerStarted:
-            seat->ShowTimer(0.0f);
-            break;
-        case LudoEventKind::TimerStopped:
-            seat->HideTimer();
-            break;
-        case LudoEventKind::TimerWarning:
-            PlayEffect("Warning", 3);
-            break;
-        case LudoEventKind::RollStarted: {
-            const int index = event.seat;
-            ++pendingAnimations_;
-            seat->SetDicePressable(false);
-            seat->PlayRoll(event.value, [this, index] {
-                --pendingAnimations_;
-                rules_->RollFinished(index);
-                Pump();
-            });
-            break;
-        }
-        case LudoEventKind::TokensActivated:
-            seat->HideHand();
-            board_->ActivateTokens(section, event.tokens, IsLocal(event.seat) ? TokenTaps::Taken : TokenTaps::Ignored);
-            break;
-        case LudoEventKind::TokensDeactivated:
-            board_->DeactivateTokens(section);
-            break;
-        case LudoEventKind::DiceReset:
-            seat->ResetDice();
-            break;
-        case LudoEventKind::MoveStarted: {
-            const int index = event.seat;
-            ++pendingAnimations_;
-            board_->AnimateMove(*event.move, [this, index] {
-                --pendingAnimations_;
-                rules_->MoveFinished(index);
-                Pump();
-            });
-            break;
-        }
-        case LudoEventKind::ExtraRoll:
-            PlayEffect("Extra_Roll");
-            break;
-        case LudoEventKind::MissCounted:
-            PlayEffect("Beep");
-            seat->SetMisses(event.value);
-            break;
-        case LudoEventKind::PointsChanged:
-            board_->UpdatePoints(section, event.value, event.amount);
-            break;
-        case LudoEventKind::DrawerAdvanced:
-            drawer_->ShowCurrent(event.value);
-            break;
-        case LudoEventKind::DrawerDealt:
-            drawer_->ShowValues(rules_->Drawer().Values());
-            drawer_->ShowCurrent(rules_->Drawer().currentMove);
-            break;
-        case LudoEventKind::RollLanded:
-            seat->LandRoll(event.value);
-            break;
-        case LudoEventKind::RollAbandoned:
-            seat->AbandonRoll();
-            --pendingAnimations_;
-            break;
-        case LudoEventKind::MovesLeftChanged:
-            drawer_->UpdateMoves(event.value);
-            break;
-        case LudoEventKind::OneMinuteLeft: {
-            gameTimerLabel_->color = Theme::Ludo::ClockLow;
-            TweenManager& tweens = App::Current()->Tweens();
-            Node* noti = timeLeftNoti_;
-            noti->SetActive(true);
-            const Vec2 rest = noti->anchoredPosition;
-            tweens.Fade(noti->GetComponent<CanvasGroup>(), 1.0f, 0.5f);
-            tweens.MoveAnchored(noti, rest - Vec2{0, L::kTimeLeftDrop}, 0.5f).OnComplete([noti, rest] {
-                TweenManager& t = App::Current()->Tweens();
-                t.MoveAnchored(noti, rest, 0.5f).SetDelay(3.0f);
-                t.Fade(noti->GetComponent<CanvasGroup>(), 0.0f, 0.5f).SetDelay(3.0f);
-            });
-            break;
-        }
-        case LudoEventKind::SeatDisconnected:
-            seat->ShowDisconnected();
-            break;
-        case LudoEventKind::DisconnectionView:
-            if (!ending_) node()->StartRoutine(DisconnectionView());
-            break;
-        case LudoEventKind::TimeRunout:
-            Log::Info("Ludo table: time is up; this client names seat " + std::to_string(event.seat));
-            break;
-        case LudoEventKind::GameEnded:
-            if (!ending_) node()->StartRoutine(GameFinishedView());
-            break;
-        case LudoEventKind::BoardAdopted:
-            board_->Layout();
-            break;
-        case LudoEventKind::Send:
-            onSend.Emit(event.message);
-            break;
-    }
-}
-
-void LudoTable::OnTokenClicked(int section, int id) {
-    if (!rules_ || section != rules_->Seat(0).section) return;
-    rules_->OnLocalTokenPressed(id);
-    Pump();
-}
-
-void LudoTable::RefreshAudioToggles() {
-    const AudioManager& audio = AudioManager::Instance();
-    musicToggle_->sprite = IconArt::Get(audio.IsMusicMuted() ? Icon::MusicOff : Icon::MusicOn);
-    soundToggle_->sprite = IconArt::Get(audio.IsSFXMuted() ? Icon::SoundOff : Icon::SoundOn);
-}
-
-void LudoTable::ShowDoublePointsNotice() {
-    // Transparent, then after 0.5 s fades in over 0.5 s rising 200 units, stays 2 s, fades out going back.
-    TweenManager& tweens = App::Current()->Tweens();
-    Node* noti = doubleXpNoti_;
-    CanvasGroup* group = noti->GetComponent<CanvasGroup>();
-    tweens.Kill(noti);
-    const Vec2 rest = L::kBoardCentre;
-    noti->anchoredPosition = rest;
-    group->alpha = 0.0f;
-    noti->SetActive(true);
-    tweens.Fade(group, 1.0f, 0.5f).SetDelay(0.5f);
-    tweens.MoveAnchored(noti, rest + Vec2{0, L::kDoublePointsRise}, 0.5f).SetDelay(0.5f);
-    tweens.Fade(group, 0.0f, 0.5f).SetDelay(3.0f);
-    tweens.MoveAnchored(noti, rest, 0.5f).SetDelay(3.0f);
-    tweens.Delay(noti, 3.5f).OnComplete([noti] { noti->SetActive(false); });
-}
-
-void LudoTable::OnLocalDicePressed() {
-    if (!rules_) return;
-    rules_->OnLocalDicePressed();
-    Pump();
-}
-
-void LudoTable::OnEmojiReaction(const std::string& playerId, int value) {
-    if (ending_) return;
-    reactions_->Receive(playerId, value);
 }
 
 std::optional<Vec2> LudoTable::SeatPosition(const std::string& playerId) const {

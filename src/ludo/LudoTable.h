@@ -173,7 +173,20 @@ class LudoTable : public Component {
     [[nodiscard]] std::optional<Vec2> SeatPosition(const std::string& playerId) const;
 
   private:
+    // Building, in the order the nodes are made (later ones draw over earlier ones).
+    void BuildBoardAndSeats(Node& root);
+    void BuildHeader(Node& root);
+    void BuildBoardNotices(Node& root);
+    void BuildReactionsAndQuitSheet(Node& root);
+    void BuildPanels();
+
+    // Showing one event of the rules: Apply hands it to the part of the table it concerns.
     void Apply(const LudoEvent& event);
+    void ShowTurnEvent(const LudoEvent& event);
+    void ShowDiceEvent(const LudoEvent& event);
+    void ShowBoardEvent(const LudoEvent& event);
+    void ShowTableEvent(const LudoEvent& event);
+    void ShowOneMinuteLeft();
     void OnTokenClicked(int section, int id);
     void OnLocalDicePressed();
     void ShowDoublePointsNotice();

@@ -67,7 +67,7 @@ zt::Task<void> GameDirector::Run() {
     const std::string matchId = zt::Preferences::Encrypted().GetString(zt::Constants::KMatchId);
     std::optional<zt::Match> match;
     if (!matchId.empty() && loadMatch) match = co_await loadMatch(matchId);
-    if (!match || !match->success || !match->data) {
+    if (!zt::Succeeded(match)) {
         // A table without its match cannot be played; say so instead of leaving the cover up for ever.
         ShowLoadFailure(match && match->message ? *match->message : std::string{});
         co_return;

@@ -22,6 +22,7 @@
 #include "rummy/GameManager.h"
 #include "rummy/ObjectBobbing.h"
 #include "rummy/PlayerUI.h"
+#include "rummy/ScoreBall.h"
 #include "rummy/SoundManager.h"
 #include "rummy/TableLayout.h"
 #include "rummy/rules/Card.h"
@@ -50,49 +51,11 @@ std::optional<std::string> FirstWinner(const zt::MatchData& match) {
 zt::Task<std::optional<std::string>> LoadWinnerFromServer(std::string matchId) {
     std::optional<zt::Match> match = co_await zt::APIServices::Instance().GetAsync<zt::Match>(
         std::string{zt::APIEndpoints::getMatch} + matchId, std::nullopt, true);
-    if (!match || !match->success || !match->data) co_return std::nullopt;
+    if (!zt::Succeeded(match)) co_return std::nullopt;
     co_return FirstWinner(*match->data);
 }
 
-ScoreBall MakeBall(zt::Node* parent, const std::string& name, Vec2 position, float size) {
-    ScoreBall ball;
-    ball.node = parent->CreateChild(name);
-    ball.node->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-    ball.node->anchoredPosition = position;
-    ball.node->SetSize({size, size});
-    auto* image = ball.node->AddComponent<zt::Image>(zt::ShapeArt::Circle(), zt::Theme::Colors::Accent);
-    image->raycastTarget = false;
-    zt::Node* textNode = ball.node->CreateChild("Text");
-    textNode->Stretch();
-    ball.text = textNode->AddComponent<zt::Label>("0", size * 0.42F, zt::Theme::Colors::TextPrimary);
-    ball.text->bold = true;
-    ball.node->SetActive(false);
-    return ball;
-}
-
 }  // namespace
-
-void ScoreBall::Show() {
-    SetScore(0);
-    node->localScale = {0, 0, 1};
-    if (zt::App* app = zt::App::Current()) app->Tweens().Scale(node, 1.0F, 0.5F);
-}
-
-void ScoreBall::Hide() {
-    node->localScale = {0, 0, 1};
-    node->SetActive(false);
-}
-
-void ScoreBall::SetScore(int n) {
-    points = n;
-    text->text = std::to_string(n);
-    node->SetActive(true);
-}
-
-void ScoreBall::AddScore(int n) {
-    points += n;
-    text->text = std::to_string(points);
-}
 
 RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
     zt::Node* node = parent->CreateChild("RoundEndScreen");
@@ -106,59 +69,63 @@ RoundEndScreen* RoundEndScreen::Create(zt::Node* parent) {
                           TableLayout::FromCanvas({960, 1035}), {1200, 90}, zt::ui::TextStyle{zt::ui::Weight::Bold});
     title->node()->AddComponent<ObjectBobbing>()->heightFactor = 6.0F;
 
-    for (int seat = 0; seat < 2; ++seat) {
-        zt::Node* panel = node->CreateChild(seat == 0 ? "PlayerArea" : "EnemyArea");
-        panel->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-        panel->anchoredPosition = TableLayout::kAreaPanel[seat];
-        panel->SetSize({220, 300});
-        zt::Node* avatar = panel->CreateChild("Avatar");
-        avatar->anchoredPosition = {0, 60};
-        avatar->SetSize({130, 130});
-        screen->avatars[seat] = avatar->AddComponent<zt::Image>(zt::ShapeArt::Circle(), zt::Theme::Colors::SurfaceAlt);
-        screen->names[seat] = zt::ui::MakeLabel(panel, "Name", "", 30.0F, zt::Theme::Colors::TextOnDark, {0, -30},
-                                                {220, 50}, zt::ui::TextStyle{.shrinkToFit = true});
-        screen->scores[seat] = zt::ui::MakeLabel(panel, "Score", "0", 40.0F, zt::Theme::Colors::Accent, {0, -80},
-                                                 {220, 50}, zt::ui::TextStyle{zt::ui::Weight::Bold});
-        const Vec2 ballAt = TableLayout::kScoreBall[seat];
-        screen->balls[seat] = MakeBall(node, seat == 0 ? "PlayerBall" : "EnemyBall", ballAt, 120);
-        screen->ballHome_[seat] = ballAt;
-    }
+    for (int seat = 0; seat < 2; ++seat) screen->BuildSeat(seat);
     // Why the round ended (when it was not a declaration) and the prize the server paid.
     screen->detailLabel = zt::ui::MakeLabel(node, "Detail", "", 44.0F, zt::Theme::Colors::TextOnDark,
                                             TableLayout::FromCanvas(TableLayout::kRoundEndDetail), {1600, 80},
                                             zt::ui::TextStyle{zt::ui::Weight::Bold});
-    screen->meetingBall = MakeBall(node, "PointsMeetTransformPoint", TableLayout::kMeetingPoint, 170);
+    screen->meetingBall = ScoreBall::Make(node, "PointsMeetTransformPoint", TableLayout::kMeetingPoint, 170);
     screen->meetingHome_ = TableLayout::kMeetingPoint;
 
+    screen->BuildStandings();
+    node->SetActive(false);
+    return screen;
+}
+
+void RoundEndScreen::BuildSeat(int seat) {
+    zt::Node* panel = node()->CreateChild(seat == 0 ? "PlayerArea" : "EnemyArea");
+    panel->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
+    panel->anchoredPosition = TableLayout::kAreaPanel[seat];
+    panel->SetSize({220, 300});
+    zt::Node* avatar = panel->CreateChild("Avatar");
+    avatar->anchoredPosition = {0, 60};
+    avatar->SetSize({130, 130});
+    avatars[seat] = avatar->AddComponent<zt::Image>(zt::ShapeArt::Circle(), zt::Theme::Colors::SurfaceAlt);
+    names[seat] = zt::ui::MakeLabel(panel, "Name", "", 30.0F, zt::Theme::Colors::TextOnDark, {0, -30}, {220, 50},
+                                    zt::ui::TextStyle{.shrinkToFit = true});
+    scores[seat] = zt::ui::MakeLabel(panel, "Score", "0", 40.0F, zt::Theme::Colors::Accent, {0, -80}, {220, 50},
+                                     zt::ui::TextStyle{zt::ui::Weight::Bold});
+    const Vec2 ballAt = TableLayout::kScoreBall[seat];
+    balls[seat] = ScoreBall::Make(node(), seat == 0 ? "PlayerBall" : "EnemyBall", ballAt, 120);
+    ballHome_[seat] = ballAt;
+}
+
+void RoundEndScreen::BuildStandings() {
     // The standings, over everything else of the screen.
-    zt::Node* standings = node->CreateChildAt("Standings", TableLayout::kStandingsPanel, TableLayout::kStandingsSize);
+    standings = node()->CreateChildAt("Standings", TableLayout::kStandingsPanel, TableLayout::kStandingsSize);
     zt::ui::AddRoundedPanel(standings, zt::Theme::CardTable::StandingsPanel, 48)->raycastTarget = false;
     const float rowWidth = TableLayout::kStandingsSize.x - 160;
-    screen->standings = standings;
-    screen->standingsTitle =
+    standingsTitle =
         zt::ui::MakeLabel(standings, "Title", "", zt::Theme::Fonts::Title, zt::Theme::Colors::Accent,
                           {0, TableLayout::kStandingsTitleY}, {rowWidth, 90}, zt::ui::TextStyle{zt::ui::Weight::Bold});
     for (int seat = 0; seat < 2; ++seat) {
         const float y = TableLayout::kStandingsRowY[seat];
-        screen->standingsNames[seat] =
+        standingsNames[seat] =
             zt::ui::MakeLabel(standings, seat == 0 ? "PlayerName" : "EnemyName", "", zt::Theme::Fonts::Heading,
                               zt::Theme::Colors::TextOnDark, {-rowWidth / 4, y}, {rowWidth / 2, 80},
                               zt::ui::TextStyle{.align = zt::TextAlign::Left, .shrinkToFit = true});
-        screen->standingsScores[seat] =
+        standingsScores[seat] =
             zt::ui::MakeLabel(standings, seat == 0 ? "PlayerScore" : "EnemyScore", "", zt::Theme::Fonts::Heading,
                               zt::Theme::Colors::Accent, {rowWidth / 4, y}, {rowWidth / 2, 80},
                               zt::ui::TextStyle{zt::ui::Weight::Bold, zt::TextAlign::Right});
     }
-    screen->standingsLine =
-        zt::ui::MakeLabel(standings, "Line", "", zt::Theme::Fonts::Heading, zt::Theme::Colors::TextOnDark,
-                          {0, TableLayout::kStandingsLineY}, {rowWidth, 80},
-                          zt::ui::TextStyle{.weight = zt::ui::Weight::Bold, .shrinkToFit = true});
-    screen->standingsNote =
+    standingsLine = zt::ui::MakeLabel(standings, "Line", "", zt::Theme::Fonts::Heading, zt::Theme::Colors::TextOnDark,
+                                      {0, TableLayout::kStandingsLineY}, {rowWidth, 80},
+                                      zt::ui::TextStyle{.weight = zt::ui::Weight::Bold, .shrinkToFit = true});
+    standingsNote =
         zt::ui::MakeLabel(standings, "Note", "", zt::Theme::Fonts::Caption, zt::Theme::Colors::TextMutedOnDark,
                           {0, TableLayout::kStandingsNoteY}, {rowWidth, 60}, zt::ui::TextStyle{.shrinkToFit = true});
     standings->SetActive(false);
-    node->SetActive(false);
-    return screen;
 }
 
 RoundEndScreen* RoundEndScreen::Instance() {
@@ -248,40 +215,14 @@ zt::Task<void> RoundEndScreen::LayRow(GameManager* manager, const std::vector<Ca
 zt::Task<void> RoundEndScreen::CountDeadwood(GameManager* manager, int seat) {
     ScoreBall& ball = balls[seat];
     ball.Show();
-    zt::App* app = zt::App::Current();
     for (Card* card : areaCards_[seat][1]) {
         CardView* view = manager->ViewOf(card);
         if (view == nullptr) continue;
         view->Jump(4.0F, 1.0F);
         // A small bubble with the card's points rises from the card and flies to the area's ball.
-        zt::Node* bubble = node()->CreateChild("CircleBG");
-        bubble->SetAnchors({0, 0}, {0, 0}, {0.5F, 0.5F});
-        bubble->anchoredPosition = view->targetPose().position;
-        bubble->SetSize({70, 70});
-        bubble->AddComponent<zt::Image>(zt::ShapeArt::Circle(), zt::Theme::Colors::Accent)->raycastTarget = false;
-        zt::Node* text = bubble->CreateChild("Text");
-        text->Stretch();
-        const int points = card->GetCardPointsValue();
-        text->AddComponent<zt::Label>(std::to_string(points), 32.0F, zt::Theme::Colors::TextPrimary)->bold = true;
-        bubble->localScale = {0.6F, 0.6F, 1};
-        const Vec2 target = ball.node->anchoredPosition;
-        app->Tweens()
-            .MoveAnchored(bubble, bubble->anchoredPosition + Vec2{0, 150}, 0.5F)
-            .OnComplete([bubble, target, &ball, points] {
-                zt::App* current = zt::App::Current();
-                current->Tweens().Scale(bubble, 1.0F, 1.0F);
-                current->Tweens().MoveAnchored(bubble, target, 1.0F).OnComplete([bubble, &ball, points] {
-                    ball.AddScore(points);
-                    bubble->Destroy();
-                });
-            });
+        FlyPointsInto(ball, node(), view->targetPose().position, card->GetCardPointsValue());
         co_await zt::Wait(0.5 * pace_);
     }
-}
-
-void RoundEndScreen::FlyBall(ScoreBall& ball, Vec2 to, float time, std::function<void()> onArrived) {
-    zt::App* app = zt::App::Current();
-    app->Tweens().MoveAnchored(ball.node, to, time).OnComplete(std::move(onArrived));
 }
 
 zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
@@ -290,79 +231,93 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
     const MatchState* match = manager->match();
     pace_ = match != nullptr ? kMatchPace : 1.0;
     // Ask the server who won while the cards are laid out.
-    bool winnerLoaded = match != nullptr;
-    std::optional<std::string> recordedWinner;
-    if (!winnerLoaded) {
-        node()->StartRoutine([](RoundEndScreen* self, std::string matchId, bool* done,
-                                std::optional<std::string>* out) -> zt::Task<void> {
-            if (self->loadRecordedWinner && !matchId.empty()) *out = co_await self->loadRecordedWinner(matchId);
-            *done = true;
-        }(this, manager->MatchID, &winnerLoaded, &recordedWinner));
-    }
+    recordedWinner_.reset();
+    winnerLoaded_ = match != nullptr;
+    if (!winnerLoaded_) node()->StartRoutine(LoadRecordedWinner(manager->MatchID));
 
-    const CardTable& table = *manager->table();
-    const std::vector<Player>& players = manager->playerList();
-    const Hand* hands[2] = {&table.playerHand, &table.opponentHand};
-    for (int seat = 0; seat < 2; ++seat) {
-        const PlayerUI* ui = seat < static_cast<int>(players.size()) ? players[seat].playerUI : nullptr;
-        names[seat]->text = seat < static_cast<int>(players.size()) ? players[seat].name : std::string{};
-        scores[seat]->text = std::to_string(ui != nullptr ? ui->score() : 0);
-        if (ui != nullptr && ui->avatar->sprite) avatars[seat]->sprite = ui->avatar->sprite;
-    }
-    for (int seat = 0; seat < 2; ++seat) {
-        co_await LayRow(manager, hands[seat]->GetSequencedCards(), TableLayout::kMeldArea[seat], seat, 0);
-        co_await LayRow(manager, hands[seat]->GetNotSequencedCards(), TableLayout::kDeadwoodArea[seat], seat, 1);
-    }
+    ShowSeats(*manager);
+    co_await LayHands(*manager);
     co_await zt::Wait(0.5 * pace_);
-
-    // The winner: the server's record when it has one, else the seat whose turn it was.
-    for (double waited = 0; !winnerLoaded && waited < 5.0; waited += 0.1) co_await zt::Wait(0.1);
-    std::optional<int> winnerSeat = manager->roundWinner();
-    outcome_ = RoundOutcome{};
-    outcome_.reason = "round_end";
-    outcome_.winnerSource = "turn";
-    if (recordedWinner) {
-        if (auto seat = manager->round()->SeatOf(*recordedWinner)) {
-            winnerSeat = *seat;
-            outcome_.winnerSource = "match";
-        } else {
-            zt::Log::Warning("Rummy round end: the recorded winner " + *recordedWinner + " is neither seat");
-        }
-    }
-    const int winner = winnerSeat.value_or(RoundState::kLocalSeat);
+    for (double waited = 0; !winnerLoaded_ && waited < 5.0; waited += 0.1) co_await zt::Wait(0.1);
+    const int winner = ChooseWinner(*manager);
     const int loser = 1 - winner;
-    outcome_.winnerSeat = winner;
 
     co_await CountDeadwood(manager, winner);
     co_await CountDeadwood(manager, loser);
     co_await zt::Wait(1.5 * pace_);
+    const int newScore = ScoreRound(*manager, winner, loser);
+    ShowWinner(*manager, winner);
+    if (auto* sound = SoundManager::Instance()) sound->PlayGetMedalSound();
+    FlyTotalsToWinner(winner, loser, newScore);
+    co_await zt::Wait(3.0);
 
+    if (match == nullptr) {
+        AddBonus(*manager, winner);
+        co_await zt::Wait(3.0);
+        onRoundScored.Emit(outcome_);
+        LeaveTable(manager);
+        co_return;
+    }
+    co_await Standings(manager);
+}
+
+zt::Task<void> RoundEndScreen::LoadRecordedWinner(std::string matchId) {
+    if (loadRecordedWinner && !matchId.empty()) recordedWinner_ = co_await loadRecordedWinner(matchId);
+    winnerLoaded_ = true;
+}
+
+void RoundEndScreen::ShowSeats(const GameManager& manager) {
+    const std::vector<Player>& players = manager.playerList();
+    for (int seat = 0; seat < 2; ++seat) {
+        const bool seated = seat < static_cast<int>(players.size());
+        const PlayerUI* ui = seated ? players[seat].playerUI : nullptr;
+        names[seat]->text = seated ? players[seat].name : std::string{};
+        scores[seat]->text = std::to_string(ui != nullptr ? ui->score() : 0);
+        if (ui != nullptr && ui->avatar->sprite) avatars[seat]->sprite = ui->avatar->sprite;
+    }
+}
+
+zt::Task<void> RoundEndScreen::LayHands(GameManager& manager) {
+    const CardTable& table = *manager.table();
+    const Hand* hands[2] = {&table.playerHand, &table.opponentHand};
+    for (int seat = 0; seat < 2; ++seat) {
+        co_await LayRow(&manager, hands[seat]->GetSequencedCards(), TableLayout::kMeldArea[seat], seat, 0);
+        co_await LayRow(&manager, hands[seat]->GetNotSequencedCards(), TableLayout::kDeadwoodArea[seat], seat, 1);
+    }
+}
+
+int RoundEndScreen::ChooseWinner(const GameManager& manager) {
+    // The winner: the server's record when it has one, else the seat whose turn it was.
+    std::optional<int> winnerSeat = manager.roundWinner();
+    outcome_ = RoundOutcome{};
+    outcome_.reason = "round_end";
+    outcome_.winnerSource = "turn";
+    if (recordedWinner_) {
+        if (auto seat = manager.round()->SeatOf(*recordedWinner_)) {
+            winnerSeat = *seat;
+            outcome_.winnerSource = "match";
+        } else {
+            zt::Log::Warning("Rummy round end: the recorded winner " + *recordedWinner_ + " is neither seat");
+        }
+    }
+    const int winner = winnerSeat.value_or(RoundState::kLocalSeat);
+    outcome_.winnerSeat = winner;
+    return winner;
+}
+
+int RoundEndScreen::ScoreRound(const GameManager& manager, int winner, int loser) {
     const int a = RoundScore::SumPoints(areaCards_[winner][1]);
     const int b = RoundScore::SumPoints(areaCards_[loser][1]);
     balls[winner].SetScore(a);
     balls[loser].SetScore(b);
-    totalScore_ = RoundScore::CalculatePoints(a, b, manager->round()->winType());
-    // In a match the round's points are the server's: they are what the standings add up.
-    const bool serverScored = match != nullptr && match->BetweenRounds() && match->lastRound();
-    if (serverScored) totalScore_ = match->lastRound()->roundScore;
-    const Player* winnerPlayer = winner < static_cast<int>(players.size()) ? &players[winner] : nullptr;
-    std::string winnerName = winnerPlayer != nullptr && winnerPlayer->username && !winnerPlayer->username->empty()
-                                 ? *winnerPlayer->username
-                                 : (winner == RoundState::kLocalSeat ? "You" : "Opponent");
-    winnerText_ = winnerName + " Won";
-    if (fullscreenMessage != nullptr) fullscreenMessage->ShowText(winnerText_, 5.0F);
-    const EndReason reason = manager->round()->endReason();
-    std::string detail = RoundScore::EndReasonText(reason);
-    const std::string prize = RoundScore::PrizeText(manager->prize().value_or(0));
-    if (!prize.empty()) detail += (detail.empty() ? "" : "  ·  ") + prize;
-    detailText_ = detail;
-    if (detailLabel != nullptr) detailLabel->text = detail;
-    outcome_.endReason = std::string{EndReasonWire(reason)};
-    outcome_.prize = manager->prize().value_or(0);
-    PlayerUI* winnerUI = winnerPlayer != nullptr ? winnerPlayer->playerUI : nullptr;
-    int newScore = (winnerUI != nullptr ? winnerUI->score() : 0) + totalScore_;
+    totalScore_ = RoundScore::CalculatePoints(a, b, manager.round()->winType());
     outcome_.totalScore = totalScore_;
-    if (serverScored) {
+    const std::vector<Player>& players = manager.playerList();
+    const MatchState* match = manager.match();
+    // In a match the round's points are the server's: they are what the standings add up.
+    if (match != nullptr && match->BetweenRounds() && match->lastRound()) {
+        totalScore_ = match->lastRound()->roundScore;
+        outcome_.totalScore = totalScore_;
         // Each seat's match score as the server keeps it (in a pool it is the loser's that grows).
         for (int seat = 0; seat < 2 && seat < static_cast<int>(players.size()); ++seat) {
             const Player& player = players[static_cast<std::size_t>(seat)];
@@ -371,48 +326,63 @@ zt::Task<void> RoundEndScreen::Sequence(GameManager* manager) {
                 player.playerUI->SetScore(outcome_.scores[seat], match->IsPool() ? match->poolLimit() : 0);
             }
         }
-        newScore = outcome_.scores[winner];
-    } else {
-        if (winnerUI != nullptr) winnerUI->SetScore(newScore, manager->bid().pointsToWin);
-        for (int seat = 0; seat < 2; ++seat) {
-            const PlayerUI* ui = seat < static_cast<int>(players.size()) ? players[seat].playerUI : nullptr;
-            outcome_.scores[seat] = ui != nullptr ? ui->score() : (seat == winner ? newScore : 0);
-        }
+        return outcome_.scores[winner];
     }
-    if (auto* sound = SoundManager::Instance()) sound->PlayGetMedalSound();
+    PlayerUI* winnerUI = winner < static_cast<int>(players.size()) ? players[winner].playerUI : nullptr;
+    const int newScore = (winnerUI != nullptr ? winnerUI->score() : 0) + totalScore_;
+    if (winnerUI != nullptr) winnerUI->SetScore(newScore, manager.bid().pointsToWin);
+    for (int seat = 0; seat < 2; ++seat) {
+        const PlayerUI* ui = seat < static_cast<int>(players.size()) ? players[seat].playerUI : nullptr;
+        outcome_.scores[seat] = ui != nullptr ? ui->score() : (seat == winner ? newScore : 0);
+    }
+    return newScore;
+}
 
+void RoundEndScreen::ShowWinner(const GameManager& manager, int winner) {
+    const std::vector<Player>& players = manager.playerList();
+    const Player* winnerPlayer = winner < static_cast<int>(players.size()) ? &players[winner] : nullptr;
+    const std::string winnerName = winnerPlayer != nullptr && winnerPlayer->username && !winnerPlayer->username->empty()
+                                       ? *winnerPlayer->username
+                                       : (winner == RoundState::kLocalSeat ? "You" : "Opponent");
+    winnerText_ = winnerName + " Won";
+    if (fullscreenMessage != nullptr) fullscreenMessage->ShowText(winnerText_, 5.0F);
+    const EndReason reason = manager.round()->endReason();
+    std::string detail = RoundScore::EndReasonText(reason);
+    const std::string prize = RoundScore::PrizeText(manager.prize().value_or(0));
+    if (!prize.empty()) detail += (detail.empty() ? "" : "  ·  ") + prize;
+    detailText_ = detail;
+    if (detailLabel != nullptr) detailLabel->text = detail;
+    outcome_.endReason = std::string{EndReasonWire(reason)};
+    outcome_.prize = manager.prize().value_or(0);
+}
+
+void RoundEndScreen::FlyTotalsToWinner(int winner, int loser, int newScore) {
     // Both totals fly to the meeting point; its ball then carries the round's points to the winner's score.
-    int arrived = 0;
+    ballsArrived_ = 0;
     for (int seat : {winner, loser}) {
         zt::App::Current()->Tweens().Scale(balls[seat].node, 1.0F, 1.0F);
-        FlyBall(balls[seat], meetingHome_, 1.5F, [this, seat, &arrived, winner, newScore] {
+        balls[seat].FlyTo(meetingHome_, 1.5F, [this, seat, winner, newScore] {
             balls[seat].Hide();
-            if (++arrived % 2 != 0) return;
+            if (++ballsArrived_ % 2 != 0) return;
             meetingBall.SetScore(totalScore_);
             meetingBall.node->localScale = {1, 1, 1};
             const Vec2 to = TableLayout::kAreaPanel[winner] + Vec2{0, -80};
-            FlyBall(meetingBall, to, 1.0F, [this, winner, newScore] {
+            meetingBall.FlyTo(to, 1.0F, [this, winner, newScore] {
                 scores[winner]->text = std::to_string(newScore);
                 meetingBall.Hide();
             });
         });
     }
-    co_await zt::Wait(3.0);
+}
 
-    const int bonus = match != nullptr ? 0 : manager->bid().bonusPoints;
-    if (bonus > 0) {
-        if (winnerUI != nullptr) winnerUI->SetScore(winnerUI->score() + bonus, manager->bid().pointsToWin);
-        outcome_.scores[winner] += bonus;
-        if (fullscreenMessage != nullptr) fullscreenMessage->ShowText(RoundScore::BonusMessage(bonus), 2.0F);
-    }
-    if (match == nullptr) co_await zt::Wait(3.0);
-
-    if (manager->match() != nullptr) {
-        co_await Standings(manager);
-        co_return;
-    }
-    onRoundScored.Emit(outcome_);
-    LeaveTable(manager);
+void RoundEndScreen::AddBonus(const GameManager& manager, int winner) {
+    const int bonus = manager.bid().bonusPoints;
+    if (bonus <= 0) return;
+    const std::vector<Player>& players = manager.playerList();
+    PlayerUI* winnerUI = winner < static_cast<int>(players.size()) ? players[winner].playerUI : nullptr;
+    if (winnerUI != nullptr) winnerUI->SetScore(winnerUI->score() + bonus, manager.bid().pointsToWin);
+    outcome_.scores[winner] += bonus;
+    if (fullscreenMessage != nullptr) fullscreenMessage->ShowText(RoundScore::BonusMessage(bonus), 2.0F);
 }
 
 void RoundEndScreen::LeaveTable(GameManager* manager) {

@@ -17,6 +17,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Task.h"
+#include "rummy/ScoreBall.h"
 #include "rummy/TableReport.h"
 
 namespace zt {
@@ -30,17 +31,6 @@ namespace Rummy {
 class GameManager;
 class Card;
 class FullscreenTextMessage;
-
-// The score bubble of an area or of the meeting point.
-struct ScoreBall {
-    zt::Node* node = nullptr;
-    zt::Label* text = nullptr;
-    int points = 0;
-    void Show();
-    void Hide();
-    void SetScore(int n);
-    void AddScore(int n);
-};
 
 class RoundEndScreen : public zt::Component {
   public:
@@ -92,14 +82,28 @@ class RoundEndScreen : public zt::Component {
     zt::Label* names[2] = {nullptr, nullptr};
     zt::Label* scores[2] = {nullptr, nullptr};
     zt::Image* avatars[2] = {nullptr, nullptr};
-    ScoreBall balls[2];
+    ScoreBall balls[2];  // each area's
     ScoreBall meetingBall;
 
   private:
+    // The screen's parts, built once by Create: a seat's area panel and ball, the standings panel.
+    void BuildSeat(int seat);
+    void BuildStandings();
+    // The round end, step by step: the seats, both hands laid out, the winner, each side's deadwood counted, the
+    // round's points flown to the winner, the bonus; then the table closes (or, in a match, the standings show).
     zt::Task<void> Sequence(GameManager* manager);
+    zt::Task<void> LoadRecordedWinner(std::string matchId);
+    void ShowSeats(const GameManager& manager);
+    zt::Task<void> LayHands(GameManager& manager);
     zt::Task<void> LayRow(GameManager* manager, const std::vector<Card*>& cards, zt::Vec2 origin, int seat, int row);
+    // The winner: the server's record when it has one, else the seat whose turn it was.
+    int ChooseWinner(const GameManager& manager);
     zt::Task<void> CountDeadwood(GameManager* manager, int seat);
-    void FlyBall(ScoreBall& ball, zt::Vec2 to, float time, std::function<void()> onArrived);
+    // The round's points from both deadwood counts (in a match, the server's); returns the winner's new score.
+    int ScoreRound(const GameManager& manager, int winner, int loser);
+    void ShowWinner(const GameManager& manager, int winner);
+    void FlyTotalsToWinner(int winner, int loser, int newScore);
+    void AddBonus(const GameManager& manager, int winner);
     // Between the rounds of a match: the standings until the next deal (then the next round) or the match's end.
     zt::Task<void> Standings(GameManager* manager);
     void ShowStandings(const GameManager& manager);
@@ -112,6 +116,11 @@ class RoundEndScreen : public zt::Component {
     zt::Node* savedLayerParent_ = nullptr;
     zt::Node* cardsLayer_ = nullptr;
     int totalScore_ = 0;
+    // The server's recorded winner, once asked (kept here: the answer may come after the sequence has moved on).
+    std::optional<std::string> recordedWinner_;
+    bool winnerLoaded_ = false;
+    // The totals that have reached the meeting point (their tweens outlive the step that started them).
+    int ballsArrived_ = 0;
     std::string winnerText_;
     std::string detailText_;
     RoundOutcome outcome_;

@@ -114,7 +114,7 @@ void WithdrawPopoverView::Show() {
     MoneyRefresh::UserAndWallet();
     SlideIn();
     node()->StartRoutine([](WithdrawPopoverView* self) -> Task<void> {
-        co_await Wait(kShowDuration);
+        co_await self->Slide();  // the accounts come in once the page is in place
         co_await self->UpdateView();
     }(this));
 }

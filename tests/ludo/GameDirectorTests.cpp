@@ -2,7 +2,6 @@
 // and a way back to the main menu, and nothing is started.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "TableFixture.h"
@@ -15,16 +14,14 @@
 #include "platform/engine/Label.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace zt::ludo::test {
 namespace {
 
 struct DirectorFixture {
     explicit DirectorFixture(const std::string& matchId) {
-        dataDir = std::filesystem::temp_directory_path() / ("zt-ludo-director-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        DataFolder::SetExplicit(dataDir);
+        DataFolder::SetExplicit(dataDir.Path());
         Preferences::Reset();
         if (!matchId.empty()) Preferences::Encrypted().SetString(Constants::KMatchId, matchId);
         // Nothing listens on port 1: every request fails at once.
@@ -37,12 +34,11 @@ struct DirectorFixture {
     ~DirectorFixture() {
         Preferences::Reset();
         DataFolder::SetExplicit({});
-        std::filesystem::remove_all(dataDir);
     }
 
+    zt::test::TempFolder dataDir{"zt-ludo-director"};
     App app;
     LudoTable* table = nullptr;
-    std::filesystem::path dataDir;
 };
 
 TEST(LudoGameDirector, SetupFailureShowsAMessageAndTheWayBackToTheMainMenu) {

@@ -36,7 +36,9 @@ TEST(LudoArt, EachSeatColourIsTheThemesOwnAndNoTwoAlike) {
     for (const Case& c : cases) {
         EXPECT_EQ(LudoArt::ToColor(c.color), c.shown) << static_cast<int>(c.color);
         for (const Case& other : cases) {
-            if (other.color != c.color) EXPECT_NE(LudoArt::ToColor(other.color), c.shown);
+            if (other.color != c.color) {
+                EXPECT_NE(LudoArt::ToColor(other.color), c.shown);
+            }
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "rummy/rules/Card.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
+#include "platform/json/JsonNode.h"
 #include "rummy/rules/CardsSequence.h"
 #include "rummy/rules/TableConstants.h"
 #include "rummy/rules/WireCard.h"
@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::string_view kRankLetters = "A234567890JQK";  // index + 1 is the rank
 constexpr std::string_view kSuitLetters = "CDHS";           // index is the CardColor value
-
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 std::optional<int> ParseDecimal(std::string_view text) {
     int number = 0;
@@ -76,9 +70,9 @@ int Card::PointsOf(CardValue value) {
 }
 
 bool Card::Matches(const WireCard& data) const {
-    if (!EqualsIgnoringCase(CardColorName(cardColor_), data.suit)) return false;
+    if (!zt::json::EqualsIgnoringCase(CardColorName(cardColor_), data.suit)) return false;
     if (const auto number = ParseDecimal(data.value)) return *number == Rank();
-    return EqualsIgnoringCase(CardValueName(cardValue_), data.value);
+    return zt::json::EqualsIgnoringCase(CardValueName(cardValue_), data.value);
 }
 
 void Card::ResetState() {

@@ -1,17 +1,13 @@
 #pragma once
 // What the end-to-end Ludo tests share: the bot program of the build under test, free contests on a development
 // server, starting headless bots with their own data folders and reports, and reading what they printed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -19,8 +15,8 @@
 #include <vector>
 
 #include "UniquePhone.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace zt::e2e {
 
@@ -54,31 +50,22 @@ inline std::string BotBinary() {
     return {};
 }
 
-// Runs a program with an argument vector (no shell) and returns what it printed.
-inline std::string Capture(const std::vector<std::string>& argv) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string out;
-    if (rc == 0) {
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    close(pipeFds[0]);
-    return out;
+// Runs a program with an argument vector (no shell) and returns what it printed (stdout and stderr); empty when
+// it cannot start. A program still running after `limit` is stopped.
+inline std::string Capture(const std::vector<std::string>& argv,
+                           std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const zt::test::TempFolder folder("zt-e2e-capture");
+    zt::test::ChildOptions options;
+    options.output = zt::test::ChildOptions::Output::File;
+    options.outputFile = folder / "out";
+    std::string error;
+    const std::unique_ptr<zt::test::ChildProcess> child = zt::test::ChildProcess::Start(argv, options, &error);
+    if (!child) return {};
+    if (!child->Wait(limit)) child->Stop();
+    std::ifstream in(options.outputFile);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 inline json GetJson(const std::string& server, const std::string& path, const std::string& token = "") {
@@ -120,13 +107,17 @@ inline std::string FreeContest(const std::string& server, const std::string& mod
     return {};
 }
 
+// A started bot: its process (stopped and reaped when the last copy goes), its id (-1 when it could not start),
+// and where its report and its output go.
 struct Bot {
+    std::shared_ptr<zt::test::ChildProcess> process;
     pid_t pid = -1;
     fs::path report;
     fs::path log;
 };
 
 // Starts `zentaro --bot` for seat `seat` on `server` (REST and Socket.IO); `extra` are more flags (--screenshot).
+// The bot gets the test's code and none of the ZT_BOT_* settings of the shell the tests run from.
 inline Bot StartBot(const fs::path& work, int seat, const std::string& contest, const std::string& server,
                     const std::vector<std::string>& extra = {}) {
     Bot bot;
@@ -153,23 +144,17 @@ inline Bot StartBot(const fs::path& work, int seat, const std::string& contest, 
                                      server + "/",
                                      "--verbose"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> env = {"ZT_BOT_OTP=123456", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("ZT_BOT_OTP=", 0) != 0) env.push_back(entry);
+    zt::test::ChildOptions options;
+    options.output = zt::test::ChildOptions::Output::File;
+    options.outputFile = bot.log;
+    options.environment = {"ZT_BOT_OTP=123456", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    std::string error;
+    bot.process = zt::test::ChildProcess::Start(argv, options, &error);
+    if (bot.process) {
+        bot.pid = bot.process->Pid();
+    } else {
+        ADD_FAILURE() << error;
     }
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, bot.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&bot.pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) bot.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
     return bot;
 }
 
@@ -184,23 +169,17 @@ inline std::string Tail(const fs::path& file, size_t bytes = 3000) {
 // Waits up to `limit` for every bot to exit; a bot still running then is killed and reported with its log's end.
 inline void WaitForBots(const std::vector<Bot>& bots, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::vector<int> status(bots.size(), -1);
-    size_t running = bots.size();
-    while (running > 0 && std::chrono::steady_clock::now() < deadline) {
-        for (size_t i = 0; i < bots.size(); ++i) {
-            if (status[i] != -1) continue;
-            int s = 0;
-            if (waitpid(bots[i].pid, &s, WNOHANG) == bots[i].pid) {
-                status[i] = s;
-                --running;
-            }
-        }
+    auto running = [&bots] {
+        int count = 0;
+        for (const Bot& bot : bots) count += bot.process && bot.process->Running();
+        return count;
+    };
+    while (running() > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     for (size_t i = 0; i < bots.size(); ++i) {
-        if (status[i] != -1) continue;
-        kill(bots[i].pid, SIGKILL);
-        waitpid(bots[i].pid, nullptr, 0);
+        if (!bots[i].process || !bots[i].process->Running()) continue;
+        bots[i].process->Kill();
         ADD_FAILURE() << "bot " << i << " did not finish in time; its log ends:\n" << Tail(bots[i].log);
     }
 }

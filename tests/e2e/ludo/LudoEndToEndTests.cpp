@@ -1,31 +1,22 @@
 // Whole Ludo games against the development server: two and four headless bots play one game of each mode to the
 // game-over screen, and every bot's report must agree on every token of every player and on the winner list. And a
 // match whose other player never comes to the table: the bot that came is told it was called off.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LudoBots.h"
 #include "ServerProcess.h"
 #include "support/NodeProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using namespace zt::e2e;
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 void PlayWholeGame(const std::string& mode, int players) {
@@ -35,12 +26,11 @@ void PlayWholeGame(const std::string& mode, int players) {
     const std::string contest = FreeContest(ServerUrl(), mode, gameType);
     ASSERT_FALSE(contest.empty()) << "the development server has no free " << mode << " " << gameType << " contest";
 
-    const fs::path work =
-        fs::temp_directory_path() / ("zt-e2e-ludo-" + mode + std::to_string(players) + "-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    // A failed game keeps the bots' logs and reports for a look.
+    const zt::test::TempFolder work("zt-e2e-ludo-" + mode + std::to_string(players),
+                                    zt::test::TempFolder::Keep::OnFailure);
     std::vector<Bot> bots;
-    for (int seat = 0; seat < players; ++seat) bots.push_back(StartBot(work, seat, contest, ServerUrl()));
+    for (int seat = 0; seat < players; ++seat) bots.push_back(StartBot(work.Path(), seat, contest, ServerUrl()));
     for (const Bot& bot : bots) ASSERT_GT(bot.pid, 0) << "the bot could not be started";
 
     WaitForBots(bots, std::chrono::seconds(kGameLimitSeconds));
@@ -50,7 +40,6 @@ void PlayWholeGame(const std::string& mode, int players) {
     ExpectAgreement(reports, players);
     const json& first = reports.front();
     std::printf("%s %d players: winners %s\n", mode.c_str(), players, first["winners"].dump().c_str());
-    fs::remove_all(work);
 }
 
 TEST(LudoGame, ClassicTwoBots) {
@@ -87,12 +76,10 @@ TEST(LudoGame, AMatchWhoseOpponentNeverComesIsCalledOffAtTheTable) {
     if (!url.empty() && url.back() == '/') url.pop_back();  // the helpers add the slash before a path
     const std::string contest = FreeContest(url, "Classic", "2 Player");
     ASSERT_FALSE(contest.empty()) << "no free Classic two-player contest on " << url;
-    const fs::path work = fs::temp_directory_path() / ("zt-e2e-ludo-absent-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    const zt::test::TempFolder work("zt-e2e-ludo-absent", zt::test::TempFolder::Keep::OnFailure);
 
     // The bot queues, the absent player is matched with it and leaves at once; the bot waits at the table.
-    const std::vector<Bot> bots = {StartBot(work, 0, contest, url)};
+    const std::vector<Bot> bots = {StartBot(work.Path(), 0, contest, url)};
     ASSERT_GT(bots[0].pid, 0);
     const auto absent = zt::test::NodeProcess::Start("tests/e2e/ludo/absent_player.js", {url, contest, FreshPhone(1)},
                                                      &error, std::chrono::seconds(120));
@@ -111,7 +98,6 @@ TEST(LudoGame, AMatchWhoseOpponentNeverComesIsCalledOffAtTheTable) {
     EXPECT_TRUE(report["winners"].empty()) << "a match never played has no winner: " << report.dump();
     ASSERT_TRUE(matched.is_object()) << absent->FirstLine();
     EXPECT_EQ(report["matchId"], matched["matchId"]);
-    fs::remove_all(work);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ inline WireMessage Wire(const LudoEvent& e) {
 // One client's table: seat 0 is "me"; the others are "p1", "p2", "p3" in seat order.
 struct Table {
     explicit Table(GameMode mode, int players = 2, std::vector<std::uint32_t> script = {0})
-        : random(std::move(script)), rules(LudoRulesConfig{mode, false, TotalNumberMoved}, random) {
+        : random(std::move(script)), rules(LudoRulesConfig{.mode = mode}, random) {
         const std::vector<int> sections = TableSetup::SeatSections(players);
         const auto colors = TableSetup::SectionColors(BoardColors::Blue, players);
         for (int seat = 0; seat < players; ++seat) {
