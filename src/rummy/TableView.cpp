@@ -306,7 +306,7 @@ void TableView::RefreshPanels() {
         PlayerUI* ui = players[static_cast<std::size_t>(seat)].playerUI;
         if (ui == nullptr) continue;
         const TurnTimer& timer = round->seat(seat).turnTimer;
-        ui->ShowTimer(timer.isTimerRunning(), timer.GetFill());
+        ui->ShowTimer(timer.isTimerRunning() ? PlayerUI::Timer::Running : PlayerUI::Timer::Stopped, timer.GetFill());
     }
     if (nodes.cardsOnDeckText != nullptr) nodes.cardsOnDeckText->text = table->deck.GetCardsCountText();
     if (nodes.discardCountText != nullptr) {
