@@ -4,7 +4,8 @@
 // Bursts are measured twice. Over one connection to one server process, the server (node, one thread) is the
 // bottleneck for both clients: events a second there are the server's, and a client that keeps up with it reads
 // its events nearly one by one, so its CPU time is mostly the kernel's cost per read and per wakeup. Spread over
-// kServers connections to kServers server processes, the servers have room to spare and the clients' own costs show:
+// kServers connections to kServers server processes, the official client is bound by its own pace and ours comes
+// close to the servers' pace taken together (it is still the servers that stop it: with eight it goes faster yet):
 // that is the throughput and CPU line the ratio row carries. Both clients send the same payload, the same number of
 // events per burst, in the same order over the same connections.
 #include <poll.h>
