@@ -279,15 +279,20 @@ Task<void> GameoverViewController::Present(bool win) {
     const Vec2 rest = picture->anchoredPosition;
     picture->anchoredPosition = rest - Vec2{0, G::kHeadlineRise};
     tweens.MoveAnchored(picture, rest, 0.4f);
-    tweens.Fade(picture->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
+    Tween headline = tweens.Fade(picture->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
     if (win) {
-        co_await Wait(0.4);
+        // The trumpets swing in once the headline is up; the rows follow them.
+        co_await headline;
+        Tween swing;
         for (Node* trumpet : {trumpetLeft_, trumpetRight_}) {
             tweens.Fade(trumpet->GetComponent<Image>(), 1.0f, 0.5f);
-            tweens.Rotate(trumpet, {0, 0, 0}, 0.5f).SetEase(Ease::OutBounce);
+            swing = tweens.Rotate(trumpet, {0, 0, 0}, 0.5f);
+            swing.SetEase(Ease::OutBounce);
         }
+        co_await swing;
+    } else {
+        co_await Wait(0.5);
     }
-    co_await Wait(0.5);
     for (GameoverListCell& cell : players) {
         tweens.Fade(cell.node->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
         co_await Wait(0.6);

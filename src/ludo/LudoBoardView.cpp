@@ -202,8 +202,7 @@ Task<void> LudoBoardView::Jump(Node* node, Vec2 to, float height, float duration
         1.0f, duration);
     jump.SetEase(Ease::Linear);
     co_await NextFrame();
-    const Tween* jumpPtr = &jump;  // plain pointers in waits: g++ 12 miscounts shared ones
-    co_await WaitUntil([jumpPtr] { return !jumpPtr->IsActive(); });
+    co_await jump;
 }
 
 Task<void> LudoBoardView::StepRoutine(MoveResult move, std::function<void()> onFinished) {
@@ -244,17 +243,12 @@ Task<void> LudoBoardView::RunBack(CaptureInfo capture) {
     const int floor = capture.toIndex;
     for (int index = capture.fromIndex; index > floor && index > 0; --index) {
         ShowMoveEffect(token->anchoredPosition, Constants::TTokenRemoveEffectTimeout);
-        Tween slide =
-            Tweens().MoveAnchored(token, PathPoint(capture.token.section, index), Constants::TTokenRemoveOffset);
-        const Tween* slidePtr = &slide;  // plain pointers in waits: g++ 12 miscounts shared ones
-        co_await WaitUntil([slidePtr] { return !slidePtr->IsActive(); });
+        co_await Tweens().MoveAnchored(token, PathPoint(capture.token.section, index), Constants::TTokenRemoveOffset);
     }
     co_await Wait(Constants::TTokenRemoveOffset);
     const Vec2 rest =
         floor == 0 ? SlotPoint(capture.token.section, capture.token.id) : PathPoint(capture.token.section, floor);
-    Tween last = Tweens().MoveAnchored(token, rest, Constants::TTokenRemoveOffset);
-    const Tween* lastPtr = &last;  // plain pointers in waits: g++ 12 miscounts shared ones
-    co_await WaitUntil([lastPtr] { return !lastPtr->IsActive(); });
+    co_await Tweens().MoveAnchored(token, rest, Constants::TTokenRemoveOffset);
     view.animating = false;
     Layout();
 }
@@ -284,7 +278,7 @@ void LudoBoardView::PopInTokens() {
             // stay at their shared size.
             const TokenState* token = board_ ? board_->Token(s, id) : nullptr;
             float scale = 1.0f;
-            if (token) RestingPoint(*token, &scale);
+            if (token) static_cast<void>(RestingPoint(*token, &scale));  // only its size is used here
             view.node->localScale = {0, 0, 0};
             Tweens().Scale(view.node, scale, 0.2f).SetEase(Ease::OutBounce).SetDelay(delay);
         }

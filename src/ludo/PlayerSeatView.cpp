@@ -152,13 +152,13 @@ Task<void> PlayerSeatView::RollRoutine(int value, std::function<void()> onFinish
         PlayEffect("Dice_Roll");
         App::Current()->Tweens().Scale(rolling, 1.0f, kRollDuration * 0.4f);
     });
-    tweens.Rotate(rolling, {0, 0, -360}, kRollDuration).SetEase(Ease::OutQuad);
-    co_await Wait(kRollDuration);
+    Tween turn = tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
+    turn.SetEase(Ease::OutQuad);
+    co_await turn;
     // A value the server draws may still be on its way: keep turning until it lands.
     while (landing_ == 0) {
         rolling->localEulerAngles = {0, 0, 0};
-        tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
-        co_await Wait(kRollDuration);
+        co_await tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
     }
     value = landing_;
     rolling->localEulerAngles = {0, 0, 0};
