@@ -32,6 +32,7 @@
 #include "rummy/rules/Card.h"
 #include "rummy/rules/TableConstants.h"
 #include "rummy/rules/WireCard.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -69,11 +70,9 @@ struct Table {
     GameManager* gm = nullptr;
 
     explicit Table(bool render) {
-        static const std::filesystem::path data = [] {
-            char pattern[] = "/tmp/zt-rummy-bench-XXXXXX";
-            return std::filesystem::path(mkdtemp(pattern));
-        }();
-        zt::DataFolder::SetExplicit(data);
+        // One data folder for the run, removed at its end.
+        static const zt::test::TempFolder data{"zt-rummy-bench"};
+        zt::DataFolder::SetExplicit(data.Path());
         zt::Preferences::Reset();
         zt::UserData me;
         me._id = "me";

@@ -1,5 +1,12 @@
 // Event round trip and burst throughput of our SocketIOClient next to the official socket.io-client (node), both
-// against the same official socket.io server on loopback, in one run. Prints a table; never fails a build.
+// against the same official socket.io servers on loopback, in one run. Prints a table; never fails a build.
+//
+// Bursts are measured twice. Over one connection to one server process, the server (node, one thread) is the
+// bottleneck for both clients: events a second there are the server's, and a client that keeps up with it sleeps
+// between its events, so its CPU time is mostly the cost of waking up. Spread over kServers connections to kServers
+// server processes, the servers have room to spare and the clients' own costs show: that is the throughput and CPU
+// line the ratio row carries. Both clients send the same payload, the same number of events per burst, in the same
+// order over the same connections.
 #include <poll.h>
 #include <time.h>
 
@@ -23,13 +30,17 @@ constexpr int kRounds = 5000;
 constexpr int kBurst = 10000;
 constexpr int kBursts = 5;  // the median burst is reported: the shared server and a busy machine add noise
 constexpr int kTurns = 3;
+constexpr int kServers = 4;          // server processes (and connections) of the spread bursts
+constexpr int kSpreadBurst = 20000;  // events of one spread burst, dealt in turn over the connections
 constexpr const char* kPayload = R"({"playerId":"u1","value":"6"})";
 
 struct Figures {
     double medianUs = 0;
     double p99Us = 0;
-    double eventsPerSecond = 0;
-    double cpuMsPer10k = 0;  // the client's own CPU time (user and system) per 10,000 events of the bursts
+    double eventsPerSecond = 0;        // one connection
+    double cpuMsPer10k = 0;            // the client's own CPU time (user and system) per 10,000 events of those bursts
+    double spreadEventsPerSecond = 0;  // kServers connections
+    double spreadCpuMsPer10k = 0;
 };
 
 double ProcessCpuMs() {
@@ -44,38 +55,68 @@ double MedianOf(std::vector<double> values) {
 }
 
 Figures Median(const std::vector<Figures>& runs) {
-    std::vector<double> median, p99, rate, cpu;
-    for (const auto& f : runs) {
-        median.push_back(f.medianUs);
-        p99.push_back(f.p99Us);
-        rate.push_back(f.eventsPerSecond);
-        cpu.push_back(f.cpuMsPer10k);
-    }
-    return {MedianOf(median), MedianOf(p99), MedianOf(rate), MedianOf(cpu)};
+    auto median = [&](double Figures::*field) {
+        std::vector<double> values;
+        for (const auto& f : runs) values.push_back(f.*field);
+        return MedianOf(values);
+    };
+    return {median(&Figures::medianUs),
+            median(&Figures::p99Us),
+            median(&Figures::eventsPerSecond),
+            median(&Figures::cpuMsPer10k),
+            median(&Figures::spreadEventsPerSecond),
+            median(&Figures::spreadCpuMsPer10k)};
 }
 
-// Sleeps until the client's socket has something to read (or at once while a write is in flight), then polls.
-void WaitAndPoll(zt::SocketIOClient& client) {
-    zt::PumpWait wait;
-    client.AddWait(wait);
-    if (wait.known && !wait.fds.empty()) {
-        std::vector<pollfd> fds;
-        for (const auto& f : wait.fds) fds.push_back({f.fd, static_cast<short>(f.write ? POLLOUT : POLLIN), 0});
-        ::poll(fds.data(), fds.size(), 50);
+// Sleeps until a client's socket has something to read (or at once while a write is in flight), then polls them
+// all, as the frame loop does. The wait's lists are kept between calls so that the harness allocates nothing.
+class Waiter {
+  public:
+    void WaitAndPoll(const std::vector<zt::SocketIOClient*>& clients) {
+        wait_.fds.clear();
+        wait_.within.reset();
+        wait_.known = true;
+        for (const auto& client : clients) client->AddWait(wait_);
+        if (wait_.known && !wait_.fds.empty()) {
+            fds_.clear();
+            for (const auto& f : wait_.fds) fds_.push_back({f.fd, static_cast<short>(f.write ? POLLOUT : POLLIN), 0});
+            ::poll(fds_.data(), fds_.size(), 50);
+        }
+        zt::SocketIOClient::PollAll();
     }
-    client.Poll();
+
+  private:
+    zt::PumpWait wait_;
+    std::vector<pollfd> fds_;
+};
+
+// Emits `count` events dealt in turn over `clients` and waits until every answer is back; events a second and the
+// CPU time per 10,000 events.
+std::pair<double, double> OurBurst(const std::vector<zt::SocketIOClient*>& clients, long* pongs, int count) {
+    Waiter waiter;
+    long target = *pongs + count;
+    auto start = Clock::now();
+    double cpuStart = ProcessCpuMs();
+    for (int i = 0; i < count; ++i) clients[i % clients.size()]->Emit("ping", kPayload);
+    while (*pongs < target) waiter.WaitAndPoll(clients);
+    double cpu = (ProcessCpuMs() - cpuStart) * 10000.0 / count;
+    return {count / std::chrono::duration<double>(Clock::now() - start).count(), cpu};
 }
 
-bool OurClient(const std::string& url, Figures* out) {
-    zt::SocketIOClient client(url);
+bool OurClient(const std::vector<std::string>& urls, Figures* out) {
     long pongs = 0;
-    client.On("pong", [&](const std::string&) { ++pongs; });
-    client.Connect();
-    auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!client.Connected()) {
-        if (Clock::now() > deadline) return false;
-        client.Poll();
+    std::vector<std::unique_ptr<zt::SocketIOClient>> clients;
+    for (const auto& url : urls) {
+        clients.push_back(std::make_unique<zt::SocketIOClient>(url));
+        clients.back()->On("pong", [&](const std::string&) { ++pongs; });
+        clients.back()->Connect();
     }
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->Connected(); })) {
+        if (Clock::now() > deadline) return false;
+        zt::SocketIOClient::PollAll();
+    }
+    zt::SocketIOClient& client = *clients.front();
     // The frame loop polls once per frame; here it polls without pause so only the client's own cost shows.
     auto roundTrip = [&] {
         long target = pongs + 1;
@@ -92,28 +133,34 @@ bool OurClient(const std::string& url, Figures* out) {
     out->medianUs = samples[samples.size() / 2];
     out->p99Us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 
-    // The bursts: between polls the client sleeps on its socket as the frame loop does, so its CPU time is its own
-    // work (the official client's event loop sleeps the same way).
-    std::vector<double> rates, cpu;
-    for (int b = 0; b < kBursts; ++b) {
-        long target = pongs + kBurst;
-        auto start = Clock::now();
-        double cpuStart = ProcessCpuMs();
-        for (int i = 0; i < kBurst; ++i) client.Emit("ping", kPayload);
-        while (pongs < target) WaitAndPoll(client);
-        cpu.push_back((ProcessCpuMs() - cpuStart) * 10000.0 / kBurst);
-        rates.push_back(kBurst / std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    out->eventsPerSecond = MedianOf(rates);
-    out->cpuMsPer10k = MedianOf(cpu);
+    // The bursts: between polls the client sleeps on its sockets as the frame loop does, so its CPU time is its
+    // own work (the official client's event loop sleeps the same way).
+    std::vector<zt::SocketIOClient*> all;
+    for (const auto& c : clients) all.push_back(c.get());
+    const std::vector<zt::SocketIOClient*> one{all.front()};
+    auto bursts = [&](const std::vector<zt::SocketIOClient*>& over, int count, double* rate, double* cpu) {
+        std::vector<double> rates, cpus;
+        for (int b = 0; b < kBursts; ++b) {
+            auto [r, c] = OurBurst(over, &pongs, count);
+            rates.push_back(r);
+            cpus.push_back(c);
+        }
+        *rate = MedianOf(rates);
+        *cpu = MedianOf(cpus);
+    };
+    bursts(one, kBurst, &out->eventsPerSecond, &out->cpuMsPer10k);
+    bursts(all, kSpreadBurst, &out->spreadEventsPerSecond, &out->spreadCpuMsPer10k);
     return true;
 }
 
-bool OfficialClient(const std::string& url, Figures* out, std::string* error) {
-    auto process = zt::test::NodeProcess::Start("bench/socketio_rtt/node_client.js",
-                                                {url, std::to_string(kRounds), std::to_string(kBurst),
-                                                 std::to_string(kBursts), std::to_string(kWarmup), kPayload},
-                                                error, std::chrono::seconds(120));
+bool OfficialClient(const std::vector<std::string>& urls, Figures* out, std::string* error) {
+    std::string joined;
+    for (const auto& url : urls) joined += (joined.empty() ? "" : ",") + url;
+    auto process =
+        zt::test::NodeProcess::Start("bench/socketio_rtt/node_client.js",
+                                     {joined, std::to_string(kRounds), std::to_string(kBurst), std::to_string(kBursts),
+                                      std::to_string(kWarmup), kPayload, std::to_string(kSpreadBurst)},
+                                     error, std::chrono::seconds(120));
     if (!process) return false;
     auto result = nlohmann::json::parse(process->FirstLine(), nullptr, false);
     if (!result.is_object() || !result.contains("median_us")) {
@@ -124,12 +171,20 @@ bool OfficialClient(const std::string& url, Figures* out, std::string* error) {
     out->p99Us = result["p99_us"].get<double>();
     out->eventsPerSecond = result["events_per_s"].get<double>();
     out->cpuMsPer10k = result.value("cpu_ms_per_10k", 0.0);
+    out->spreadEventsPerSecond = result.value("spread_events_per_s", 0.0);
+    out->spreadCpuMsPer10k = result.value("spread_cpu_ms_per_10k", 0.0);
     return true;
+}
+
+double Ratio(double higherWins, double lowerWins) {
+    return lowerWins > 0 ? higherWins / lowerWins : 0.0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --ours-only: our client's turns alone (to profile it with perf or strace).
+    const bool oursOnly = argc > 1 && std::string(argv[1]) == "--ours-only";
     zt::Log::SetSink([](zt::LogLevel level, const std::string& line) {
         if (level != zt::LogLevel::Info) std::fprintf(stderr, "%s\n", line.c_str());
     });
@@ -138,12 +193,16 @@ int main() {
         return 0;
     }
     std::string error;
-    auto server = zt::test::NodeProcess::Start("bench/socketio_rtt/bench_server.js", {}, &error);
-    if (!server || server->Port() == 0) {
-        std::printf("socketio_rtt: cannot start the server: %s\n", error.c_str());
-        return 1;
+    std::vector<std::unique_ptr<zt::test::NodeProcess>> servers;
+    std::vector<std::string> urls;
+    for (int i = 0; i < kServers; ++i) {
+        servers.push_back(zt::test::NodeProcess::Start("bench/socketio_rtt/bench_server.js", {}, &error));
+        if (!servers.back() || servers.back()->Port() == 0) {
+            std::printf("socketio_rtt: cannot start the server: %s\n", error.c_str());
+            return 1;
+        }
+        urls.push_back("http://127.0.0.1:" + std::to_string(servers.back()->Port()) + "/");
     }
-    std::string url = "http://127.0.0.1:" + std::to_string(server->Port()) + "/";
 
     // The two clients take turns, and each figure is the median over the turns, so that a busy moment of the
     // machine does not land on one client only.
@@ -151,31 +210,52 @@ int main() {
     std::vector<Figures> officialRuns;
     for (int turn = 0; turn < kTurns; ++turn) {
         Figures figures;
-        if (!OurClient(url, &figures)) {
+        if (!OurClient(urls, &figures)) {
             std::printf("socketio_rtt: our client did not connect\n");
             return 1;
         }
         oursRuns.push_back(figures);
-        if (!OfficialClient(url, &figures, &error)) {
+        if (oursOnly) {
+            std::printf(
+                "zentaro SocketIOClient: median %.1f us, p99 %.1f us; one connection %.0f events/s, %.1f CPU "
+                "ms/10k; %d connections %.0f events/s, %.1f CPU ms/10k\n",
+                figures.medianUs, figures.p99Us, figures.eventsPerSecond, figures.cpuMsPer10k, kServers,
+                figures.spreadEventsPerSecond, figures.spreadCpuMsPer10k);
+            continue;
+        }
+        if (!OfficialClient(urls, &figures, &error)) {
             std::printf("socketio_rtt: socket.io-client failed: %s\n", error.c_str());
             return 1;
         }
         officialRuns.push_back(figures);
     }
+    if (oursOnly) return 0;
     Figures ours = Median(oursRuns);
     Figures official = Median(officialRuns);
-    std::printf("Socket.IO event round trip over one loopback connection to the official server\n");
-    std::printf("payload %s; %d sequential round trips after %d warm-up; events/s: median of %d bursts of %d;\n",
-                kPayload, kRounds, kWarmup, kBursts, kBurst);
+    std::printf("Socket.IO events against the official server (node), both clients in one run, on loopback\n");
+    std::printf("payload %s; round trips: %d in a row after %d warm-up, over one connection;\n", kPayload, kRounds,
+                kWarmup);
+    std::printf("events/s and CPU (user + system, per 10,000 events): median of %d bursts of %d events dealt over %d\n",
+                kBursts, kSpreadBurst, kServers);
+    std::printf("connections to %d server processes (one server process is the bottleneck: see below);\n", kServers);
     std::printf("each figure the median of %d alternating turns per client\n\n", kTurns);
     std::printf("%-26s %12s %12s %14s %18s\n", "client", "median (us)", "p99 (us)", "events/s", "CPU ms/10k events");
     std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "zentaro SocketIOClient", ours.medianUs, ours.p99Us,
-                ours.eventsPerSecond, ours.cpuMsPer10k);
+                ours.spreadEventsPerSecond, ours.spreadCpuMsPer10k);
     std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "socket.io-client (node)", official.medianUs, official.p99Us,
-                official.eventsPerSecond, official.cpuMsPer10k);
+                official.spreadEventsPerSecond, official.spreadCpuMsPer10k);
     std::printf("%-26s %11.2fx %11.2fx %13.2fx %17.2fx\n", "ratio (higher: ours wins)",
-                official.medianUs / ours.medianUs, official.p99Us / ours.p99Us,
-                ours.eventsPerSecond / official.eventsPerSecond,
-                ours.cpuMsPer10k > 0 ? official.cpuMsPer10k / ours.cpuMsPer10k : 0.0);
+                Ratio(official.medianUs, ours.medianUs), Ratio(official.p99Us, ours.p99Us),
+                Ratio(ours.spreadEventsPerSecond, official.spreadEventsPerSecond),
+                Ratio(official.spreadCpuMsPer10k, ours.spreadCpuMsPer10k));
+    std::printf(
+        "\nover one connection to one server process (median of %d bursts of %d events): the server's own pace\n",
+        kBursts, kBurst);
+    std::printf("bounds both clients, and a client that keeps up with it sleeps and wakes for nearly every event\n");
+    std::printf("%-26s %14s %18s\n", "client", "events/s", "CPU ms/10k events");
+    std::printf("%-26s %14.0f %18.1f\n", "zentaro SocketIOClient", ours.eventsPerSecond, ours.cpuMsPer10k);
+    std::printf("%-26s %14.0f %18.1f\n", "socket.io-client (node)", official.eventsPerSecond, official.cpuMsPer10k);
+    std::printf("%-26s %13.2fx %17.2fx\n", "one connection, ours wins",
+                Ratio(ours.eventsPerSecond, official.eventsPerSecond), Ratio(official.cpuMsPer10k, ours.cpuMsPer10k));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonNode.h"
 #include "platform/net/http/HttpClient.h"
+#include "platform/net/http/TransferWait.h"
 
 namespace zt {
 
@@ -89,7 +90,7 @@ Task<APIServices::Outcome> APIServices::SendGet(std::string url, std::optional<T
     }
     if (includeAuthorization && token_.empty()) {
         LogFailure(url, "Token Not Found : " + token_);
-        co_return Outcome{std::nullopt, url, {}};
+        co_return Outcome{std::nullopt, url};
     }
     HttpRequest request = NewRequest(HttpMethod::Get, baseURL_ + url);
     if (includeAuthorization) request.headers.emplace_back("Authorization", "Bearer " + token_);
@@ -114,7 +115,7 @@ Task<APIServices::Outcome> APIServices::SendForm(std::string url, TextPairs data
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) {
             LogFailure(url, "Could not find file '" + path + "'.");
-            co_return Outcome{std::nullopt, url, {}};
+            co_return Outcome{std::nullopt, url};
         }
         request.form.push_back(HttpFormPart::File(name, file, GetContentTypeByExtension(file.extension().string())));
     }
@@ -143,7 +144,7 @@ std::string RefusalCode(const std::string& body) {
 
 Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> transfer, Verb verb, std::string url,
                                                bool authorised) {
-    while (!transfer->IsDone()) co_await WaitRealtime(0.01);
+    co_await WaitForTransfer(*transfer);
     if (transfer->Answered()) {
         if (transfer->IsHttpError()) {
             Debug::LogWarning("Protocol Error : (URL: " + url + ")  \n(Responce: " + BodySummary(*transfer));
@@ -160,21 +161,21 @@ Task<APIServices::Outcome> APIServices::Finish(std::shared_ptr<HttpTransfer> tra
                 }(this, code));
             }
         }
-        co_return Outcome{transfer->Body(), url, {}, status};
+        co_return Outcome{transfer->Body(), url, status};
     }
     std::string message = verb == Verb::Put ? "HTTP request error: " + transfer->Error() + " (URL: " + url +
                                                   ") \n(Responce: " + BodySummary(*transfer) + ")"
                                             : "HTTP request error: " + transfer->Error() + " (URL: " + url +
                                                   ")  \n(Responce: " + BodySummary(*transfer);
     LogFailure(url, message);
-    co_return Outcome{std::nullopt, url, {}};
+    co_return Outcome{std::nullopt, url};
 }
 
 Task<bool> APIServices::DownloadFile(std::string url, std::filesystem::path path,
                                      std::function<void(double)> onProgress) {
     auto transfer = http_->Send(DownloadRequest(url, path));
     if (onProgress) transfer->OnProgress([onProgress](HttpTransfer& t) { onProgress(t.Progress()); });
-    while (!transfer->IsDone()) co_await WaitRealtime(0.01);
+    co_await WaitForTransfer(*transfer);
     if (transfer->Answered() && !transfer->IsHttpError()) {
         if (onProgress) onProgress(1.0);
         co_return true;
@@ -186,7 +187,7 @@ Task<bool> APIServices::DownloadFile(std::string url, std::filesystem::path path
 Task<std::optional<std::string>> APIServices::DownloadBytes(std::string url) {
     bool absolute = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     auto transfer = http_->Send(NewRequest(HttpMethod::Get, absolute ? url : baseURL_ + url));
-    while (!transfer->IsDone()) co_await WaitRealtime(0.01);
+    co_await WaitForTransfer(*transfer);
     if (transfer->Answered() && !transfer->IsHttpError()) co_return transfer->Body();
     LogFailure(url, transfer->Answered() ? "HTTP status " + std::to_string(transfer->Status()) : transfer->Error());
     co_return std::nullopt;

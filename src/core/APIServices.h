@@ -133,8 +133,7 @@ class APIServices : public Component, public SingletonWithGameobject<APIServices
     struct Outcome {
         std::optional<std::string> body;  // the text to parse; nothing after a failure (already logged)
         std::string url;                  // as quoted in log texts
-        std::string typeName;
-        long status = 0;  // the answer's HTTP status; 0 without an answer
+        long status = 0;                  // the answer's HTTP status; 0 without an answer
     };
 
     template <class T>

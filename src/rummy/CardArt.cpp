@@ -100,17 +100,6 @@ zt::SpritePtr CardArt::Back() {
     return back;
 }
 
-zt::SpritePtr CardArt::SuitSymbol(CardColor suit) {
-    static std::array<zt::SpritePtr, 4> symbols;
-    auto& slot = symbols[static_cast<std::size_t>(suit)];
-    if (!slot) {
-        PixelCanvas canvas(64, 64);
-        PaintSuit(canvas, suit, {32, 32}, 28, Color::White());
-        slot = canvas.ToSprite("suit_" + std::string{CardColorName(suit)});
-    }
-    return slot;
-}
-
 zt::Color CardArt::SuitColor(CardColor suit) {
     return suit == CardColor::hearts || suit == CardColor::diamonds ? zt::Theme::CardTable::SuitRed
                                                                     : zt::Theme::CardTable::SuitBlack;

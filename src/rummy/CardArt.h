@@ -17,8 +17,6 @@ class CardArt {
 
     [[nodiscard]] static zt::SpritePtr Face(CardColor suit, CardValue rank);
     [[nodiscard]] static zt::SpritePtr Back();
-    // A white suit symbol alone (tinted by the image colour), for labels and buttons.
-    [[nodiscard]] static zt::SpritePtr SuitSymbol(CardColor suit);
     [[nodiscard]] static zt::Color SuitColor(CardColor suit);
     // "A", "2" ... "10", "J", "Q", "K".
     [[nodiscard]] static const char* RankText(CardValue rank);

@@ -66,7 +66,7 @@ PlayerUI* PlayerUI::Create(zt::Node* parent, const std::string& name, zt::Vec2 p
 void PlayerUI::InitPlayerUI(const std::string& name) {
     nameLabel->text = name;
     SetScore(0, 0);
-    ShowTimer(false, 1.0F);
+    ShowTimer(Timer::Stopped, 1.0F);
 }
 
 void PlayerUI::SetAvatar(zt::SpritePtr picture, zt::Color backdropColor) {
@@ -82,8 +82,9 @@ void PlayerUI::SetScore(int score, int pointsToWin) {
     slider->fillAmount = pointsToWin > 0 ? static_cast<float>(score) / static_cast<float>(pointsToWin) : 0.0F;
 }
 
-void PlayerUI::ShowTimer(bool running, float fill) {
+void PlayerUI::ShowTimer(Timer timer, float fill) {
     timerFill->fillAmount = fill;
+    const bool running = timer == Timer::Running;
     if (running == timerShown_) return;
     timerShown_ = running;
     if (zt::App* app = zt::App::Current()) {

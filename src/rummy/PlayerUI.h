@@ -23,8 +23,10 @@ class PlayerUI : public zt::Component {
     void SetAvatar(zt::SpritePtr picture, zt::Color backdrop);
     // Score label: the score and, when there is one, " / " and the points it plays to (a pool's limit).
     void SetScore(int score, int pointsToWin);
-    // The timer ring shows `fill` (0..1) while the timer runs; it fades out when it stops.
-    void ShowTimer(bool running, float fill);
+    // Whether the timer ring shows: it fades in when the seat's timer starts and out when it stops.
+    enum class Timer { Stopped, Running };
+    // The timer ring shows `fill` (0..1) while the timer runs.
+    void ShowTimer(Timer timer, float fill);
 
     [[nodiscard]] int score() const { return score_; }
 

@@ -8,8 +8,6 @@
 namespace Rummy {
 
 struct TableLayout {
-    static constexpr zt::Vec2 kCanvas{1920, 1080};
-
     // --- cards and their animations ---
     static constexpr float CARD_WIDTH = 300.0F;
     static constexpr float CARD_HEIGHT = 430.0F;

@@ -13,6 +13,8 @@
 #include "platform/json/JsonTypes.h"
 #include "platform/log/Log.h"
 #include "support/FixtureServer.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace zt {
 
@@ -41,32 +43,20 @@ namespace {
 struct APIServicesTest : ::testing::Test {
     App app;
     test::FixtureServer* server = nullptr;
-    std::vector<std::pair<LogLevel, std::string>> lines;
+    test::LogCapture log;
 
     void SetUp() override {
         server = test::FixtureServer::Shared();
         if (!server->Running()) GTEST_SKIP() << "fixture server: " << server->StartError();
-        Log::SetSink([this](LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
         api().Initialize(server->Url(""), "tok123", server->Url(""));
     }
-    void TearDown() override { Log::SetSink(nullptr); }
     static APIServices& api() { return APIServices::Instance(); }
     template <class T>
     std::optional<T> Run(Task<std::optional<T>> task) {
         auto result = test::RunNetworkTask(app, std::move(task));
         return result ? *result : std::nullopt;
     }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (auto& [level, line] : lines)
-            if (level == LogLevel::Error) out.push_back(line);
-        return out;
-    }
-    int Warnings() const {
-        int n = 0;
-        for (auto& [level, line] : lines) n += level == LogLevel::Warning;
-        return n;
-    }
+    [[nodiscard]] std::vector<std::string> Errors() const { return log.Texts(LogLevel::Error); }
 };
 
 TEST_F(APIServicesTest, BaseAddressGetsOneSlashTheSocketAddressNoneAndQueriesAndBearerGoOut) {
@@ -108,11 +98,11 @@ TEST_F(APIServicesTest, ErrorStatusesAndTransportFailures) {
     ASSERT_TRUE(rejected);  // an error status with an envelope is an answer
     EXPECT_FALSE(rejected->success);
     EXPECT_EQ(rejected->message, "Invalid OTP");
-    EXPECT_EQ(Warnings(), 1);
+    EXPECT_EQ(log.Warnings(), 1);
     EXPECT_TRUE(Errors().empty());
     // The body of an error answer may carry a token or an OTP: the log gives its size and status only.
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().second, "Protocol Error : (URL: status/400)  \n(Responce: 41 bytes, status 400");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back().text, "Protocol Error : (URL: status/400)  \n(Responce: 41 bytes, status 400");
 
     EXPECT_FALSE(Run(api().GetAsync<SimpleBaseModel>("status/500", std::nullopt, true)));  // HTML does not parse
     auto parseErrors = Errors();  // the reader's own line, then the three failure lines
@@ -120,7 +110,7 @@ TEST_F(APIServicesTest, ErrorStatusesAndTransportFailures) {
     EXPECT_EQ(parseErrors[parseErrors.size() - 3], "Endpoint: status/500");
     EXPECT_EQ(parseErrors.back(), "StackTrace: ");
 
-    lines.clear();
+    log.Clear();
     api().Initialize("http://127.0.0.1:9/", "tok", "");  // nothing listens on the discard port
     EXPECT_FALSE(Run(api().PutAsync<SimpleBaseModel>("user/editProfile", "{}", true)));
     auto errors = Errors();
@@ -138,7 +128,7 @@ TEST_F(APIServicesTest, ARequestThatRunsOutOrGrowsTooLargeIsNoAnswer) {
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[1].rfind("Error: HTTP request error: timeout: ", 0), 0u) << errors[1];
 
-    lines.clear();
+    log.Clear();
     api().limits = saved;
     api().limits.maxBodyBytes = 1000;
     EXPECT_FALSE(Run(api().GetAsync<SimpleBaseModel>("download?size=5000&length=no", std::nullopt, true)));
@@ -149,8 +139,7 @@ TEST_F(APIServicesTest, ARequestThatRunsOutOrGrowsTooLargeIsNoAnswer) {
 }
 
 TEST_F(APIServicesTest, MultipartFormsNameTheirPartsTypes) {
-    auto folder = std::filesystem::temp_directory_path() / ("zt-form-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    test::TempFolder folder("zt-form");
     std::ofstream(folder / "front.JPG") << "jpegbytes";
     std::ofstream(folder / "doc.pdf") << "pdfbytes";
     auto answer = Run(api().PostForm<EchoAnswer>(
@@ -165,7 +154,6 @@ TEST_F(APIServicesTest, MultipartFormsNameTheirPartsTypes) {
 
     EXPECT_FALSE(
         Run(api().PostForm<SimpleBaseModel>("form", {}, TextPairs{{"f", (folder / "nope.png").string()}}, true)));
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(APIServices::GetContentTypeByExtension(".JPEG"), "image/jpeg");
     EXPECT_EQ(APIServices::GetContentTypeByExtension(".Txt"), "text/plain");
     EXPECT_EQ(APIServices::GetContentTypeByExtension(".gif"), "image/gif");

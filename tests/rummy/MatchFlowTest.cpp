@@ -145,6 +145,10 @@ struct LeaverCase {
     bool inRoundTwo;  // else between the rounds, while the next deal waits
 };
 
+void PrintTo(const LeaverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MatchLeaver : public MatchFlowTest, public ::testing::WithParamInterface<LeaverCase> {};
 
 TEST_P(MatchLeaver, TheOneWhoStaysWinsTheMatch) {

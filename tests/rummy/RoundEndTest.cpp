@@ -11,12 +11,18 @@ constexpr const char* kThreeMelds = "3C 4C 5C 7H 7S 7D 9S 0S JS KD 2H 4D 6H";
 constexpr const char* kTwoMelds = "6C 8C 9C 0C 3H 4H 5H KS KH 2D 6S 9D JD";
 
 struct RoundEndCase {
+    const char* name;
     std::optional<std::string> recorded;
     int winnerSeat;
     const char* source;
     int totalScore;
     const char* winnerText;
 };
+
+// A case shows as its name (gtest would print its bytes, addresses and all, into the test's name).
+void PrintTo(const RoundEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoundEnd : public TableTest, public ::testing::WithParamInterface<RoundEndCase> {};
 
@@ -65,11 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
     Winners, RoundEnd,
     ::testing::Values(
         // The server recorded the local player as the winner although the opponent held the turn.
-        RoundEndCase{"me", 0, "match", 53 - 22 + 25, "Me Won"},
+        RoundEndCase{"RecordedLocalSeat", "me", 0, "match", 53 - 22 + 25, "Me Won"},
         // No record yet: the seat whose turn it was; a seat without a user record gets a fallback name.
-        RoundEndCase{std::nullopt, 1, "turn", 0, "Opponent Won"},  // 22 - 53 + 25: never below zero
+        RoundEndCase{"NoRecord", std::nullopt, 1, "turn", 0, "Opponent Won"},  // 22 - 53 + 25: never below zero
         // A record naming neither seat is not believed.
-        RoundEndCase{"stranger", 1, "turn", 0, "Opponent Won"}));
+        RoundEndCase{"RecordNamesNeitherSeat", "stranger", 1, "turn", 0, "Opponent Won"}),
+    [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace
 }  // namespace Rummy::Testing

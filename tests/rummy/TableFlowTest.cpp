@@ -444,6 +444,10 @@ struct EndReasonCase {
     bool gin;
 };
 
+void PrintTo(const EndReasonCase& c, std::ostream* os) {
+    *os << c.reason;
+}
+
 class RoundEndReasons : public TableTest, public ::testing::WithParamInterface<EndReasonCase> {};
 
 // Each reason the server gives is told on the round end, with the prize; only a declaration scores the gin bonus
@@ -482,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndReasonCase{"invalid_declaration", "me", "Declaration refused  ·  Prize ₹18", false},
                       EndReasonCase{"turn_limit", "them", "Turn limit reached  ·  Prize ₹18", false},
                       // The player left alone at the table is the winner.
-                      EndReasonCase{"player_left", "me", "Opponent left  ·  Prize ₹18", false}));
+                      EndReasonCase{"player_left", "me", "Opponent left  ·  Prize ₹18", false}),
+    [](const auto& info) { return std::string{info.param.reason}; });
 
 TEST_F(TableTest, ServerEndingTheGameEarlyShowsTheAlert) {
     Deal();

@@ -77,7 +77,6 @@ void App::Step(double deltaTime) {
     FlushDestroyed();
     frameChanged_ = ScanChanges();
     if (platform_ && (frameChanged_ || platform_->WantsFrame(*this))) {
-        ++drawnFrames_;
         platform_->Render(*this);
     }
 }

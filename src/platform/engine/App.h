@@ -88,7 +88,6 @@ class App {
     [[nodiscard]] double Time() const { return time_; }
     [[nodiscard]] double UnscaledTime() const { return unscaledTime_; }
     [[nodiscard]] double DeltaTime() const { return deltaTime_; }
-    [[nodiscard]] double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     [[nodiscard]] uint64_t FrameCount() const { return frame_; }
     double timeScale = 1.0;
     // The frame rate while something moves; idle frames are not drawn at all.
@@ -107,8 +106,6 @@ class App {
     bool ScanChanges();
     // The stamp of the last scan, to compare with Node::LastVisualChange.
     [[nodiscard]] uint64_t ChangeStamp() const;
-    // Frames handed to the platform's Render so far.
-    [[nodiscard]] uint64_t DrawnFrames() const { return drawnFrames_; }
     // Whether the loop would pace at targetFrameRate now (something moved recently, a tween runs, a scene load is
     // pending) rather than wait for events.
     [[nodiscard]] bool Moving() const;
@@ -194,7 +191,6 @@ class App {
     std::optional<Rect> safeArea_;
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
     uint64_t frame_ = 0;
-    uint64_t drawnFrames_ = 0;
     uint64_t lastChangeFrame_ = 0;
     double lastChangeTime_ = 0;  // unscaled time of the last visible change
     // Seconds the loop chose to sleep before the coming Step: that time passes for the game in full (a wait of 4 s

@@ -31,7 +31,6 @@ class Button : public Component {
     Signal<> onClick;
     Image* targetGraphic = nullptr;
     bool tint = true;
-    Color normalColor = Color::White();
     Color pressedColor{0.85f, 0.85f, 0.85f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 

@@ -11,7 +11,6 @@
 namespace zt {
 
 bool ChangeTracker::Scan(const std::vector<Node*>& roots, Caret caret) {
-    scanned_ = 0;
     otherChange_ = false;
     const uint64_t frame = ++stamp_;
     bool changed = false;
@@ -33,7 +32,6 @@ bool ChangeTracker::Scan(const std::vector<Node*>& roots, Caret caret) {
 }
 
 bool ChangeTracker::ScanNode(Node& node, uint64_t frame, const Caret& caret, size_t siblingIndex) {
-    ++scanned_;
     // What the subtree is drawn under, what only this node draws, and the list of children, kept apart: a card
     // moved from one hand to another changes the two lists but redraws only the card.
     VisualHash inherited, own, children;

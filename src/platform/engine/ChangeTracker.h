@@ -30,12 +30,9 @@ class ChangeTracker {
     // Whether the last Scan's only change was the focused field's caret blinking (nothing moves: the frame loop
     // need not pace frames for it).
     [[nodiscard]] bool OnlyCaretBlinked() const { return onlyCaretBlinked_; }
-    // Nodes scanned by the last Scan (for benchmarks).
-    [[nodiscard]] int LastScanned() const { return scanned_; }
 
   private:
     bool ScanNode(Node& node, uint64_t frame, const Caret& caret, size_t siblingIndex);
-    int scanned_ = 0;
     bool otherChange_ = false;
     bool onlyCaretBlinked_ = false;
     Caret lastCaret_;

@@ -34,7 +34,6 @@ class Component {
 
     // Opts in to (or out of) Update every frame.
     void SetUpdateEnabled(bool enabled);
-    [[nodiscard]] bool UpdateEnabled() const { return wantsUpdate_; }
 
     virtual void Awake() {}
     virtual void Start() {}

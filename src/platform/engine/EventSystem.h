@@ -75,7 +75,6 @@ class EventSystem {
     void CopyToClipboard(const std::string& text);
     [[nodiscard]] std::string ClipboardText() const;
 
-    [[nodiscard]] bool PointerIsDown() const { return pressed_; }
     float dragThreshold = 10.f;
 
   private:

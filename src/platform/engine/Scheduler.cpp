@@ -24,10 +24,6 @@ Scheduler* Scheduler::Current() {
     return g_current;
 }
 
-std::shared_ptr<Routine> Scheduler::CurrentRoutine() {
-    return g_currentRoutine;
-}
-
 void Scheduler::Resume(const std::shared_ptr<Routine>& routine, std::coroutine_handle<> handle) {
     if (!routine || routine->finished_ || routine->stopped_ || !handle) return;
     auto previous = std::move(g_currentRoutine);
@@ -76,6 +72,28 @@ void Scheduler::AddNextFrame(std::coroutine_handle<> handle) {
 
 void Scheduler::AddPredicate(std::coroutine_handle<> handle, std::function<bool()> predicate) {
     Add(WaitEntry{.handle = handle, .kind = Kind::Predicate, .frame = frame_, .predicate = std::move(predicate)});
+}
+
+bool Scheduler::WakeEarly(std::coroutine_handle<> handle) {
+    auto it = std::find_if(waits_.begin(), waits_.end(),
+                           [handle](const WaitEntry& e) { return e.kind == Kind::Predicate && e.handle == handle; });
+    if (it == waits_.end()) return false;  // not waiting (or being ticked now, which checks the condition itself)
+    auto routine = it->routine.lock();
+    if (!routine || routine->Finished() || routine->Stopped()) {
+        waits_.erase(it);
+        return false;
+    }
+    try {
+        if (!it->predicate()) return false;
+    } catch (...) {
+        Log::Error("A wait condition threw; the routine is stopped");
+        routine->Stop();
+        waits_.erase(it);
+        return false;
+    }
+    waits_.erase(it);
+    Resume(routine, handle);
+    return true;
 }
 
 std::optional<double> Scheduler::SecondsToNextTimer(double timeScale) const {

@@ -31,13 +31,13 @@ class Scheduler {
     void AddTimed(std::coroutine_handle<> handle, double seconds, bool realtime);
     void AddNextFrame(std::coroutine_handle<> handle);
     void AddPredicate(std::coroutine_handle<> handle, std::function<bool()> predicate);
+    // Resumes now the routine that waits with `handle` on a condition, if it still waits and its condition holds
+    // (a callback that made it true calls this, so the routine need not wait for the next frame); true if resumed.
+    bool WakeEarly(std::coroutine_handle<> handle);
 
     // Resumes `handle` on behalf of `routine`, then finishes the routine's bookkeeping (end, stop, errors).
     static void Resume(const std::shared_ptr<Routine>& routine, std::coroutine_handle<> handle);
-    // The routine whose code is running right now (null outside routines).
-    static std::shared_ptr<Routine> CurrentRoutine();
 
-    [[nodiscard]] size_t PendingCount() const { return waits_.size(); }
     // Real seconds until the earliest timed wait is due (scaled waits run at `timeScale`); nothing when no timed
     // wait is pending. Next-frame and condition waits are polled by every frame, however far apart.
     [[nodiscard]] std::optional<double> SecondsToNextTimer(double timeScale) const;

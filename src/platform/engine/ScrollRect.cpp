@@ -69,16 +69,6 @@ float ScrollRect::HorizontalNormalizedPosition() const {
     return std::clamp(offset / range.x, 0.f, 1.f);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value) {
-    if (!content) return;
-    if (!originKnown_) {
-        origin_ = content->anchoredPosition;
-        originKnown_ = true;
-    }
-    content->anchoredPosition.x = origin_.x - std::clamp(value, 0.f, 1.f) * Range().x;
-    velocity_.x = 0;
-}
-
 void ScrollRect::OnBeginDrag(PointerEvent&) {
     dragging_ = true;
     velocity_ = {0, 0};

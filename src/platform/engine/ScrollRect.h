@@ -24,10 +24,7 @@ class ScrollRect : public Component {
     [[nodiscard]] float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float value);
     [[nodiscard]] float HorizontalNormalizedPosition() const;
-    void SetHorizontalNormalizedPosition(float value);
-    void StopMovement() { velocity_ = {0, 0}; }
     [[nodiscard]] Vec2 Velocity() const { return velocity_; }
-    [[nodiscard]] bool Dragging() const { return dragging_; }
 
     Node* content = nullptr;
     bool horizontal = false;

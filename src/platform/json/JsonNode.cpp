@@ -6,6 +6,7 @@
 
 #include "platform/json/JsonText.h"
 #include "platform/json/detail/JsonTree.h"
+#include "platform/log/Ascii.h"
 
 namespace zt::json {
 namespace {
@@ -25,10 +26,6 @@ double FloatValue(std::string_view text) {
         return negative ? -HUGE_VAL : HUGE_VAL;
     }
     return ec == std::errc() ? value : std::nan("");
-}
-
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 void DumpInto(const detail::JsonTree& tree, std::uint32_t index, std::string& out) {
@@ -97,11 +94,7 @@ std::string_view KindName(JsonKind kind) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    }
-    return true;
+    return ascii::EqualsIgnoringCase(a, b);
 }
 
 JsonKind JsonNode::Kind() const {

@@ -34,9 +34,6 @@ class FontCache {
     // The file a script's face is read from ("" when it has none of its own), looked up when first asked.
     [[nodiscard]] const std::string& PathFor(Script script, bool bold);
 
-    [[nodiscard]] const std::string& RegularPath() const { return paths_[0][0]; }
-    [[nodiscard]] const std::string& BoldPath() const { return paths_[0][1]; }
-
     // Width in pixels of `text` drawn run by run in each run's face.
     int Measure(std::string_view text, int pixelSize, bool bold);
 

@@ -21,8 +21,6 @@ class InputMapper {
     // Copy, cut and paste in text fields go through SDL's clipboard (the desktop's).
     static void InstallClipboard(EventSystem& events);
 
-    [[nodiscard]] bool Paused() const { return paused_; }
-
   private:
     void SetPaused(App& app, bool paused);
     Vec2 lastPointer_{0, 0};

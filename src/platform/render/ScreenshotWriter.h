@@ -33,7 +33,6 @@ class ScreenshotWriter {
     // Writes an offscreen target's own pixels to `path` without a copy of the frame (its alpha is set opaque).
     static bool SaveSurface(SDL_Surface* frame, const std::filesystem::path& path);
 
-    [[nodiscard]] int Written() const { return counter_; }
     [[nodiscard]] const std::filesystem::path& Folder() const { return folder_; }
 
   private:

@@ -377,10 +377,6 @@ void SdlPlatform::InvalidateFrame() {
     if (nodes_) nodes_->Invalidate();
 }
 
-int SdlPlatform::ScreenshotsWritten() const {
-    return screenshots_ ? screenshots_->Written() : 0;
-}
-
 double SdlPlatform::Now() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;

@@ -76,7 +76,6 @@ class SdlPlatform : public IPlatform {
     // The target's size in pixels and the letterbox of the current canvas in it.
     [[nodiscard]] Vec2 TargetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     [[nodiscard]] Letterbox CurrentLetterbox(const App& app) const;
-    [[nodiscard]] int ScreenshotsWritten() const;
 
   private:
     SdlPlatform(App& app, SdlPlatformOptions options);

@@ -41,8 +41,6 @@ class TextRenderer {
     // Frees textures past the bound (least recently used first).
     void EndFrame();
 
-    [[nodiscard]] size_t CachedCount() const { return entries_.size(); }
-
   private:
     struct Entry {
         TextTexture text;

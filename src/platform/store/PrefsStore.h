@@ -32,8 +32,6 @@ class PrefsStore {
     // Writes the whole store now; false (and logged) on failure.
     bool Save();
 
-    [[nodiscard]] const std::filesystem::path& FilePath() const { return file_; }
-
   protected:
     // `kind` names the store in log lines ("EncryptedPrefs"). Subclasses call Load() at the end of their constructor.
     PrefsStore(std::filesystem::path file, std::string kind);

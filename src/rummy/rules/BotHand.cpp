@@ -2,7 +2,8 @@
 
 namespace Rummy {
 
-BotHand::BotHand(std::string playerId, std::string name) : Hand(std::move(playerId), std::move(name), true) {}
+BotHand::BotHand(std::string playerId, std::string name)
+    : Hand(std::move(playerId), std::move(name), Holder::Opponent) {}
 
 void BotHand::UnlockHand() {
     Hand::UnlockHand();

@@ -21,10 +21,12 @@ bool Links(const Card* first, const Card* second, TypeOfSequence type) {
 
 }  // namespace
 
-Hand::Hand(std::string playerId, std::string name) : Hand(std::move(playerId), std::move(name), false) {}
+Hand::Hand(std::string playerId, std::string name) : Hand(std::move(playerId), std::move(name), Holder::Player) {}
 
-Hand::Hand(std::string playerId, std::string name, bool isBot)
-    : CardHolder(HolderKind::Hand, std::move(name)), playerId_(std::move(playerId)), isBot_(isBot) {}
+Hand::Hand(std::string playerId, std::string name, Holder holder)
+    : CardHolder(HolderKind::Hand, std::move(name)),
+      playerId_(std::move(playerId)),
+      isBot_(holder == Holder::Opponent) {}
 
 Hand::~Hand() {
     DiscardSequences();

@@ -68,7 +68,9 @@ class Hand : public CardHolder {
     void SetSequenceHorizontalPosition(HorizontalPosition side) { sequenceHorizontalPosition_ = side; }
 
   protected:
-    Hand(std::string playerId, std::string name, bool isBot);
+    // Who holds the cards: the local player, or the opponent (a bot's hand, whose cards arrive face down).
+    enum class Holder { Player, Opponent };
+    Hand(std::string playerId, std::string name, Holder holder);
 
     void AssignNewChild(Card& card) override;
     void AssignNewChild(Card& card, std::size_t index) override;

@@ -107,7 +107,9 @@ Arrangement Finish(Arrangement arrangement, CardMask rest, MeldSearch::Origin or
 // as a split melds every card.
 class Search {
   public:
-    explicit Search(bool keepMelds) : keepMelds_(keepMelds) {}
+    // What a search keeps of the best split: its melded points only, or its melds too.
+    enum class Keep { Points, Melds };
+    explicit Search(Keep keep) : keepMelds_(keep == Keep::Melds) {}
 
     int Run(CardMask cards) {
         total_ = MeldSearch::Points(cards);
@@ -226,7 +228,7 @@ MeldSearch::Arrangement MeldSearch::BestArrangement(CardMask hand) {
     // nothing beats it.
     const CardMask meldable = Meldable(hand);
     if (greedy.deadwood == Points(hand & ~meldable)) return greedy;
-    Search search(true);
+    Search search(Search::Keep::Melds);
     const int melded = search.Run(meldable);
     const int deadwood = Points(hand) - melded;
     if (deadwood >= greedy.deadwood) return greedy;
@@ -243,7 +245,7 @@ int MeldSearch::BestDeadwood(CardMask hand) {
     const CardMask meldable = Meldable(hand);
     const int loose = Points(hand & ~meldable);
     if (meldable == 0) return loose;
-    Search search(false);
+    Search search(Search::Keep::Points);
     return Points(hand) - search.Run(meldable);
 }
 
@@ -251,7 +253,7 @@ bool MeldSearch::IsCompleteWithout(CardMask hand, int card) {
     if (card < 0 || card >= 52) return false;
     const CardMask rest = hand & ~(CardMask{1} << card);
     if (rest == hand || Meldable(rest) != rest) return false;
-    Search search(false);
+    Search search(Search::Keep::Points);
     return search.Run(rest) == Points(rest);
 }
 

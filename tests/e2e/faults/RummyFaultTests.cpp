@@ -49,7 +49,7 @@ TEST(RummyFaults, ALineCutForLongerThanTheTurnClockIsSettledByTheServerAndBothTa
     bots.push_back(StartBot(binary, contest, Phone(0), dir / "cut", proxied, otp));
     unsetenv("ZT_E2E_SHOTS_DIR");
     bots.push_back(StartBot(binary, contest, Phone(1), dir / "other", server, otp));
-    for (const Bot& bot : bots) ASSERT_GT(bot.pid, 0) << "the bot could not be started";
+    for (const Bot& bot : bots) ASSERT_TRUE(bot.process) << "the bot could not be started";
 
     const auto joinBy = Clock::now() + std::chrono::seconds(180);
     while (Clock::now() < joinBy && !proxy.GameSeen()) std::this_thread::sleep_for(std::chrono::milliseconds(100));

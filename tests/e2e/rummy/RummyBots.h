@@ -1,27 +1,26 @@
 #pragma once
 // What the Rummy end-to-end games share: the development server's REST calls, a headless bot (the real zentaro
-// program with --bot) started on a contest, waiting for the bots with a deadline, their reports read, and the check
-// that both tables' reports agree on the final hands, piles, scores and winner.
+// program with --bot, run as a ChildProcess: it inherits no ZT_BOT_* of the shell) started on a contest, waiting
+// for the bots with a deadline, their reports read, and the check that both tables' reports agree on the final
+// hands, piles, scores and winner.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "UniquePhone.h"
+#include "support/ChildProcess.h"
+#include "support/UniquePhone.h"
 
 namespace zt::rummy_e2e {
 
@@ -61,43 +60,61 @@ inline std::optional<json> Request(const std::string& url, const std::string& bo
 }
 
 struct Bot {
-    pid_t pid = -1;
+    std::shared_ptr<zt::test::ChildProcess> process;  // none when the bot could not start
     fs::path report;
     fs::path log;
 };
 
+// How a bot is started beyond its contest, account and server.
+struct BotSettings {
+    std::string timeScale = "4";
+    std::vector<std::string> extraArgs;
+    // NAME=value entries besides ZT_BOT_OTP (the child inherits no other ZT_BOT_* of the test's shell).
+    std::vector<std::string> environment;
+    // The folder under ZT_E2E_SHOTS_DIR for its frames; the bot's own folder's name when empty.
+    std::string shotsName;
+};
+
+// A headless bot playing `contest` as `phone`, its data, report and log (stdout and stderr) in `dir`.
 inline Bot StartBot(const std::string& binary, const std::string& contest, const std::string& phone,
-                    const fs::path& dir, const std::string& server, const std::string& otp) {
+                    const fs::path& dir, const std::string& server, const std::string& otp,
+                    const BotSettings& settings = {}) {
     Bot bot;
     fs::create_directories(dir / "data");
     bot.report = dir / "report.json";
     bot.log = dir / "bot.log";
-    std::vector<std::string> args{binary,       "--bot",
-                                  "--contest",  contest,
-                                  "--phone",    phone,
-                                  "--data-dir", (dir / "data").string(),
-                                  "--report",   bot.report.string(),
-                                  "--headless", "--time-scale",
-                                  "4",          "--server",
-                                  server,       "--probe",
+    std::vector<std::string> args{binary,
+                                  "--bot",
+                                  "--contest",
+                                  contest,
+                                  "--phone",
+                                  phone,
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--report",
+                                  bot.report.string(),
+                                  "--headless",
+                                  "--time-scale",
+                                  settings.timeScale,
+                                  "--server",
+                                  server,
+                                  "--probe",
                                   server + "/"};
+    args.insert(args.end(), settings.extraArgs.begin(), settings.extraArgs.end());
     // ZT_E2E_SHOTS_DIR keeps each bot's frames (the round end among them) for a person to look over.
     if (const char* shots = std::getenv("ZT_E2E_SHOTS_DIR"); shots != nullptr && *shots != '\0') {
         args.push_back("--screenshot");
-        args.push_back((fs::path(shots) / dir.filename()).string());
+        args.push_back(
+            (fs::path(shots) / (settings.shotsName.empty() ? dir.filename().string() : settings.shotsName)).string());
     }
-    bot.pid = fork();
-    if (bot.pid == 0) {
-        const std::string logPath = bot.log.string();
-        FILE* out = std::freopen(logPath.c_str(), "w", stdout);
-        if (out != nullptr) dup2(fileno(out), STDERR_FILENO);
-        setenv("ZT_BOT_OTP", otp.c_str(), 1);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
+    zt::test::ChildOptions options;
+    options.output = zt::test::ChildOptions::Output::File;
+    options.outputFile = bot.log;
+    options.environment = settings.environment;
+    options.environment.push_back("ZT_BOT_OTP=" + otp);
+    std::string error;
+    bot.process = zt::test::ChildProcess::Start(args, options, &error);
+    EXPECT_TRUE(bot.process) << "the bot could not be started: " << error;
     return bot;
 }
 
@@ -159,22 +176,14 @@ inline std::string FreeRummyContest(const std::string& server, const std::string
     return {};
 }
 
-// Waits for every bot to exit, at most `limit`; a bot still running then is ended.
+// Waits for every bot to exit, at most `limit` in all; a bot still running then is ended.
 inline void WaitForBots(const std::vector<Bot>& bots, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::vector<bool> exited(bots.size(), false);
-    while (std::chrono::steady_clock::now() < deadline &&
-           !std::all_of(exited.begin(), exited.end(), [](bool done) { return done; })) {
-        for (std::size_t i = 0; i < bots.size(); ++i) {
-            if (!exited[i] && waitpid(bots[i].pid, nullptr, WNOHANG) == bots[i].pid) exited[i] = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    for (std::size_t i = 0; i < bots.size(); ++i) {
-        if (!exited[i]) {
-            kill(bots[i].pid, SIGTERM);
-            waitpid(bots[i].pid, nullptr, 0);
-        }
+    for (const Bot& bot : bots) {
+        if (!bot.process) continue;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!bot.process->Wait(std::max(left, std::chrono::milliseconds(0)))) bot.process->Stop();
     }
 }
 

@@ -3,6 +3,7 @@
 // and piles. Needs ZT_TEST_SERVER_URL (a running development server with a fixed OTP, ZT_TEST_OTP or 123456)
 // and ZT_BIN_DIR (the build folder holding src/app/zentaro).
 #include "RummyBots.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
     const std::string contest = FreeRummyContest(server, zt::test::UniquePhone('6'));
     ASSERT_FALSE(contest.empty());
 
-    char pattern[] = "/tmp/zt-e2e-rummy-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    // The bots' logs and reports, kept when the game failed.
+    const zt::test::TempFolder folder("zt-e2e-rummy", zt::test::TempFolder::Keep::OnFailure);
+    const fs::path dir = folder.Path();
+    ASSERT_FALSE(dir.empty());
     const std::string otp = Otp();
     std::vector<Bot> bots{StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "a", server, otp),
                           StartBot(binary, contest, zt::test::UniquePhone('6'), dir / "b", server, otp)};
@@ -30,8 +33,6 @@ TEST(RummyEndToEnd, TwoBotsPlayAWholeGameAndAgreeOnTheHands) {
     const std::vector<json> reports = ReadReports(bots);
     ASSERT_EQ(reports.size(), 2U);
     ExpectAgreement(reports[0], reports[1]);
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir, ec);
     curl_global_cleanup();
 }
 

@@ -40,6 +40,10 @@ struct ModeCase {
     double pointValue;     // Points only
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -161,41 +165,19 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
     }
     ASSERT_FALSE(contest.empty()) << "no paid " << mode.gameMode << " contest of " << mode.entry;
 
-    struct Seat {
-        std::string phone;
-        fs::path report, log;
-        std::unique_ptr<zt::test::ChildProcess> process;
-    };
-    std::vector<Seat> seats(2);
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        Seat& seat = seats[i];
-        seat.phone = zt::test::UniquePhone('7');
-        const fs::path dir = work.Path() / ("bot" + std::to_string(i));
-        fs::create_directories(dir / "data");
-        seat.report = dir / "report.json";
-        seat.log = dir / "bot.log";
-        std::vector<std::string> argv{binary,       "--bot",
-                                      "--contest",  contest,
-                                      "--phone",    seat.phone,
-                                      "--data-dir", (dir / "data").string(),
-                                      "--report",   seat.report.string(),
-                                      "--headless", "--time-scale",
-                                      "8",          "--server",
-                                      url,          "--probe",
-                                      url + "/",    "--verbose"};
-        if (const char* shots = std::getenv("ZT_E2E_SHOTS_DIR"); shots != nullptr && *shots != '\0') {
-            argv.push_back("--screenshot");
-            argv.push_back((fs::path(shots) / (std::string(mode.name) + std::to_string(i))).string());
-        }
-        zt::test::ChildOptions options;
-        options.output = zt::test::ChildOptions::Output::File;
-        options.outputFile = seat.log;
-        options.environment = {"ZT_BOT_OTP=123456", "ZT_BOT_WALLET=deposit=" + std::to_string(kDeposit),
-                               "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-        seat.process = zt::test::ChildProcess::Start(argv, options, &error);
-        ASSERT_TRUE(seat.process) << error;
+    std::vector<Bot> seats;
+    for (int i = 0; i < 2; ++i) {
+        BotSettings settings;
+        settings.timeScale = "8";
+        settings.extraArgs = {"--verbose"};
+        settings.environment = {"ZT_BOT_WALLET=deposit=" + std::to_string(kDeposit), "SDL_VIDEODRIVER=dummy",
+                                "SDL_AUDIODRIVER=dummy"};
+        settings.shotsName = std::string(mode.name) + std::to_string(i);
+        seats.push_back(StartBot(binary, contest, zt::test::UniquePhone('7'), work.Path() / ("bot" + std::to_string(i)),
+                                 url, "123456", settings));
+        ASSERT_TRUE(seats.back().process);
     }
-    for (Seat& seat : seats) {
+    for (const Bot& seat : seats) {
         if (!seat.process->Wait(std::chrono::seconds(840))) {
             seat.process->Stop();
             ADD_FAILURE() << "a bot did not finish:\n" << Tail(seat.log);
@@ -205,7 +187,7 @@ TEST_P(RummyMatchEndToEnd, TwoBotsPlayAPaidMatchThroughTheLobbyAndAgreeOnEveryRo
     // Each bot's report: its table's under "game", its money readings under "wallet".
     std::vector<json> reports;
     std::vector<json> wallets;
-    for (const Seat& seat : seats) {
+    for (const Bot& seat : seats) {
         json report = json::parse(ReadAll(seat.report), nullptr, false);
         ASSERT_TRUE(report.is_object() && report.contains("game") && report["game"].contains("match"))
             << report.dump().substr(0, 2000) << "\n"

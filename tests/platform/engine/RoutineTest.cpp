@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <coroutine>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Task.h"
 #include "support/LogCapture.h"
 
@@ -83,6 +85,57 @@ TEST(Routine, StopFromInsideEndsAtNextSuspension) {
     app.RunFor(0.2, 0.05);
     EXPECT_EQ(steps, 2);
     EXPECT_FALSE(self.Running());
+}
+
+// A condition wait that hands its handle out, as a completion callback keeps it to wake the routine early.
+struct HandedOutWait {
+    bool* condition;
+    std::coroutine_handle<>* handle;
+    bool await_ready() const { return *condition; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        *handle = h;
+        bool* c = condition;
+        Scheduler::Current()->AddPredicate(h, [c] { return *c; });
+    }
+    void await_resume() const noexcept {}
+};
+
+TEST(Routine, AWakeEarlyResumesAtOnceOnlyAWaitingRoutineWhoseConditionHolds) {
+    struct Case {
+        const char* what;
+        bool holds;         // the condition when woken
+        bool stopped;       // the routine was stopped before the wake
+        bool resumedNow;    // resumed inside WakeEarly
+        bool resumedLater;  // resumed by the next frame
+    };
+    const Case cases[] = {
+        {"condition holds", true, false, true, true},
+        {"condition not yet true", false, false, false, false},
+        {"routine stopped", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        Node node("owner");
+        bool condition = false, resumed = false;
+        std::coroutine_handle<> handle;
+        auto body = [](bool& cond, std::coroutine_handle<>& h, bool& r) -> Task<void> {
+            co_await HandedOutWait{&cond, &h};
+            r = true;
+        };
+        RoutineHandle routine = node.StartRoutine(body(condition, handle, resumed));
+        ASSERT_TRUE(handle);
+        if (c.stopped) node.StopRoutine(routine);
+        condition = c.holds;
+        EXPECT_EQ(app.GetScheduler().WakeEarly(handle), c.resumedNow);
+        EXPECT_EQ(resumed, c.resumedNow) << "no frame ran";
+        app.Step(1.0 / 60);
+        EXPECT_EQ(resumed, c.resumedLater);
+        EXPECT_FALSE(app.GetScheduler().WakeEarly(handle)) << "a second wake finds nothing waiting";
+        condition = true;
+        app.Step(1.0 / 60);
+        EXPECT_EQ(resumed, !c.stopped) << "resumed exactly when a live routine's condition holds";
+    }
 }
 
 TEST(Routine, WaitUntilAndExceptionsAreContained) {

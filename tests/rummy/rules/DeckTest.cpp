@@ -8,6 +8,7 @@
 #include "rummy/rules/CardsExtensions.h"
 #include "rummy/rules/GameData.h"
 #include "rummy/rules/Randomizer.h"
+#include "support/LogCapture.h"
 
 namespace Rummy {
 namespace {
@@ -31,15 +32,6 @@ DealMessage MakeDeal(const std::vector<std::pair<std::string, std::string>>& pla
     }
     return deal;
 }
-
-class LogCapture {
-  public:
-    LogCapture() {
-        zt::Log::SetSink([this](zt::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { zt::Log::SetSink({}); }
-    std::vector<std::string> lines;
-};
 
 TEST(SeededStock, SameSeedSameOrderAndTheStepGivesAnother) {
     CardTable first("me", "them");
@@ -136,7 +128,7 @@ TEST(Deal, ThirteenCardsEachAlternatingThenTheDiscard) {
 }
 
 TEST(Deal, BadEntriesAreSkippedAndLogged) {
-    LogCapture log;
+    zt::test::LogCapture log;
     CardTable table("me", "them");
     GameData data(3);
     table.StartRound(data);
@@ -234,7 +226,7 @@ TEST(HolderMoves, EmptyStockGivesNoCard) {
 }
 
 TEST(TableFaults, OpponentDiscardOfACardItNeverDrew) {
-    LogCapture log;
+    zt::test::LogCapture log;
     CardTable table("me", "them");
     GameData data(9);
     table.StartRound(data);

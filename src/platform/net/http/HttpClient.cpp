@@ -47,7 +47,6 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Active>> running;
     std::vector<std::shared_ptr<HttpTransfer>> finished;  // done, handlers not yet run
-    std::vector<HttpTransfer*> progressed;                // among running, since the last Poll
 };
 
 namespace {
@@ -274,7 +273,7 @@ std::string HttpClient::WireUrl(std::string_view url) {
 }
 
 std::shared_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
-    std::shared_ptr<HttpTransfer> transfer(new HttpTransfer(this, request.url, request.downloadTo));
+    std::shared_ptr<HttpTransfer> transfer(new HttpTransfer(this, request.url));
     auto fail = [&](std::string error) {
         transfer->result_ = HttpResult::TransportFailure;
         transfer->error_ = std::move(error);

@@ -1,22 +1,19 @@
 #include "platform/net/http/HttpTransfer.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/log/Ascii.h"
 #include "platform/net/http/HttpClient.h"
 
 namespace zt {
 
-HttpTransfer::HttpTransfer(HttpClient* client, std::string url, std::filesystem::path downloadPath)
-    : client_(client), url_(std::move(url)), downloadPath_(std::move(downloadPath)) {}
+HttpTransfer::HttpTransfer(HttpClient* client, std::string url) : client_(client), url_(std::move(url)) {}
 
 HttpTransfer::~HttpTransfer() = default;
 
 std::string HttpTransfer::ResponseHeader(std::string_view name) const {
     auto sameName = [name](const std::pair<std::string, std::string>& header) {
-        return std::equal(header.first.begin(), header.first.end(), name.begin(), name.end(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
+        return ascii::EqualsIgnoringCase(header.first, name);
     };
     auto found = std::find_if(headers_.begin(), headers_.end(), sameName);
     return found == headers_.end() ? std::string() : found->second;

@@ -37,7 +37,6 @@ class HttpTransfer {
     // The server answered completely; Status() is its status (an error status is still an answer).
     [[nodiscard]] bool Answered() const { return result_ == HttpResult::Answered; }
     [[nodiscard]] bool IsHttpError() const { return Answered() && status_ >= 400; }
-    [[nodiscard]] bool IsTransportFailure() const { return result_ == HttpResult::TransportFailure; }
 
     // The last status received; 0 until one came. A transfer cut off after its status line fails with a status.
     [[nodiscard]] long Status() const { return status_; }
@@ -57,7 +56,6 @@ class HttpTransfer {
     [[nodiscard]] std::uint64_t BytesExpected() const { return bytesExpected_; }
 
     [[nodiscard]] const std::string& Url() const { return url_; }
-    [[nodiscard]] const std::filesystem::path& DownloadPath() const { return downloadPath_; }
 
     // Stops the transfer now: Result() becomes Cancelled, a partial download is removed, no handler runs.
     void Cancel();
@@ -70,11 +68,10 @@ class HttpTransfer {
   private:
     friend class HttpClient;
     friend struct HttpClientCallbacks;
-    HttpTransfer(HttpClient* client, std::string url, std::filesystem::path downloadPath);
+    HttpTransfer(HttpClient* client, std::string url);
 
     HttpClient* client_;
     std::string url_;
-    std::filesystem::path downloadPath_;
     HttpResult result_ = HttpResult::Pending;
     long status_ = 0;
     std::string statusLine_;

@@ -25,7 +25,6 @@ class PartFile {
     void Discard();
 
     [[nodiscard]] const std::string& Error() const { return error_; }
-    [[nodiscard]] const std::filesystem::path& TempPath() const { return temp_; }
 
   private:
     PartFile(int fd, std::filesystem::path target, std::filesystem::path temp);

@@ -1,5 +1,7 @@
 #include "platform/net/socketio/WebSocketFrames.h"
 
+#include <cstring>
+
 namespace zt::socketio {
 
 void AppendClientFrame(std::string& out, Opcode opcode, std::string_view payload, uint32_t mask) {
@@ -20,8 +22,19 @@ void AppendClientFrame(std::string& out, Opcode opcode, std::string_view payload
     out.append(reinterpret_cast<const char*>(key), 4);
     const size_t start = out.size();
     out.append(payload);
+    // Masked eight bytes at a time: the key repeated twice, as the bytes lie in memory.
     char* bytes = out.data() + start;
-    for (size_t i = 0; i < payload.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ key[i & 3]);
+    uint64_t wide = 0;
+    std::memcpy(&wide, key, 4);
+    std::memcpy(reinterpret_cast<char*>(&wide) + 4, key, 4);
+    size_t i = 0;
+    for (; i + 8 <= payload.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        word ^= wide;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < payload.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ key[i & 3]);
 }
 
 HeaderRead ReadServerFrameHeader(std::string_view data, FrameHeader* header, std::string* error) {

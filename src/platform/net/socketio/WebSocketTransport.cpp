@@ -1,10 +1,13 @@
 #include "platform/net/socketio/WebSocketTransport.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
+
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <boost/asio/io_context.hpp>
@@ -105,9 +108,21 @@ class WebSocketTransport::Session {
     virtual void Abort() = 0;
     [[nodiscard]] virtual int QuietDescriptor() const = 0;
     [[nodiscard]] virtual int WritingDescriptor() const = 0;
+    // Reads and writes a connection that the transport drives itself (see DirectSessions); false once it is over.
+    virtual bool Pump() = 0;
 };
 
 namespace {
+
+// Open unencrypted connections are read and written by the transport itself, with non-blocking system calls made
+// from PollIo(), rather than through Asio's reactor: a wakeup then costs one read (and one write when something is
+// queued) instead of the reactor's epoll_wait calls plus a speculative read that finds nothing, and with no Asio
+// operation pending io_context::poll() returns without a system call. Encrypted connections stay with Asio, whose
+// TLS engine reads through buffers of its own. A session stays here until it is over (PollIo drops it then).
+std::vector<std::shared_ptr<WebSocketTransport::Session>>& DirectSessions() {
+    static std::vector<std::shared_ptr<WebSocketTransport::Session>> sessions;
+    return sessions;
+}
 
 // The WebSocket protocol is spoken here rather than through Beast's stream, so that frames queued while a write is
 // under way leave together in one write (one system call for many events) and every frame that arrives in one read
@@ -162,7 +177,8 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
         closeTimer_.async_wait([self = this->shared_from_this()](const error_code& ec) {
             if (!ec) self->Abort();
         });
-        StartWrite();  // what is queued, then the close frame
+        held_ = false;
+        StartWrite();  // what is queued, then the close frame, at once
     }
 
     void Abort() override {
@@ -182,8 +198,23 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
     }
 
     [[nodiscard]] int WritingDescriptor() const override {
-        if (!open_ || !writing_ || closing_ || Stopped()) return -1;
+        const bool waiting = writing_ || (held_ && (!queue_.empty() || !control_.empty()));
+        if (!open_ || !waiting || closing_ || Stopped()) return -1;
         return static_cast<int>(const_cast<SessionImpl*>(this)->Lowest().native_handle());
+    }
+
+    bool Pump() override {
+        if (!direct_ || Stopped() || !Lowest().is_open()) return false;
+        auto keepAlive = this->shared_from_this();
+        if (!DirectRead()) return false;
+        // What was sent since the last pump went out at once; what was queued behind it goes now, together.
+        held_ = false;
+        if (writing_) {
+            DirectWrite();
+        } else {
+            StartWrite();
+        }
+        return !Stopped() && Lowest().is_open();
     }
 
   private:
@@ -291,10 +322,14 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
             return FailText("ws handshake: the server turned on an extension nobody asked for");
         response_.reset();
         open_ = true;
+        if constexpr (!Secure) {
+            direct_ = true;
+            DirectSessions().push_back(this->shared_from_this());
+        }
         if (callbacks_.opened) callbacks_.opened();
         if (Stopped()) return;
         if (!Parse()) return;
-        Read();
+        if (!direct_) Read();
         StartWrite();
     }
 
@@ -304,6 +339,26 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
                                     self->in_.commit(n);
                                     self->OnRead(ec);
                                 });
+    }
+
+    // Reads what the socket holds and handles every frame in it; false once the session stopped or finished. A read
+    // that returns less than it asked for emptied the socket: the owner's next wait says when there is more.
+    bool DirectRead() {
+        const int fd = static_cast<int>(Lowest().native_handle());
+        for (;;) {
+            auto space = in_.prepare(kReadChunk);
+            const ssize_t n = ::recv(fd, space.data(), space.size(), MSG_DONTWAIT);
+            if (n > 0) {
+                in_.commit(static_cast<std::size_t>(n));
+                if (!Parse()) return false;
+                if (static_cast<std::size_t>(n) < space.size()) return true;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            OnRead(n == 0 ? error_code(net::error::eof) : error_code(errno, boost::system::system_category()));
+            return false;
+        }
     }
 
     void OnRead(const error_code& ec) {
@@ -421,7 +476,7 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
     }
 
     void StartWrite() {
-        if (!open_ || writing_ || Stopped()) return;
+        if (!open_ || writing_ || held_ || Stopped()) return;
         const bool closeNow = closing_ && !closeSent_;
         if (queue_.empty() && control_.empty() && !closeNow) return;
         // Everything queued goes out in one write: control frames first, then the messages in order, then (when
@@ -440,8 +495,32 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
             closeSent_ = true;
         }
         writing_ = true;
+        if (direct_) {
+            wireSent_ = 0;
+            return DirectWrite();
+        }
         net::async_write(stream_, net::buffer(wire_),
                          [self = this->shared_from_this()](const error_code& ec, std::size_t) { self->OnWrite(ec); });
+    }
+
+    // Writes what the socket takes of the rest of wire_ now; the rest goes when it has room (the owner waits on
+    // WritingDescriptor()). Once all of it is written, messages queued after it wait for the next pump, so that a
+    // burst of sends leaves in one write.
+    void DirectWrite() {
+        const int fd = static_cast<int>(Lowest().native_handle());
+        while (wireSent_ < wire_.size()) {
+            const ssize_t n =
+                ::send(fd, wire_.data() + wireSent_, wire_.size() - wireSent_, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) {
+                wireSent_ += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return;
+            return OnWrite(error_code(errno, boost::system::system_category()));
+        }
+        held_ = true;
+        OnWrite({});
     }
 
     void OnWrite(const error_code& ec) {
@@ -484,7 +563,8 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
     // Completes every message that was not handed to the socket yet; the ones being written complete themselves.
     void FailQueued() {
         std::deque<Outgoing> pending;
-        const std::size_t keep = writing_ ? std::min(inFlight_, queue_.size()) : 0;
+        // (A direct session's write completes nothing later: all of its messages complete here.)
+        const std::size_t keep = writing_ && !direct_ ? std::min(inFlight_, queue_.size()) : 0;
         auto first = queue_.begin() + static_cast<std::ptrdiff_t>(keep);
         pending.assign(std::make_move_iterator(first), std::make_move_iterator(queue_.end()));
         queue_.erase(first, queue_.end());
@@ -512,6 +592,9 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
     std::string control_;       // framed control frames waiting to be written
     std::string wire_;          // the bytes being written
     std::size_t inFlight_ = 0;  // the messages at the front of queue_ that wire_ holds
+    std::size_t wireSent_ = 0;  // how much of wire_ a direct session has written
+    bool direct_ = false;       // open and unencrypted: read and written by Pump(), not by Asio
+    bool held_ = false;         // a direct session wrote since its last pump: new messages wait for the next one
     bool isLiteral_ = false;
     bool open_ = false;
     bool writing_ = false;
@@ -601,6 +684,15 @@ void WebSocketTransport::PollIo() {
     if (io.stopped()) io.restart();
     try {
         io.poll();
+        auto& sessions = DirectSessions();
+        for (std::size_t i = 0; i < sessions.size();) {
+            auto session = sessions[i];  // a copy: the pump may add to the list
+            if (session->Pump()) {
+                ++i;
+            } else {
+                sessions.erase(sessions.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
     } catch (const std::exception& e) {
         Log::Error(std::string("socket.io: network loop error: ") + e.what());
     }

@@ -1,10 +1,13 @@
 #pragma once
 // WebSocketTransport is one WebSocket connection (ws or wss) for the Socket.IO client: resolve, connect, TLS with the
 // server's certificate and host name verified, the WebSocket handshake (its answer's accept key checked), then text
-// messages in and out. Messages sent while a write is under way leave together in the next write, one system call
-// for many; every frame that one read brings is handled in that read's completion. It knows nothing of Engine.IO.
-// Owned by SocketIOClient's internals; main thread only. Asio, Beast and OpenSSL stay inside WebSocketTransport.cpp:
-// every completion runs inside PollIo(), which the frame loop calls through SocketIOClient::Poll().
+// messages in and out. A message sent while nothing is being written goes out at once; messages sent after it, until
+// the next PollIo(), leave together in one write, one system call for many. Every frame that one read brings is
+// handled in that read. An open unencrypted connection is read and written with non-blocking system calls from
+// PollIo() (no reactor wakeup, no read that finds nothing); an encrypted one goes through Asio. It knows nothing of
+// Engine.IO. Owned by SocketIOClient's internals; main thread only. Asio, Beast and OpenSSL stay inside
+// WebSocketTransport.cpp: every callback runs inside PollIo(), which the frame loop calls through
+// SocketIOClient::Poll(), except that a Send's done may run inside that Send.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -39,8 +42,8 @@ class WebSocketTransport {
     WebSocketTransport& operator=(const WebSocketTransport&) = delete;
 
     void Open();
-    // Queues one text message; done (optional) says whether it reached the socket. Sends made before the handshake
-    // completes wait for it.
+    // Queues one text message; done (optional) says whether it reached the socket, possibly before Send returns.
+    // Sends made before the handshake completes wait for it.
     void Send(std::string text, Done done = {});
     // Writes what is queued, then closes the WebSocket politely. No callback of Callbacks runs after this.
     void Close();

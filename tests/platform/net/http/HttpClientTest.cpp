@@ -10,7 +10,10 @@
 #include <fstream>
 
 #include "HttpTestSupport.h"
+#include "platform/engine/App.h"
 #include "platform/engine/PumpWait.h"
+#include "platform/engine/Task.h"
+#include "platform/net/http/TransferWait.h"
 
 namespace zt {
 namespace {
@@ -324,6 +327,40 @@ TEST_F(HttpTest, ALoopThatWaitsAsToldSendsAtOnceAndWakesForTheAnswer) {
     EXPECT_EQ(transfer->Status(), 404);
     EXPECT_LT(rounds, 50) << "the loop spun instead of sleeping on the socket";
     EXPECT_LT(seconds, 2.0) << "the loop slept past the answer";
+}
+
+// A routine waiting on a transfer goes on inside the Poll that finishes it, with no frame in between (a flow of
+// requests is not held to one step a frame); one whose transfer is cancelled, so no done handler runs, still goes
+// on at the next frame instead of waiting for ever.
+TEST_F(HttpTest, ARoutineWaitingOnATransferGoesOnInThePollThatFinishesIt) {
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "answered");
+        App app;
+        HttpRequest request;
+        request.url = Url("/status/500");
+        auto transfer = client_->Send(request);
+        long seen = -1;
+        auto body = [](HttpTransfer& t, long& status) -> Task<void> {
+            co_await WaitForTransfer(t);
+            status = t.IsDone() ? t.Status() : -2;
+        };
+        app.Routines().StartRoutine(body(*transfer, seen));
+        EXPECT_EQ(seen, -1);
+        if (cancel) {
+            transfer->Cancel();
+            client_->Poll();
+            EXPECT_EQ(seen, -1) << "a cancelled transfer runs no handler";
+            app.Step(1.0 / 60);
+            EXPECT_EQ(seen, 0);
+            continue;
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!transfer->IsDone() && std::chrono::steady_clock::now() < deadline) {
+            client_->WaitForActivity(std::chrono::milliseconds(50));
+            client_->Poll();
+        }
+        EXPECT_EQ(seen, 500) << "the routine waited for a frame";
+    }
 }
 
 TEST_F(HttpTest, ConcurrentRequestsRunSideBySide) {

@@ -159,6 +159,38 @@ TEST_F(SocketIOClientTest, EmitsMadeBeforeJoiningArriveInOrder) {
     for (int k = 0; k < 60; ++k) EXPECT_EQ(json::parse(rec.events[k].second)["n"], std::to_string(k));
 }
 
+TEST_F(SocketIOClientTest, ABurstLargerThanTheSocketBuffersArrivesWholeAndInOrder) {
+    // Megabytes each way: writes the socket takes only in part, reads that end inside a frame, and emits made while
+    // a write is still under way all happen here.
+    SocketIOClient client(Url("/gameserver"));
+    Recorder rec;
+    rec.Attach(client, {"seq"});
+    client.Connect();
+    ASSERT_TRUE(PollUntil([&] { return client.Connected(); }));
+    constexpr int kEvents = 3000;
+    const std::string filler(3000, 'z');
+    int written = 0, refused = 0;
+    auto emit = [&](int n) {
+        client.Emit("seq", json{{"n", n}, {"pad", filler}}.dump(), [&](bool ok) { ++(ok ? written : refused); });
+    };
+    int n = 0;
+    for (; n < kEvents / 2; ++n) emit(n);
+    SocketIOClient::PollAll();
+    for (; n < kEvents; ++n) emit(n);
+    ASSERT_TRUE(PollUntil([&] { return rec.Count("seq") == kEvents; }, 60s)) << rec.Count("seq");
+    std::vector<int> order, expected(kEvents);
+    for (const auto& event : rec.events) {
+        json arg = json::parse(event.second);
+        order.push_back(arg["n"].get<int>());
+        EXPECT_EQ(arg["pad"], filler);
+    }
+    for (int k = 0; k < kEvents; ++k) expected[k] = k;
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(written, kEvents);
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(client.Connected());
+}
+
 TEST_F(SocketIOClientTest, ServerDisconnectEndsTheConnectionWithoutReconnecting) {
     for (const char* how : {"kick", "kick_hard"}) {
         SocketIOClient client(Url("/gameserver"));

@@ -14,7 +14,9 @@ namespace {
 
 TEST(WebSocketFrames, ClientFramesCarryTheirLengthAndAMaskedPayload) {
     const uint32_t mask = 0xA1B2C3D4;
-    for (size_t length : {size_t{0}, size_t{1}, size_t{125}, size_t{126}, size_t{65535}, size_t{65536}}) {
+    // 7 and 8: the payload all tail or all whole words of the eight-byte masking.
+    for (size_t length :
+         {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{125}, size_t{126}, size_t{65535}, size_t{65536}}) {
         std::string payload(length, 'x');
         for (size_t i = 0; i < length; ++i) payload[i] = static_cast<char>('a' + i % 26);
         std::string out = "before";
