@@ -194,10 +194,10 @@ void CardView::SnapTo(const CardPose& pose, Facing facing) {
     ApplyAppearance();
 }
 
-void CardView::MoveCard(const CardPose& pose, float time, Facing arrive, std::function<void()> onLanded) {
+zt::Tween CardView::MoveCard(const CardPose& pose, float time, Facing arrive, std::function<void()> onLanded) {
     const bool faceDown = arrive == Facing::Down;
     zt::App* app = zt::App::Current();
-    if (app == nullptr) return;
+    if (app == nullptr) return {};
     auto& tweens = app->Tweens();
     tweens.Kill(node());
     const uint64_t id = ++moveId_;
@@ -240,7 +240,7 @@ void CardView::MoveCard(const CardPose& pose, float time, Facing arrive, std::fu
     TweenPart(&CardView::liftZ_, TableLayout::DRAG_CARD_Z_DISTANCE, time / 2.0F).OnComplete([this, id, time] {
         if (id == moveId_) TweenPart(&CardView::liftZ_, 0.0F, time / 2.0F);
     });
-    tweens.Delay(node(), time).OnComplete([this, id, faceDown, onLanded = std::move(onLanded)]() mutable {
+    return tweens.Delay(node(), time).OnComplete([this, id, faceDown, onLanded = std::move(onLanded)]() mutable {
         if (id != moveId_) return;
         shownReversed_ = faceDown;
         Land(std::move(onLanded));
@@ -323,7 +323,7 @@ void CardView::SetZoomed(bool zoomed) {
     if (app == nullptr) return;
     const float scaleTo = zoomed ? TableLayout::TAP_ZOOM_CARD_SIZE : 1.0F;
     const float riseTo = zoomed ? TableLayout::SELECTED_MOVE_CARD_HEIGHT : 0.0F;
-    TweenPart(&CardView::zoomScale_, scaleTo, TableLayout::QUICK_ANIM_TIME);
+    zoom_ = TweenPart(&CardView::zoomScale_, scaleTo, TableLayout::QUICK_ANIM_TIME);
     TweenPart(&CardView::zoomRise_, riseTo, TableLayout::QUICK_ANIM_TIME);
 }
 

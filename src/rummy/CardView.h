@@ -56,7 +56,8 @@ class CardView : public zt::Component {
 
     // The card move: lift, flip when the facing must change, travel to `pose` in `time`; `onLanded` runs on the
     // frame after it arrives. `arrive` is the facing it must arrive with.
-    void MoveCard(const CardPose& pose, float time, Facing arrive, std::function<void()> onLanded = {});
+    // Returns the landing: a flow may await it (it ends once the card is there, or when a later move takes over).
+    zt::Tween MoveCard(const CardPose& pose, float time, Facing arrive, std::function<void()> onLanded = {});
     // Slides to `pose` without lift or flip (a row relayout); nothing when already going there.
     void SlideTo(const CardPose& pose, float time);
     // Jumps to `pose` at once, stopping any animation.
@@ -68,6 +69,8 @@ class CardView : public zt::Component {
 
     // Selected: raised and enlarged in its row.
     [[nodiscard]] bool isCardZoomed() const { return isCardZoomed_; }
+    // The last rise or settle of a selection (a flow may await it; an ended one when there was none).
+    [[nodiscard]] const zt::Tween& zoomTween() const { return zoom_; }
     void SetZoomed(bool zoomed);
 
     // Ends a drag in progress as a release over nothing would (the application was paused).
@@ -105,6 +108,7 @@ class CardView : public zt::Component {
 
     Card* card_ = nullptr;
     HandInput* input_ = nullptr;
+    zt::Tween zoom_;
     CardPose target_;
     zt::Vec2 basePosition_{0, 0};
     float poseScale_ = 1.0F;

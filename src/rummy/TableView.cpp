@@ -160,14 +160,16 @@ zt::Task<void> TableView::PlayDeal(std::vector<CardMove> moves) {
         }
     }
     co_await zt::Wait(TableLayout::TIME_BETWEEN_DEAL_CARD);
+    std::vector<zt::Tween> landings;
     for (const CardMove& move : moves) {
         CardView* view = ViewOf(move.card);
         if (view == nullptr) continue;
         if (auto* sound = SoundManager::Instance()) sound->PlayPickCardSound();
-        view->MoveCard(PoseOf(*move.card), TableLayout::DEAL_ANIM_TIME, FacingOf(*move.card));
+        landings.push_back(view->MoveCard(PoseOf(*move.card), TableLayout::DEAL_ANIM_TIME, FacingOf(*move.card)));
         co_await zt::Wait(TableLayout::TIME_BETWEEN_DEAL_CARD);
     }
-    co_await zt::Wait(TableLayout::DEAL_ANIM_TIME);
+    // Done once every dealt card has landed (or been moved on meanwhile).
+    for (const zt::Tween& landing : landings) co_await landing;
 }
 
 void TableView::SnapIntoPlace(const std::vector<CardMove>& moves) {

@@ -146,7 +146,7 @@ zt::Task<void> RummyBotDriver::TakeTurnStep() {
     } else if (moves_ % 4 == 0) {
         // Now and then by taps: select, then tap the selected card again.
         events.TapAt(TouchPoint(*view));
-        co_await zt::Wait(TableLayout::QUICK_ANIM_TIME + 0.05);
+        co_await view->zoomTween();
         events.TapAt(TouchPoint(*view));
     } else {
         co_await DragCardTo(*view, TableLayout::kDiscardPile);
