@@ -80,7 +80,6 @@ class LoginScreenController : public Component {
 
     std::string mobileNumber_;
     int counter_ = 0;
-    bool verifying_ = false;
     RoutineHandle countdown_, watcher_;
     ConnectionBag connections_;
 };
