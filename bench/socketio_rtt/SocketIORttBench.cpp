@@ -2,12 +2,14 @@
 // against the same official socket.io servers on loopback, in one run. Prints a table; never fails a build.
 //
 // Bursts are measured twice. Over one connection to one server process, the server (node, one thread) is the
-// bottleneck for both clients: events a second there are the server's, and a client that keeps up with it sleeps
-// between its events, so its CPU time is mostly the cost of waking up. Spread over kServers connections to kServers
-// server processes, the servers have room to spare and the clients' own costs show: that is the throughput and CPU
-// line the ratio row carries. Both clients send the same payload, the same number of events per burst, in the same
-// order over the same connections.
+// bottleneck for both clients: events a second there are the server's, and a client that keeps up with it reads
+// its events nearly one by one, so its CPU time is mostly the kernel's cost per read and per wakeup. Spread over
+// kServers connections to kServers server processes, the official client is bound by its own pace and ours comes
+// close to the servers' pace taken together (it is still the servers that stop it: with eight it goes faster yet):
+// that is the throughput and CPU line the ratio row carries. Both clients send the same payload, the same number of
+// events per burst, in the same order over the same connections.
 #include <poll.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -34,13 +36,17 @@ constexpr int kServers = 4;          // server processes (and connections) of th
 constexpr int kSpreadBurst = 20000;  // events of one spread burst, dealt in turn over the connections
 constexpr const char* kPayload = R"({"playerId":"u1","value":"6"})";
 
+struct Bursts {
+    double eventsPerSecond = 0;
+    double cpuMsPer10k = 0;   // the client's own CPU time (user and system) per 10,000 events
+    double sleepsPer10k = 0;  // times the client's process went to sleep (voluntary context switches) per 10,000
+};
+
 struct Figures {
     double medianUs = 0;
     double p99Us = 0;
-    double eventsPerSecond = 0;        // one connection
-    double cpuMsPer10k = 0;            // the client's own CPU time (user and system) per 10,000 events of those bursts
-    double spreadEventsPerSecond = 0;  // kServers connections
-    double spreadCpuMsPer10k = 0;
+    Bursts one;     // one connection to one server process
+    Bursts spread;  // kServers connections to kServers server processes
 };
 
 double ProcessCpuMs() {
@@ -49,23 +55,37 @@ double ProcessCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+double ProcessSleeps() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_nvcsw);
+}
+
 double MedianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-Figures Median(const std::vector<Figures>& runs) {
-    auto median = [&](double Figures::*field) {
+// Every figure's median over the runs, each on its own.
+Bursts Median(const std::vector<Bursts>& runs) {
+    auto median = [&](double Bursts::*field) {
         std::vector<double> values;
-        for (const auto& f : runs) values.push_back(f.*field);
+        for (const auto& b : runs) values.push_back(b.*field);
         return MedianOf(values);
     };
-    return {median(&Figures::medianUs),
-            median(&Figures::p99Us),
-            median(&Figures::eventsPerSecond),
-            median(&Figures::cpuMsPer10k),
-            median(&Figures::spreadEventsPerSecond),
-            median(&Figures::spreadCpuMsPer10k)};
+    return {median(&Bursts::eventsPerSecond), median(&Bursts::cpuMsPer10k), median(&Bursts::sleepsPer10k)};
+}
+
+Figures Median(const std::vector<Figures>& runs) {
+    std::vector<double> median, p99;
+    std::vector<Bursts> one, spread;
+    for (const auto& f : runs) {
+        median.push_back(f.medianUs);
+        p99.push_back(f.p99Us);
+        one.push_back(f.one);
+        spread.push_back(f.spread);
+    }
+    return {MedianOf(median), MedianOf(p99), Median(one), Median(spread)};
 }
 
 // Sleeps until a client's socket has something to read (or at once while a write is in flight), then polls them
@@ -90,17 +110,18 @@ class Waiter {
     std::vector<pollfd> fds_;
 };
 
-// Emits `count` events dealt in turn over `clients` and waits until every answer is back; events a second and the
-// CPU time per 10,000 events.
-std::pair<double, double> OurBurst(const std::vector<zt::SocketIOClient*>& clients, long* pongs, int count) {
+// Emits `count` events dealt in turn over `clients` and waits until every answer is back.
+Bursts OurBurst(const std::vector<zt::SocketIOClient*>& clients, long* pongs, int count) {
     Waiter waiter;
     long target = *pongs + count;
     auto start = Clock::now();
     double cpuStart = ProcessCpuMs();
+    double sleepsStart = ProcessSleeps();
     for (int i = 0; i < count; ++i) clients[i % clients.size()]->Emit("ping", kPayload);
     while (*pongs < target) waiter.WaitAndPoll(clients);
-    double cpu = (ProcessCpuMs() - cpuStart) * 10000.0 / count;
-    return {count / std::chrono::duration<double>(Clock::now() - start).count(), cpu};
+    const double per10k = 10000.0 / count;
+    return {count / std::chrono::duration<double>(Clock::now() - start).count(), (ProcessCpuMs() - cpuStart) * per10k,
+            (ProcessSleeps() - sleepsStart) * per10k};
 }
 
 bool OurClient(const std::vector<std::string>& urls, Figures* out) {
@@ -138,18 +159,13 @@ bool OurClient(const std::vector<std::string>& urls, Figures* out) {
     std::vector<zt::SocketIOClient*> all;
     for (const auto& c : clients) all.push_back(c.get());
     const std::vector<zt::SocketIOClient*> one{all.front()};
-    auto bursts = [&](const std::vector<zt::SocketIOClient*>& over, int count, double* rate, double* cpu) {
-        std::vector<double> rates, cpus;
-        for (int b = 0; b < kBursts; ++b) {
-            auto [r, c] = OurBurst(over, &pongs, count);
-            rates.push_back(r);
-            cpus.push_back(c);
-        }
-        *rate = MedianOf(rates);
-        *cpu = MedianOf(cpus);
+    auto bursts = [&](const std::vector<zt::SocketIOClient*>& over, int count) {
+        std::vector<Bursts> runs;
+        for (int b = 0; b < kBursts; ++b) runs.push_back(OurBurst(over, &pongs, count));
+        return Median(runs);
     };
-    bursts(one, kBurst, &out->eventsPerSecond, &out->cpuMsPer10k);
-    bursts(all, kSpreadBurst, &out->spreadEventsPerSecond, &out->spreadCpuMsPer10k);
+    out->one = bursts(one, kBurst);
+    out->spread = bursts(all, kSpreadBurst);
     return true;
 }
 
@@ -169,11 +185,21 @@ bool OfficialClient(const std::vector<std::string>& urls, Figures* out, std::str
     }
     out->medianUs = result["median_us"].get<double>();
     out->p99Us = result["p99_us"].get<double>();
-    out->eventsPerSecond = result["events_per_s"].get<double>();
-    out->cpuMsPer10k = result.value("cpu_ms_per_10k", 0.0);
-    out->spreadEventsPerSecond = result.value("spread_events_per_s", 0.0);
-    out->spreadCpuMsPer10k = result.value("spread_cpu_ms_per_10k", 0.0);
+    auto bursts = [&](const char* name) {
+        const auto& b = result[name];
+        return Bursts{b.value("events_per_s", 0.0), b.value("cpu_ms_per_10k", 0.0), b.value("sleeps_per_10k", 0.0)};
+    };
+    if (!result.contains("one") || !result.contains("spread")) {
+        *error = "socket.io-client said: " + process->FirstLine();
+        return false;
+    }
+    out->one = bursts("one");
+    out->spread = bursts("spread");
     return true;
+}
+
+void PrintBursts(const std::string& label, const Bursts& b) {
+    std::printf("%-46s %10.0f %12.1f %12.0f\n", label.c_str(), b.eventsPerSecond, b.cpuMsPer10k, b.sleepsPer10k);
 }
 
 double Ratio(double higherWins, double lowerWins) {
@@ -208,26 +234,35 @@ int main(int argc, char** argv) {
     // machine does not land on one client only.
     std::vector<Figures> oursRuns;
     std::vector<Figures> officialRuns;
+    // Who goes first changes from turn to turn: the first client of a run meets servers that node has not yet
+    // optimised.
     for (int turn = 0; turn < kTurns; ++turn) {
-        Figures figures;
-        if (!OurClient(urls, &figures)) {
-            std::printf("socketio_rtt: our client did not connect\n");
-            return 1;
-        }
-        oursRuns.push_back(figures);
-        if (oursOnly) {
-            std::printf(
-                "zentaro SocketIOClient: median %.1f us, p99 %.1f us; one connection %.0f events/s, %.1f CPU "
-                "ms/10k; %d connections %.0f events/s, %.1f CPU ms/10k\n",
-                figures.medianUs, figures.p99Us, figures.eventsPerSecond, figures.cpuMsPer10k, kServers,
-                figures.spreadEventsPerSecond, figures.spreadCpuMsPer10k);
-            continue;
-        }
-        if (!OfficialClient(urls, &figures, &error)) {
-            std::printf("socketio_rtt: socket.io-client failed: %s\n", error.c_str());
-            return 1;
-        }
-        officialRuns.push_back(figures);
+        auto ourTurn = [&] {
+            Figures figures;
+            if (!OurClient(urls, &figures)) {
+                std::printf("socketio_rtt: our client did not connect\n");
+                return false;
+            }
+            oursRuns.push_back(figures);
+            if (oursOnly) {
+                std::printf("zentaro SocketIOClient: median %.1f us, p99 %.1f us\n", figures.medianUs, figures.p99Us);
+                PrintBursts("  one connection", figures.one);
+                PrintBursts("  spread", figures.spread);
+            }
+            return true;
+        };
+        auto officialTurn = [&] {
+            if (oursOnly) return true;
+            Figures figures;
+            if (!OfficialClient(urls, &figures, &error)) {
+                std::printf("socketio_rtt: socket.io-client failed: %s\n", error.c_str());
+                return false;
+            }
+            officialRuns.push_back(figures);
+            return true;
+        };
+        const bool ok = turn % 2 == 0 ? ourTurn() && officialTurn() : officialTurn() && ourTurn();
+        if (!ok) return 1;
     }
     if (oursOnly) return 0;
     Figures ours = Median(oursRuns);
@@ -235,27 +270,32 @@ int main(int argc, char** argv) {
     std::printf("Socket.IO events against the official server (node), both clients in one run, on loopback\n");
     std::printf("payload %s; round trips: %d in a row after %d warm-up, over one connection;\n", kPayload, kRounds,
                 kWarmup);
-    std::printf("events/s and CPU (user + system, per 10,000 events): median of %d bursts of %d events dealt over %d\n",
-                kBursts, kSpreadBurst, kServers);
-    std::printf("connections to %d server processes (one server process is the bottleneck: see below);\n", kServers);
-    std::printf("each figure the median of %d alternating turns per client\n\n", kTurns);
+    std::printf("events/s and CPU (user + system, per 10,000 events): median of %d bursts of %d events dealt in turn\n",
+                kBursts, kSpreadBurst);
+    std::printf("over %d connections to %d server processes (one server process is the bottleneck: see below);\n",
+                kServers, kServers);
+    std::printf("each figure the median of %d turns per client, the clients taking turns to go first\n\n", kTurns);
     std::printf("%-26s %12s %12s %14s %18s\n", "client", "median (us)", "p99 (us)", "events/s", "CPU ms/10k events");
     std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "zentaro SocketIOClient", ours.medianUs, ours.p99Us,
-                ours.spreadEventsPerSecond, ours.spreadCpuMsPer10k);
+                ours.spread.eventsPerSecond, ours.spread.cpuMsPer10k);
     std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "socket.io-client (node)", official.medianUs, official.p99Us,
-                official.spreadEventsPerSecond, official.spreadCpuMsPer10k);
+                official.spread.eventsPerSecond, official.spread.cpuMsPer10k);
     std::printf("%-26s %11.2fx %11.2fx %13.2fx %17.2fx\n", "ratio (higher: ours wins)",
                 Ratio(official.medianUs, ours.medianUs), Ratio(official.p99Us, ours.p99Us),
-                Ratio(ours.spreadEventsPerSecond, official.spreadEventsPerSecond),
-                Ratio(official.spreadCpuMsPer10k, ours.spreadCpuMsPer10k));
-    std::printf(
-        "\nover one connection to one server process (median of %d bursts of %d events): the server's own pace\n",
-        kBursts, kBurst);
-    std::printf("bounds both clients, and a client that keeps up with it sleeps and wakes for nearly every event\n");
-    std::printf("%-26s %14s %18s\n", "client", "events/s", "CPU ms/10k events");
-    std::printf("%-26s %14.0f %18.1f\n", "zentaro SocketIOClient", ours.eventsPerSecond, ours.cpuMsPer10k);
-    std::printf("%-26s %14.0f %18.1f\n", "socket.io-client (node)", official.eventsPerSecond, official.cpuMsPer10k);
-    std::printf("%-26s %13.2fx %17.2fx\n", "one connection, ours wins",
-                Ratio(ours.eventsPerSecond, official.eventsPerSecond), Ratio(official.cpuMsPer10k, ours.cpuMsPer10k));
+                Ratio(ours.spread.eventsPerSecond, official.spread.eventsPerSecond),
+                Ratio(official.spread.cpuMsPer10k, ours.spread.cpuMsPer10k));
+    std::printf("\nthe bursts in detail (sleeps: the times the client's process went to sleep, voluntary context\n");
+    std::printf("switches). Over one connection to one server process, the server's own pace bounds both clients,\n");
+    std::printf("and a client that keeps up with it reads its events nearly one by one as they come, a wait and\n");
+    std::printf("a read (with its TCP acknowledgement) for every event or two, and sleeps between some of them.\n");
+    std::printf("%-46s %10s %12s %12s\n", "", "events/s", "CPU ms/10k", "sleeps/10k");
+    const std::string spread = std::to_string(kServers) + " connections, " + std::to_string(kServers) + " servers";
+    PrintBursts("zentaro SocketIOClient, " + spread, ours.spread);
+    PrintBursts("socket.io-client (node), " + spread, official.spread);
+    PrintBursts("zentaro SocketIOClient, 1 connection", ours.one);
+    PrintBursts("socket.io-client (node), 1 connection", official.one);
+    std::printf("%-46s %9.2fx %11.2fx\n", "1 connection, ours against the official client",
+                Ratio(ours.one.eventsPerSecond, official.one.eventsPerSecond),
+                Ratio(official.one.cpuMsPer10k, ours.one.cpuMsPer10k));
     return 0;
 }

@@ -1,7 +1,7 @@
 'use strict';
 // The official socket.io-client doing what the C++ benchmark does: sequential round trips over the first connection,
 // bursts over that one connection, then bursts dealt in turn over one connection to each server (with the process's
-// CPU time, user and system, per 10,000 events of a burst).
+// CPU time, user and system, and the times it went to sleep, per 10,000 events of a burst).
 // Usage: node node_client.js URL[,URL...] ROUNDS BURST BURSTS WARMUP PAYLOAD_JSON SPREAD_BURST. Prints one JSON line.
 const path = require('path');
 const { io } = require(path.join(__dirname, '../../devserver/node_modules/socket.io-client'));
@@ -40,15 +40,17 @@ function burstRun(over, count) {
 async function measureBursts(over, count) {
   const rates = [];
   const cpu = [];
+  const sleeps = [];
   for (let b = 0; b < bursts; b++) {
     const before = process.cpuUsage();
+    const sleptBefore = process.resourceUsage().voluntaryContextSwitches;
     rates.push(count / (await burstRun(over, count)));
     const used = process.cpuUsage(before);
     cpu.push(((used.user + used.system) / 1000) * (10000 / count));
+    sleeps.push((process.resourceUsage().voluntaryContextSwitches - sleptBefore) * (10000 / count));
   }
-  rates.sort((a, b) => a - b);
-  cpu.sort((a, b) => a - b);
-  return { rate: rates[Math.floor(rates.length / 2)], cpu: cpu[Math.floor(cpu.length / 2)] };
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  return { events_per_s: median(rates), cpu_ms_per_10k: median(cpu), sleeps_per_10k: median(sleeps) };
 }
 
 let joined = 0;
@@ -71,9 +73,7 @@ async function run() {
   const one = await measureBursts([socket], burst);
   const spread = await measureBursts(sockets, spreadBurst);
   const at = (q) => samples[Math.min(samples.length - 1, Math.floor(q * samples.length))];
-  process.stdout.write(JSON.stringify({ median_us: at(0.5), p99_us: at(0.99), events_per_s: one.rate,
-                                        cpu_ms_per_10k: one.cpu, spread_events_per_s: spread.rate,
-                                        spread_cpu_ms_per_10k: spread.cpu }) + '\n');
+  process.stdout.write(JSON.stringify({ median_us: at(0.5), p99_us: at(0.99), one, spread }) + '\n');
   for (const s of sockets) s.close();
   process.exit(0);
 }

@@ -45,7 +45,6 @@ class ContestListPopover : public PopoverView {
     void ContestSelected(LudoContestButton* selectedButton);
     void OnPlayerChoiceButtonSelected(MultiToggleButton* button);
 
-    [[nodiscard]] const std::string& SelectedMode() const { return selectedMode; }
     [[nodiscard]] const GameModeData* ModeFor(const std::string& mode) const;
 
     Label* GameTitle = nullptr;

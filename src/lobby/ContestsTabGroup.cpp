@@ -62,22 +62,22 @@ int ContestsTabGroup::SelectedIndex() const {
 void ContestsTabGroup::onTabSelected(ContestsTabButton* button) {
     if (button == selectedTab) return;
     for (size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i] == button) Show(static_cast<int>(i), true);
+        if (tabs[i] == button) Show(static_cast<int>(i), MarkerMove::Slide);
 }
 
 void ContestsTabGroup::ResetTab() {
     selectedTab = nullptr;
-    if (!tabs.empty()) Show(0, false);
+    if (!tabs.empty()) Show(0, MarkerMove::Jump);
 }
 
-void ContestsTabGroup::Show(int index, bool animate) {
+void ContestsTabGroup::Show(int index, MarkerMove move) {
     selectedTab = tabs[static_cast<size_t>(index)];
     for (auto* tab : tabs) (tab == selectedTab) ? tab->Select() : tab->DeSelect();
     for (size_t i = 0; i < pages.size(); ++i) pages[i]->SetActive(static_cast<int>(i) == index);
     if (!marker) return;
     const float x = selectedTab->node()->anchoredPosition.x;
     App* app = App::Current();
-    if (animate && app) {
+    if (move == MarkerMove::Slide && app) {
         app->Tweens().Kill(marker);
         app->Tweens().MoveAnchored(marker, {x, marker->anchoredPosition.y}, kMarkerDuration).SetEase(Ease::OutBack);
     } else {

@@ -42,7 +42,9 @@ class ContestsTabGroup : public Component {
     ContestsTabButton* selectedTab = nullptr;
 
   private:
-    void Show(int index, bool animate);
+    // Whether the marker slides to the tab shown or jumps there.
+    enum class MarkerMove { Slide, Jump };
+    void Show(int index, MarkerMove move);
     ConnectionBag connections_;
 };
 

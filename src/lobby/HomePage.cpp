@@ -48,8 +48,11 @@ void DrawRummyMark(Node* parent, Vec2 at) {
     }
 }
 
-Node* MakeGameTile(Node* page, const std::string& name, float x, float y, const std::string& title, bool ludo,
+enum class GameArt { Ludo, Rummy };
+
+Node* MakeGameTile(Node* page, const std::string& name, float x, float y, const std::string& title, GameArt art,
                    Label** online) {
+    const bool ludo = art == GameArt::Ludo;
     const float width = (kContentWidth - 36) / 2, height = 420;
     Image* tile = MakePanel(page, name, C::Surface, {x, y}, {width, height}, Theme::Radius::Large);
     Node* node = tile->node();
@@ -104,9 +107,9 @@ void BuildHomePage(Node* page, float pageTop) {
               {kContentWidth, 70}, {.weight = Weight::Bold, .align = TextAlign::Left});
     const float half = (kContentWidth + 36) / 4;
     const float tileY = gamesTop - 100 - 210;
-    Node* ludo = MakeGameTile(page, "LudoTile", -half, tileY, "Ludo", true, &home->ludoOnlineLabel);
+    Node* ludo = MakeGameTile(page, "LudoTile", -half, tileY, "Ludo", GameArt::Ludo, &home->ludoOnlineLabel);
     MakeTappable(ludo)->onClick.Connect([home] { home->OnLudoButtonPressed(); }).Release();
-    Node* rummy = MakeGameTile(page, "RummyTile", half, tileY, "Rummy", false, &home->rummyOnlineLabel);
+    Node* rummy = MakeGameTile(page, "RummyTile", half, tileY, "Rummy", GameArt::Rummy, &home->rummyOnlineLabel);
     MakeTappable(rummy)->onClick.Connect([home] { home->OnRummyButtonPresses(); }).Release();
 
     // The other sheet of Ludo modes and the games to come.

@@ -152,7 +152,6 @@ void HeroBannerController::OnDisable() {
 
 void HeroBannerController::StartRotation() {
     if (rotation_.Running()) node()->StopRoutine(rotation_);
-    showing_ = 0;
     if (scrollRect && scrollRect->content) scrollRect->content->anchoredPosition.x = 0;
     if (childrens.size() >= 2) rotation_ = node()->StartRoutine(Rotate());
 }
@@ -160,7 +159,6 @@ void HeroBannerController::StartRotation() {
 Task<void> HeroBannerController::Rotate() {
     co_await NextFrame();
     for (int i = 0;; i = (i + 1) % static_cast<int>(childrens.size())) {
-        showing_ = i;
         Node* content = scrollRect->content;
         const float x = -childrens[static_cast<size_t>(i)]->node()->anchoredPosition.x;
         App::Current()->Tweens().MoveAnchored(content, {x, content->anchoredPosition.y}, 0.1f);

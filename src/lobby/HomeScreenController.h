@@ -56,14 +56,12 @@ class HeroBannerController : public Component {
     ScrollRect* scrollRect = nullptr;
     float bannerDisplayTime = 10;
     bool isShown = false;
-    [[nodiscard]] int ShowingIndex() const { return showing_; }
 
   private:
     Task<void> Load();
     Task<void> Rotate();
     void StartRotation();
     RoutineHandle rotation_;
-    int showing_ = 0;
 };
 
 }  // namespace zt

@@ -23,7 +23,6 @@ class MultiToggleButton : public Component {
     void Bind(Button* tapTarget);
     void Select(Raise raise);
     void Deselect();
-    [[nodiscard]] bool IsSelected() const { return isSelected; }
 
     Signal<MultiToggleButton*> OnSelect;
     bool isSelected = false;

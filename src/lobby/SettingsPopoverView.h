@@ -70,7 +70,6 @@ class ChangeLanguagePopoverView : public PopoverView {
     Label* errorLabel = nullptr;
     Color errorColor;
     bool isDataUpdated = true;
-    [[nodiscard]] bool HintRunning() const { return hint_.Running(); }
 
   private:
     Task<void> HintSequence();

@@ -70,7 +70,6 @@ class InitializationManager : public Component {
     Task<void> StartInitialization();
     Task<void> RetryInternet();
     Task<void> RetryServer();
-    Task<void> FinishWithUser();
     Task<void> DownloadUpdate();
     void ShowNoInternet();
     void ShowNoServer();

@@ -26,7 +26,6 @@ class RetryPopup : public Component {
     void OnRetryPressed();
     void EnableRetryButton();
     void HidePopup();
-    [[nodiscard]] bool Hiding() const { return hiding_; }
 
     Button* RetryBtn = nullptr;
     Node* Spinner = nullptr;

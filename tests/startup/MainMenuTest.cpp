@@ -5,6 +5,7 @@
 
 #include "StartupHarness.h"
 #include "core/AudioManager.h"
+#include "lobby/HomeScreenController.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/EventSystem.h"
@@ -199,6 +200,48 @@ TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     user.profileData.fullName = "";
     user.ProfileDataChanged.Emit(user.profileData);
     EXPECT_EQ(text("Header", "Name"), "Hi, Player");
+}
+
+// The online counts are asked for again and again; an answer that changes no count draws nothing, so a main menu
+// nobody touches is not redrawn with every answer.
+TEST_F(MainMenu, TheHomePageIsRedrawnForOnlineCountsOnlyWhenACountChanges) {
+    Open();
+    auto* home = app.Scenes().Root()->GetComponentInChildren<HomeScreenController>(true);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->ludoOnlineLabel, nullptr);
+    auto table = [](const std::string& id, const std::string& game) {
+        TableData t;
+        t._id = id;
+        t.game = game;
+        t.gameMode = "Classic";
+        return t;
+    };
+    auto entry = [](const std::string& player, const std::string& contest) {
+        OnlinePlayerData e;
+        e.playerId = player;
+        e.contestId = contest;
+        return e;
+    };
+    DataContext::Instance().contestsData = std::vector<TableData>{table("L1", "Ludo"), table("R1", "Rummy")};
+    auto& online = OnlinePlayersContext::Instance();
+    auto answer = [&](std::vector<OnlinePlayerData> players) {
+        online.onlinePlayersData = std::move(players);
+        online.OnDataUpdated.Emit();
+        Frame();
+        return app.FrameChanged();
+    };
+    answer({entry("p1", "L1"), entry("p2", "R1")});
+    Advance(1.0);  // whatever the first counts set moving has settled
+    ASSERT_EQ(home->ludoOnlineLabel->text, "1 Online");
+    EXPECT_FALSE(answer({entry("p1", "L1"), entry("p2", "R1")})) << "the same counts again";
+    EXPECT_FALSE(answer({entry("p3", "L1"), entry("p4", "R1")})) << "other players, the same counts";
+    EXPECT_TRUE(answer({entry("p1", "L1"), entry("p3", "L1"), entry("p2", "R1")})) << "one more on Ludo";
+    EXPECT_EQ(home->ludoOnlineLabel->text, "2 Online");
+    EXPECT_EQ(home->rummyOnlineLabel->text, "1 Online");
+    Advance(1.0);
+    EXPECT_TRUE(answer({})) << "everyone gone";
+    EXPECT_EQ(home->rummyOnlineLabel->text, "0 Online");
+    DataContext::Instance().contestsData.reset();
 }
 
 TEST_F(MainMenu, PlaysTheLobbyMusicAndClicksOnTapsAndTheLoginSceneStopsTheMusic) {

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
+// The shared support by relative path: the wallet and verification flow tests include this harness too.
+#include "../support/RunTask.h"
+#include "../support/TempFolder.h"
+#include "../support/UniquePhone.h"
 #include "ServerProcess.h"
 #include "app/MainMenuContents.h"
 #include "core/APIEndpoints.h"
@@ -56,7 +59,8 @@ inline void GiveNamedUser(const std::string& name, const std::string& phone = "9
 struct StartupTest : ::testing::Test {
     App app;
     std::string url;  // the development server
-    std::filesystem::path dataDir;
+    TempFolder dataFolder{"zt-startup-data"};
+    std::filesystem::path dataDir = dataFolder.Path();
     std::vector<std::unique_ptr<ServerProcess>> servers;
 
     void SetUp() override {
@@ -64,8 +68,6 @@ struct StartupTest : ::testing::Test {
         if (!env || !*env) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set (scripts/test starts the development server)";
         url = env;
         if (url.back() != '/') url += '/';
-        char pattern[] = "/tmp/zt-startup-data-XXXXXX";
-        dataDir = mkdtemp(pattern);
         DataFolder::SetExplicit(dataDir);
         Preferences::Reset();
         UseServer(url);
@@ -80,8 +82,6 @@ struct StartupTest : ::testing::Test {
         servers.clear();
         Preferences::Reset();
         DataFolder::SetExplicit({});
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 
     static void UseServer(const std::string& base) { Constants::UseServer(base); }
@@ -160,10 +160,8 @@ struct StartupTest : ::testing::Test {
         return Preferences::Encrypted().GetString(Constants::KUserToken, "");
     }
 
-    static std::string FreshPhone() {
-        static std::mt19937 rng(std::random_device{}());
-        return "8" + std::to_string(100000000 + rng() % 900000000);
-    }
+    // A number no other test running now uses.
+    static std::string FreshPhone() { return UniquePhone('8'); }
 
     // Logs `phone` in through the REST paths against `base` and returns the token ("" on failure).
     std::string LogIn(const std::string& base, const std::string& phone) {
@@ -190,17 +188,10 @@ struct StartupTest : ::testing::Test {
         return transfer->Answered() && transfer->Status() == 200;
     }
 
+    // Runs `task` to its end in the frames Pump steps (stopped when it does not finish within 20 s of real time).
     template <class T>
     std::optional<T> RunTask(Task<T> task) {
-        std::optional<T> result;
-        bool done = false;
-        auto wrapper = [](Task<T> inner, std::optional<T>& out, bool& finished) -> Task<void> {
-            out = co_await inner;
-            finished = true;
-        };
-        auto handle = app.Routines().StartRoutine(wrapper(std::move(task), result, done));
-        if (!Pump([&] { return done; })) app.Routines().StopRoutine(handle);
-        return result;
+        return RunTaskToEnd(app, std::move(task), RunLimits{.frame = [this](App&) { Frame(); }});
     }
 };
 

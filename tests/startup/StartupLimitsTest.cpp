@@ -3,9 +3,12 @@
 // instead of an endless "Connecting".
 #include <sys/resource.h>
 
+#include <optional>
+
 #include "StartupHarness.h"
 #include "platform/log/Log.h"
 #include "support/FixtureServer.h"
+#include "support/LogCapture.h"
 
 namespace zt::test {
 namespace {
@@ -49,19 +52,16 @@ TEST_F(StartupLimits, AServerThatNeverAnswersEndsAtTheServerPopup) {
 }
 
 TEST_F(StartupLimits, AHugeAnswerEndsAtTheServerPopupWithoutFillingMemory) {
-    std::vector<std::string> lines;
-    Log::SetSink([&lines](LogLevel, const std::string& line) { lines.push_back(line); });
+    std::optional<test::LogCapture> log(std::in_place);
     long before = PeakKilobytes();
     UseServer(fixture->Url("/huge/"));
     ASSERT_TRUE(app.Scenes().LoadSceneImmediately(static_cast<int>(Scenes::Initialization)));
     bool stopped = StopsAt("NoServer");
-    Log::SetSink(nullptr);
+    const bool cut = log->Contains("the answer is larger than 4194304 bytes");
+    log.reset();
     ASSERT_TRUE(stopped);
     EXPECT_TRUE(Visible("NoServerPopup"));
-    // The answer is cut at 4 MiB of the 60 MiB sent.
-    bool cut = false;
-    for (const auto& line : lines) cut = cut || line.find("the answer is larger than 4194304 bytes") != line.npos;
-    EXPECT_TRUE(cut);
+    EXPECT_TRUE(cut) << "the answer is cut at 4 MiB of the 60 MiB sent";
 #if !defined(__SANITIZE_ADDRESS__)
     // And the process grows by a few MiB at most (a sanitizer's own bookkeeping would blur this figure).
     EXPECT_LT(PeakKilobytes() - before, 40 * 1024) << "peak grew from " << before << " KiB";

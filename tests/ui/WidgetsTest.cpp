@@ -9,6 +9,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/log/Log.h"
+#include "support/LogCapture.h"
 #include "ui/AlertSlider.h"
 #include "ui/Loader.h"
 #include "ui/ProfilePhoto.h"
@@ -84,19 +85,18 @@ TEST(Loader, TextRulesFadeAndRecreation) {
 
 TEST(ProfilePhoto, CatalogueFallsBackAndWidgetShowsData) {
     App app;
-    std::vector<std::string> errors;
-    Log::SetSink([&](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Error) errors.push_back(line);
-    });
     auto& helper = ProfilePhotoHelper::Instance();
-    helper.sprites = {std::make_shared<Sprite>(Sprite{.name = "p0"}), std::make_shared<Sprite>(Sprite{.name = "p1"})};
-    helper.colors = {Color::Hex(0x112233)};
-    EXPECT_EQ(helper.GetProfileSprite(1)->name, "p1");
-    EXPECT_EQ(helper.GetProfileSprite(2)->name, "p0");
-    EXPECT_EQ(helper.GetBackdropColor(-1), Color::Hex(0x112233));
-    Log::SetSink(nullptr);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Sprite Index Greater than Available Sprites",
-                                                "Background Index Greater than Colors"}));
+    {
+        test::LogCapture log;
+        helper.sprites = {std::make_shared<Sprite>(Sprite{.name = "p0"}),
+                          std::make_shared<Sprite>(Sprite{.name = "p1"})};
+        helper.colors = {Color::Hex(0x112233)};
+        EXPECT_EQ(helper.GetProfileSprite(1)->name, "p1");
+        EXPECT_EQ(helper.GetProfileSprite(2)->name, "p0");
+        EXPECT_EQ(helper.GetBackdropColor(-1), Color::Hex(0x112233));
+        EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"Sprite Index Greater than Available Sprites",
+                                                                        "Background Index Greater than Colors"}));
+    }
 
     Node root("root");
     ProfilePhoto* photo = ProfilePhoto::Create(&root, 200, ProfilePhoto::NameTag::None);

@@ -1,11 +1,14 @@
 #include "platform/render/ImageDecoder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <csetjmp>
+#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
 
 namespace zt {
 namespace {
@@ -59,31 +62,115 @@ ImageDecoder::Size ImageDecoder::PeekSize(std::span<const uint8_t> b) {
 
 namespace {
 
-// The picture's pixels as RGBA (0xAABBGGRR), row 0 at the top; empty when it cannot be decoded.
-std::vector<uint32_t> DecodePixels(std::span<const uint8_t> bytes, int* width, int* height, const char** why) {
-    SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = io ? IMG_Load_RW(io, 1) : nullptr;
-    if (!decoded) {
+// The PNG's pixels through libpng's simplified reader, which turns every PNG kind (palette, grey, 16-bit, with or
+// without alpha) into 8-bit RGBA and reports a broken file instead of jumping out.
+std::vector<uint32_t> DecodePng(std::span<const uint8_t> bytes, int* width, int* height, const char** why) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         *why = "the picture cannot be decoded";
         return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        *why = "the picture cannot be converted";
+    if (image.width == 0 || image.height == 0 || image.width > ImageDecoder::kMaxSide ||
+        image.height > ImageDecoder::kMaxSide ||
+        static_cast<int64_t>(image.width) * image.height > ImageDecoder::kMaxPixels) {
+        png_image_free(&image);
+        *why = "picture too large";
         return {};
     }
-    *width = rgba->w;
-    *height = rgba->h;
-    std::vector<uint32_t> pixels(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * rgba->w,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        *why = "the picture cannot be decoded";
+        return {};
+    }
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
     return pixels;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr) {}  // a warning (a damaged but readable file) is not printed
+
+uint8_t Mul255(int a, int b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+// The JPEG's pixels through libjpeg, as RGBA. Errors jump back here (nothing with a destructor is made between the
+// setjmp and the jumps but the pixel buffer, made before it). CMYK pictures are taken as the Adobe-inverted CMYK
+// that such files carry.
+std::vector<uint32_t> DecodeJpeg(std::span<const uint8_t> bytes, int* width, int* height, const char** why) {
+    struct Buffers {
+        std::vector<uint32_t> pixels;
+        std::vector<uint8_t> row;
+    };
+    // On the heap, held by a pointer that does not change after the setjmp: a jump leaves nothing undefined.
+    const auto buffers = std::make_unique<Buffers>();
+    std::vector<uint32_t>& pixels = buffers->pixels;
+    std::vector<uint8_t>& row = buffers->row;
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegFail;
+    error.manager.output_message = JpegQuiet;
+    if (setjmp(error.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        *why = "the picture cannot be decoded";
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        *why = "the picture cannot be decoded";
+        return {};
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const JDIMENSION w = info.output_width, h = info.output_height;
+    if (w == 0 || h == 0 || w > ImageDecoder::kMaxSide || h > ImageDecoder::kMaxSide ||
+        static_cast<int64_t>(w) * h > ImageDecoder::kMaxPixels || info.output_components != 4) {
+        jpeg_destroy_decompress(&info);
+        *why = "the picture cannot be decoded";
+        return {};
+    }
+    pixels.resize(static_cast<size_t>(w) * h);
+    row.resize(static_cast<size_t>(w) * 4);
+    while (info.output_scanline < h) {
+        JDIMENSION y = info.output_scanline;
+        JSAMPROW target = cmyk ? row.data() : reinterpret_cast<JSAMPROW>(pixels.data() + static_cast<size_t>(y) * w);
+        if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
+        if (!cmyk) continue;
+        auto* out = reinterpret_cast<uint8_t*>(pixels.data() + static_cast<size_t>(y) * w);
+        for (JDIMENSION x = 0; x < w; ++x) {
+            const uint8_t* p = row.data() + static_cast<size_t>(x) * 4;
+            out[x * 4] = Mul255(p[0], p[3]);
+            out[x * 4 + 1] = Mul255(p[1], p[3]);
+            out[x * 4 + 2] = Mul255(p[2], p[3]);
+            out[x * 4 + 3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return std::move(pixels);
+}
+
+// The picture's pixels as RGBA (0xAABBGGRR), row 0 at the top; empty when it cannot be decoded.
+std::vector<uint32_t> DecodePixels(std::span<const uint8_t> bytes, int* width, int* height, const char** why) {
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return DecodeJpeg(bytes, width, height, why);
+    return DecodePng(bytes, width, height, why);
 }
 
 }  // namespace

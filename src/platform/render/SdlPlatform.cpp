@@ -1,7 +1,6 @@
 #include "platform/render/SdlPlatform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <poll.h>
 #include <unistd.h>
@@ -58,10 +57,7 @@ SdlPlatform::~SdlPlatform() {
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
     if (ttfStarted_) TTF_Quit();
-    if (sdlStarted_) {
-        IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool SdlPlatform::HasGraphicsCard() {
@@ -95,7 +91,6 @@ bool SdlPlatform::Init(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("SDL_Init: ") + SDL_GetError());
     sdlStarted_ = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // Typed text arrives only while a field has focus.
     SDL_StopTextInput();
     input_ = std::make_unique<InputMapper>();

@@ -1,4 +1,6 @@
-// The only file that speaks to libsecret (and so to glib).
+// The only file that speaks to libsecret (and so to glib). The library is opened with dlopen on first use; its
+// header gives the types and the schema's layout, the functions come from the loaded library.
+#include <dlfcn.h>
 #include <libsecret/secret.h>
 
 #include <algorithm>
@@ -8,6 +10,20 @@
 #include "platform/store/SecretServiceVault.h"
 
 namespace zt {
+
+struct SecretServiceVault::Api {
+    void* handle = nullptr;
+    gchar* (*lookup)(const SecretSchema*, GCancellable*, GError**, ...) = nullptr;
+    gboolean (*store)(const SecretSchema*, const gchar*, const gchar*, const gchar*, GCancellable*, GError**,
+                      ...) = nullptr;
+    gboolean (*clear)(const SecretSchema*, GCancellable*, GError**, ...) = nullptr;
+    void (*freePassword)(gchar*) = nullptr;
+    void (*freeError)(GError*) = nullptr;
+    ~Api() {
+        if (handle) dlclose(handle);
+    }
+};
+
 namespace {
 
 const SecretSchema* Schema() {
@@ -26,41 +42,87 @@ const SecretSchema* Schema() {
     return &schema;
 }
 
+template <class F>
+bool Find(void* handle, const char* name, F*& out) {
+    out = reinterpret_cast<F*>(dlsym(handle, name));
+    return out != nullptr;
+}
+
+}  // namespace
+
+SecretServiceVault::SecretServiceVault(std::string library) : library_(std::move(library)) {}
+
+SecretServiceVault::~SecretServiceVault() = default;
+
+const SecretServiceVault::Api* SecretServiceVault::Library() {
+    if (tried_) return api_.get();
+    tried_ = true;
+    auto api = std::make_unique<Api>();
+    api->handle = dlopen(library_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!api->handle) {
+        const char* why = dlerror();
+        Log::Warning("SecretServiceVault: cannot load " + library_ + ": " + (why ? why : "unknown error") +
+                     "; the key file is used instead");
+        return nullptr;
+    }
+    // dlsym on the library's handle also finds what its own dependencies (glib) define.
+    if (!Find(api->handle, "secret_password_lookup_sync", api->lookup) ||
+        !Find(api->handle, "secret_password_store_sync", api->store) ||
+        !Find(api->handle, "secret_password_clear_sync", api->clear) ||
+        !Find(api->handle, "secret_password_free", api->freePassword) ||
+        !Find(api->handle, "g_error_free", api->freeError)) {
+        Log::Warning("SecretServiceVault: " + library_ +
+                     " lacks a function the vault needs; the key file is used "
+                     "instead");
+        return nullptr;
+    }
+    api_ = std::move(api);
+    return api_.get();
+}
+
+namespace {
+
 // Logs and frees a libsecret error; Unavailable, since the key file then serves.
-KeyVault::Result Failed(const char* step, GError* error) {
+KeyVault::Result Failed(const char* step, GError* error, void (*freeError)(GError*)) {
     Log::Warning(std::string("SecretServiceVault: ") + step + ": " + (error ? error->message : "unknown error") +
                  "; the key file is used instead");
-    if (error) g_error_free(error);
+    if (error) freeError(error);
     return KeyVault::Result::Unavailable;
 }
 
 }  // namespace
 
 KeyVault::Result SecretServiceVault::Load(const std::string& folder, std::string* secret) {
+    const Api* api = Library();
+    if (!api) return Result::Unavailable;
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "folder", folder.c_str(), nullptr);
-    if (error) return Failed("lookup", error);
+    gchar* found = api->lookup(Schema(), nullptr, &error, "folder", folder.c_str(), nullptr);
+    if (error) return Failed("lookup", error, api->freeError);
     if (!found) return Result::Missing;
     *secret = found;
-    secret_password_free(found);
+    api->freePassword(found);
     return Result::Ok;
 }
 
 KeyVault::Result SecretServiceVault::Store(const std::string& folder, std::string_view secret) {
+    const Api* api = Library();
+    if (!api) return Result::Unavailable;
     GError* error = nullptr;
     std::string text(secret);
     std::string label = "Zentaro data key (" + folder + ")";
-    gboolean stored = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), text.c_str(),
-                                                 nullptr, &error, "folder", folder.c_str(), nullptr);
+    gboolean stored = api->store(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), text.c_str(), nullptr, &error,
+                                 "folder", folder.c_str(), nullptr);
     std::fill(text.begin(), text.end(), '\0');
-    if (error) return Failed("store", error);
-    return stored ? Result::Ok : Failed("store", nullptr);
+    if (error) return Failed("store", error, api->freeError);
+    return stored ? Result::Ok : Failed("store", nullptr, api->freeError);
 }
 
 KeyVault::Result SecretServiceVault::Remove(const std::string& folder) {
+    const Api* api = Library();
+    if (!api) return Result::Unavailable;
     GError* error = nullptr;
-    secret_password_clear_sync(Schema(), nullptr, &error, "folder", folder.c_str(), nullptr);
-    if (error) return Failed("remove", error);
+    api->clear(Schema(), nullptr, &error, "folder", folder.c_str(), nullptr);
+    if (error) return Failed("remove", error, api->freeError);
     return Result::Ok;
 }
 

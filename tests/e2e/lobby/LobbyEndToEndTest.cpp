@@ -1,26 +1,22 @@
 // Two bots start at the login screen with fresh numbers, name themselves at the prompt, tap through the home page,
 // the mode sheet, the contest page and the confirmation, wait in the match-finding sheet, play the game to its end
 // and go back to the main menu; both reports must name the same match and say they are back in the lobby.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "UniquePhone.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+#include "support/UniquePhone.h"
 
 namespace {
 
@@ -46,23 +42,18 @@ std::string Program() {
     return {};
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& out) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> env = extraEnv;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+// Starts `argv` with its output (stdout and stderr) in `out`, over the test's environment without any ZT_BOT_*
+// (the bots get exactly the settings this test gives them); null, with a test failure, when it cannot start.
+std::unique_ptr<zt::test::ChildProcess> Spawn(const std::vector<std::string>& argv,
+                                              const std::vector<std::string>& extraEnv, const fs::path& out) {
+    zt::test::ChildOptions options;
+    options.output = zt::test::ChildOptions::Output::File;
+    options.outputFile = out;
+    options.environment = extraEnv;
+    std::string error;
+    auto child = zt::test::ChildProcess::Start(argv, options, &error);
+    if (!child) ADD_FAILURE() << argv[0] << " could not be started: " << error;
+    return child;
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -80,8 +71,7 @@ std::string ContestFor(const fs::path& work, const std::string& game, const std:
     const std::string phone = zt::test::UniquePhone('8');
     const fs::path out = work / "curl.json";
     auto call = [&](std::vector<std::string> argv) {
-        const pid_t pid = Spawn(argv, {}, out);
-        if (pid > 0) waitpid(pid, nullptr, 0);
+        if (auto curl = Spawn(argv, {}, out); curl && !curl->Wait(std::chrono::seconds(30))) curl->Kill();
         return json::parse(ReadFile(out), nullptr, false);
     };
     const std::string base = ServerUrl() + "/";
@@ -108,14 +98,15 @@ std::string ContestFor(const fs::path& work, const std::string& game, const std:
 void ThroughTheLobby(const std::string& game, const std::string& mode, double bet) {
     if (ServerUrl().empty()) GTEST_SKIP() << "ZT_TEST_SERVER_URL is not set: no development server to play on";
     if (Program().empty()) GTEST_SKIP() << "no zentaro program: build src/app or set ZT_BIN_DIR to a build folder";
-    const fs::path work = fs::temp_directory_path() / ("zt-e2e-lobby-" + game + "-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    // Kept when the test fails, for the bots' logs and reports.
+    const zt::test::TempFolder folder("zt-e2e-lobby-" + game, zt::test::TempFolder::Keep::OnFailure);
+    const fs::path& work = folder.Path();
+    ASSERT_FALSE(work.empty());
     const std::string contest = ContestFor(work, game, mode, bet);
     ASSERT_FALSE(contest.empty()) << "the development server has no two-player " << game << " " << mode << " at "
                                   << bet;
 
-    std::vector<pid_t> bots;
+    std::vector<std::unique_ptr<zt::test::ChildProcess>> bots;
     for (int seat = 0; seat < 2; ++seat) {
         const fs::path data = work / ("bot" + std::to_string(seat));
         fs::create_directories(data);  // empty: no stored token, so the run starts at the login screen
@@ -127,19 +118,19 @@ void ThroughTheLobby(const std::string& game, const std::string& mode, double be
                    "--server", ServerUrl(), "--probe", ServerUrl() + "/", "--verbose"},
                   {"ZT_BOT_OTP=123456", "ZT_BOT_RETURN_TO_LOBBY=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
                   work / ("bot" + std::to_string(seat) + ".log")));
-        ASSERT_GT(bots.back(), 0) << "the bot could not be started";
+        ASSERT_TRUE(bots.back()) << "the bot could not be started";
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunLimitSeconds);
-    std::vector<bool> done(bots.size(), false);
-    for (size_t left = bots.size(); left > 0 && std::chrono::steady_clock::now() < deadline;) {
-        for (size_t i = 0; i < bots.size(); ++i)
-            if (!done[i] && waitpid(bots[i], nullptr, WNOHANG) == bots[i]) done[i] = true, --left;
+    auto running = [&] {
+        for (auto& bot : bots)
+            if (bot->Running()) return true;
+        return false;
+    };
+    while (running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
     for (size_t i = 0; i < bots.size(); ++i) {
-        if (done[i]) continue;
-        kill(bots[i], SIGKILL);
-        waitpid(bots[i], nullptr, 0);
+        if (!bots[i]->Running()) continue;
+        bots[i]->Kill();
         ADD_FAILURE() << "bot " << i << " did not finish in time; its log:\n"
                       << ReadFile(work / ("bot" + std::to_string(i) + ".log"));
     }
@@ -158,7 +149,6 @@ void ThroughTheLobby(const std::string& game, const std::string& mode, double be
         reports.push_back(report);
     }
     EXPECT_EQ(reports[0]["matchId"], reports[1]["matchId"]) << reports[0].dump() << "\n" << reports[1].dump();
-    fs::remove_all(work);
 }
 
 TEST(Lobby, TwoBotsFromTheLoginScreenThroughALudoGameBackToTheMainMenu) {

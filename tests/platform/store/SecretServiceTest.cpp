@@ -47,5 +47,30 @@ TEST_F(SecretServiceTest, KeepsTheKeyOutOfTheFolderAndMovesAnOldKeyFileIn) {
     EXPECT_EQ(vault.Load(folder_.string(), &secret), KeyVault::Result::Missing);
 }
 
+// libsecret is loaded on the first key asked for; when it cannot be loaded, or is not the library it should be,
+// every call says Unavailable, the warning comes once, and the store keeps its key in the key file instead.
+class SecretLibraryTest : public test::StoreTest {};
+
+TEST_F(SecretLibraryTest, ALibraryThatCannotServeLeavesTheKeyFileToServe) {
+    for (const char* library : {"libzt-no-such-secret.so.0", "libz.so.1"}) {
+        SCOPED_TRACE(library);
+        log_.Clear();
+        SecretServiceVault vault(library);
+        std::string secret = "untouched";
+        EXPECT_EQ(vault.Load(folder_.string(), &secret), KeyVault::Result::Unavailable);
+        EXPECT_EQ(secret, "untouched");
+        EXPECT_EQ(vault.Store(folder_.string(), std::string(64, 'a')), KeyVault::Result::Unavailable);
+        EXPECT_EQ(vault.Remove(folder_.string()), KeyVault::Result::Unavailable);
+        EXPECT_EQ(WarningCount(), 1) << AllLogText();
+        EXPECT_NE(AllLogText().find(library), std::string::npos) << AllLogText();
+
+        std::filesystem::path data = folder_ / library;
+        std::filesystem::create_directories(data);
+        ASSERT_TRUE(EncryptedPrefs(data, &vault).SetString("KUserToken", "tok-in-file"));
+        EXPECT_TRUE(std::filesystem::exists(data / EncryptedPrefs::kKeyFileName));
+        EXPECT_EQ(EncryptedPrefs(data, &vault).GetString("KUserToken"), "tok-in-file");
+    }
+}
+
 }  // namespace
 }  // namespace zt

@@ -8,7 +8,6 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/log/Log.h"
 
 namespace zt::testing {
 
@@ -27,17 +26,5 @@ inline void LoadScene(App& app, std::function<void(Node&)> build) {
     app.Scenes().LoadSceneImmediately(2);
     app.Step(1.0 / 60);
 }
-
-// Collects the log lines of one level while it lives.
-class LogCapture {
-  public:
-    explicit LogCapture(LogLevel level) {
-        Log::SetSink([this, level](LogLevel l, const std::string& line) {
-            if (l == level) lines.push_back(line);
-        });
-    }
-    ~LogCapture() { Log::SetSink(nullptr); }
-    std::vector<std::string> lines;
-};
 
 }  // namespace zt::testing

@@ -11,14 +11,15 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Node.h"
+#include "support/LogCapture.h"
 #include "ui/nav/PopoverView.h"
 #include "ui/nav/PopoverViewController.h"
 
 namespace zt {
 namespace {
 
+using test::LogCapture;
 using testing::LoadScene;
-using testing::LogCapture;
 
 // A popover that records what the controller asks of it. It takes Show() or Show(args), as configured, and reads
 // KModeSelect from its arguments like the contest lists do.
@@ -202,7 +203,7 @@ TEST(PopoverViewController, GoBackToClosesUpToTheLevelAndFocusesWhatRemains) {
         RecordingPopover* order[] = {menu.settings, menu.history, menu.rules};
         for (int i = 0; i < c.open; ++i) menu.controller->Show(order[i]);
         app.RunFor(0.25);
-        LogCapture warnings(LogLevel::Warning);
+        LogCapture log;
         menu.controller->GoBackTo(c.level, true);
         app.RunFor(0.6);
         std::string label = "open " + std::to_string(c.open) + " level " + std::to_string(c.level);
@@ -211,9 +212,10 @@ TEST(PopoverViewController, GoBackToClosesUpToTheLevelAndFocusesWhatRemains) {
         for (int i = 0; i < c.open; ++i)
             EXPECT_EQ(order[i]->node()->ActiveSelf(), i < c.left) << label << " popover " << i;
         if (c.warned)
-            EXPECT_EQ(warnings.lines, (std::vector<std::string>{"Levels should be greater than 0"})) << label;
+            EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{"Levels should be greater than 0"}))
+                << label;
         else
-            EXPECT_TRUE(warnings.lines.empty()) << label;
+            EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << label;
     }
 }
 
@@ -272,11 +274,11 @@ TEST(PopoverViewController, ReopeningWhileClosingStaysOpen) {
 TEST(PopoverViewController, ShowWithoutAPopoverIsLoggedAndIgnored) {
     App app;
     Menu menu = BuildMenu(app);
-    LogCapture errors(LogLevel::Error);
+    LogCapture log;
     menu.controller->Show(nullptr);
     menu.controller->Show(nullptr, {});
     EXPECT_EQ(menu.controller->ViewStackCount(), 0);
-    EXPECT_EQ(errors.lines.size(), 2u);
+    EXPECT_EQ(log.Errors(), 2);
 }
 
 }  // namespace

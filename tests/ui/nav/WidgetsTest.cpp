@@ -12,6 +12,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
+#include "support/LogCapture.h"
 #include "ui/nav/ButtonAnimation.h"
 #include "ui/nav/ClickableBehaviour.h"
 #include "ui/nav/LabelTagReplacer.h"
@@ -24,7 +25,7 @@
 namespace zt {
 namespace {
 
-using testing::LogCapture;
+using test::LogCapture;
 
 // A layer on the persistent root, so taps reach it without a scene.
 Node* Layer(App& app) {
@@ -124,13 +125,13 @@ TEST(ToggleButton, TapFlipsThePictureAndListenersSeeTheNewState) {
 
 TEST(ToggleButton, MissingPicturesAreLogged) {
     App app;
-    LogCapture info(LogLevel::Info);
+    LogCapture log;
     Node* node = Layer(app)->CreateChild("SoundToggle");
     node->AddComponent<Image>();
     node->AddComponent<Button>();
     node->AddComponent<ToggleButton>();
     app.Step(1.0 / 60);
-    EXPECT_EQ(info.lines, (std::vector<std::string>{"On Sprite Not Found.", "Off Sprite Not Found."}));
+    EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"On Sprite Not Found.", "Off Sprite Not Found."}));
     app.Events().Tap(node);  // still toggles without pictures
     EXPECT_TRUE(node->GetComponent<ToggleButton>()->isON);
 }
@@ -250,7 +251,7 @@ TEST(MarqueeAnim, ScrollsLeftAndComesBackFromTheRightEdge) {
 TEST(SafeAreaResizer, AnchorsFollowTheSafeAreaOfTheMainCanvas) {
     App app;
     app.SetSafeArea(Rect{0, 108, 1080, 1704});  // a notch above and the gesture bar below
-    LogCapture errors(LogLevel::Error);
+    LogCapture log;
 
     Node* tagged = Layer(app);
     tagged->SetTag("MainCanvas");
@@ -269,7 +270,7 @@ TEST(SafeAreaResizer, AnchorsFollowTheSafeAreaOfTheMainCanvas) {
     EXPECT_EQ(inner->anchorMax, (Vec2{1, 1812.f / 1920}));
     EXPECT_EQ(stray->anchorMin, (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(loose->anchorMax, (Vec2{0.5f, 0.5f}));
-    EXPECT_EQ(errors.lines,
+    EXPECT_EQ(log.Texts(LogLevel::Error),
               (std::vector<std::string>{"Canvas with \"MainCanvas\" Tag Not Found", "Canvas Not Found in The Parent"}));
 }
 
