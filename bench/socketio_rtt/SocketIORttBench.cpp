@@ -4,7 +4,8 @@
 // Bursts are measured twice. Over one connection to one server process, the server (node, one thread) is the
 // bottleneck for both clients: events a second there are the server's, and a client that keeps up with it reads
 // its events nearly one by one, so its CPU time is mostly the kernel's cost per read and per wakeup. Spread over
-// kServers connections to kServers server processes, the servers have room to spare and the clients' own costs show:
+// kServers connections to kServers server processes, the official client is bound by its own pace and ours comes
+// close to the servers' pace taken together (it is still the servers that stop it: with eight it goes faster yet):
 // that is the throughput and CPU line the ratio row carries. Both clients send the same payload, the same number of
 // events per burst, in the same order over the same connections.
 #include <poll.h>
@@ -233,24 +234,35 @@ int main(int argc, char** argv) {
     // machine does not land on one client only.
     std::vector<Figures> oursRuns;
     std::vector<Figures> officialRuns;
+    // Who goes first changes from turn to turn: the first client of a run meets servers that node has not yet
+    // optimised.
     for (int turn = 0; turn < kTurns; ++turn) {
-        Figures figures;
-        if (!OurClient(urls, &figures)) {
-            std::printf("socketio_rtt: our client did not connect\n");
-            return 1;
-        }
-        oursRuns.push_back(figures);
-        if (oursOnly) {
-            std::printf("zentaro SocketIOClient: median %.1f us, p99 %.1f us\n", figures.medianUs, figures.p99Us);
-            PrintBursts("  one connection", figures.one);
-            PrintBursts("  spread", figures.spread);
-            continue;
-        }
-        if (!OfficialClient(urls, &figures, &error)) {
-            std::printf("socketio_rtt: socket.io-client failed: %s\n", error.c_str());
-            return 1;
-        }
-        officialRuns.push_back(figures);
+        auto ourTurn = [&] {
+            Figures figures;
+            if (!OurClient(urls, &figures)) {
+                std::printf("socketio_rtt: our client did not connect\n");
+                return false;
+            }
+            oursRuns.push_back(figures);
+            if (oursOnly) {
+                std::printf("zentaro SocketIOClient: median %.1f us, p99 %.1f us\n", figures.medianUs, figures.p99Us);
+                PrintBursts("  one connection", figures.one);
+                PrintBursts("  spread", figures.spread);
+            }
+            return true;
+        };
+        auto officialTurn = [&] {
+            if (oursOnly) return true;
+            Figures figures;
+            if (!OfficialClient(urls, &figures, &error)) {
+                std::printf("socketio_rtt: socket.io-client failed: %s\n", error.c_str());
+                return false;
+            }
+            officialRuns.push_back(figures);
+            return true;
+        };
+        const bool ok = turn % 2 == 0 ? ourTurn() && officialTurn() : officialTurn() && ourTurn();
+        if (!ok) return 1;
     }
     if (oursOnly) return 0;
     Figures ours = Median(oursRuns);
@@ -262,7 +274,7 @@ int main(int argc, char** argv) {
                 kBursts, kSpreadBurst);
     std::printf("over %d connections to %d server processes (one server process is the bottleneck: see below);\n",
                 kServers, kServers);
-    std::printf("each figure the median of %d alternating turns per client\n\n", kTurns);
+    std::printf("each figure the median of %d turns per client, the clients taking turns to go first\n\n", kTurns);
     std::printf("%-26s %12s %12s %14s %18s\n", "client", "median (us)", "p99 (us)", "events/s", "CPU ms/10k events");
     std::printf("%-26s %12.1f %12.1f %14.0f %18.1f\n", "zentaro SocketIOClient", ours.medianUs, ours.p99Us,
                 ours.spread.eventsPerSecond, ours.spread.cpuMsPer10k);

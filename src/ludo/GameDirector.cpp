@@ -182,6 +182,13 @@ Task<void> GameDirector::JoinGameServer() {
 }
 
 void GameDirector::ConnectTable() {
+    ConnectTurnMessages();
+    ConnectLineAndEnd();
+}
+
+// What the server relays and decides in the turns: rolls, moves, the next turn, misses, players gone, timeouts,
+// the Turbo drawer and the match's start options.
+void GameDirector::ConnectTurnMessages() {
     SocketServer& server = SocketServer::Instance();
     LudoTable* table = table_;
     auto rules = [table] { return table->Rules(); };
@@ -226,6 +233,13 @@ void GameDirector::ConnectTable() {
                                SocketPayload::Text(data, "board").value_or(""));
         table->Pump();
     });
+}
+
+// The line, the end of the match, the reactions, and what the table sends or asks for.
+void GameDirector::ConnectLineAndEnd() {
+    SocketServer& server = SocketServer::Instance();
+    LudoTable* table = table_;
+    auto rules = [table] { return table->Rules(); };
     connections_ += server.socket.onLineDown.Connect([table] { table->OnLineDown(); });
     connections_ += server.socket.onLineUp.Connect([table](bool recovered) { table->OnLineUp(recovered); });
     connections_ += server.socket.onLineLost.Connect([table](const std::string& why) { table->OnLineLost(why); });

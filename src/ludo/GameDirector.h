@@ -50,7 +50,10 @@ class GameDirector : public Component {
     void CancelMatchView();
     // match_called_off: the server gave the match up before it started (`players`: its seat count, 0 unknown).
     void CallOff(int players);
+    // The game server's messages to the table and the rules, and the table's to the server.
     void ConnectTable();
+    void ConnectTurnMessages();
+    void ConnectLineAndEnd();
     void Send(LudoOutgoing message);
 
     LudoTable* table_ = nullptr;

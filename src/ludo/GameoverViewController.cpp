@@ -140,18 +140,10 @@ void GameoverViewController::Start() {
 Task<void> GameoverViewController::Run() {
     UserDataContext& user = UserDataContext::Instance();
     co_await user.RefreshData();
-    std::optional<Match> match;
-    if (!matchId.empty()) {
-        match = co_await APIServices::Instance().GetAsync<Match>(std::string(APIEndpoints::getMatch) + matchId,
-                                                                 std::nullopt, true);
-    }
-    if (!Succeeded(match)) {
-        ShowFailure("The result of this match could not be loaded.");
-        co_return;
-    }
-    const MatchData data = *match->data;
+    std::optional<MatchData> match = co_await LoadFinishedMatch();
+    if (!match) co_return;
     std::vector<std::string> winners;
-    for (const JsonAny& entry : data.winner.value_or(std::vector<JsonAny>{})) {
+    for (const JsonAny& entry : match->winner.value_or(std::vector<JsonAny>{})) {
         std::string id = WinnerId(entry.text);
         if (!id.empty()) winners.push_back(std::move(id));
     }
@@ -159,23 +151,45 @@ Task<void> GameoverViewController::Run() {
         ShowFailure("The result of this match is not available yet.");
         co_return;
     }
-    TableData contest;
-    bool found = false;
-    for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+    const TableData contest = co_await FindContest(match->tableId.value_or(""));
+    const std::string localId = user.UserData && user.UserData->_id ? *user.UserData->_id : std::string();
+    const std::vector<zt::UserData> rows = co_await LoadRows(winners, localId);
+    winnersShown_ = winners;
+    // The win presentation only when the server's list starts with the local user.
+    ShowResult(rows, contest, !localId.empty() && winners.front() == localId);
+    PlayMusic("MainMenu");
+    co_await user.RefreshData();
+}
+
+Task<std::optional<MatchData>> GameoverViewController::LoadFinishedMatch() {
+    std::optional<Match> match;
+    if (!matchId.empty()) {
+        match = co_await APIServices::Instance().GetAsync<Match>(std::string(APIEndpoints::getMatch) + matchId,
+                                                                 std::nullopt, true);
+    }
+    if (!Succeeded(match)) {
+        ShowFailure("The result of this match could not be loaded.");
+        co_return std::nullopt;
+    }
+    co_return *match->data;
+}
+
+Task<TableData> GameoverViewController::FindContest(std::string contestId) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The cache may predate the contest: ask once more.
         if (attempt == 1) co_await DataContext::Instance().FetchData();
         const auto& cached = DataContext::Instance().contestsData;
         if (!cached) continue;
         for (const TableData& table : *cached) {
-            if (table._id && data.tableId && *table._id == *data.tableId) {
-                contest = table;
-                found = true;
-                break;
-            }
+            if (table._id && !contestId.empty() && *table._id == contestId) co_return table;
         }
     }
-    if (!found) Log::Warning("Game over: the contest of the match is not in the cached list");
+    Log::Warning("Game over: the contest of the match is not in the cached list");
+    co_return TableData{};
+}
 
-    const std::string localId = user.UserData && user.UserData->_id ? *user.UserData->_id : std::string();
+Task<std::vector<UserData>> GameoverViewController::LoadRows(std::vector<std::string> winners, std::string localId) {
+    const UserDataContext& user = UserDataContext::Instance();
     std::vector<zt::UserData> rows;
     for (const std::string& id : winners) {
         if (!localId.empty() && id == localId) {
@@ -195,11 +209,7 @@ Task<void> GameoverViewController::Run() {
         if (!row.username || row.username->empty()) row.username = "Player";
         rows.push_back(row);
     }
-    winnersShown_ = winners;
-    // The win presentation only when the server's list starts with the local user.
-    ShowResult(rows, contest, !localId.empty() && winners.front() == localId);
-    PlayMusic("MainMenu");
-    co_await user.RefreshData();
+    co_return rows;
 }
 
 std::string GameoverViewController::RowDetail(const LudoTableReport& report, const std::string& playerId) {
@@ -279,15 +289,20 @@ Task<void> GameoverViewController::Present(bool win) {
     const Vec2 rest = picture->anchoredPosition;
     picture->anchoredPosition = rest - Vec2{0, G::kHeadlineRise};
     tweens.MoveAnchored(picture, rest, 0.4f);
-    tweens.Fade(picture->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
+    Tween headline = tweens.Fade(picture->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
     if (win) {
-        co_await Wait(0.4);
+        // The trumpets swing in once the headline is up; the rows follow them.
+        co_await headline;
+        Tween swing;
         for (Node* trumpet : {trumpetLeft_, trumpetRight_}) {
             tweens.Fade(trumpet->GetComponent<Image>(), 1.0f, 0.5f);
-            tweens.Rotate(trumpet, {0, 0, 0}, 0.5f).SetEase(Ease::OutBounce);
+            swing = tweens.Rotate(trumpet, {0, 0, 0}, 0.5f);
+            swing.SetEase(Ease::OutBounce);
         }
+        co_await swing;
+    } else {
+        co_await Wait(0.5);
     }
-    co_await Wait(0.5);
     for (GameoverListCell& cell : players) {
         tweens.Fade(cell.node->GetComponent<CanvasGroup>(), 1.0f, 0.4f);
         co_await Wait(0.6);

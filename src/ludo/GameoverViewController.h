@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/MatchData.h"
 #include "core/models/TableData.h"
 #include "core/models/UserData.h"
 #include "platform/engine/Component.h"
@@ -70,7 +71,13 @@ class GameoverViewController : public Component {
     Signal<> onResultShown;
 
   private:
+    // Loading the result in its steps: the finished match (a message and nothing when it cannot be had), its
+    // contest from the cached list (asked for again once; an empty contest when it is not there), and a row per
+    // id of the winner list.
     Task<void> Run();
+    Task<std::optional<MatchData>> LoadFinishedMatch();
+    Task<TableData> FindContest(std::string contestId);
+    Task<std::vector<UserData>> LoadRows(std::vector<std::string> winners, std::string localId);
     Task<void> Present(bool win);
 
     std::vector<GameoverListCell> players;

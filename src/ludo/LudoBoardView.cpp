@@ -51,40 +51,7 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
     Node* root = node();
     root->sizeDelta = {kBoardSize, kBoardSize};
     ui::MakeImage(root, "BoardImage", LudoArt::Board(sectionColors), {0, 0}, {kBoardSize, kBoardSize});
-
-    for (int s = 0; s < kSectionCount; ++s) {
-        SectionView& section = sections_[s];
-        const GridCell origin = BoardGeometry::BaseOrigin(s);
-        const Vec2 corner = CellCenter(origin.col, origin.row) + Vec2{2.5f * kCell, -2.5f * kCell};
-        section.highlight = ui::MakeImage(root, "Highlight" + std::to_string(s), ShapeArt::RoundedRect(18), {0, 0},
-                                          {6 * kCell - 6, 6 * kCell - 6}, Color::White().WithAlpha(0))
-                                ->node();
-        section.highlight->GetComponent<Image>()->type = ImageType::Sliced;
-        section.highlight->anchoredPosition = corner;
-        section.highlightImage = section.highlight->GetComponent<Image>();
-        for (int slot = 0; slot < kTokensPerPlayer; ++slot) {
-            Node* placeholder = root->CreateChild("Slot" + std::to_string(s) + "_" + std::to_string(slot));
-            placeholder->sizeDelta = {kCell, kCell};
-            placeholder->anchoredPosition = SlotPoint(s, slot);
-            section.slots.push_back(placeholder);
-        }
-        // timerModeBG: the points panel shown over the base area in the Turbo and Timer modes.
-        section.pointsPanel = ui::MakeImage(root, "TimerModeBG" + std::to_string(s), ShapeArt::RoundedRect(22), {0, 0},
-                                            {4 * kCell, 4 * kCell}, Color::White())
-                                  ->node();
-        section.pointsPanel->GetComponent<Image>()->type = ImageType::Sliced;
-        section.pointsPanel->anchoredPosition = corner;
-        Node* caption = section.pointsPanel->CreateChild("Caption");
-        caption->sizeDelta = {4 * kCell, TableLayout::kPointsCaptionHeight};
-        caption->anchoredPosition = TableLayout::kPointsCaption;
-        caption->AddComponent<Label>("Points", 34, Theme::Colors::TextSecondary);
-        Node* points = section.pointsPanel->CreateChild("TimerPoints");
-        points->sizeDelta = {4 * kCell, TableLayout::kPointsValueHeight};
-        points->anchoredPosition = TableLayout::kPointsValue;
-        section.points = points->AddComponent<Label>("0", 84, LudoArt::ToColor(sectionColors[s]));
-        section.points->bold = true;
-        section.pointsPanel->SetActive(mode != GameMode::Classic);
-    }
+    for (int s = 0; s < kSectionCount; ++s) BuildSection(s, LudoArt::ToColor(sectionColors[s]));
 
     pins_ = root->CreateChild("Pins");
     pins_->sizeDelta = {kBoardSize, kBoardSize};
@@ -99,27 +66,67 @@ void LudoBoardView::Build(const BoardModel& board, const std::array<BoardColors,
             continue;
         }
         const TokenState* first = board.Token(s, 0);
-        const BoardColors color = first ? first->tokenColor : sectionColors[s];
-        for (int id = 0; id < kTokensPerPlayer; ++id) {
-            TokenView& view = View(s, id);
-            view.node = pins_->CreateChild("Token" + std::to_string(s) + "_" + std::to_string(id));
-            view.node->sizeDelta = {kTokenSize, kTokenSize};
-            view.glow = ui::MakeImage(view.node, "Glow", LudoArt::TokenGlow(), {0, 0}, {kGlow, kGlow})->node();
-            view.glow->SetActive(false);
-            view.picture =
-                ui::MakeImage(view.node, "Picture", LudoArt::Token(color), {0, 0}, {kTokenSize, kTokenSize})->node();
-            Image* hit = view.node->AddComponent<Image>(Color::Clear());
-            hit->raycastTarget = true;
-            view.button = view.node->AddComponent<Button>();
-            view.button->tint = false;
-            view.button->SetInteractable(false);
-            connections_.push_back(view.button->onClick.Connect([this, s, id] {
-                // PlayerToken press: ignored unless the token is selectable.
-                if (View(s, id).canMove) onTokenClicked.Emit(s, id);
-            }));
-        }
+        BuildTokens(s, first ? first->tokenColor : sectionColors[s]);
     }
     Layout();
+}
+
+// A corner's turn highlight, the four slots of its base, and its points panel.
+void LudoBoardView::BuildSection(int s, Color pointsColor) {
+    Node* root = node();
+    SectionView& section = sections_[s];
+    const GridCell origin = BoardGeometry::BaseOrigin(s);
+    const Vec2 corner = CellCenter(origin.col, origin.row) + Vec2{2.5f * kCell, -2.5f * kCell};
+    section.highlight = ui::MakeImage(root, "Highlight" + std::to_string(s), ShapeArt::RoundedRect(18), {0, 0},
+                                      {6 * kCell - 6, 6 * kCell - 6}, Color::White().WithAlpha(0))
+                            ->node();
+    section.highlight->GetComponent<Image>()->type = ImageType::Sliced;
+    section.highlight->anchoredPosition = corner;
+    section.highlightImage = section.highlight->GetComponent<Image>();
+    for (int slot = 0; slot < kTokensPerPlayer; ++slot) {
+        Node* placeholder = root->CreateChild("Slot" + std::to_string(s) + "_" + std::to_string(slot));
+        placeholder->sizeDelta = {kCell, kCell};
+        placeholder->anchoredPosition = SlotPoint(s, slot);
+        section.slots.push_back(placeholder);
+    }
+    // timerModeBG: the points panel shown over the base area in the Turbo and Timer modes.
+    section.pointsPanel = ui::MakeImage(root, "TimerModeBG" + std::to_string(s), ShapeArt::RoundedRect(22), {0, 0},
+                                        {4 * kCell, 4 * kCell}, Color::White())
+                              ->node();
+    section.pointsPanel->GetComponent<Image>()->type = ImageType::Sliced;
+    section.pointsPanel->anchoredPosition = corner;
+    Node* caption = section.pointsPanel->CreateChild("Caption");
+    caption->sizeDelta = {4 * kCell, TableLayout::kPointsCaptionHeight};
+    caption->anchoredPosition = TableLayout::kPointsCaption;
+    caption->AddComponent<Label>("Points", 34, Theme::Colors::TextSecondary);
+    Node* points = section.pointsPanel->CreateChild("TimerPoints");
+    points->sizeDelta = {4 * kCell, TableLayout::kPointsValueHeight};
+    points->anchoredPosition = TableLayout::kPointsValue;
+    section.points = points->AddComponent<Label>("0", 84, pointsColor);
+    section.points->bold = true;
+    section.pointsPanel->SetActive(mode_ != GameMode::Classic);
+}
+
+// A seated corner's four tokens: the glow shown while selectable, the picture, and the tap.
+void LudoBoardView::BuildTokens(int s, BoardColors color) {
+    for (int id = 0; id < kTokensPerPlayer; ++id) {
+        TokenView& view = View(s, id);
+        view.node = pins_->CreateChild("Token" + std::to_string(s) + "_" + std::to_string(id));
+        view.node->sizeDelta = {kTokenSize, kTokenSize};
+        view.glow = ui::MakeImage(view.node, "Glow", LudoArt::TokenGlow(), {0, 0}, {kGlow, kGlow})->node();
+        view.glow->SetActive(false);
+        view.picture =
+            ui::MakeImage(view.node, "Picture", LudoArt::Token(color), {0, 0}, {kTokenSize, kTokenSize})->node();
+        Image* hit = view.node->AddComponent<Image>(Color::Clear());
+        hit->raycastTarget = true;
+        view.button = view.node->AddComponent<Button>();
+        view.button->tint = false;
+        view.button->SetInteractable(false);
+        connections_.push_back(view.button->onClick.Connect([this, s, id] {
+            // PlayerToken press: ignored unless the token is selectable.
+            if (View(s, id).canMove) onTokenClicked.Emit(s, id);
+        }));
+    }
 }
 
 void LudoBoardView::HidePlayerPlaceholder(int section) {
@@ -202,8 +209,7 @@ Task<void> LudoBoardView::Jump(Node* node, Vec2 to, float height, float duration
         1.0f, duration);
     jump.SetEase(Ease::Linear);
     co_await NextFrame();
-    const Tween* jumpPtr = &jump;  // plain pointers in waits: g++ 12 miscounts shared ones
-    co_await WaitUntil([jumpPtr] { return !jumpPtr->IsActive(); });
+    co_await jump;
 }
 
 Task<void> LudoBoardView::StepRoutine(MoveResult move, std::function<void()> onFinished) {
@@ -244,17 +250,12 @@ Task<void> LudoBoardView::RunBack(CaptureInfo capture) {
     const int floor = capture.toIndex;
     for (int index = capture.fromIndex; index > floor && index > 0; --index) {
         ShowMoveEffect(token->anchoredPosition, Constants::TTokenRemoveEffectTimeout);
-        Tween slide =
-            Tweens().MoveAnchored(token, PathPoint(capture.token.section, index), Constants::TTokenRemoveOffset);
-        const Tween* slidePtr = &slide;  // plain pointers in waits: g++ 12 miscounts shared ones
-        co_await WaitUntil([slidePtr] { return !slidePtr->IsActive(); });
+        co_await Tweens().MoveAnchored(token, PathPoint(capture.token.section, index), Constants::TTokenRemoveOffset);
     }
     co_await Wait(Constants::TTokenRemoveOffset);
     const Vec2 rest =
         floor == 0 ? SlotPoint(capture.token.section, capture.token.id) : PathPoint(capture.token.section, floor);
-    Tween last = Tweens().MoveAnchored(token, rest, Constants::TTokenRemoveOffset);
-    const Tween* lastPtr = &last;  // plain pointers in waits: g++ 12 miscounts shared ones
-    co_await WaitUntil([lastPtr] { return !lastPtr->IsActive(); });
+    co_await Tweens().MoveAnchored(token, rest, Constants::TTokenRemoveOffset);
     view.animating = false;
     Layout();
 }
@@ -284,7 +285,7 @@ void LudoBoardView::PopInTokens() {
             // stay at their shared size.
             const TokenState* token = board_ ? board_->Token(s, id) : nullptr;
             float scale = 1.0f;
-            if (token) RestingPoint(*token, &scale);
+            if (token) static_cast<void>(RestingPoint(*token, &scale));  // only its size is used here
             view.node->localScale = {0, 0, 0};
             Tweens().Scale(view.node, scale, 0.2f).SetEase(Ease::OutBounce).SetDelay(delay);
         }

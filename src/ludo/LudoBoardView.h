@@ -71,6 +71,9 @@ class LudoBoardView : public Component {
     [[nodiscard]] Label* PointsLabel(int section) const { return sections_[section].points; }
 
   private:
+    void BuildSection(int section, Color pointsColor);
+    void BuildTokens(int section, BoardColors color);
+
     struct TokenView {
         Node* node = nullptr;
         Node* picture = nullptr;

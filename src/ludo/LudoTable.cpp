@@ -326,9 +326,7 @@ Task<void> LudoTable::DisconnectionView() {
     tweens.Fade(disconnected_->GetComponent<CanvasGroup>(), 1.0f, 0.2f);
     co_await Wait(0.3);
     co_await Countdown(disconnectionLabel_, nullptr);
-    Tween fade = tweens.Fade(disconnected_->GetComponent<CanvasGroup>(), 0.0f, 0.2f);
-    const Tween* fadePtr = &fade;  // plain pointers in waits: g++ 12 miscounts shared ones
-    co_await WaitUntil([fadePtr] { return !fadePtr->IsActive(); });
+    co_await tweens.Fade(disconnected_->GetComponent<CanvasGroup>(), 0.0f, 0.2f);
     EndGameAndLoad(kGameOverScene);
 }
 

@@ -41,7 +41,13 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
     stripe->sizeDelta = L::kStripeSize;
     stripe->anchoredPosition = {0, kPanelHeight / 2 - L::kStripeInset};
     ui::AddImage(stripe, ShapeArt::RoundedRect(5), seatColor)->type = ImageType::Sliced;
+    BuildPlayer(seatColor, side);
+    BuildDice(side);
+}
 
+// The photo on its seat-coloured backdrop, the turn timer's ring around it, the mark of a player gone, the name.
+void PlayerSeatView::BuildPlayer(Color seatColor, float side) {
+    Node* root = node();
     Node* avatar = root->CreateChild("Avatar");
     avatar->anchoredPosition = {side * L::kAvatarAt.x, L::kAvatarAt.y};
     avatar->sizeDelta = {kAvatar, kAvatar};
@@ -69,7 +75,11 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
     nameTag_ = name->AddComponent<Label>("", 32, Color::White());
     nameTag_->autoShrink = true;
     nameTag_->wrap = false;
+}
 
+// The dice with its rolling picture, the hand pointing at it in the player's turn, the three miss marks under it.
+void PlayerSeatView::BuildDice(float side) {
+    Node* root = node();
     diceNode_ = root->CreateChild("Dice");
     diceNode_->sizeDelta = {kDice, kDice};
     diceNode_->anchoredPosition = {-side * L::kDiceAt.x, L::kDiceAt.y};
@@ -84,8 +94,8 @@ void PlayerSeatView::Build(Color seatColor, PanelSide panelSide) {
 
     hand_ = root->CreateChild("Hand");
     hand_->sizeDelta = {L::kHandSize, L::kHandSize};
-    hand_->anchoredPosition = {-side * L::kDiceAt.x + (mirrored ? -L::kHandOffset : L::kHandOffset), L::kDiceAt.y};
-    if (mirrored) hand_->localEulerAngles = {0, 0, 180};
+    hand_->anchoredPosition = {-side * L::kDiceAt.x + (mirrored_ ? -L::kHandOffset : L::kHandOffset), L::kDiceAt.y};
+    if (mirrored_) hand_->localEulerAngles = {0, 0, 180};
     ui::AddImage(hand_, LudoArt::Hand());
     handPos_ = hand_->anchoredPosition;
     hand_->SetActive(false);
@@ -152,13 +162,13 @@ Task<void> PlayerSeatView::RollRoutine(int value, std::function<void()> onFinish
         PlayEffect("Dice_Roll");
         App::Current()->Tweens().Scale(rolling, 1.0f, kRollDuration * 0.4f);
     });
-    tweens.Rotate(rolling, {0, 0, -360}, kRollDuration).SetEase(Ease::OutQuad);
-    co_await Wait(kRollDuration);
+    Tween turn = tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
+    turn.SetEase(Ease::OutQuad);
+    co_await turn;
     // A value the server draws may still be on its way: keep turning until it lands.
     while (landing_ == 0) {
         rolling->localEulerAngles = {0, 0, 0};
-        tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
-        co_await Wait(kRollDuration);
+        co_await tweens.Rotate(rolling, {0, 0, -360}, kRollDuration);
     }
     value = landing_;
     rolling->localEulerAngles = {0, 0, 0};

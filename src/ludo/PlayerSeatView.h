@@ -65,6 +65,9 @@ class PlayerSeatView : public Component {
     [[nodiscard]] bool Rolling() const { return rolling_; }
 
   private:
+    // `side` is where the photo sits: -1 on the left, 1 on the right.
+    void BuildPlayer(Color seatColor, float side);
+    void BuildDice(float side);
     Task<void> RollRoutine(int value, std::function<void()> onFinished);
 
     Node* diceNode_ = nullptr;

@@ -107,12 +107,19 @@ Task<void> LoginScreenController::Begin() {
 void LoginScreenController::onGetStartedPresses() {
     std::string number = phoneNumberInput->text();
     if (!IsValidPhoneNumber(number)) {
-        phoneNumberInput->ShowError("Enter a Valid Phone Number");
+        RefuseNumber("Enter a Valid Phone Number");
         return;
     }
     phoneNumberInput->HideError();
     GetStartedButton->SetInteractable(false);
     node()->StartRoutine(SendOtp(number));
+}
+
+void LoginScreenController::RefuseNumber(const std::string& message) {
+    // The number is to be corrected: the typing goes on in its field, whether Enter or a tap on the button sent it.
+    // Focusing first, as selecting the field clears its error.
+    phoneNumberInput->Focus();
+    phoneNumberInput->ShowError(message);
 }
 
 Task<void> LoginScreenController::SendOtp(std::string number) {
@@ -121,7 +128,7 @@ Task<void> LoginScreenController::SendOtp(std::string number) {
     auto answer = co_await APIServices::Instance().PostAsync<SimpleBaseModel>(APIEndpoints::sentOtp, body, false);
     GetStartedButton->SetInteractable(true);
     if (!Succeeded(answer)) {
-        phoneNumberInput->ShowError(answer ? answer->message.value_or("") : "");
+        RefuseNumber(answer ? answer->message.value_or("") : "");
         co_return;
     }
     mobileNumber_ = number;

@@ -64,6 +64,8 @@ class LoginScreenController : public Component {
 
   private:
     Task<void> Begin();
+    // Shows why the number was not taken and puts the typing back in its field.
+    void RefuseNumber(const std::string& message);
     Task<void> SendOtp(std::string number);
     Task<void> AutoFetchOtp();
     Task<void> Verify(std::string otp);

@@ -16,6 +16,7 @@
 #include "net/MultiplayerManager.h"
 #include "platform/art/Theme.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/json/IsoDateTime.h"
 #include "ui/nav/PopoverViewController.h"
@@ -309,6 +310,34 @@ TEST_F(LobbyScreens, HistoryListsFollowTheirDataAndTheEditorSavesPictureAndBackd
     EXPECT_EQ(UserDataContext::Instance().UserData->profilePhotoIndex, 3);
     EXPECT_EQ(UserDataContext::Instance().UserData->backdropIndex, 1);
     EXPECT_EQ(*UserDataContext::Instance().UserData->username, "Asha");
+}
+
+// A desktop player edits the profile with the keyboard once the picture is chosen: Enter on the picture page turns to
+// the name page, Tab finds the name field, and Enter there saves the picture with the new name.
+TEST_F(LobbyScreens, TheProfileEditorTurnsItsPageAndSavesWithTheEnterKey) {
+    auto& photos = ProfilePhotoHelper::Instance();
+    photos.sprites.resize(6, photos.sprites.front());
+    OpenLobby();
+    TapAndSettle("Profile");
+    TapAndSettle("EditProfile");
+    ASSERT_TRUE(Visible("EditProfilePopover"));
+    TapAndSettle(In("EditProfilePopover", "Profile2"));
+    PressKey(Key::Enter);
+    Advance(0.6);
+    EXPECT_TRUE(Visible("NamePanel")) << "Enter pressed Next";
+    EXPECT_FALSE(Visible("AvatarPanel"));
+    PressKey(Key::Tab);
+    InputField* field = In("NamePanel", "NameInput")->GetComponentInChildren<InputField>(true);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->IsFocused());
+    PressKey(Key::SelectAll);
+    app.Events().TextInput("Meera");
+    Frame();
+    EXPECT_EQ(field->Text(), "Meera");
+    PressKey(Key::Enter);
+    ASSERT_TRUE(Pump([&] { return !Visible("EditProfilePopover"); })) << "Enter pressed Save";
+    EXPECT_EQ(UserDataContext::Instance().UserData->profilePhotoIndex, 2);
+    EXPECT_EQ(UserDataContext::Instance().UserData->username.value_or(""), "Meera");
 }
 
 TEST_F(LobbyScreens, LogoutAndDeletionClearTheTokenTheCachesAndTheListeners) {

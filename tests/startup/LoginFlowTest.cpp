@@ -67,7 +67,7 @@ TEST_F(LoginFlow, TypedNumberAndOtpLogInAndOpenTheMainMenuAfterTheDoneView) {
     Type(phone.substr(0, 9));
     ASSERT_TRUE(Tap("GetStartedButton"));
     EXPECT_EQ(PhoneError(), "Enter a Valid Phone Number");
-    ASSERT_TRUE(Tap("PhoneNumber"));  // the tap on the button left the field
+    EXPECT_TRUE(login->phoneNumberInput->inputField->IsFocused()) << "the number is corrected where it is typed";
     Type(phone.substr(9));
     ASSERT_TRUE(Tap("GetStartedButton"));
     EXPECT_FALSE(login->GetStartedButton->button->Interactable());  // busy while the request runs
@@ -130,6 +130,12 @@ TEST_F(LoginFlow, TheKeyboardAloneLogsInAndNamesTheNewPlayer) {
     PressKey(Key::Tab);
     ASSERT_TRUE(field->IsFocused()) << "Tab finds the screen's one field";
     PressKey(Key::Paste);
+    EXPECT_EQ(field->Text(), phone);
+    PressKey(Key::Backspace);  // one digit short: Enter refuses it and the typing stays in the field
+    PressKey(Key::Enter);
+    EXPECT_EQ(PhoneError(), "Enter a Valid Phone Number");
+    ASSERT_TRUE(field->IsFocused());
+    Type(phone.substr(9));
     EXPECT_EQ(field->Text(), phone);
 
     PressKey(Key::Enter);

@@ -48,6 +48,8 @@ net::io_context& Io() {
 // How long a polite close may take before the socket is simply dropped.
 constexpr auto kCloseGrace = std::chrono::seconds(5);
 constexpr std::size_t kReadChunk = 64 * 1024;
+// At most this many whole reads of kReadChunk on one connection in one PollIo().
+constexpr int kReadsPerPump = 16;
 // Frames queued while a write is under way go out together in the next write, up to about this many bytes.
 constexpr std::size_t kBatchBytes = 256 * 1024;
 // A declined handshake's answer is read up to this size (its body only explains the refusal).
@@ -342,10 +344,11 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
     }
 
     // Reads what the socket holds and handles every frame in it; false once the session stopped or finished. A read
-    // that returns less than it asked for emptied the socket: the owner's next wait says when there is more.
+    // that returns less than it asked for emptied the socket: the owner's next wait says when there is more. A server
+    // that sends faster than its frames are handled gets kReadsPerPump reads a pump, so the frame loop still runs.
     bool DirectRead() {
         const int fd = static_cast<int>(Lowest().native_handle());
-        for (;;) {
+        for (int reads = 0; reads < kReadsPerPump; ++reads) {
             auto space = in_.prepare(kReadChunk);
             const ssize_t n = ::recv(fd, space.data(), space.size(), MSG_DONTWAIT);
             if (n > 0) {
@@ -359,6 +362,7 @@ class SessionImpl final : public WebSocketTransport::Session, public std::enable
             OnRead(n == 0 ? error_code(net::error::eof) : error_code(errno, boost::system::system_category()));
             return false;
         }
+        return true;
     }
 
     void OnRead(const error_code& ec) {
