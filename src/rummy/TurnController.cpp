@@ -97,15 +97,25 @@ void TurnController::OnAutomaticAction(AutomaticAction action) {
 
 zt::Task<void> TurnController::AutomaticRoutine(AutomaticAction action) {
     const uint64_t game = manager_.gameCounter();
+    const int turn = manager_.round()->turnNumber();
     co_await zt::Wait(TableConstants::AUTOTURN_DELAY);
     const auto gone = [this, game] {
         return game != manager_.gameCounter() || manager_.IsClosed() ||
                manager_.round()->gamePhase() == GamePhase::RoundEnded;
     };
+    // The move belongs to the turn whose time ran out: once the server has moved on to another turn it plays
+    // nothing (on this table alone it would take or discard a card the server and the other table never see),
+    // and the hand it locked is free again.
+    const auto turnOver = [this, turn] { return manager_.round()->turnNumber() != turn; };
     // Held while the line is down: once it is back, the replay of what was missed comes first, and when the server
     // settled this turn meanwhile (TakeServerTurn) this routine is stopped before it plays.
-    co_await zt::WaitUntil([this, gone] { return gone() || !manager_.round()->LocalSeatHeld(); });
+    co_await zt::WaitUntil(
+        [this, gone, turnOver] { return gone() || turnOver() || !manager_.round()->LocalSeatHeld(); });
     if (gone()) co_return;
+    if (turnOver()) {
+        handLocked_ = false;
+        co_return;
+    }
     switch (action) {
         case AutomaticAction::TakeFromDiscardPile:
             if (!manager_.table()->discardPile.IsEmpty()) {
@@ -115,10 +125,15 @@ zt::Task<void> TurnController::AutomaticRoutine(AutomaticAction action) {
             [[fallthrough]];  // nothing to take there: the stock instead
         case AutomaticAction::TakeFromStock:
             // The stock's top card is the server's only once this turn's card_fetched is in.
-            co_await zt::WaitUntil([this, gone] {
-                return gone() || (manager_.round()->HasFetchedCard() && !manager_.round()->LocalSeatHeld());
+            co_await zt::WaitUntil([this, gone, turnOver] {
+                return gone() || turnOver() ||
+                       (manager_.round()->HasFetchedCard() && !manager_.round()->LocalSeatHeld());
             });
             if (gone()) co_return;
+            if (turnOver()) {
+                handLocked_ = false;
+                co_return;
+            }
             TakeCard(Pile::Stock);
             break;
         case AutomaticAction::DiscardRandomCard: {

@@ -120,6 +120,37 @@ TEST_F(ServerTurnTest, ArrivingBeforeTheTimerRunsOutItIsTheTurnAndTheTimerPlaysN
     EXPECT_EQ(gm->turns().serverSettledTurns(), 1);  // the bot's report says so
 }
 
+TEST_F(ServerTurnTest, ATimedOutMoveStillWaitingWhenTheServerMovesOnPlaysNothingThenOrInALaterTurn) {
+    Deal();
+    gm->server().StartTurn("me");  // the first turn takes from the stock only, and no card_fetched comes
+    app.RunFor(TableConstants::TIME_PER_TURN - 0.5, 0.25);
+    app.RunFor(2);
+    EXPECT_EQ(table().playerHand.Count(), 13U);  // the timer's move waits for the fetched card
+    // The server moves on without it (its own move for the seat never reached this table): the opponent's turn,
+    // then the seat's next one with its card fetched.
+    gm->server().NextTurn("them");
+    gm->server().CardTakenFromDeck(Dropped("them", ""));
+    gm->server().CardDropped(Dropped("them", "6C"));
+    Settle();
+    const std::size_t stock = table().deck.Count();
+    Fetched("6D");
+    gm->server().NextTurn("me");
+    TakeSent();
+    app.RunFor(2);
+    Settle();
+    // The old turn's move plays nothing in the new one: the seat still holds its thirteen, the stock is whole.
+    EXPECT_EQ(table().playerHand.Count(), 13U);
+    EXPECT_EQ(table().deck.Count(), stock);
+    EXPECT_TRUE(TakeSent().empty());
+    // And the hand is the player's again: a take and a discard by hand.
+    app.Events().TapAt(TableLayout::kStock);
+    Settle();
+    ASSERT_EQ(table().playerHand.Count(), 14U);
+    DragCard("6D", TableLayout::kDiscardPile);
+    Settle();
+    EXPECT_EQ(TakeSent(), (Sent{"drop_card 6D", "end_turn"}));
+}
+
 TEST_F(ServerTurnTest, ALateTakeOfTheTableIsUndoneAndItsCardGoesBackUnderTheServersDiscard) {
     LocalTurn();
     // The player takes the discard pile's QD, which the server never heard of; it drew the stock for them.
