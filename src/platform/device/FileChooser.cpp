@@ -1,7 +1,6 @@
 #include "platform/device/FileChooser.h"
 
 #include <fcntl.h>
-#include <gio/gio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/device/GioLibrary.h"
 #include "platform/log/Log.h"
 
 extern char** environ;
@@ -49,6 +49,11 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
     return out;
 }
 
+// GIO's functions; only called once Choose found the library loaded.
+const GioLibrary& G() {
+    return *GioLibrary::Get();
+}
+
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -66,9 +71,9 @@ struct FileChooser::Portal {
         Portal* portal = nullptr;
     };
 
-    GMainContext* context = g_main_context_new();
+    GMainContext* context = G().g_main_context_new();
     GDBusConnection* bus = nullptr;
-    GCancellable* cancellable = g_cancellable_new();
+    GCancellable* cancellable = G().g_cancellable_new();
     guint subscription = 0;
     std::string requestPath;
     Call* call = nullptr;
@@ -79,49 +84,50 @@ struct FileChooser::Portal {
 
     ~Portal() {
         if (call) call->portal = nullptr;
-        g_cancellable_cancel(cancellable);
-        if (subscription) g_dbus_connection_signal_unsubscribe(bus, subscription);
+        G().g_cancellable_cancel(cancellable);
+        if (subscription) G().g_dbus_connection_signal_unsubscribe(bus, subscription);
         // The call's reply may still be queued on the context: let it find its request gone.
-        for (int i = 0; i < 10 && g_main_context_iteration(context, FALSE); ++i) {
+        for (int i = 0; i < 10 && G().g_main_context_iteration(context, FALSE); ++i) {
         }
         if (bus) {
-            g_dbus_connection_close_sync(bus, nullptr, nullptr);
-            g_object_unref(bus);
+            G().g_dbus_connection_close_sync(bus, nullptr, nullptr);
+            G().g_object_unref(bus);
         }
-        g_object_unref(cancellable);
-        g_main_context_unref(context);
+        G().g_object_unref(cancellable);
+        G().g_main_context_unref(context);
     }
 
     void Subscribe(const std::string& path) {
-        if (subscription) g_dbus_connection_signal_unsubscribe(bus, subscription);
+        if (subscription) G().g_dbus_connection_signal_unsubscribe(bus, subscription);
         requestPath = path;
         // A subscription delivers on the context that is the thread's default when it is made: ours, whoever calls.
-        g_main_context_push_thread_default(context);
-        subscription =
-            g_dbus_connection_signal_subscribe(bus, kPortalName, kRequestInterface, "Response", path.c_str(), nullptr,
-                                               G_DBUS_SIGNAL_FLAGS_NONE, &Portal::OnResponse, this, nullptr);
-        g_main_context_pop_thread_default(context);
+        G().g_main_context_push_thread_default(context);
+        subscription = G().g_dbus_connection_signal_subscribe(bus, kPortalName, kRequestInterface, "Response",
+                                                              path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                              &Portal::OnResponse, this, nullptr);
+        G().g_main_context_pop_thread_default(context);
     }
 
     static void OnResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                            GVariant* parameters, gpointer data) {
         auto* self = static_cast<Portal*>(data);
-        if (self->answered || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
+        if (self->answered || !G().g_variant_is_of_type(parameters, reinterpret_cast<const GVariantType*>("(ua{sv})")))
+            return;
         GVariant* results = nullptr;
-        g_variant_get(parameters, "(u@a{sv})", &self->response, &results);
+        G().g_variant_get(parameters, "(u@a{sv})", &self->response, &results);
         const gchar** uris = nullptr;
-        if (results && g_variant_lookup(results, "uris", "^a&s", &uris)) {
+        if (results && G().g_variant_lookup(results, "uris", "^a&s", &uris)) {
             if (uris && uris[0]) self->uri = uris[0];
-            g_free(uris);
+            G().g_free(uris);
         }
-        if (results) g_variant_unref(results);
+        if (results) G().g_variant_unref(results);
         self->answered = true;
     }
 
     static void OnCallDone(GObject* source, GAsyncResult* result, gpointer data) {
         auto* call = static_cast<Call*>(data);
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+        GVariant* reply = G().g_dbus_connection_call_finish(reinterpret_cast<GDBusConnection*>(source), result, &error);
         Portal* self = call->portal;
         delete call;
         if (self) self->call = nullptr;
@@ -130,16 +136,16 @@ struct FileChooser::Portal {
                 Log::Info(std::string("FileChooser: no desktop portal (") + (error ? error->message : "?") + ")");
                 self->failed = true;
             }
-            if (error) g_error_free(error);
+            if (error) G().g_error_free(error);
             return;
         }
-        if (self && g_variant_is_of_type(reply, G_VARIANT_TYPE("(o)"))) {
+        if (self && G().g_variant_is_of_type(reply, reinterpret_cast<const GVariantType*>("(o)"))) {
             const gchar* handle = nullptr;
-            g_variant_get(reply, "(&o)", &handle);
+            G().g_variant_get(reply, "(&o)", &handle);
             // An older portal answers on a path of its own choosing.
             if (handle && self->requestPath != handle) self->Subscribe(handle);
         }
-        g_variant_unref(reply);
+        G().g_variant_unref(reply);
     }
 };
 
@@ -158,7 +164,7 @@ bool FileChooser::Choose(const Request& request, Receiver receiver) {
     request_ = request;
     receiver_ = std::move(receiver);
     nextProgram_ = 0;
-    if (backends_.portal && HaveSessionBus())
+    if (backends_.portal && HaveSessionBus() && GioLibrary::Get())
         TryPortal();
     else
         TryNextProgram();
@@ -167,70 +173,71 @@ bool FileChooser::Choose(const Request& request, Receiver receiver) {
 
 void FileChooser::TryPortal() {
     auto portal = std::make_unique<Portal>();
-    g_main_context_push_thread_default(portal->context);
+    G().g_main_context_push_thread_default(portal->context);
     GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    gchar* address = G().g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (address) {
-        portal->bus = g_dbus_connection_new_for_address_sync(
+        portal->bus = G().g_dbus_connection_new_for_address_sync(
             address,
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, &error);
-        g_free(address);
+        G().g_free(address);
     }
     if (!portal->bus) {
-        g_main_context_pop_thread_default(portal->context);
+        G().g_main_context_pop_thread_default(portal->context);
         Log::Info(std::string("FileChooser: no session bus (") + (error ? error->message : "?") + ")");
-        if (error) g_error_free(error);
+        if (error) G().g_error_free(error);
         TryNextProgram();
         return;
     }
-    g_dbus_connection_set_exit_on_close(portal->bus, FALSE);
+    G().g_dbus_connection_set_exit_on_close(portal->bus, FALSE);
 
     // The request's object is named after our connection and a token of ours, so its Response can be heard
     // before the call returns.
     static std::atomic<unsigned> counter{0};
     std::string token = "zentaro" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     std::string sender =
-        g_dbus_connection_get_unique_name(portal->bus) ? g_dbus_connection_get_unique_name(portal->bus) : "";
+        G().g_dbus_connection_get_unique_name(portal->bus) ? G().g_dbus_connection_get_unique_name(portal->bus) : "";
     if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
     for (char& c : sender)
         if (c == '.') c = '_';
     portal->Subscribe(std::string(kPortalPath) + "/request/" + sender + "/" + token);
 
     GVariantBuilder patterns;
-    g_variant_builder_init(&patterns, G_VARIANT_TYPE("a(us)"));
-    for (const std::string& pattern : request_.patterns) g_variant_builder_add(&patterns, "(us)", 0u, pattern.c_str());
-    for (const std::string& mime : request_.mimeTypes) g_variant_builder_add(&patterns, "(us)", 1u, mime.c_str());
-    GVariant* filter =
-        g_variant_ref_sink(g_variant_new("(s@a(us))", request_.filterName.c_str(), g_variant_builder_end(&patterns)));
+    G().g_variant_builder_init(&patterns, reinterpret_cast<const GVariantType*>("a(us)"));
+    for (const std::string& pattern : request_.patterns)
+        G().g_variant_builder_add(&patterns, "(us)", 0u, pattern.c_str());
+    for (const std::string& mime : request_.mimeTypes) G().g_variant_builder_add(&patterns, "(us)", 1u, mime.c_str());
+    GVariant* filter = G().g_variant_ref_sink(
+        G().g_variant_new("(s@a(us))", request_.filterName.c_str(), G().g_variant_builder_end(&patterns)));
     GVariantBuilder filters;
-    g_variant_builder_init(&filters, G_VARIANT_TYPE("a(sa(us))"));
-    g_variant_builder_add_value(&filters, filter);
+    G().g_variant_builder_init(&filters, reinterpret_cast<const GVariantType*>("a(sa(us))"));
+    G().g_variant_builder_add_value(&filters, filter);
     GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
-    g_variant_builder_add(&options, "{sv}", "multiple", g_variant_new_boolean(FALSE));
-    g_variant_builder_add(&options, "{sv}", "filters", g_variant_builder_end(&filters));
-    g_variant_builder_add(&options, "{sv}", "current_filter", filter);
-    g_variant_unref(filter);
+    G().g_variant_builder_init(&options, reinterpret_cast<const GVariantType*>("a{sv}"));
+    G().g_variant_builder_add(&options, "{sv}", "handle_token", G().g_variant_new_string(token.c_str()));
+    G().g_variant_builder_add(&options, "{sv}", "modal", G().g_variant_new_boolean(TRUE));
+    G().g_variant_builder_add(&options, "{sv}", "multiple", G().g_variant_new_boolean(FALSE));
+    G().g_variant_builder_add(&options, "{sv}", "filters", G().g_variant_builder_end(&filters));
+    G().g_variant_builder_add(&options, "{sv}", "current_filter", filter);
+    G().g_variant_unref(filter);
 
     portal->call = new Portal::Call{portal.get()};
     // The dialog stays up as long as the person needs; only the call that opens it has a time limit.
-    g_dbus_connection_call(portal->bus, kPortalName, kPortalPath, kFileChooserInterface, "OpenFile",
-                           g_variant_new("(ss@a{sv})", request_.parentWindow.c_str(), request_.title.c_str(),
-                                         g_variant_builder_end(&options)),
-                           G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, 30000, portal->cancellable,
-                           &Portal::OnCallDone, portal->call);
-    g_main_context_pop_thread_default(portal->context);
+    G().g_dbus_connection_call(portal->bus, kPortalName, kPortalPath, kFileChooserInterface, "OpenFile",
+                               G().g_variant_new("(ss@a{sv})", request_.parentWindow.c_str(), request_.title.c_str(),
+                                                 G().g_variant_builder_end(&options)),
+                               reinterpret_cast<const GVariantType*>("(o)"), G_DBUS_CALL_FLAGS_NONE, 30000,
+                               portal->cancellable, &Portal::OnCallDone, portal->call);
+    G().g_main_context_pop_thread_default(portal->context);
     portal_ = std::move(portal);
 }
 
 void FileChooser::Poll() {
     if (!busy_) return;
     if (portal_) {
-        for (int i = 0; i < 100 && g_main_context_iteration(portal_->context, FALSE); ++i) {
+        for (int i = 0; i < 100 && G().g_main_context_iteration(portal_->context, FALSE); ++i) {
         }
         if (portal_->answered) {
             Answer answer;
@@ -256,9 +263,9 @@ void FileChooser::Cancel() {
     if (!busy_) return;
     if (portal_ && portal_->bus && !portal_->requestPath.empty()) {
         // Closes the desktop's dialog; nothing waits for the reply.
-        g_dbus_connection_call(portal_->bus, kPortalName, portal_->requestPath.c_str(), kRequestInterface, "Close",
-                               nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
-        g_dbus_connection_flush_sync(portal_->bus, nullptr, nullptr);
+        G().g_dbus_connection_call(portal_->bus, kPortalName, portal_->requestPath.c_str(), kRequestInterface, "Close",
+                                   nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+        G().g_dbus_connection_flush_sync(portal_->bus, nullptr, nullptr);
     }
     if (child_ > 0) {
         kill(child_, SIGTERM);
@@ -360,13 +367,13 @@ void FileChooser::Finish(Answer answer) {
 std::string FileChooser::PathFromUri(const std::string& uri) {
     GError* error = nullptr;
     gchar* hostname = nullptr;
-    gchar* path = g_filename_from_uri(uri.c_str(), &hostname, &error);
-    if (error) g_error_free(error);
+    gchar* path = G().g_filename_from_uri(uri.c_str(), &hostname, &error);
+    if (error) G().g_error_free(error);
     std::string out;
     bool local = !hostname || !*hostname || std::string(hostname) == "localhost";
     if (path && local && path[0] == '/') out = path;
-    g_free(path);
-    g_free(hostname);
+    G().g_free(path);
+    G().g_free(hostname);
     return out;
 }
 

@@ -516,6 +516,7 @@ void NodeRenderer::DrawImage(const Image& image, Rect rect, const Affine& toWind
     }
     bool cropped = image.type == ImageType::Filled && fill < 1.f;  // a bar shows part of its picture
     if (texture && !cropped && DrawUpright(sprite, {x0, y0, x1 - x0, y1 - y0}, toWindow, image.color, alpha)) return;
+    if (!texture && FillUpright({x0, y0, x1 - x0, y1 - y0}, toWindow, color)) return;
     Rect full = rect;
     Vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};  // top-left, top-right, bottom-right, bottom-left
     for (Vec2 p : corners) AddVertex(toWindow, p, UvOf(full, p), color);
@@ -539,6 +540,30 @@ std::optional<NodeRenderer::TextPlace> NodeRenderer::PlaceText(const Label& labe
         y += (snapped.y - origin.y) / toWindow.d;
     }
     return TextPlace{text, x, y, w, h, pixelScale};
+}
+
+bool NodeRenderer::FillUpright(Rect rect, const Affine& toWindow, uint32_t packed) {
+    // A plain colour box that is neither turned nor mirrored is a fill: the software renderer fills at memory speed
+    // where its untextured triangles go pixel by pixel (a full-screen background cost milliseconds).
+    if (std::fabs(toWindow.b) > 1e-6f || std::fabs(toWindow.c) > 1e-6f || !(toWindow.a > 0) || !(toWindow.d < 0))
+        return false;
+    Vec2 topLeft = toWindow.Apply({rect.x, rect.y + rect.height});
+    Vec2 bottomRight = toWindow.Apply({rect.x + rect.width, rect.y});
+    if (!std::isfinite(topLeft.x) || !std::isfinite(topLeft.y) || !std::isfinite(bottomRight.x) ||
+        !std::isfinite(bottomRight.y))
+        return false;
+    static constexpr float kFar = 1 << 24;  // beyond any window; keeps the rounding inside int
+    auto pixel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar))); };
+    int left = pixel(topLeft.x), top = pixel(topLeft.y);
+    SDL_Rect dst{left, top, pixel(bottomRight.x) - left, pixel(bottomRight.y) - top};
+    if (dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel
+    const Uint8 a = static_cast<Uint8>(packed >> 24);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, a);
+    SDL_RenderFillRect(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++stats_.triangles;
+    return true;
 }
 
 bool NodeRenderer::DrawUpright(const SpritePtr& sprite, Rect rect, const Affine& toWindow, Color color, float alpha) {

@@ -103,6 +103,8 @@ class NodeRenderer {
     void DrawImage(const Image& image, Rect rect, const Affine& toWindow, float alpha);
     // A picture neither turned nor mirrored, as a copy of a texture resampled to its size in the window (much
     // cheaper than stretching it, above all for the software renderer); false when that does not apply.
+    // Fills a plain colour box that is upright in the window; false when it is turned or mirrored.
+    bool FillUpright(Rect rect, const Affine& toWindow, uint32_t packed);
     bool DrawUpright(const SpritePtr& sprite, Rect rect, const Affine& toWindow, Color color, float alpha);
     // A nine-sliced picture neither turned nor mirrored, as copies of its parts at the window's scale (a middle of
     // one colour as a fill); `border` is the border in the node's units. False when that does not apply.
