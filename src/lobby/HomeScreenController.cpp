@@ -51,6 +51,12 @@ void HomeScreenController::OnShown() {
         });
         if (user.UserData) ShowProfile(user.profileData);
         ShowOnlineCounts();
+        // An answer that came before the page listened, an empty list above all, does not say so by itself: the
+        // page asks for the counts once as it opens, as a screen that shows cached data does.
+        auto* online = OnlinePlayersContext::Existing();
+        if (!countsShown_ && online && !APIServices::Instance().GetToken().empty())
+            online->node()->StartRoutine(
+                [](OnlinePlayersContext* ctx) -> Task<void> { co_await ctx->FetchData(); }(online));
         AudioManager::Instance().PlayMusic("MainMenu");
     }
     node()->StartRoutine([]() -> Task<void> { co_await UserDataContext::Instance().RefreshData(); }());

@@ -12,6 +12,7 @@
 #include "startup/MainMenuController.h"
 #include "startup/PlayerDataView.h"
 #include "startup/ShellPage.h"
+#include "support/LogCapture.h"
 #include "ui/nav/PopoverView.h"
 #include "ui/nav/PopoverViewController.h"
 #include "ui/nav/TabButton.h"
@@ -200,6 +201,19 @@ TEST_F(MainMenu, TabsShowTheirPagesAndEveryViewFollowsThePlayersData) {
     user.profileData.fullName = "";
     user.ProfileDataChanged.Emit(user.profileData);
     EXPECT_EQ(text("Header", "Name"), "Hi, Player");
+}
+
+// The start-up's first online-count answer may come before the home page listens (an empty list shows nothing and
+// says nothing): the page asks for the counts itself as it opens instead of waiting for the poll's next round.
+TEST_F(MainMenu, TheHomePageAsksForTheOnlineCountsAsItOpens) {
+    const std::string token = LogIn(url, FreshPhone());
+    ASSERT_FALSE(token.empty());
+    APIServices::Instance().UpdateToken(token);
+    OnlinePlayersContext::Instance();  // there, with nothing in it, and no poll running in this test
+    test::LogCapture log;
+    Open();
+    for (double t = 0; t < 1.0 && !log.Contains(HomeScreenController::kCountsShownLog); t += 0.01) Frame();
+    EXPECT_TRUE(log.Contains(HomeScreenController::kCountsShownLog)) << log.Text();
 }
 
 // The online counts are asked for again and again; an answer that changes no count draws nothing, so a main menu
