@@ -45,6 +45,8 @@ struct Bursts {
 struct Figures {
     double medianUs = 0;
     double p99Us = 0;
+    double waitingMedianUs = 0;  // ours only: round trips that sleep on the socket between polls
+    double waitingP99Us = 0;
     Bursts one;     // one connection to one server process
     Bursts spread;  // kServers connections to kServers server processes
 };
@@ -77,15 +79,18 @@ Bursts Median(const std::vector<Bursts>& runs) {
 }
 
 Figures Median(const std::vector<Figures>& runs) {
-    std::vector<double> median, p99;
+    std::vector<double> median, p99, waitingMedian, waitingP99;
     std::vector<Bursts> one, spread;
     for (const auto& f : runs) {
         median.push_back(f.medianUs);
         p99.push_back(f.p99Us);
+        waitingMedian.push_back(f.waitingMedianUs);
+        waitingP99.push_back(f.waitingP99Us);
         one.push_back(f.one);
         spread.push_back(f.spread);
     }
-    return {MedianOf(median), MedianOf(p99), Median(one), Median(spread)};
+    return {MedianOf(median),     MedianOf(p99), MedianOf(waitingMedian),
+            MedianOf(waitingP99), Median(one),   Median(spread)};
 }
 
 // Sleeps until a client's socket has something to read (or at once while a write is in flight), then polls them
@@ -138,27 +143,33 @@ bool OurClient(const std::vector<std::string>& urls, Figures* out) {
         zt::SocketIOClient::PollAll();
     }
     zt::SocketIOClient& client = *clients.front();
-    // The frame loop polls once per frame; here it polls without pause so only the client's own cost shows.
-    auto roundTrip = [&] {
-        long target = pongs + 1;
-        auto start = Clock::now();
-        client.Emit("ping", kPayload);
-        while (pongs < target) client.Poll();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    };
-    for (int i = 0; i < kWarmup; ++i) roundTrip();
-    std::vector<double> samples;
-    samples.reserve(kRounds);
-    for (int i = 0; i < kRounds; ++i) samples.push_back(roundTrip());
-    std::sort(samples.begin(), samples.end());
-    out->medianUs = samples[samples.size() / 2];
-    out->p99Us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-
-    // The bursts: between polls the client sleeps on its sockets as the frame loop does, so its CPU time is its
-    // own work (the official client's event loop sleeps the same way).
     std::vector<zt::SocketIOClient*> all;
     for (const auto& c : clients) all.push_back(c.get());
     const std::vector<zt::SocketIOClient*> one{all.front()};
+    // The round trips poll without pause, so that only the client's own cost shows; then again sleeping on the
+    // socket between polls, as the frame loop does when nothing moves (and as the official client always does).
+    Waiter waiter;
+    auto roundTrips = [&](bool wait, double* median, double* p99) {
+        auto roundTrip = [&] {
+            long target = pongs + 1;
+            auto start = Clock::now();
+            client.Emit("ping", kPayload);
+            while (pongs < target) wait ? waiter.WaitAndPoll(one) : client.Poll();
+            return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        };
+        for (int i = 0; i < kWarmup; ++i) roundTrip();
+        std::vector<double> samples;
+        samples.reserve(kRounds);
+        for (int i = 0; i < kRounds; ++i) samples.push_back(roundTrip());
+        std::sort(samples.begin(), samples.end());
+        *median = samples[samples.size() / 2];
+        *p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    };
+    roundTrips(false, &out->medianUs, &out->p99Us);
+    roundTrips(true, &out->waitingMedianUs, &out->waitingP99Us);
+
+    // The bursts: between polls the client sleeps on its sockets as the frame loop does, so its CPU time is its
+    // own work (the official client's event loop sleeps the same way).
     auto bursts = [&](const std::vector<zt::SocketIOClient*>& over, int count) {
         std::vector<Bursts> runs;
         for (int b = 0; b < kBursts; ++b) runs.push_back(OurBurst(over, &pongs, count));
@@ -245,7 +256,9 @@ int main(int argc, char** argv) {
             }
             oursRuns.push_back(figures);
             if (oursOnly) {
-                std::printf("zentaro SocketIOClient: median %.1f us, p99 %.1f us\n", figures.medianUs, figures.p99Us);
+                std::printf(
+                    "zentaro SocketIOClient: median %.1f us, p99 %.1f us; waiting: median %.1f us, p99 %.1f us\n",
+                    figures.medianUs, figures.p99Us, figures.waitingMedianUs, figures.waitingP99Us);
                 PrintBursts("  one connection", figures.one);
                 PrintBursts("  spread", figures.spread);
             }
@@ -268,8 +281,10 @@ int main(int argc, char** argv) {
     Figures ours = Median(oursRuns);
     Figures official = Median(officialRuns);
     std::printf("Socket.IO events against the official server (node), both clients in one run, on loopback\n");
-    std::printf("payload %s; round trips: %d in a row after %d warm-up, over one connection;\n", kPayload, kRounds,
-                kWarmup);
+    std::printf("payload %s;\n", kPayload);
+    std::printf("round trips: %d in a row after %d warm-up, over one connection, ours polling without pause (below:\n",
+                kRounds, kWarmup);
+    std::printf("ours sleeping between polls);\n");
     std::printf("events/s and CPU (user + system, per 10,000 events): median of %d bursts of %d events dealt in turn\n",
                 kBursts, kSpreadBurst);
     std::printf("over %d connections to %d server processes (one server process is the bottleneck: see below);\n",
@@ -284,6 +299,10 @@ int main(int argc, char** argv) {
                 Ratio(official.medianUs, ours.medianUs), Ratio(official.p99Us, ours.p99Us),
                 Ratio(ours.spread.eventsPerSecond, official.spread.eventsPerSecond),
                 Ratio(official.spread.cpuMsPer10k, ours.spread.cpuMsPer10k));
+    std::printf("\nround trips of ours sleeping on its socket between polls (the official client's always do):\n");
+    std::printf("%-26s %12.1f %12.1f\n", "zentaro SocketIOClient", ours.waitingMedianUs, ours.waitingP99Us);
+    std::printf("%-26s %11.2fx %11.2fx\n", "against the official", Ratio(official.medianUs, ours.waitingMedianUs),
+                Ratio(official.p99Us, ours.waitingP99Us));
     std::printf("\nthe bursts in detail (sleeps: the times the client's process went to sleep, voluntary context\n");
     std::printf("switches). Over one connection to one server process, the server's own pace bounds both clients,\n");
     std::printf("and a client that keeps up with it reads its events nearly one by one as they come, a wait and\n");

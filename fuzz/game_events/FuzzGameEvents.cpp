@@ -181,7 +181,9 @@ class LudoRun {
                     break;
                 case 8:
                     if (auto m = ReadChecked(json, {"playerId", "rolled"}))
-                        rules_->OnTurnTimeout(text(*m, "playerId"), text(*m, "rolled") == "true");
+                        rules_->OnTurnTimeout(text(*m, "playerId"), text(*m, "rolled") == "true"
+                                                                        ? zt::ludo::TurnRoll::Rolled
+                                                                        : zt::ludo::TurnRoll::NotRolled);
                     break;
                 default:
                     (void)ReadChecked(json, {"playerId"}, {"value"});  // Emoji_Reaction: shown, no rules

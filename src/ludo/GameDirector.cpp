@@ -227,10 +227,10 @@ void GameDirector::ConnectTurnMessages() {
         table->Pump();
     });
     connections_ += server.onTurnTimeout.Connect([table, rules](const TextMap& data) {
-        rules()->OnTurnTimeout(SocketPayload::Text(data, "playerId").value_or(""),
-                               SocketPayload::Text(data, "rolled").value_or("") == "true",
-                               SocketPayload::Text(data, "tokenId").value_or(""),
-                               SocketPayload::Text(data, "board").value_or(""));
+        rules()->OnTurnTimeout(
+            SocketPayload::Text(data, "playerId").value_or(""),
+            SocketPayload::Text(data, "rolled").value_or("") == "true" ? TurnRoll::Rolled : TurnRoll::NotRolled,
+            SocketPayload::Text(data, "tokenId").value_or(""), SocketPayload::Text(data, "board").value_or(""));
         table->Pump();
     });
 }

@@ -9,8 +9,10 @@
 // | Object                                   | Code                                                              |
 // |------------------------------------------|-------------------------------------------------------------------|
 // | `Rummy.GameDirector`                     | GameDirector                                                      |
-// | `GameManager` (the round controller)     | GameManager; its drawing TableView, its server side ServerAdapter |
-// | phases, turns, timers, take/discard rules | rules/RoundState (events drained by GameManager::Pump)            |
+// | `GameManager` (the round controller)     | GameManager: starts and closes games and rounds; the round's play |
+// |                                          | TurnController, taps and drags HandInput, the drawing TableView,  |
+// |                                          | the server side ServerAdapter                                     |
+// | phases, turns, timers, take/discard rules | rules/RoundState (events drained by TurnController::Pump)        |
 // | whether a declaration holds              | rules/MeldEvaluator (the table, its hint and the bot ask it)      |
 // | `Player`, `Bid`                          | GameManager.h                                                     |
 // | `PlayerUI`, `TurnTimer`                  | PlayerUI; rules/TurnTimer                                         |
@@ -20,9 +22,9 @@
 // | `CardsExtensions`, `Randomizer`          | rules/CardsExtensions, rules/Randomizer                           |
 // | `SortingBtn`                             | rules/SortingBtn                                                  |
 // | `Draggable`, `CardShadow`                | CardView (the card's node: moves, drags, its shadow)              |
-// | `DropZone`                               | PileZone (the piles' nodes); the hand's drops in GameManager      |
-// | `RoundEndScreen`, `PlayerCardsArea`,     | RoundEndScreen; the rows' slots in CardsAreaLayout; the scores in |
-// | `MeldArea`, `DeadwoodArea`, `ScoreBall`  | rules/RoundScore                                                  |
+// | `DropZone`                               | PileZone (the piles' nodes); the hand's drops in HandInput        |
+// | `RoundEndScreen`, `PlayerCardsArea`,     | RoundEndScreen, ScoreBall; the rows' slots in CardsAreaLayout;    |
+// | `MeldArea`, `DeadwoodArea`, `ScoreBall`  | the scores in rules/RoundScore                                    |
 // | `UIManager`, `IHUD`, `StartScreen`       | UIManager, IHUD, StartScreen                                      |
 // | `WindowBehaviour`, `PopupMessage`,       | WindowBehaviour, PopupMessage, DecisionPopup,                     |
 // | `DecisionPopup`, `FullscreenTextMessage` | FullscreenTextMessage                                             |

@@ -6,6 +6,7 @@
 #include "core/Constants.h"
 #include "core/Debug.h"
 #include "platform/net/http/HttpClient.h"
+#include "platform/net/http/TransferWait.h"
 
 namespace zt {
 
@@ -13,7 +14,7 @@ Task<bool> InternetConnectivityChecker::CheckInternetAsync() {
     HttpRequest request;
     request.url = Constants::InternetProbeURL;
     std::shared_ptr<HttpTransfer> transfer = APIServices::Instance().Http().Send(std::move(request));
-    while (!transfer->IsDone()) co_await WaitRealtime(0.01);
+    co_await WaitForTransfer(*transfer);  // resumed by the answer, not by polling
     bool reachable = transfer->Answered() && !transfer->IsHttpError();
     if (!reachable)
         Debug::LogWarning("Internet check failed: " +

@@ -199,15 +199,12 @@ Task<void> LoginScreenController::ResendCountdown() {
 }
 
 Task<void> LoginScreenController::KeyboardWatcher() {
-    for (;;) {
-        if (otpInput->text.size() >= 6) {
-            otpInput->CloseKeyboard();
-            Log::AddSecret(otpInput->text);
-            Debug::Log("OTP is now 6 Digit : " + otpInput->text);
-            co_return;
-        }
-        co_await Wait(0.1);
-    }
+    // Looked at on each frame, and frames come with the typing: the view does not wake ten times a second to look.
+    MultiTextInput* input = otpInput;
+    co_await WaitUntil([input] { return input->text.size() >= 6; });
+    input->CloseKeyboard();
+    Log::AddSecret(input->text);
+    Debug::Log("OTP is now 6 Digit : " + input->text);
 }
 
 void LoginScreenController::OnResendOTPPressed() {

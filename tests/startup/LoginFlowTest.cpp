@@ -7,6 +7,7 @@
 #include "core/SceneComponents.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/InputField.h"
+#include "platform/engine/Scheduler.h"
 #include "startup/LoginScreenController.h"
 #include "startup/MultiTextInput.h"
 #include "ui/nav/PrimaryButton.h"
@@ -169,6 +170,23 @@ TEST_F(LoginFlow, TheTermsLineOpensTheTermsAndThePrivacyPages) {
     EXPECT_TRUE(Tap("TermsLink"));
     EXPECT_TRUE(Tap("PrivacyLink"));
     EXPECT_EQ(opened, (std::vector<std::string>{Constants::TermsConditionURL, Constants::PrivacyPolicyURL}));
+}
+
+// The code view, once its resend countdown is over, has no timer of its own: the idle loop sleeps until the player
+// types, and the sixth digit still closes the keyboard.
+TEST_F(LoginFlow, TheCodeViewWaitsForTheTypingWithoutATimer) {
+    OpenLogin(url);
+    ASSERT_TRUE(RequestOtp(FreshPhone()));
+    ASSERT_TRUE(Arrives("OTP"));
+    Advance(16);  // the 15 s countdown to "Resend OTP"
+    ASSERT_TRUE(login->ResendOTPView->ActiveSelf());
+    EXPECT_EQ(app.GetScheduler().SecondsToNextTimer(app.timeScale), std::nullopt) << "a timer wakes the idle view";
+    ASSERT_TRUE(login->otpInput->KeyboardOpen());
+    Type("123456");
+    Frame();
+    Frame();
+    EXPECT_EQ(Boxes(), "123456");
+    EXPECT_FALSE(login->otpInput->KeyboardOpen());
 }
 
 TEST_F(LoginFlow, RefusedOtpShowsItsErrorAndResendRestartsTheCountdown) {

@@ -120,11 +120,11 @@ class LudoRules : private RelayInbox::Target {
     [[nodiscard]] bool CalledOff() const { return calledOff_; }
     // start_match announced that the server settles a silent seat's turn (Turn_Timeout).
     void SetServerSettlesTimeouts(bool settles) { settlesTimeouts_ = settles; }
-    // Turn_Timeout: the turn of `playerId` ("" for the seat whose turn it is) ran out on the server; `rolled` says
+    // Turn_Timeout: the turn of `playerId` ("" for the seat whose turn it is) ran out on the server; `roll` says
     // whether the server had its roll. A server with its own board also names the token it moved (`tokenId`, ""
     // for none) and its board after the turn: the forced move is that token, and a table that moved another one
     // (its own MoveToken lost on the way) takes the server's board for that turn.
-    void OnTurnTimeout(const std::string& playerId, bool rolled, std::string_view tokenId = {},
+    void OnTurnTimeout(const std::string& playerId, TurnRoll roll, std::string_view tokenId = {},
                        std::string_view board = {});
     // start_match announced that the server draws the dice: a local press sends Dice_Clicked without a value and the
     // roll lands on the value the server sends back.

@@ -117,9 +117,9 @@ void LudoRules::ApplyRelayedMove(const RelayInbox::Entry& entry) {
 // ---------------------------------------------------------------------------------------------------------------
 // A server that settles timeouts, and the local line
 
-void LudoRules::OnTurnTimeout(const std::string& playerId, bool rolled, std::string_view tokenId,
+void LudoRules::OnTurnTimeout(const std::string& playerId, TurnRoll roll, std::string_view tokenId,
                               std::string_view board) {
-    inbox_.ReceiveTimeout(playerId, rolled, tokenId, board);
+    inbox_.ReceiveTimeout(playerId, roll, tokenId, board);
 }
 
 void LudoRules::ApplyTimeout(const RelayInbox::Entry& entry) {

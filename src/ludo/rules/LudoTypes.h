@@ -29,6 +29,9 @@ enum class SeatOwner : std::uint8_t { Local, Remote };
 // client on its own (the only legal token, the server's settled turn: nothing is sent).
 enum class MoveChoice : std::uint8_t { Chosen, Automatic };
 
+// Whether a seat's timed-out turn had its roll on the server when time ran out.
+enum class TurnRoll : std::uint8_t { NotRolled, Rolled };
+
 // The state of the line to the game server.
 enum class Line : std::uint8_t { Up, Down };
 

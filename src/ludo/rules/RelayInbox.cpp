@@ -52,14 +52,14 @@ void RelayInbox::ReceiveNextTurn(const std::string& lastPlayerId) {
     Push({Kind::NextTurn, lastPlayerId, 0});
 }
 
-void RelayInbox::ReceiveTimeout(const std::string& playerId, bool rolled, std::string_view tokenId,
+void RelayInbox::ReceiveTimeout(const std::string& playerId, TurnRoll roll, std::string_view tokenId,
                                 std::string_view board) {
     if (target_.IsEnding()) return;
     if (!playerId.empty() && !target_.SeatOf(playerId)) {
         Log::Warning("LudoRules: Turn_Timeout for an unknown player dropped: " + playerId);
         return;
     }
-    Entry entry{Kind::Timeout, playerId, rolled ? 1 : 0};
+    Entry entry{Kind::Timeout, playerId, roll == TurnRoll::Rolled ? 1 : 0};
     if (const std::optional<int> token = ParseInteger(tokenId); token && *token >= 0 && *token < kTokensPerPlayer) {
         entry.token = *token;
     }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "ludo/rules/LudoTypes.h"
+
 namespace zt::ludo {
 
 class RelayInbox {
@@ -57,7 +59,7 @@ class RelayInbox {
     void ReceiveRoll(const std::string& playerId, std::string_view value);
     void ReceiveMove(const std::string& playerId, std::string_view tokenId);
     void ReceiveNextTurn(const std::string& lastPlayerId);
-    void ReceiveTimeout(const std::string& playerId, bool rolled, std::string_view tokenId, std::string_view board);
+    void ReceiveTimeout(const std::string& playerId, TurnRoll roll, std::string_view tokenId, std::string_view board);
 
     // Applies, in order, every message that can be applied now; once the game is over, drops the rest. Reentrant
     // calls (an applied message that ends a move at once) return at once; the outer call goes on.

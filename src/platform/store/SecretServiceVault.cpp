@@ -11,6 +11,8 @@
 
 namespace zt {
 
+// The library stays loaded for the rest of the run once opened, even after its vault is gone: glib keeps state
+// (types, worker threads, the session bus connection) that must not be unloaded under it.
 struct SecretServiceVault::Api {
     void* handle = nullptr;
     gchar* (*lookup)(const SecretSchema*, GCancellable*, GError**, ...) = nullptr;
@@ -19,9 +21,6 @@ struct SecretServiceVault::Api {
     gboolean (*clear)(const SecretSchema*, GCancellable*, GError**, ...) = nullptr;
     void (*freePassword)(gchar*) = nullptr;
     void (*freeError)(GError*) = nullptr;
-    ~Api() {
-        if (handle) dlclose(handle);
-    }
 };
 
 namespace {

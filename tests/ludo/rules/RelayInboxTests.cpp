@@ -110,7 +110,7 @@ TEST(RelayInbox, HoldsMessagesUntilTheTableIsReadyAndATurnChangeBehindAShow) {
     ASSERT_EQ(flow.applied.size(), 1u);
     EXPECT_EQ(flow.applied[0].kind, Kind::Roll);
     inbox.ReceiveMove("p1", "1");  // behind the held NextTurn: it keeps its place
-    inbox.ReceiveTimeout("p1", true, "2", "p1:3,0,0,0");
+    inbox.ReceiveTimeout("p1", TurnRoll::Rolled, "2", "p1:3,0,0,0");
     EXPECT_EQ(inbox.Size(), 3u);
     flow.showing = false;
     inbox.Pump();
@@ -130,7 +130,7 @@ TEST(RelayInbox, HoldsMessagesUntilTheTableIsReadyAndATurnChangeBehindAShow) {
     inbox.Pump();
     EXPECT_TRUE(inbox.Empty());
     inbox.ReceiveRoll("p1", "3");
-    inbox.ReceiveTimeout("", false, "", "");
+    inbox.ReceiveTimeout("", TurnRoll::NotRolled, "", "");
     EXPECT_TRUE(inbox.Empty());
     EXPECT_EQ(flow.applied.size(), 4u);
 }
@@ -148,7 +148,7 @@ TEST(RelayInbox, ASettledTurnKeepsOnlyATokenInRangeAndNamesAKnownPlayerOrNone) {
         test::LogCapture log;
         Flow flow;
         RelayInbox inbox(flow);
-        inbox.ReceiveTimeout(c.player, true, c.token, "");
+        inbox.ReceiveTimeout(c.player, TurnRoll::Rolled, c.token, "");
         ASSERT_EQ(flow.applied.size(), c.kept ? 1u : 0u);
         if (c.kept) EXPECT_EQ(flow.applied[0].token, c.keptToken);
     }

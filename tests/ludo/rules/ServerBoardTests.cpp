@@ -91,7 +91,7 @@ TEST(ServerBoard, ALocalMoveTheServerNeverCountedGivesWayToTheServersBoardForTha
     // The replay: the server's clock settled the turn and moved token 0 instead.
     const std::string board = "me:" + std::to_string(1 + roll) + ",1,1,1;p1:1,1,1,1";
     LogCapture logs;
-    t.rules.OnTurnTimeout("me", true, "0", board);
+    t.rules.OnTurnTimeout("me", TurnRoll::Rolled, "0", board);
     const auto events = t.Events();
     EXPECT_TRUE(Table::Find(events, K::BoardAdopted));
     EXPECT_EQ(Positions(t, 0), (std::array<int, 4>{1 + roll, 1, 1, 1}));
@@ -111,7 +111,7 @@ TEST(ServerBoard, TheTokenTheServerMovedIsTheForcedMoveAndAMatchingBoardChangesN
     t.rules.Initialize("p1");
     t.rules.OnRelayedDiceClicked("p1", "4");
     ShowEverything(t);
-    t.rules.OnTurnTimeout("p1", true, "3", "me:1,1,1,1;p1:1,1,1,5");
+    t.rules.OnTurnTimeout("p1", TurnRoll::Rolled, "3", "me:1,1,1,1;p1:1,1,1,5");
     const auto events = t.Events();
     const LudoEvent* move = Table::Find(events, K::MoveStarted, 1);
     ASSERT_TRUE(move);

@@ -107,7 +107,7 @@ TEST(ServerDice, APressTheServerNeverCountedIsStoppedByItsTimeout) {
     t.rules.Initialize("me");
     ASSERT_TRUE(t.rules.OnLocalDicePressed());
     t.Events();
-    t.rules.OnTurnTimeout("", false);  // it must not wait for the roll being shown
+    t.rules.OnTurnTimeout("", TurnRoll::NotRolled);  // it must not wait for the roll being shown
     const auto events = t.Events();
     EXPECT_TRUE(Table::Find(events, K::RollAbandoned, 0));
     EXPECT_FALSE(t.rules.Seat(0).diceBusy);

@@ -34,7 +34,7 @@ TEST(SettledTurns, ARemoteSeatIsNeverForcedHereButTheServersTimeoutMovesItsForce
     EXPECT_FALSE(Table::Find(t.log, K::MoveStarted, 1)) << "no client decides a remote seat's move on its own";
     EXPECT_EQ(t.rules.TurnSeat(), 1);
 
-    t.rules.OnTurnTimeout("p1", true);
+    t.rules.OnTurnTimeout("p1", TurnRoll::Rolled);
     auto events = t.Events();
     const LudoEvent* move = Table::Find(events, K::MoveStarted, 1);
     ASSERT_TRUE(move);
@@ -57,7 +57,7 @@ TEST(SettledTurns, TheLocalSeatDoesNothingWhileTheLineIsDownAndTakesTheServersSe
     EXPECT_EQ(Count(t.Sent(), "Dice_Clicked"), 0);
 
     // The replay: the server settled the turn without a roll; then the line is back.
-    t.rules.OnTurnTimeout("", false);
+    t.rules.OnTurnTimeout("", TurnRoll::NotRolled);
     t.rules.SetLine(Line::Up);
     t.rules.Advance(0.1);
     const auto sent = t.Sent();
@@ -86,7 +86,7 @@ TEST(SettledTurns, ALocalRollTheServerNeverGotIsUndoneByItsTimeout) {
     t.rules.SetLine(Line::Down);
     ShowEverything(t);
     ASSERT_TRUE(t.rules.Seat(0).diceRolled);
-    t.rules.OnTurnTimeout("", false);
+    t.rules.OnTurnTimeout("", TurnRoll::NotRolled);
     t.rules.SetLine(Line::Up);
     t.rules.Advance(0.1);
     EXPECT_EQ(Positions(t, 0), (std::vector<int>{1, 1, 1, 1})) << "no token moved on a roll that did not count";
@@ -148,7 +148,7 @@ TEST(SettledTurns, AfterTheLineIsBackTheLocalSeatWaitsForTheWholeReplayBeforeItA
     t.rules.OnRelayedMoveToken("p1", "0");  // shown until MoveFinished below
     t.rules.SetLine(Line::Down);
     t.rules.OnNextTurn("p1");
-    t.rules.OnTurnTimeout("", false);
+    t.rules.OnTurnTimeout("", TurnRoll::NotRolled);
     t.rules.OnNextTurn("me");
     t.rules.OnRelayedDiceClicked("p1", "2");
     t.rules.OnRelayedMoveToken("p1", "1");
