@@ -48,8 +48,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://zentaro.in)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The typefaces are found at run time: DejaVu for Latin text, Noto for the Indian scripts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-core")
+# The typefaces are found at run time: DejaVu for Latin text, Noto for the Indian scripts. libsecret (the device
+# key in the desktop's keyring) and GIO (the desktop portal's file chooser) are opened with dlopen on first use, so
+# the shared-library scan does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-core, libsecret-1-0, libglib2.0-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-desktop-portal")
 # Without a desktop portal the verification pictures are chosen in one of these dialogs.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | kdialog")

@@ -1,7 +1,10 @@
 #include "platform/render/FontCache.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +96,23 @@ FontCache::FontCache() {
 
 FontCache::~FontCache() {
     for (auto& [key, entry] : fonts_) TTF_CloseFont(entry.first);
+    for (auto& [path, file] : files_)
+        if (file.data) munmap(const_cast<void*>(file.data), file.size);
+}
+
+const FontCache::MappedFile* FontCache::Map(const std::string& path) {
+    auto [it, added] = files_.try_emplace(path);
+    if (!added) return it->second.data ? &it->second : nullptr;
+    constexpr off_t kLargest = 64 << 20;  // a face file is a few megabytes at most
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kLargest) {
+        void* data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) it->second = {data, static_cast<size_t>(info.st_size)};
+    }
+    ::close(fd);
+    return it->second.data ? &it->second : nullptr;
 }
 
 const std::string& FontCache::PathFor(Script script, bool bold) {
@@ -122,7 +142,14 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold, Script script) {
         recent_.splice(recent_.begin(), recent_, it->second.second);
         return it->second.first;
     }
-    TTF_Font* font = TTF_OpenFont(PathFor(script, bold).c_str(), std::get<0>(key));
+    const std::string& path = PathFor(script, bold);
+    TTF_Font* font = nullptr;
+    if (const MappedFile* file = Map(path)) {
+        SDL_RWops* io = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
+        if (io) font = TTF_OpenFontRW(io, 1, std::get<0>(key));
+    } else {
+        font = TTF_OpenFont(path.c_str(), std::get<0>(key));
+    }
     if (!font) {
         Log::Error(std::string("FontCache: cannot open font: ") + TTF_GetError());
         return nullptr;

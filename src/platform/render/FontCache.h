@@ -44,9 +44,19 @@ class FontCache {
     static std::string Locate(Script script, bool bold);
 
   private:
+    // A face's file, mapped read-only once and shared by every size opened from it: glyphs load without reads and
+    // seeks, and only the pages a face uses become resident.
+    struct MappedFile {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    // The mapping of `path`, made on first use; null when the file cannot be mapped (it is then opened by name).
+    const MappedFile* Map(const std::string& path);
+
     using Key = std::tuple<int, bool, Script>;
     std::array<std::array<std::string, 2>, kScriptCount> paths_;  // [script][bold]
     std::map<Key, std::pair<TTF_Font*, std::list<Key>::iterator>> fonts_;
+    std::map<std::string, MappedFile> files_;
     std::list<Key> recent_;       // most recent first
     unsigned located_ = 0;        // scripts whose faces were looked up, one bit each
     unsigned missingLogged_ = 0;  // scripts whose missing face was logged, one bit each
