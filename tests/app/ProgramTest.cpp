@@ -1,55 +1,44 @@
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zt::test::ChildOptions;
+using zt::test::ChildProcess;
 
-// Runs the zentaro program with `args` (output discarded) and returns its exit code, or -1.
+// Runs the zentaro program with `args` (output discarded) and returns its exit code, or -1 when it does not start
+// or is still running after a minute (it is stopped then).
 int RunZentaro(std::vector<std::string> args) {
     args.insert(args.begin(), ZENTARO_BIN);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    ChildOptions options;
+    options.output = ChildOptions::Output::Discard;
+    std::string error;
+    auto child = ChildProcess::Start(args, options, &error);
+    if (!child) {
+        ADD_FAILURE() << error;
+        return -1;
+    }
+    return child->Wait(std::chrono::seconds(60)).value_or(-1);
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zt-program-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 TEST(Program, HeadlessScreenshotsShowTheDrawnScene) {
-    TempDir dir;
-    fs::path shots = dir.path / "shots";
+    zt::test::TempFolder dir("zt-program");
+    ASSERT_FALSE(dir.Path().empty());
+    fs::path shots = dir / "shots";
     ASSERT_EQ(RunZentaro({"--demo", "--headless", "--screenshot", shots.string(), "--frames", "20", "--data-dir",
-                          (dir.path / "data").string()}),
+                          (dir / "data").string()}),
               0);
     std::vector<fs::path> frames;
     for (auto& entry : fs::directory_iterator(shots)) frames.push_back(entry.path());

@@ -14,6 +14,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SceneManager.h"
+#include "support/TempFolder.h"
 
 namespace zt {
 namespace {
@@ -50,8 +51,9 @@ TEST(LinkOpener, AcceptsOnlyPlainWebMailAndPhoneLinks) {
 
 TEST(LinkOpener, StartsTheOpenerWithTheLinkAsOneArgument) {
     // A stand-in opener records its arguments, one per line.
-    auto dir = std::filesystem::temp_directory_path() / ("zt-link-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    test::TempFolder folder("zt-link");
+    const std::filesystem::path& dir = folder.Path();
+    ASSERT_FALSE(dir.empty());
     auto script = dir / "fake-open";
     auto out = dir / "args.txt";
     {
@@ -73,7 +75,6 @@ TEST(LinkOpener, StartsTheOpenerWithTheLinkAsOneArgument) {
 
     LinkOpener missing("zt-no-such-opener-program");
     EXPECT_FALSE(missing.Open("https://zentaro.in/"));
-    std::filesystem::remove_all(dir);
 }
 
 struct Blank : Scene {

@@ -15,18 +15,20 @@
 #include <vector>
 
 #include "platform/render/ImageDecoder.h"
+#include "support/TempFolder.h"
 
 namespace zt {
 namespace {
 
 // A 40 x 30 picture: red left half, blue right half, saved as PNG or JPEG and read back as bytes.
 std::vector<uint8_t> Encoded(bool jpeg) {
+    test::TempFolder folder("zt-decode");
+    if (folder.Path().empty()) return {};
+    const auto path = folder / (jpeg ? "picture.jpg" : "picture.png");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Rect left{0, 0, 20, 30}, right{20, 0, 20, 30};
     SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
     SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-    auto path =
-        std::filesystem::temp_directory_path() / ("zt-decode-" + std::to_string(getpid()) + (jpeg ? ".jpg" : ".png"));
     if (jpeg) {
         IMG_SaveJPG(s, path.c_str(), 90);
     } else {
@@ -35,7 +37,6 @@ std::vector<uint8_t> Encoded(bool jpeg) {
     SDL_FreeSurface(s);
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     return bytes;
 }
 

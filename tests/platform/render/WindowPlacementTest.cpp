@@ -1,12 +1,12 @@
 // Where the window stands: fitted to the usable area of screens people have, turned within it, and a remembered
 // place taken back only while it fits.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/render/WindowPlacement.h"
+#include "support/TempFolder.h"
 
 namespace zt {
 namespace {
@@ -36,7 +36,9 @@ TEST(WindowPlacement, ANewWindowFitsTheUsableAreaOfCommonScreensInItsShape) {
             // Centred across, and it uses most of the room along the tighter side.
             EXPECT_LE(std::abs((r.x - c.usable.x) - (c.usable.x + c.usable.w - r.x - r.w)), 2);
             bool heightBound = portrait || r.w * 9 / 16 >= (c.usable.h - c.borderTop) * 0.85;
-            if (heightBound) EXPECT_GE(r.h, (c.usable.h - c.borderTop) * 0.85);
+            if (heightBound) {
+                EXPECT_GE(r.h, (c.usable.h - c.borderTop) * 0.85);
+            }
         }
     }
     // The laptop that placed the fixed 540x960 window at y = -96 now gets one that ends above the bottom edge.
@@ -75,9 +77,9 @@ TEST(WindowPlacement, ARememberedPlaceIsTakenBackOnlyWhileItFits) {
 }
 
 TEST(WindowPlacement, PlacesSurviveTheFileAndABrokenFileIsIgnored) {
-    char pattern[] = "/tmp/zt-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::filesystem::path file = std::filesystem::path(pattern) / "window-place";
+    test::TempFolder folder("zt-window");
+    ASSERT_FALSE(folder.Path().empty());
+    std::filesystem::path file = folder / "window-place";
     RememberedPlaces places;
     places.portrait = WindowRect{10, 20, 540, 960};
     places.landscape = WindowRect{-1200, 30, 1280, 720};
@@ -89,8 +91,7 @@ TEST(WindowPlacement, PlacesSurviveTheFileAndABrokenFileIsIgnored) {
     read = WindowPlacement::Load(file);
     EXPECT_FALSE(read.portrait);
     EXPECT_FALSE(read.landscape);
-    EXPECT_FALSE(WindowPlacement::Load(std::filesystem::path(pattern) / "missing").portrait);
-    std::filesystem::remove_all(pattern);
+    EXPECT_FALSE(WindowPlacement::Load(folder / "missing").portrait);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/engine/PumpWait.h"
 #include "platform/engine/Task.h"
 #include "platform/net/http/TransferWait.h"
+#include "support/TempFolder.h"
 
 namespace zt {
 namespace {
@@ -198,8 +199,9 @@ TEST_F(HttpTest, QueryTextGoesOutVerbatimExceptBlanks) {
 }
 
 TEST_F(HttpTest, MultipartFormSendsTextThenFilePartsWithNamesAndTypes) {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zt-http-form-" + std::to_string(::getpid()));
+    test::TempFolder temp("zt-http-form");
+    const std::filesystem::path& folder = temp.Path();
+    ASSERT_FALSE(folder.empty());
     std::filesystem::create_directories(folder / "nested");
     auto write = [](const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -219,7 +221,6 @@ TEST_F(HttpTest, MultipartFormSendsTextThenFilePartsWithNamesAndTypes) {
     };
     auto transfer = client_->Send(request);
     RunToEnd(transfer);
-    std::filesystem::remove_all(folder);
 
     ASSERT_EQ(transfer->Status(), 200) << transfer->Error() << transfer->Body();
     nlohmann::json echo = Json(*transfer);
@@ -413,20 +414,18 @@ namespace {
 // The fixture speaks https with a freshly made self-signed certificate that nothing trusts: the transfer must fail
 // at the TLS step instead of reaching the server.
 TEST_F(HttpTest, AnUntrustedCertificateIsRefused) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt-http-tls-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path folder = pattern;
+    test::TempFolder temp("zt-http-tls");
+    const std::filesystem::path& folder = temp.Path();
+    ASSERT_FALSE(folder.empty());
     std::string command =
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
         " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
         (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
-        std::filesystem::remove_all(folder);
         GTEST_SKIP() << "openssl is not installed: no certificate for the https fixture";
     }
     auto tlsServer =
         test::FixtureServer::Start({"--tls", (folder / "key.pem").string(), (folder / "cert.pem").string()});
-    std::filesystem::remove_all(folder);
     ASSERT_TRUE(tlsServer->Running()) << tlsServer->StartError();
 
     HttpRequest request;
