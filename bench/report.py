@@ -157,9 +157,15 @@ def main():
         ratios = next((l for l in socketio.splitlines() if l.startswith("ratio")), "")
         values = re.findall(r"([0-9.]+)x", ratios)
         figures = [float(v) for v in values] if len(values) == 4 else [None] * 4
-        add("Socket.IO events a second, ours / official client", figures[2], "x", 1.2, better="higher")
+        add("Socket.IO events a second, 4 connections, ours / official", figures[2], "x", 1.2, better="higher")
         add("Socket.IO median round trip, official / ours", figures[0], "x", 2.5, better="higher")
-        add("Socket.IO CPU per 10,000 events, official / ours", figures[3], "x", 3, better="higher")
+        add("Socket.IO CPU per 10,000 events, 4 connections, official / ours", figures[3], "x", 3, better="higher")
+        # One connection to one server process: the server's own pace bounds both clients (printed for the record).
+        single = next((l for l in socketio.splitlines() if l.startswith("1 connection, ours")), "")
+        values = re.findall(r"([0-9.]+)x", single)
+        one = [float(v) for v in values] if len(values) == 2 else [None] * 2
+        add("Socket.IO events a second, 1 connection, ours / official", one[0], "x")
+        add("Socket.IO CPU per 10,000 events, 1 connection, official / ours", one[1], "x")
 
     width = max(len(r[0]) for r in rows)
     with open("/proc/loadavg") as f:

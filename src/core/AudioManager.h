@@ -1,5 +1,5 @@
 #pragma once
-// AudioManager is the game's face of the platform's audio player (SDL_mixer, or silence when headless): the
+// AudioManager is the game's face of the platform's audio player (SDL's audio device, or silence when headless): the
 // lobby's and the Ludo table's music and effects by name (the player holds the named clips and their volumes; a
 // name it lacks plays nothing and the current music goes on) and the two mute switches. It survives scene changes
 // so music and mute state carry over; the switches are not stored, so every start begins with sound on. Without a

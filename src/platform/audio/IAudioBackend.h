@@ -1,8 +1,8 @@
 #pragma once
 // IAudioBackend is what plays sound: clips loaded by name, one music channel that loops, a dedicated effect
 // player (for effects that repeat and must stop after a set time) and any number of one-shot effects layered
-// over each other. Muting silences a channel without stopping it. Implemented on SDL_mixer, and by a null backend
-// (headless runs and tests). Main thread only.
+// over each other. Muting silences a channel without stopping it. Implemented on SDL's audio device with our own
+// mixer, and by a null backend (headless runs and tests). Main thread only.
 #include <optional>
 #include <string>
 
