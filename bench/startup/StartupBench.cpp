@@ -3,6 +3,10 @@
 // main menu (a stored token), and the process's peak memory (ru_maxrss of the child). Scene times are read from the
 // program's own "Scene loaded" log lines as they arrive on its stderr. Each figure is the median of several runs.
 // Prints a table; it is not a test and never fails a build.
+//
+// The program is started here rather than through the test support's ChildProcess, whose outputs are all read after
+// the fact or only to the first line, and whose reaping keeps no resource usage: the scene times need each stderr
+// line as it arrives, and the peak memory needs wait4 on this one child. Its environment follows the same rule.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -20,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/startup/ServerProcess.h"
 #include "LobbyMarks.h"
-
-extern char** environ;
+#include "startup/ServerProcess.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -49,9 +53,7 @@ Run RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
     std::vector<char*> rawArgs;
     for (auto& a : argv) rawArgs.push_back(a.data());
     rawArgs.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<std::string> envStrings = zt::test::ChildEnvironment(env);
     std::vector<char*> rawEnv;
     for (auto& e : envStrings) rawEnv.push_back(e.data());
     rawEnv.push_back(nullptr);
@@ -142,8 +144,12 @@ int main() {
         return 1;
     }
     const std::string url = server->Url();
-    char pattern[] = "/tmp/zt-startup-bench-XXXXXX";
-    fs::path work = mkdtemp(pattern);
+    zt::test::TempFolder folder("zt-startup-bench");
+    const fs::path& work = folder.Path();
+    if (work.empty()) {
+        std::fprintf(stderr, "startup bench: no temporary folder\n");
+        return 1;
+    }
     auto common = [&](const fs::path& data) {
         return std::vector<std::string>{"--headless", "--server",   url,           "--probe",
                                         url,          "--data-dir", data.string(), "--verbose"};
@@ -205,7 +211,5 @@ int main() {
     }
     Print({firstStep, firstFrame, sceneBuilt, toLogin, toMenu, toHomeCounts, rssLogin, rssMenu, rssHeadless});
     std::printf("(%d runs each; scene times include the requests to the local server)\n", kRuns);
-    std::error_code ec;
-    fs::remove_all(work, ec);
     return 0;
 }

@@ -1,11 +1,15 @@
 #pragma once
-// ServerProcess runs one node server for a test (the development server with extra flags, or the scripted server
-// beside this file), reads its base URL from the ready file it writes, and stops it (SIGTERM, then SIGKILL) when
-// it goes. Main thread of the test program.
-#include <sys/types.h>
+// ServerProcess runs one node server for a test (the development server with extra flags, or a scripted server of
+// the tests), reads its base URL from the ready file it writes, and stops it when it goes. The process itself is
+// the shared support's child process (its environment rule, its stopping and reaping); its output goes to a log in
+// a temporary folder, whose end a failed start reports and which a failed test keeps for a look. Main thread of the
+// test program.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace zt::test {
 
@@ -15,7 +19,6 @@ class ServerProcess {
     // reason in `error`) when it does not come up within 20 s.
     static std::unique_ptr<ServerProcess> Start(const std::string& script, const std::vector<std::string>& arguments,
                                                 std::string* error);
-    ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -24,9 +27,9 @@ class ServerProcess {
 
   private:
     ServerProcess() = default;
-    pid_t pid_ = -1;
+    TempFolder folder_{"zt-test-server", TempFolder::Keep::OnFailure};
+    std::unique_ptr<ChildProcess> child_;
     std::string url_;
-    std::string readyFile_;
 };
 
 }  // namespace zt::test
