@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "SocketIOTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace zt::test {
 namespace {
@@ -12,15 +13,15 @@ class SecureSocketTest : public ServerTest {
         ServerTest::SetUp();
         if (IsSkipped()) return;
         if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "the openssl tool is missing";
-        dir_ = std::filesystem::temp_directory_path() / ("zt-sio-tls-" + std::to_string(::getpid()));
+        folder_ = std::make_unique<TempFolder>("zt-sio-tls");
+        dir_ = folder_->Path();
+        ASSERT_FALSE(dir_.empty());
         server_ = StartNode("tests/platform/net/socketio/fixture_server.js", {"--tls", dir_.string()});
         ASSERT_TRUE(server_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
 
+    // The folder of the test CA and the server's key; the server (declared after it) stops before it goes.
+    std::unique_ptr<TempFolder> folder_;
     std::filesystem::path dir_;
     std::unique_ptr<NodeProcess> server_;
 };
