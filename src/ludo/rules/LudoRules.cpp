@@ -148,9 +148,15 @@ void LudoRules::Advance(double seconds) {
 // Turns (Gamemanager and LudoPlayer)
 
 void LudoRules::StartPlayerTurn(int index) {
-    // Once the Timer clock is at zero no new turn starts here; the table waits for the server's Game_Finished.
-    if (!ValidSeat(index) || ending_ || (timeUp_ && config_.mode == GameMode::Timer)) return;
+    if (!ValidSeat(index) || ending_) return;
     SeatState& seat = seats_[index];
+    // Once the Timer clock is at zero no new turn starts here; the table waits for the server's Game_Finished. The
+    // turn the server gave still counts: each table's clock reaches zero at its own moment, and every table must
+    // count the same turns.
+    if (timeUp_ && config_.mode == GameMode::Timer) {
+        seat.moves += 1;
+        return;
+    }
     seat.turnReported = false;
     if (config_.mode == GameMode::Turbo && seat.moves >= TotalNumberMoved) {
         TurnFinished(index);  // its thirty turns are used: it does not play
